@@ -49,3 +49,60 @@ function(tavuko_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TAVUKO_TESTING=1" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
+
+# tavuko_folder_library(<name> [VTK] [ITK] [LIBS ...]): the library of a source folder, from
+# every .cpp/.h/.ui/.qrc file in it (sub-folders excluded).
+function(tavuko_folder_library name)
+  cmake_parse_arguments(ARG "VTK;ITK" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT sources MATCHES "\\.cpp")
+    return()   # a folder joins the build with its first source file
+  endif()
+  tavuko_existing_libs(libs ${ARG_LIBS})
+  set(flags)
+  if(ARG_VTK)
+    set(flags VTK)
+  endif()
+  tavuko_library(${name} ${flags} SOURCES ${sources} LIBS ${libs})
+  set_property(GLOBAL APPEND PROPERTY TAVUKO_LIBRARIES tavuko_${name})
+  if(ARG_ITK)
+    # ITK stays inside this library's sources: its headers are private.
+    target_include_directories(tavuko_${name} PRIVATE ${ITK_INCLUDE_DIRS})
+    target_link_libraries(tavuko_${name} PRIVATE ${ITK_LIBRARIES})
+  endif()
+endfunction()
+
+# tavuko_folder_test(<name> [VTK] [ITK] LIBS ...): the test executable of a tests/ folder,
+# from every .cpp in it and its sub-folders.
+function(tavuko_folder_test name)
+  cmake_parse_arguments(ARG "VTK;ITK" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources MATCHES "\\.cpp")
+    return()
+  endif()
+  tavuko_existing_libs(libs ${ARG_LIBS})
+  set(flags)
+  if(ARG_VTK)
+    set(flags VTK)
+  endif()
+  tavuko_test(${name} ${flags} SOURCES ${sources} LIBS ${libs})
+  if(ARG_ITK)
+    target_include_directories(test_${name} PRIVATE ${ITK_INCLUDE_DIRS})
+    target_link_libraries(test_${name} PRIVATE ${ITK_LIBRARIES})
+  endif()
+endfunction()
+
+# tavuko_existing_libs(<out> libs...): the given libraries less the tavuko_* ones whose
+# folders have no code yet.
+function(tavuko_existing_libs out)
+  set(result)
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "^tavuko_" AND NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND result ${lib})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
