@@ -1,0 +1,3 @@
+#include "CScene.h"
+
+CScene gScene;
