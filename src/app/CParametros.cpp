@@ -1,0 +1,610 @@
+#include "CParametros.h"
+
+#include "CListaTraducoes.h"
+#include "TabelaTraducao.h"
+
+#include "CaminhoPlataforma.h"
+#include "Perguntador.h"
+#include "ResolvedorCaminho.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <vtkObject.h>
+
+namespace {
+
+const QColor kCorCoronal2(255, 170, 0);
+const QColor kCorSagital2(85, 255, 255);
+const QColor kCorAxial2(255, 170, 255);
+const QColor kCorRegua(255, 255, 255);
+const QColor kCorNumeroRegua(255, 255, 255);
+const QColor kCorCurva(85, 255, 255);
+
+QColor lerCor(QSettings& s, const QString& chave, const QColor& padrao)
+{
+    QColor cor;
+    cor.setNamedColor(s.value(chave, padrao.name()).toString());
+    return cor;
+}
+
+} // namespace
+
+// Registers the program's image resource tree (icons, splash picture, style sheet).
+static void registrarRecursos()
+{
+    Q_INIT_RESOURCE(tavuko_img);
+}
+
+CParametros* CParametros::getInstancia()
+{
+    static CParametros* instancia = new CParametros();   // never destroyed
+    return instancia;
+}
+
+CParametros::CParametros()
+{
+    vtkObject::GlobalWarningDisplayOff();
+    registrarRecursos();
+
+    nomeArquivos.clear();
+    pastaBase = CaminhoPlataforma::mapear(QStringLiteral("c:/vux"));
+    pastaDados = pastaBase + QStringLiteral("/3d/");
+
+    QString sistema = QLocale::system().name();
+    sistema.replace('_', '-');
+    idioma = sistema.startsWith(QLatin1String("pt")) ? sistema : QStringLiteral("en-US");
+
+    grupoIni = QStringLiteral("Config");
+    formatoData = QStringLiteral("dd/MM/yyyy");
+    formatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    aplicarPadroesCores();
+}
+
+void CParametros::aplicarPadroesCores()
+{
+    corCoronal2 = kCorCoronal2;
+    corSagital2 = kCorSagital2;
+    corAxial2 = kCorAxial2;
+    corRegua = kCorRegua;
+    corNumeroRegua = kCorNumeroRegua;
+    corCurva = kCorCurva;
+}
+
+// ---------------------------------------------------------------------------------------
+// Configuration file
+
+void CParametros::carregar()
+{
+    carregarIni((nomeArquivos + QStringLiteral(".ini")).toLatin1());
+}
+
+void CParametros::carregarIni(const QByteArray& nomeIni)
+{
+    carregarIni(nomeIni, QCoreApplication::arguments());
+}
+
+void CParametros::interpretarLinhaComando(const QStringList& argumentos)
+{
+    if (argumentos.size() < 2)
+        return;
+    const QString arg1 = argumentos.at(1);
+    if (arg1 == QLatin1String("/cfg")) {
+        // Without a group name after "/cfg" the group stays as it is.
+        if (argumentos.size() > 2)
+            grupoIni = argumentos.at(2);
+        if (argumentos.size() > 3)
+            arquivoAbrir = argumentos.at(3);
+    } else if (arg1.compare(QLatin1String("super"), Qt::CaseInsensitive) == 0) {
+        avancado = true;
+    } else if (arg1 == QLatin1String("1") || arg1 == QLatin1String("2")) {
+        // high-DPI switch, handled by main
+    } else if (arg1.startsWith(QLatin1String("tavukos:"), Qt::CaseInsensitive)) {
+        mostrarMensagem(QStringLiteral("URL command") + arg1);
+    } else {
+        arquivoAbrir = arg1;
+    }
+}
+
+void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argumentos)
+{
+    interpretarLinhaComando(argumentos);
+    criarPasta(pastaBase);
+    arquivoIni = ResolvedorCaminho::resolver(pastaBase + QLatin1Char('/') + QString::fromLocal8Bit(nomeIni));
+
+    const bool existia = QFileInfo::exists(arquivoIni);
+    {
+        QFile arquivo(arquivoIni);
+        if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            if (arquivo.readAll().contains('\\'))
+                gravarLog(QStringLiteral("Ini file with backslash is not permited!\nUse / instead!"));
+        }
+    }
+
+    QString executavel;
+    {
+        QSettings s(arquivoIni, QSettings::IniFormat);
+        s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+
+        // Paths stored by the Windows program name "c:/vux/..." and "c:/temp/...".
+        auto caminho = [&s](const char* chave, const QString& padrao) {
+            return CaminhoPlataforma::mapear(s.value(QLatin1String(chave), padrao).toString());
+        };
+
+        pastaDados = caminho("dados", pastaBase + QStringLiteral("/3d/"));
+        espessuraPlano = s.value(QStringLiteral("ep"), 3).toInt();
+        espLinha = s.value(QStringLiteral("espLinha"), 1.0).toDouble();
+        transpPlano = s.value(QStringLiteral("transpPlano"), 0.0015).toDouble();
+        espCaptura = s.value(QStringLiteral("espCaptura"), 2.0).toDouble();
+        hole = s.value(QStringLiteral("hole"), 64.0).toDouble();
+        idioma = s.value(QStringLiteral("lang2"), idioma).toString();
+        formatoData = s.value(QStringLiteral("FormatoData"), formatoData).toString();
+        formatoDataHora = formatoData + QStringLiteral(" HH:mm:ss");
+        caminhoImagens = caminho("caminhoImagens", pastaBase + QStringLiteral("/imagens"));
+        caminhoDicom = caminho("caminhoDicom", pastaBase + QStringLiteral("/DICOM"));
+        caminhoDicom2 = caminho("caminhoDicom2", pastaBase + QStringLiteral("/DICOM2"));
+        caminhoDicom3 = caminho("caminhoDicom3", pastaBase + QStringLiteral("/DICOM3"));
+        caminhoDicom4 = caminho("caminhoDicom4", pastaBase + QStringLiteral("/DICOM4"));
+        adminUser = s.value(QStringLiteral("adminUser"), QString()).toString();
+        adminPass = s.value(QStringLiteral("adminPass"), QString()).toString();
+        filmePadrao = s.value(QStringLiteral("filmePadrao"), QString()).toString();
+        pastaDicom = caminho("pastaDicom", pastaBase + QStringLiteral("/dicom"));
+
+        aplicarPadroesCores();
+        corCoronal2 = lerCor(s, QStringLiteral("corCoronal2"), corCoronal2);
+        corSagital2 = lerCor(s, QStringLiteral("corSagital2"), corSagital2);
+        corAxial2 = lerCor(s, QStringLiteral("corAxial2"), corAxial2);
+        corRegua = lerCor(s, QStringLiteral("corRegua"), corRegua);
+        corNumeroRegua = lerCor(s, QStringLiteral("corNumeroRegua"), corNumeroRegua);
+        corCurva = lerCor(s, QStringLiteral("corCurva"), corCurva);
+
+        addLarguraSalvar = s.value(QStringLiteral("addLarguraSalvar"), 16).toInt();
+        addAlturaSalvar = s.value(QStringLiteral("addAlturaSalvar"), 39).toInt();
+        obliquoNoArquivo = s.value(QStringLiteral("obliquoNoArquivo"), 0).toInt();
+        casasMedida = s.value(QStringLiteral("casasMedida"), 1).toInt();
+        frameVideo = s.value(QStringLiteral("frameVideo"), 30).toInt();
+        salvarSR_DV = s.value(QStringLiteral("salvarSR_DV"), true).toBool();
+        avancado = s.value(QStringLiteral("Avancado"), false).toBool();
+        giroVolume = s.value(QStringLiteral("giroVolume"), false).toBool();
+        modoAnonimo = s.value(QStringLiteral("modoAnonimo"), false).toBool();
+        fontMedida = s.value(QStringLiteral("fontMedida"), fontMedida).toDouble();
+
+        const QString marcador = lerArquivoAbrir();
+        if (!marcador.isEmpty())
+            arquivoAbrir = marcador;
+
+        executavel = s.value(QStringLiteral("caminhoExecutavel"), QStringLiteral("0")).toString();
+    }
+
+    criarPasta(caminhoDados(QString()));
+    if (!existia || executavel == QLatin1String("0"))
+        salvar();
+    formatoDataHora = formatoData + QStringLiteral(" HH:mm:ss");
+}
+
+void CParametros::salvarIni(const QByteArray& caminho)
+{
+    for (QString* p : {&pastaDados, &caminhoImagens, &caminhoDicom, &caminhoDicom2, &caminhoDicom3, &caminhoDicom4})
+        p->replace('\\', '/');
+
+    QSettings s(QString::fromLocal8Bit(caminho), QSettings::IniFormat);
+    s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+    s.setValue(QStringLiteral("dados"), pastaDados);
+    s.setValue(QStringLiteral("ep"), espessuraPlano);
+    s.setValue(QStringLiteral("transpPlano"), transpPlano);
+    s.setValue(QStringLiteral("espLinha"), espLinha);
+    s.setValue(QStringLiteral("espCaptura"), espCaptura);
+    s.setValue(QStringLiteral("hole"), hole);
+    s.setValue(QStringLiteral("lang2"), idioma);
+    s.setValue(QStringLiteral("FormatoData"), formatoData);
+    s.setValue(QStringLiteral("caminhoImagens"), caminhoImagens);
+    s.setValue(QStringLiteral("caminhoDicom"), caminhoDicom);
+    s.setValue(QStringLiteral("adminUser"), adminUser);
+    s.setValue(QStringLiteral("adminPass"), adminPass);
+    s.setValue(QStringLiteral("filmePadrao"), filmePadrao);
+    s.setValue(QStringLiteral("pastaDicom"), pastaDicom);
+    s.setValue(QStringLiteral("caminhoExecutavel"), QCoreApplication::applicationFilePath());
+    s.setValue(QStringLiteral("corCoronal2"), corCoronal2.name());
+    s.setValue(QStringLiteral("corSagital2"), corSagital2.name());
+    s.setValue(QStringLiteral("corAxial2"), corAxial2.name());
+    s.setValue(QStringLiteral("corRegua"), corRegua.name());
+    s.setValue(QStringLiteral("corNumeroRegua"), corNumeroRegua.name());
+    s.setValue(QStringLiteral("corCurva"), corCurva.name());
+    s.setValue(QStringLiteral("addLarguraSalvar"), addLarguraSalvar);
+    s.setValue(QStringLiteral("addAlturaSalvar"), addAlturaSalvar);
+    s.setValue(QStringLiteral("obliquoNoArquivo"), obliquoNoArquivo);
+    s.setValue(QStringLiteral("casasMedida"), casasMedida);
+    s.setValue(QStringLiteral("frameVideo"), frameVideo);
+    s.setValue(QStringLiteral("salvarSR_DV"), salvarSR_DV);
+    s.setValue(QStringLiteral("Avancado"), avancado);
+    s.setValue(QStringLiteral("giroVolume"), giroVolume);
+    s.setValue(QStringLiteral("modoAnonimo"), modoAnonimo);
+    s.setValue(QStringLiteral("fontMedida"), fontMedida);
+    s.endGroup();
+    s.sync();
+}
+
+void CParametros::salvar()
+{
+    salvarIni(QFile::encodeName(arquivoIni));
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings cache
+
+QString CParametros::lerValor(const QString& chave)
+{
+    const auto it = valores.constFind(chave);
+    if (it != valores.constEnd())
+        return it.value();
+    QSettings s(arquivoIni, QSettings::IniFormat);
+    s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+    return s.value(chave, QString()).toString();
+}
+
+void CParametros::gravarValor(const QString& chave, const QString& valor, bool gravarNoArquivo)
+{
+    valores.remove(chave);
+    valores.insert(chave, valor);
+    if (gravarNoArquivo) {
+        QSettings s(arquivoIni, QSettings::IniFormat);
+        s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+        s.setValue(chave, valor);
+        s.endGroup();
+        s.sync();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// File-to-open marker
+
+QString CParametros::caminhoArquivoAbrir() const
+{
+    return pastaBase + QLatin1Char('/') + nomeArquivos + QStringLiteral("_Abrir.txt");
+}
+
+QString CParametros::lerArquivoAbrir()
+{
+    QFile arquivo(caminhoArquivoAbrir());
+    if (!arquivo.open(QIODevice::ReadOnly) || arquivo.atEnd())
+        return QString();
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return QString::fromLocal8Bit(linha);
+}
+
+void CParametros::gravarArquivoAbrir(const QString& caminho)
+{
+    const QString marcador = caminhoArquivoAbrir();
+    if (caminho.isEmpty()) {
+        QFile::remove(marcador);
+        return;
+    }
+    // The marker names one file: a new path replaces an old one (appending would join
+    // two paths into one that names nothing).
+    QSaveFile arquivo(marcador);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return;
+    arquivo.write(caminho.toLocal8Bit());
+    arquivo.commit();
+}
+
+void CParametros::registrarJanela(IEventListener* janela)
+{
+    janelaPrincipal = janela;
+}
+
+// ---------------------------------------------------------------------------------------
+// Translation
+
+CListaTraducoes* CParametros::getTraducoes()
+{
+    if (!traducoes)
+        traducoes = carregarTraducoes();
+    return traducoes;
+}
+
+std::unique_ptr<QString> CParametros::traduzir(const QString& pt, const QString& chave, const QString& en)
+{
+    return std::make_unique<QString>(textoTraducao(idioma, getTraducoes(), chave, pt, en));
+}
+
+QString CParametros::traduzirFrase(const QString& frase)
+{
+    return textoTraducao(idioma, getTraducoes(), QStringLiteral("ltrPalavraFrase"), frase, QString());
+}
+
+void CParametros::traduzirControles(QWidget* janela)
+{
+    if (!janela)
+        return;
+    const QString prefixo = janela->objectName() == QLatin1String("VUXQuilm")
+                                ? QString()
+                                : janela->objectName() + QLatin1Char('.');
+    const bool portugues = idioma.toLower().startsWith(QLatin1String("pt-"));
+
+    janela->setWindowTitle(parteIdioma(janela->windowTitle(), portugues));
+
+    CListaTraducoes* tabela = nullptr;
+    auto buscar = [&](const QString& chave, const QString& atual) {
+        if (!tabela)
+            tabela = getTraducoes();
+        return textoTraducao(idioma, tabela, chave, atual, QString());
+    };
+
+    const QList<QWidget*> filhos = janela->findChildren<QWidget*>();
+    for (QWidget* w : filhos) {
+        // Split pass: the Portuguese or the English half of each text.
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            b->setText(parteIdioma(b->text(), portugues));
+            b->setToolTip(parteIdioma(b->toolTip(), portugues));
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            t->setText(parteIdioma(t->text(), portugues));
+            t->setToolTip(parteIdioma(t->toolTip(), portugues));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(parteIdioma(g->title(), portugues));
+        } else if (auto* m = qobject_cast<QMenu*>(w)) {
+            m->setTitle(parteIdioma(m->title(), portugues));
+            for (QAction* a : m->actions())
+                a->setText(parteIdioma(a->text(), portugues));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(parteIdioma(l->text(), portugues));
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setText(parteIdioma(c->text(), portugues));
+        } else if (auto* tw = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tw->count(); ++i)
+                tw->setTabText(i, parteIdioma(tw->tabText(i), portugues));
+        } else if (auto* tr = qobject_cast<QTreeWidget*>(w)) {
+            if (QTreeWidgetItem* h = tr->headerItem())
+                for (int i = 0; i < h->columnCount(); ++i)
+                    h->setText(i, parteIdioma(h->text(i), portugues));
+        }
+
+        if (portugues)
+            continue;
+
+        // Table pass: keys built from the window's prefix and the object names.
+        const QString nome = w->objectName();
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            b->setText(buscar(prefixo + nome, b->text()));
+            b->setToolTip(buscar(prefixo + QStringLiteral("TT") + nome, b->toolTip()));
+        }
+        if (auto* t = qobject_cast<QToolButton*>(w)) {
+            t->setText(buscar(prefixo + nome, t->text()));
+            t->setToolTip(buscar(prefixo + QStringLiteral("TT") + nome, t->toolTip()));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(buscar(prefixo + nome, g->title()));
+        } else if (auto* m = qobject_cast<QMenu*>(w)) {
+            m->setTitle(buscar(prefixo + nome, m->title()));
+            for (QAction* a : m->actions())
+                a->setText(buscar(prefixo + a->objectName(), a->text()));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(buscar(prefixo + nome, l->text()));
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setText(buscar(prefixo + nome, c->text()));
+        } else if (auto* tw = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tw->count(); ++i) {
+                const QWidget* pagina = tw->widget(i);
+                const QString chave = nome + QLatin1Char('_') + (pagina ? pagina->objectName() : QString());
+                tw->setTabText(i, buscar(chave, tw->tabText(i)));
+            }
+        } else if (auto* tr = qobject_cast<QTreeWidget*>(w)) {
+            if (QTreeWidgetItem* h = tr->headerItem())
+                for (int i = 0; i < h->columnCount(); ++i)
+                    h->setText(i, buscar(prefixo + nome + QLatin1Char('c') + QString::number(i), h->text(i)));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Paths
+
+QString CParametros::caminhoDados(const QString& p1, const QString& p2, const QString& p3) const
+{
+    return pastaDados + p1 + p2 + p3;
+}
+
+std::string CParametros::caminhoDadosStd(const char* parte) const
+{
+    return caminhoDados(QString::fromUtf8(parte)).toStdString();
+}
+
+QString CParametros::caminhoCadastro(const QString& pasta, const QString& nome, bool relativo) const
+{
+    return relativo ? pastaDados + pasta + nome : nome;
+}
+
+namespace {
+QString pastaNumerada(const QString& raiz, quint32 n)
+{
+    const QString d6 = (QStringLiteral("000000") + QString::number(n)).right(6);
+    return raiz + QLatin1Char('/') + d6.left(3) + QLatin1Char('/') + d6;
+}
+} // namespace
+
+QString CParametros::caminhoDicomNumerado(quint32 n) const
+{
+    return pastaNumerada(caminhoDicom, n);
+}
+
+QString CParametros::caminhoImagensNumerado(quint32 n) const
+{
+    return pastaNumerada(caminhoImagens, n);
+}
+
+void CParametros::criarPasta(const QString& caminho) const
+{
+    if (!caminho.isEmpty())
+        QDir().mkpath(caminho);
+}
+
+// ---------------------------------------------------------------------------------------
+// Log
+
+QString CParametros::caminhoLog() const
+{
+    return pastaBase + QLatin1Char('/') + nomeArquivos + QStringLiteral(".log");
+}
+
+void CParametros::gravarLog(const QString& texto) const
+{
+    QFile arquivo(caminhoLog());
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                          + QStringLiteral("  ") + texto + QStringLiteral("\r\n");
+    arquivo.write(linha.toLocal8Bit());
+    arquivo.close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Window geometry
+
+QString CParametros::caminhoJanelas() const
+{
+    return pastaBase + QLatin1Char('/') + nomeArquivos + QStringLiteral("_janelas.ini");
+}
+
+namespace {
+void lerRetangulo(QSettings& s, QRect* r)
+{
+    r->moveLeft(s.value(QStringLiteral("x"), r->left()).toInt());
+    r->moveTop(s.value(QStringLiteral("y"), r->top()).toInt());
+    r->setWidth(s.value(QStringLiteral("larg"), r->width()).toInt());
+    r->setHeight(s.value(QStringLiteral("alt"), r->height()).toInt());
+}
+} // namespace
+
+void CParametros::restaurarJanela(const QString& nome, QRect* retangulo, QWidget* janela) const
+{
+    QRect proprio;
+    QRect* r = retangulo;
+    if (!r) {
+        proprio = janela ? janela->geometry() : QRect();
+        r = &proprio;
+    }
+    {
+        QSettings s(caminhoJanelas(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Janela_") + nome);
+        lerRetangulo(s, r);
+    }
+    const QPoint ponto(r->left(), r->top());
+    for (QScreen* tela : QGuiApplication::screens()) {
+        if (tela->geometry().contains(ponto)) {
+            if (janela)
+                janela->setGeometry(r->left(), r->top(), r->width(), r->height());
+            return;
+        }
+    }
+}
+
+void CParametros::salvarJanela(const QString& nome, int x, int y, int largura, int altura) const
+{
+    QSettings s(caminhoJanelas(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Janela_") + nome);
+    s.setValue(QStringLiteral("x"), x);
+    s.setValue(QStringLiteral("y"), y);
+    s.setValue(QStringLiteral("larg"), largura);
+    s.setValue(QStringLiteral("alt"), altura);
+    s.endGroup();
+    s.sync();
+}
+
+void CParametros::centralizarNaPrincipal(QWidget* widget) const
+{
+    const QList<QScreen*> telas = QGuiApplication::screens();
+    if (!widget || telas.size() <= 1)
+        return;
+    QRect r = telas.first()->virtualGeometry();
+    {
+        QSettings s(caminhoJanelas(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Janela_principal"));
+        lerRetangulo(s, &r);
+    }
+    const int w = widget->width();
+    const int h = widget->height();
+    widget->move(r.width() / 2 + r.left() - w / 2, r.height() / 2 + r.top() - h / 2);
+}
+
+QString CParametros::getEstilo() const
+{
+    return QStringLiteral(":img/img/tavuko.qss");
+}
+
+// ---------------------------------------------------------------------------------------
+// Messages
+
+void CParametros::mostrarMensagem(const QString& msg, const QString& controle, const QString& parametro1)
+{
+    QString texto = msg;
+    if (!controle.isEmpty()) {
+        texto = textoTraducao(idioma, getTraducoes(), controle, msg, QString());
+        if (texto.contains(QLatin1String("%1")))
+            texto = texto.arg(parametro1);
+    }
+    Perguntador::atual()->aviso(nullptr, QGuiApplication::applicationDisplayName(), texto);
+}
+
+// ---------------------------------------------------------------------------------------
+// Free functions
+
+void gravarLog(const QString& texto)
+{
+    CParametros::getInstancia()->gravarLog(texto);
+}
+
+QString textoIdioma(const QString& pt, const QString& en)
+{
+    return CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt")) ? pt : en;
+}
+
+QString traduzirChave(const QString& chave, const QString& pt, const QString& en)
+{
+    CParametros* p = CParametros::getInstancia();
+    // The two languages of the program need no table.
+    if (p->idioma.startsWith(QLatin1String("pt"), Qt::CaseInsensitive))
+        return pt;
+    if (p->idioma.startsWith(QLatin1String("en"), Qt::CaseInsensitive) && !en.isEmpty())
+        return en;
+    return textoTraducao(p->idioma, p->getTraducoes(), chave, pt, en);
+}
+
+QString parteIdioma(const QString& texto, bool portugues)
+{
+    const int i = texto.indexOf(QLatin1String("||"));
+    if (i < 0)
+        return texto;
+    return portugues ? texto.left(i) : texto.mid(i + 2);
+}
+
+QString removerAcentos(const QString& texto)
+{
+    static const QString de = QString::fromUtf8("áéíóúçâêîôûÁÉÍÓÚÇÂÊÎÔÛãõÃÕ");
+    static const QString para = QStringLiteral("aeioucaeiouAEIOUCAEIOUaoAO");
+    QString r = texto;
+    for (QChar& c : r) {
+        const int i = de.indexOf(c);
+        if (i >= 0)
+            c = para.at(i);
+    }
+    return r;
+}

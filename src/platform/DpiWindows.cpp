@@ -1,0 +1,6 @@
+#include "DpiWindows.h"
+
+bool DpiWindows::SetProcessDPIAware()
+{
+    return true;
+}

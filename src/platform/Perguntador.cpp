@@ -1,0 +1,130 @@
+#include "Perguntador.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+
+namespace {
+Perguntador* gInstalado = nullptr;
+}
+
+Perguntador::~Perguntador()
+{
+    if (gInstalado == this)
+        gInstalado = nullptr;
+}
+
+Perguntador* Perguntador::atual()
+{
+    static Perguntador padrao;
+    return gInstalado ? gInstalado : &padrao;
+}
+
+void Perguntador::instalar(Perguntador* perguntador)
+{
+    gInstalado = perguntador;
+}
+
+QMessageBox::StandardButton Perguntador::mensagem(QMessageBox::Icon icone, QWidget* pai,
+                                                  const QString& titulo, const QString& texto,
+                                                  QMessageBox::StandardButtons botoes,
+                                                  QMessageBox::StandardButton padrao)
+{
+    QMessageBox caixa(icone, titulo, texto, botoes, pai);
+    if (padrao != QMessageBox::NoButton)
+        caixa.setDefaultButton(padrao);
+    const int r = caixa.exec();
+    return caixa.clickedButton() ? caixa.standardButton(caixa.clickedButton())
+                                 : static_cast<QMessageBox::StandardButton>(r);
+}
+
+int Perguntador::escolha(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
+                         const QString& texto, const QStringList& botoes, int padrao)
+{
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::NoButton, pai);
+    QList<QAbstractButton*> criados;
+    for (const QString& b : botoes)
+        criados << caixa.addButton(b, QMessageBox::AcceptRole);
+    if (padrao >= 0 && padrao < criados.size())
+        caixa.setDefaultButton(static_cast<QPushButton*>(criados[padrao]));
+    caixa.exec();
+    return criados.indexOf(caixa.clickedButton());
+}
+
+QString Perguntador::texto(QWidget* pai, const QString& titulo, const QString& rotulo,
+                           const QString& inicial, bool* ok)
+{
+    return QInputDialog::getText(pai, titulo, rotulo, QLineEdit::Normal, inicial, ok);
+}
+
+int Perguntador::inteiro(QWidget* pai, const QString& titulo, const QString& rotulo, int valor,
+                         int minimo, int maximo, int passo, bool* ok)
+{
+    return QInputDialog::getInt(pai, titulo, rotulo, valor, minimo, maximo, passo, ok);
+}
+
+double Perguntador::real(QWidget* pai, const QString& titulo, const QString& rotulo, double valor,
+                         double minimo, double maximo, int casas, bool* ok)
+{
+    return QInputDialog::getDouble(pai, titulo, rotulo, valor, minimo, maximo, casas, ok);
+}
+
+QString Perguntador::item(QWidget* pai, const QString& titulo, const QString& rotulo,
+                          const QStringList& itens, int atual, bool editavel, bool* ok)
+{
+    return QInputDialog::getItem(pai, titulo, rotulo, itens, atual, editavel, ok);
+}
+
+QString Perguntador::arquivoAbrir(QWidget* pai, const QString& titulo, const QString& pasta,
+                                  const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(pai, titulo, pasta, filtro);
+}
+
+QStringList Perguntador::arquivosAbrir(QWidget* pai, const QString& titulo, const QString& pasta,
+                                       const QString& filtro)
+{
+    return QFileDialog::getOpenFileNames(pai, titulo, pasta, filtro);
+}
+
+QString Perguntador::arquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta,
+                                   const QString& filtro)
+{
+    return QFileDialog::getSaveFileName(pai, titulo, pasta, filtro);
+}
+
+QString Perguntador::pasta(QWidget* pai, const QString& titulo, const QString& pastaInicial)
+{
+    return QFileDialog::getExistingDirectory(pai, titulo, pastaInicial);
+}
+
+QColor Perguntador::cor(QWidget* pai, const QColor& inicial, const QString& titulo)
+{
+    return QColorDialog::getColor(inicial, pai, titulo);
+}
+
+QMessageBox::StandardButton Perguntador::aviso(QWidget* pai, const QString& titulo,
+                                               const QString& texto, QMessageBox::StandardButtons botoes)
+{
+    return mensagem(QMessageBox::Warning, pai, titulo, texto, botoes);
+}
+
+QMessageBox::StandardButton Perguntador::informacao(QWidget* pai, const QString& titulo,
+                                                    const QString& texto, QMessageBox::StandardButtons botoes)
+{
+    return mensagem(QMessageBox::Information, pai, titulo, texto, botoes);
+}
+
+QMessageBox::StandardButton Perguntador::critico(QWidget* pai, const QString& titulo,
+                                                 const QString& texto, QMessageBox::StandardButtons botoes)
+{
+    return mensagem(QMessageBox::Critical, pai, titulo, texto, botoes);
+}
+
+QMessageBox::StandardButton Perguntador::pergunta(QWidget* pai, const QString& titulo,
+                                                  const QString& texto, QMessageBox::StandardButtons botoes,
+                                                  QMessageBox::StandardButton padrao)
+{
+    return mensagem(QMessageBox::Question, pai, titulo, texto, botoes, padrao);
+}
