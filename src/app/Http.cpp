@@ -1,0 +1,184 @@
+#include "Http.h"
+
+#include "CServidores.h"
+#include "CUrlDownload.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+#include <utime.h>
+
+const char* const kRespostaErroSsl = "Erro: Arquivo SSL nao encontrado!";
+
+namespace
+{
+std::atomic<int> gTempoLimite{30000};
+
+// A request the network layer may send: http or https with a host.
+bool enderecoUtil(const QUrl& url)
+{
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (esquema == QLatin1String("http") || esquema == QLatin1String("https"));
+}
+
+QNetworkRequest montarPedido(const QUrl& url)
+{
+    QNetworkRequest pedido(url);
+    // Redirects are not followed: a redirect reply ends the wait like any other.
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return pedido;
+}
+}
+
+void definirTempoLimiteHttp(int ms)
+{
+    gTempoLimite = ms > 0 ? ms : 30000;
+    CUrlDownload::definirTempoInatividade(gTempoLimite);
+}
+
+int tempoLimiteHttp()
+{
+    return gTempoLimite;
+}
+
+QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
+                       bool comTempoLimite)
+{
+    const QUrl endereco(url, QUrl::TolerantMode);
+    if (!enderecoUtil(endereco))
+        return QString();
+
+    QNetworkRequest pedido = montarPedido(endereco);
+    if (!tipoConteudo.isEmpty())
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, tipoConteudo);
+
+    auto gerente = std::make_unique<QNetworkAccessManager>();
+    QEventLoop laco;
+    QTimer relogio;
+    QObject::connect(gerente.get(), &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
+    if (comTempoLimite) {
+        relogio.setSingleShot(true);
+        QObject::connect(&relogio, &QTimer::timeout, &laco, &QEventLoop::quit);
+        relogio.start(gTempoLimite.load());
+    }
+    QNetworkReply* resposta = corpo ? gerente->post(pedido, *corpo) : gerente->get(pedido);
+    if (!resposta->isFinished())
+        laco.exec();
+
+    if (comTempoLimite) {
+        if (relogio.isActive()) {
+            relogio.stop();
+        } else if (!resposta->isFinished()) {
+            QObject::disconnect(gerente.get(), &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
+            resposta->abort();
+        }
+    }
+
+    QString resultado;
+    if (resposta->errorString().contains(QLatin1String("SSL")) && resposta->error() != QNetworkReply::NoError)
+        resultado = QString::fromLatin1(kRespostaErroSsl);
+    else if (resposta->error() == QNetworkReply::NoError)
+        resultado = QString::fromUtf8(resposta->readAll());
+    return resultado;
+}
+
+QString requisicaoGet(const QString& url)
+{
+    return requisicaoHttp(url, QString(), nullptr, true);
+}
+
+QString requisicaoPostJson(const QString& url, const QJsonDocument& documento)
+{
+    const QByteArray corpo = documento.toJson(QJsonDocument::Indented);
+    return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, false);
+}
+
+bool arquivoRecente(const QString& caminho, double limiteDias)
+{
+    if (limiteDias <= 0 || caminho.isEmpty())
+        return false;
+    const QFileInfo info(caminho);
+    if (!info.exists())
+        return false;
+    const qint64 idade = QDate::currentDate().toJulianDay() - info.lastModified().date().toJulianDay();
+    return limiteDias >= static_cast<double>(idade);
+}
+
+int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta)
+{
+    if (arquivoRecente(caminho, limiteDias))
+        return 0;
+
+    const QUrl endereco(url, QUrl::TolerantMode);
+    if (!enderecoUtil(endereco))
+        return 1;
+
+    QNetworkAccessManager gerente;
+    QEventLoop laco;
+    QObject::connect(&gerente, &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
+    QNetworkReply* reply = gerente.get(montarPedido(endereco));
+    if (reply->error() != QNetworkReply::NoError)
+        return 1;
+    if (!reply->isFinished())
+        laco.exec();
+    if (reply->error() != QNetworkReply::NoError)
+        return 1;
+
+    const QByteArray corpo = reply->readAll();
+    if (resposta)
+        *resposta = QString::fromUtf8(corpo);
+
+    if (!caminho.isEmpty()) {
+        // Written through a temporary file: a target that cannot be written is a failure
+        // and keeps its old content.
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(corpo) != corpo.size() || !arquivo.commit())
+            return 1;
+        definirDataArquivo(caminho, QString::fromLatin1(reply->rawHeader("DataModif")));
+    }
+    return 0;
+}
+
+int baixarArquivo(const QString& url, const QString& caminho, double limiteDias)
+{
+    if (arquivoRecente(caminho, limiteDias))
+        return 0;
+    const QString final = CServidores::reescreverParaParceiro(url);
+    // The service takes at most 511 Latin-1 characters; a longer address would be cut
+    // into a different one, so it is refused.
+    if (final.toLatin1().size() > 511)
+        return CUrlDownload::OutraFalha;
+    return CUrlDownload::baixar(QUrl(QString::fromLatin1(final.toLatin1()), QUrl::TolerantMode), caminho);
+}
+
+void definirDataArquivo(const QString& caminho, const QString& data)
+{
+    if (data.size() < 16)
+        return;
+    const QString formato = data.size() == 19 ? QStringLiteral("dd/MM/yyyy HH:mm:ss")
+                                              : QStringLiteral("dd/MM/yyyy HH:mm");
+    QDateTime quando = QDateTime::fromString(data, formato);
+    if (!quando.isValid())
+        return;
+    quando.setTimeSpec(Qt::LocalTime);
+    const qint64 segundos = quando.toSecsSinceEpoch();
+    if (segundos < 0 || segundos > 0xFFFFFFFFLL)
+        return;
+    struct utimbuf tempos;
+    tempos.actime = static_cast<time_t>(segundos);
+    tempos.modtime = static_cast<time_t>(segundos);
+    ::utime(QFile::encodeName(caminho).constData(), &tempos);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The program's one way to talk HTTP. Every call blocks its caller and runs on the GUI
+// thread; none shows a message, they report through their result.
+//
+//  - requisicaoHttp waits for the reply in a local event loop (events, paint and input go
+//    on meanwhile), optionally with a time-out (tempoLimiteHttp, 30000 ms by default).
+//  - baixarParaArquivo downloads through the same Qt layer into a file and/or a text.
+//  - baixarArquivo downloads through the platform's URL download service (no events are
+//    processed) and keeps its result codes 0 to 3.
+// Both downloads skip the request when the existing file is young enough, write through a
+// temporary file that replaces the target only after success, and report a target that
+// cannot be written as a failure.
+//
+// A URL without a host (an unset server, which means offline) fails at once.
+#include <QByteArray>
+#include <QString>
+
+class QJsonDocument;
+
+// The reply text: the body decoded as UTF-8; an empty text on any error (time-out, refused
+// connection, error status); "Erro: Arquivo SSL nao encontrado!" when the error is an SSL one.
+// corpo null means GET, otherwise POST with that body.
+QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
+                       bool comTempoLimite);
+// GET with the time-out.
+QString requisicaoGet(const QString& url);
+// POST of the indented JSON document, without a time-out.
+QString requisicaoPostJson(const QString& url, const QJsonDocument& documento);
+
+// Downloads url into caminho (may be empty: no file) and/or *resposta (may be null) unless
+// caminho exists and is at most limiteDias old (0 or less: always download). Sets the file's
+// times from the reply header "DataModif". 0 done or skipped, 1 failed.
+int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
+                      QString* resposta = nullptr);
+
+// Downloads url into caminho through the platform download, with the same age rule; with
+// the setting "dw" = "2" the maker's hosts are replaced by the partner host. 0 done or
+// skipped, 1 out of memory, 2 download failure, 3 any other failure.
+int baixarArquivo(const QString& url, const QString& caminho, double limiteDias = 0);
+
+// Sets the file's access and modification times to a "dd/MM/yyyy HH:mm" or
+// "dd/MM/yyyy HH:mm:ss" local date; shorter or unreadable texts leave the file alone.
+void definirDataArquivo(const QString& caminho, const QString& data);
+
+// True when caminho exists and is young enough for limiteDias (whole local days; a limit
+// equal to the age counts as young enough; 0 or less never).
+bool arquivoRecente(const QString& caminho, double limiteDias);
+
+// The time-out of requisicaoHttp and the inactivity limit of the platform download, in
+// milliseconds (30000 by default; tests shorten it).
+void definirTempoLimiteHttp(int ms);
+int tempoLimiteHttp();
+
+// The fixed reply text of an SSL failure.
+extern const char* const kRespostaErroSsl;

@@ -1,0 +1,213 @@
+// HTTP requests and URL downloads against the local test server.
+#include "AmbienteRede.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslSocket>
+#include <QTcpServer>
+
+namespace
+{
+// A port on which nothing listens.
+quint16 portaFechada()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 porta = s.serverPort();
+    s.close();
+    return porta;
+}
+}
+
+class HttpTest : public AmbienteRede
+{
+};
+
+TEST_F(HttpTest, GetReturnsBodyAsUtf8AndPostSendsIndentedJson)
+{
+    servidor.responder("/a", QString::fromUtf8("ação ✓").toUtf8());
+    EXPECT_EQ(requisicaoGet(servidor.base() + "/a?x=1"), QString::fromUtf8("ação ✓"));
+    EXPECT_EQ(servidor.pedidos("/a").value(0).metodo, QByteArray("GET"));
+    EXPECT_EQ(servidor.pedidos("/a").value(0).alvo, QByteArray("/a?x=1"));
+
+    servidor.responder("/post", "ok");
+    QJsonObject o;
+    o.insert("nome", "Ana");
+    o.insert("idade", 30);
+    const QJsonDocument doc(o);
+    EXPECT_EQ(requisicaoPostJson(servidor.base() + "/post", doc), QString("ok"));
+    const auto pedido = servidor.pedidos("/post").value(0);
+    EXPECT_EQ(pedido.metodo, QByteArray("POST"));
+    EXPECT_EQ(pedido.corpo, doc.toJson(QJsonDocument::Indented));
+    EXPECT_EQ(pedido.cabecalhos.value("content-type"), QByteArray("application/json"));
+}
+
+TEST_F(HttpTest, FailuresGiveAnEmptyText)
+{
+    servidor.responder("/erro", "pagina de erro", 404);
+    EXPECT_TRUE(requisicaoGet(servidor.base() + "/erro").isEmpty());
+    servidor.responder("/erro500", "falhou", 500);
+    EXPECT_TRUE(requisicaoGet(servidor.base() + "/erro500").isEmpty());
+    EXPECT_TRUE(requisicaoGet(QStringLiteral("http://127.0.0.1:%1/x").arg(portaFechada())).isEmpty());
+
+    // No host (an unset server) fails at once, without a request.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(requisicaoGet(QStringLiteral("/cli/api/x")).isEmpty());
+    EXPECT_TRUE(requisicaoHttp(QString(), QString(), nullptr, false).isEmpty());
+    EXPECT_LT(t.elapsed(), 1000);
+}
+
+TEST_F(HttpTest, SilentOrSlowServerEndsAtTheTimeOut)
+{
+    definirTempoLimiteHttp(300);
+    TestHttpServer::Resposta mudo;
+    mudo.silencio = true;
+    servidor.responder("/mudo", mudo);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(requisicaoGet(servidor.base() + "/mudo").isEmpty());
+    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_LT(t.elapsed(), 5000);
+
+    TestHttpServer::Resposta lento = resposta("tarde");
+    lento.atrasoMs = 1500;
+    servidor.responder("/lento", lento);
+    EXPECT_TRUE(requisicaoGet(servidor.base() + "/lento").isEmpty());
+
+    // Within the limit the slow reply arrives.
+    definirTempoLimiteHttp(5000);
+    EXPECT_EQ(requisicaoGet(servidor.base() + "/lento"), QString("tarde"));
+}
+
+TEST_F(HttpTest, SslFailureGivesTheFixedText)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no SSL support in this Qt";
+    servidor.responder("/x", "texto");
+    const QString url = QStringLiteral("https://127.0.0.1:%1/x").arg(servidor.porta());
+    definirTempoLimiteHttp(5000);
+    EXPECT_EQ(requisicaoGet(url), QString::fromLatin1(kRespostaErroSsl));
+}
+
+TEST_F(HttpTest, AgeRuleComparesWholeDays)
+{
+    const QString arquivo = pasta.path() + "/f.txt";
+    struct Caso { double limite; int idadeDias; bool existe; bool baixa; };
+    const Caso casos[] = {
+        {1, 1, true, false},   // modified yesterday, limit 1: young enough
+        {1, 2, true, true},    // two days ago: downloads
+        {0, 0, true, true},    // limit 0 always downloads
+        {-1, 0, true, true},
+        {30, 0, false, true},  // missing file always downloads
+        {7, 3, true, false},
+    };
+    servidor.responder("/f", "novo");
+    for (const Caso& c : casos) {
+        QFile::remove(arquivo);
+        if (c.existe) {
+            escrever(arquivo, "velho");
+            envelhecer(arquivo, c.idadeDias);
+        }
+        servidor.limparPedidos();
+        QString texto = QStringLiteral("intacto");
+        EXPECT_EQ(baixarParaArquivo(servidor.base() + "/f", arquivo, c.limite, &texto), 0);
+        EXPECT_EQ(servidor.pedidos("/f").size(), c.baixa ? 1 : 0) << c.limite << " " << c.idadeDias;
+        EXPECT_EQ(ler(arquivo), c.baixa ? QByteArray("novo") : QByteArray("velho"));
+        EXPECT_EQ(texto, c.baixa ? QString("novo") : QString("intacto"));
+
+        // The platform download follows the same rule.
+        servidor.limparPedidos();
+        if (c.existe) {
+            escrever(arquivo, "velho");
+            envelhecer(arquivo, c.idadeDias);
+        } else {
+            QFile::remove(arquivo);
+        }
+        EXPECT_EQ(baixarArquivo(servidor.base() + "/f", arquivo, c.limite), 0);
+        EXPECT_EQ(servidor.pedidos("/f").size(), c.baixa ? 1 : 0);
+    }
+}
+
+TEST_F(HttpTest, DataModifHeaderSetsTheFileTimes)
+{
+    struct Caso { QByteArray cabecalho; QDateTime esperado; };
+    const Caso casos[] = {
+        {"05/03/2024 14:30", QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0))},
+        {"05/03/2024 14:30:15", QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15))},
+        {"05/03/2024", QDateTime()},          // too short: the time of the download stays
+        {"99/99/2024 99:99", QDateTime()},    // unreadable: stays too
+        {"", QDateTime()},
+    };
+    const QString arquivo = pasta.path() + "/d.bin";
+    for (const Caso& c : casos) {
+        TestHttpServer::Resposta r = resposta("dados");
+        if (!c.cabecalho.isEmpty())
+            r.cabecalhos.append({"DataModif", c.cabecalho});
+        servidor.responder("/d", r);
+        QFile::remove(arquivo);
+        ASSERT_EQ(baixarParaArquivo(servidor.base() + "/d", arquivo, 0), 0);
+        const QFileInfo info(arquivo);
+        if (c.esperado.isValid()) {
+            EXPECT_EQ(info.lastModified(), c.esperado) << c.cabecalho.constData();
+            EXPECT_EQ(info.lastRead(), c.esperado);
+        } else {
+            EXPECT_LT(qAbs(info.lastModified().secsTo(QDateTime::currentDateTime())), 60);
+        }
+    }
+}
+
+TEST_F(HttpTest, DownloadFailuresKeepTheOldFileAndReportFailure)
+{
+    const QString arquivo = pasta.path() + "/alvo.txt";
+    escrever(arquivo, "antigo");
+    servidor.responder("/falha", "erro", 500);
+    EXPECT_EQ(baixarParaArquivo(servidor.base() + "/falha", arquivo, 0), 1);
+    EXPECT_EQ(baixarArquivo(servidor.base() + "/falha", arquivo), 2);
+    EXPECT_EQ(ler(arquivo), QByteArray("antigo"));
+
+    // A target that cannot be written (its folder is a file) is a failure, not a success.
+    servidor.responder("/ok", "conteudo");
+    const QString impossivel = arquivo + "/dentro.txt";
+    EXPECT_EQ(baixarParaArquivo(servidor.base() + "/ok", impossivel, 0), 1);
+    EXPECT_EQ(baixarArquivo(servidor.base() + "/ok", impossivel), 3);
+
+    // Offline (no host) and overlong addresses fail at once.
+    EXPECT_EQ(baixarArquivo(QStringLiteral("/install/x"), arquivo), 3);
+    EXPECT_EQ(baixarParaArquivo(QStringLiteral("/install/x"), arquivo, 0), 1);
+    EXPECT_EQ(baixarArquivo(servidor.base() + "/ok?" + QString(600, 'a'), arquivo), 3);
+    EXPECT_EQ(ler(arquivo), QByteArray("antigo"));
+
+    EXPECT_EQ(baixarArquivo(servidor.base() + "/ok", arquivo), 0);
+    EXPECT_EQ(ler(arquivo), QByteArray("conteudo"));
+}
+
+TEST_F(HttpTest, SilentServerEndsThePlatformDownload)
+{
+    definirTempoLimiteHttp(300);
+    TestHttpServer::Resposta mudo;
+    mudo.silencio = true;
+    servidor.responder("/mudo", mudo);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(baixarArquivo(servidor.base() + "/mudo", pasta.path() + "/m.bin"), 2);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(QFileInfo::exists(pasta.path() + "/m.bin"));
+}
+
+TEST_F(HttpTest, PartnerHostRewriteFollowsTheDwSetting)
+{
+    definirHost("hostDados", "http://dados.fabricante.com.br");
+    p->gravarValor("hostParceiro", "parceiro.net", false);
+    const QString dados = "http://dados.fabricante.com.br/cli/p/getdados.aspx?app=x";
+    const QString web = "http://www.fabricante.com.br/install/getfile.aspx";
+    const QString outro = "http://outro.org/a";
+
+    p->gravarValor("dw", "1", false);
+    EXPECT_EQ(CServidores::reescreverParaParceiro(dados), dados);
+    p->gravarValor("dw", "2", false);
+    EXPECT_EQ(CServidores::reescreverParaParceiro(dados), QString("http://parceiro.net/cli/p/getdados.aspx?app=x"));
+    EXPECT_EQ(CServidores::reescreverParaParceiro(web), QString("http://www.parceiro.net/install/getfile.aspx"));
+    EXPECT_EQ(CServidores::reescreverParaParceiro(outro), outro);
+}

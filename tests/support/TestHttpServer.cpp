@@ -1,0 +1,272 @@
+#include "TestHttpServer.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QXmlStreamWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+struct TestHttpServer::Estado
+{
+    mutable QMutex mutex;
+    QMap<QString, Resposta> rotas;
+    Resposta padrao;
+    Tratador tratador;
+    QList<Pedido> pedidos;
+    quint16 porta = 0;
+    QThread* thread = nullptr;
+    QTcpServer* servidor = nullptr;
+};
+
+namespace
+{
+QByteArray textoStatus(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// Parses one complete request from the buffer; false while more bytes are needed.
+bool lerPedido(QByteArray& buffer, TestHttpServer::Pedido& pedido)
+{
+    const int fim = buffer.indexOf("\r\n\r\n");
+    if (fim < 0)
+        return false;
+    const QList<QByteArray> linhas = buffer.left(fim).split('\n');
+    if (linhas.isEmpty())
+        return false;
+    const QList<QByteArray> partes = linhas.first().trimmed().split(' ');
+    if (partes.size() < 2)
+        return false;
+    QMap<QByteArray, QByteArray> cabecalhos;
+    for (int i = 1; i < linhas.size(); ++i) {
+        const int doisPontos = linhas[i].indexOf(':');
+        if (doisPontos > 0)
+            cabecalhos.insert(linhas[i].left(doisPontos).trimmed().toLower(),
+                              linhas[i].mid(doisPontos + 1).trimmed());
+    }
+    const int tamanho = cabecalhos.value("content-length", "0").toInt();
+    if (buffer.size() < fim + 4 + tamanho)
+        return false;
+    pedido.metodo = partes[0];
+    pedido.alvo = partes[1];
+    pedido.cabecalhos = cabecalhos;
+    pedido.corpo = buffer.mid(fim + 4, tamanho);
+    const QUrl url(QString::fromLatin1("http://servidor") + QString::fromLatin1(pedido.alvo));
+    pedido.caminho = url.path(QUrl::FullyDecoded);
+    pedido.consulta = QUrlQuery(url);
+    buffer.remove(0, fim + 4 + tamanho);
+    return true;
+}
+
+void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + textoStatus(r.status) + "\r\n";
+    saida += "Content-Type: " + r.tipo + "\r\n";
+    saida += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+    saida += "Connection: close\r\n";
+    for (const auto& c : r.cabecalhos)
+        saida += c.first + ": " + c.second + "\r\n";
+    saida += "\r\n";
+    saida += r.corpo;
+    socket->write(saida);
+    socket->disconnectFromHost();
+}
+}
+
+TestHttpServer::TestHttpServer()
+    : m_estado(std::make_shared<Estado>())
+{
+    m_estado->padrao.status = 404;
+    m_estado->padrao.corpo = "not found";
+    std::shared_ptr<Estado> estado = m_estado;
+    estado->thread = new QThread;
+    auto* servidor = new QTcpServer;
+    estado->servidor = servidor;
+    servidor->moveToThread(estado->thread);
+    estado->thread->start();
+    QMetaObject::invokeMethod(servidor, [estado, servidor]() {
+        servidor->listen(QHostAddress::LocalHost, 0);
+        estado->porta = servidor->serverPort();
+        QObject::connect(servidor, &QTcpServer::newConnection, servidor, [estado, servidor]() {
+            while (QTcpSocket* socket = servidor->nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [estado, socket, buffer]() {
+                    *buffer += socket->readAll();
+                    // A TLS handshake on this plain server: answer in plain HTTP and close,
+                    // as any plain server would.
+                    if (buffer->startsWith('\x16')) {
+                        socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                        buffer->clear();
+                        return;
+                    }
+                    Pedido pedido;
+                    if (!lerPedido(*buffer, pedido))
+                        return;
+                    Resposta resposta;
+                    Tratador tratador;
+                    {
+                        QMutexLocker trava(&estado->mutex);
+                        estado->pedidos.append(pedido);
+                        tratador = estado->tratador;
+                    }
+                    bool respondido = false;
+                    if (tratador) {
+                        resposta = tratador(pedido);
+                        respondido = resposta.status != 0;
+                    }
+                    if (!respondido) {
+                        QMutexLocker trava(&estado->mutex);
+                        resposta = estado->rotas.value(pedido.caminho, estado->padrao);
+                    }
+                    if (resposta.silencio)
+                        return;
+                    if (resposta.atrasoMs > 0)
+                        QTimer::singleShot(resposta.atrasoMs, socket, [socket, resposta]() { enviar(socket, resposta); });
+                    else
+                        enviar(socket, resposta);
+                });
+            }
+        });
+    }, Qt::BlockingQueuedConnection);
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    QTcpServer* servidor = m_estado->servidor;
+    QMetaObject::invokeMethod(servidor, [servidor]() { delete servidor; }, Qt::BlockingQueuedConnection);
+    m_estado->servidor = nullptr;
+    m_estado->thread->quit();
+    m_estado->thread->wait();
+    delete m_estado->thread;
+}
+
+quint16 TestHttpServer::porta() const
+{
+    return m_estado->porta;
+}
+
+QString TestHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_estado->porta);
+}
+
+void TestHttpServer::responder(const QString& caminho, const Resposta& resposta)
+{
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->rotas.insert(caminho, resposta);
+}
+
+void TestHttpServer::responder(const QString& caminho, const QByteArray& corpo, int status)
+{
+    Resposta r;
+    r.corpo = corpo;
+    r.status = status;
+    responder(caminho, r);
+}
+
+void TestHttpServer::tratador(Tratador t)
+{
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->tratador = std::move(t);
+}
+
+void TestHttpServer::padrao(const Resposta& resposta)
+{
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->padrao = resposta;
+}
+
+QList<TestHttpServer::Pedido> TestHttpServer::pedidos() const
+{
+    QMutexLocker trava(&m_estado->mutex);
+    return m_estado->pedidos;
+}
+
+QList<TestHttpServer::Pedido> TestHttpServer::pedidos(const QString& caminho) const
+{
+    QList<Pedido> encontrados;
+    for (const Pedido& p : pedidos())
+        if (p.caminho == caminho)
+            encontrados.append(p);
+    return encontrados;
+}
+
+void TestHttpServer::limparPedidos()
+{
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->pedidos.clear();
+}
+
+QByteArray TestHttpServer::listaArquivos(const QList<EntradaLista>& entradas, bool comArqs)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(comArqs ? "arqs" : "lista");
+    for (const EntradaLista& e : entradas) {
+        w.writeStartElement("file");
+        w.writeTextElement("Id", QString::number(e.id));
+        w.writeTextElement("name", e.name);
+        w.writeTextElement("versao", e.versao);
+        w.writeTextElement("date", e.date);
+        if (e.comSize)
+            w.writeTextElement("size", QString::number(e.size));
+        w.writeTextElement("mensagem", e.mensagem);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+QByteArray TestHttpServer::versaoJson(const QString& release, const QString& beta, const QString& data)
+{
+    QJsonObject o;
+    o.insert("versaoRelease", release);
+    o.insert("versaoBeta", beta);
+    o.insert("data", data);
+    return QJsonDocument(o).toJson();
+}
+
+QByteArray TestHttpServer::tabelaTraducao(const QList<std::tuple<int, QString, QString>>& entradas)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement("ArrayOfTraducao");
+    for (const auto& e : entradas) {
+        w.writeStartElement("Traducao");
+        w.writeTextElement("Id", QString::number(std::get<0>(e)));
+        w.writeTextElement("Controle", std::get<1>(e));
+        w.writeTextElement("Texto", std::get<2>(e));
+        w.writeTextElement("Idioma", "es-ES");
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// A small HTTP/1.1 server for the tests, bound to 127.0.0.1 on a free port and served from a
+// thread of its own, so that it answers while the code under test blocks or waits in a
+// nested event loop. Each path gets a canned reply (status, headers, body) that can come
+// late or never; every request is recorded for the test to inspect. It also writes the
+// forms the program reads from its servers: file lists, the version reply and translation
+// tables.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+#include <functional>
+#include <tuple>
+#include <memory>
+
+class TestHttpServer
+{
+public:
+    struct Resposta
+    {
+        int status = 200;
+        QByteArray corpo;
+        QByteArray tipo = "text/plain; charset=utf-8";
+        QList<QPair<QByteArray, QByteArray>> cabecalhos;  // extra headers, e.g. "DataModif"
+        int atrasoMs = 0;        // answer only after this delay
+        bool silencio = false;   // read the request and never answer
+    };
+
+    struct Pedido
+    {
+        QByteArray metodo;
+        QByteArray alvo;         // path and query as sent
+        QString caminho;         // decoded path without the query
+        QUrlQuery consulta;
+        QMap<QByteArray, QByteArray> cabecalhos;  // names in lower case
+        QByteArray corpo;
+    };
+
+    // Answers a request; a reply with status 0 falls through to the path table.
+    using Tratador = std::function<Resposta(const Pedido&)>;
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    quint16 porta() const;
+    QString base() const;  // "http://127.0.0.1:<port>"
+
+    void responder(const QString& caminho, const Resposta& resposta);
+    void responder(const QString& caminho, const QByteArray& corpo, int status = 200);
+    void tratador(Tratador t);
+    void padrao(const Resposta& resposta);  // for unknown paths; a 404 unless set
+
+    QList<Pedido> pedidos() const;
+    QList<Pedido> pedidos(const QString& caminho) const;
+    void limparPedidos();
+
+    // One entry of a server file list.
+    struct EntradaLista
+    {
+        QString name;
+        QString date;        // "dd/MM/yyyy HH:mm"
+        int size = 0;
+        bool comSize = true; // false leaves the "size" element out
+        QString versao;
+        int id = 0;
+        QString mensagem;
+    };
+    static QByteArray listaArquivos(const QList<EntradaLista>& entradas, bool comArqs = true);
+    static QByteArray versaoJson(const QString& release, const QString& beta, const QString& data);
+    // Entries of (Id, Controle, Texto).
+    static QByteArray tabelaTraducao(const QList<std::tuple<int, QString, QString>>& entradas);
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> m_estado;
+};
