@@ -1,0 +1,3 @@
+#include "CStatus.h"
+
+CStatus gStatus;
