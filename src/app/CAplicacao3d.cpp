@@ -1,0 +1,19 @@
+#include "CAplicacao3d.h"
+
+#include "CParametros.h"
+
+#include <QFileOpenEvent>
+
+CAplicacao3d::CAplicacao3d(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool CAplicacao3d::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::FileOpen) {
+        CParametros::getInstancia()->arquivoAbrir = static_cast<QFileOpenEvent*>(evento)->file();
+        return true;
+    }
+    return QApplication::event(evento);
+}

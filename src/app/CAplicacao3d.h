@@ -1,0 +1,14 @@
+// CAplicacao3d: the application object. A desktop file-open event makes its file the
+// file to open (CParametros::arquivoAbrir); everything else is QApplication's.
+#pragma once
+
+#include <QApplication>
+
+class CAplicacao3d : public QApplication
+{
+    Q_OBJECT
+public:
+    CAplicacao3d(int& argc, char** argv);
+
+    bool event(QEvent* evento) override;
+};

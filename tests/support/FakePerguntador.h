@@ -1,0 +1,119 @@
+// FakePerguntador: a scripted asker for tests. While it lives it is the installed asker;
+// every question is recorded (kind, title, text) and answered from the queue of answers
+// given with responder(), or with the default answer of its kind when the queue is empty
+// (OK / Yes for message boxes, index 0 for choices, empty texts, invalid colours).
+#pragma once
+
+#include "Perguntador.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class FakePerguntador : public Perguntador
+{
+public:
+    struct Pergunta
+    {
+        QString tipo;     // "mensagem", "escolha", "texto", "inteiro", "real", "item", "arquivoAbrir", ...
+        QString titulo;
+        QString texto;
+        int icone = 0;
+    };
+
+    FakePerguntador() { Perguntador::instalar(this); }
+    ~FakePerguntador() override { Perguntador::instalar(nullptr); }
+
+    // Queues the answer of the next question (its type follows the question).
+    void responder(const QVariant& resposta) { respostas.append(resposta); }
+
+    QList<Pergunta> perguntas;
+
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget*, const QString& titulo,
+                                         const QString& texto, QMessageBox::StandardButtons botoes,
+                                         QMessageBox::StandardButton) override
+    {
+        registrar("mensagem", titulo, texto, icone);
+        if (!respostas.isEmpty())
+            return static_cast<QMessageBox::StandardButton>(respostas.takeFirst().toInt());
+        if (botoes & QMessageBox::Ok)
+            return QMessageBox::Ok;
+        if (botoes & QMessageBox::Yes)
+            return QMessageBox::Yes;
+        return QMessageBox::NoButton;
+    }
+    int escolha(QMessageBox::Icon icone, QWidget*, const QString& titulo, const QString& texto,
+                const QStringList&, int) override
+    {
+        registrar("escolha", titulo, texto, icone);
+        return respostas.isEmpty() ? 0 : respostas.takeFirst().toInt();
+    }
+    QString texto(QWidget*, const QString& titulo, const QString& rotulo, const QString& inicial, bool* ok) override
+    {
+        registrar("texto", titulo, rotulo);
+        return textoOu(inicial, ok);
+    }
+    int inteiro(QWidget*, const QString& titulo, const QString& rotulo, int valor, int, int, int, bool* ok) override
+    {
+        registrar("inteiro", titulo, rotulo);
+        return textoOu(QString::number(valor), ok).toInt();
+    }
+    double real(QWidget*, const QString& titulo, const QString& rotulo, double valor, double, double, int,
+                bool* ok) override
+    {
+        registrar("real", titulo, rotulo);
+        return textoOu(QString::number(valor), ok).toDouble();
+    }
+    QString item(QWidget*, const QString& titulo, const QString& rotulo, const QStringList& itens, int atual,
+                 bool, bool* ok) override
+    {
+        registrar("item", titulo, rotulo);
+        return textoOu(itens.value(atual), ok);
+    }
+    QString arquivoAbrir(QWidget*, const QString& titulo, const QString&, const QString&) override
+    {
+        registrar("arquivoAbrir", titulo, QString());
+        return textoOu(QString(), nullptr);
+    }
+    QStringList arquivosAbrir(QWidget*, const QString& titulo, const QString&, const QString&) override
+    {
+        registrar("arquivosAbrir", titulo, QString());
+        return respostas.isEmpty() ? QStringList() : respostas.takeFirst().toStringList();
+    }
+    QString arquivoSalvar(QWidget*, const QString& titulo, const QString&, const QString&) override
+    {
+        registrar("arquivoSalvar", titulo, QString());
+        return textoOu(QString(), nullptr);
+    }
+    QString pasta(QWidget*, const QString& titulo, const QString&) override
+    {
+        registrar("pasta", titulo, QString());
+        return textoOu(QString(), nullptr);
+    }
+    QColor cor(QWidget*, const QColor&, const QString& titulo) override
+    {
+        registrar("cor", titulo, QString());
+        return respostas.isEmpty() ? QColor() : respostas.takeFirst().value<QColor>();
+    }
+
+private:
+    void registrar(const char* tipo, const QString& titulo, const QString& texto, int icone = 0)
+    {
+        perguntas.append(Pergunta{QString::fromLatin1(tipo), titulo, texto, icone});
+    }
+    // The queued text answer (accepted), else the default (cancelled unless a default exists).
+    QString textoOu(const QString& padrao, bool* ok)
+    {
+        if (!respostas.isEmpty()) {
+            if (ok)
+                *ok = true;
+            return respostas.takeFirst().toString();
+        }
+        if (ok)
+            *ok = false;
+        return padrao;
+    }
+
+    QList<QVariant> respostas;
+};
