@@ -1,0 +1,337 @@
+#include "CParametros.h"
+
+#include "support/FakePerguntador.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A fresh configuration over its own temporary base folder.
+class ConfigTemporaria
+{
+public:
+    ConfigTemporaria() : antigo(qgetenv("TAVUKO_BASE"))
+    {
+        base = dir.path() + "/vux";
+        qputenv("TAVUKO_BASE", QFile::encodeName(base));
+        p = std::make_unique<CParametros>();
+        p->nomeArquivos = "Tavuko";
+    }
+    ~ConfigTemporaria() { qputenv("TAVUKO_BASE", antigo); }
+
+    void carregar(const QStringList& args = {}) { p->carregarIni("Tavuko.ini", QStringList{"tavuko"} + args); }
+    QString ini() const { return base + "/Tavuko.ini"; }
+    void escreverIni(const QByteArray& conteudo)
+    {
+        QDir().mkpath(base);
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    QByteArray lerArquivo(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    QByteArray antigo;
+    std::unique_ptr<CParametros> p;
+};
+
+const char* const kChavesGravadas[] = {
+    "dados", "ep", "transpPlano", "espLinha", "espCaptura", "hole", "lang2", "FormatoData",
+    "caminhoImagens", "caminhoDicom", "adminUser", "adminPass", "filmePadrao", "pastaDicom",
+    "caminhoExecutavel", "corCoronal2", "corSagital2", "corAxial2", "corRegua", "corNumeroRegua",
+    "corCurva", "addLarguraSalvar", "addAlturaSalvar", "obliquoNoArquivo", "casasMedida",
+    "frameVideo", "salvarSR_DV", "Avancado", "giroVolume", "modoAnonimo", "fontMedida"};
+
+} // namespace
+
+TEST(CParametros, FirstStartCreatesFoldersAndACompleteIniFile)
+{
+    ConfigTemporaria c;
+    c.carregar();
+    EXPECT_TRUE(QDir(c.base).exists());
+    EXPECT_EQ(c.p->pastaDados, c.base + "/3d/");
+    EXPECT_TRUE(QDir(c.base + "/3d").exists());
+    ASSERT_TRUE(QFile::exists(c.ini()));
+
+    QSettings s(c.ini(), QSettings::IniFormat);
+    s.beginGroup("Config");
+    QStringList chaves = s.childKeys();
+    for (const char* chave : kChavesGravadas)
+        EXPECT_TRUE(chaves.removeOne(chave)) << chave;
+    EXPECT_TRUE(chaves.isEmpty()) << chaves.join(",").toStdString();   // nothing else (no caminhoDicom2..4)
+    EXPECT_EQ(s.value("caminhoExecutavel").toString(), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(s.value("lang2").toString(), c.p->idioma);
+    EXPECT_TRUE(c.p->idioma == "en-US" || c.p->idioma.startsWith("pt"));
+    EXPECT_EQ(s.value("dados").toString(), c.base + "/3d/");
+    EXPECT_EQ(s.value("corCoronal2").toString(), "#ffaa00");
+    EXPECT_EQ(s.value("transpPlano").toString(), "0.0015");   // C locale
+    EXPECT_EQ(s.value("salvarSR_DV").toString(), "true");
+    EXPECT_EQ(c.p->formatoDataHora, "dd/MM/yyyy HH:mm:ss");
+}
+
+TEST(CParametros, IniWithoutExecutablePathIsRewrittenKeepingItsValues)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\r\nep=5\r\nlang2=es-ES\r\nFormatoData=yyyy-MM-dd\r\ncorCurva=#010203\r\n"
+                  "dados=c:/vux/outros/\r\nespLinha=abc\r\n");
+    c.carregar();
+    EXPECT_EQ(c.p->espessuraPlano, 5);
+    EXPECT_EQ(c.p->idioma, "es-ES");
+    EXPECT_EQ(c.p->formatoDataHora, "yyyy-MM-dd HH:mm:ss");
+    EXPECT_EQ(c.p->corCurva, QColor(1, 2, 3));
+    EXPECT_EQ(c.p->pastaDados, c.base + "/outros/");   // the Windows base folder maps here
+    EXPECT_EQ(c.p->espLinha, 0.0);                       // text in a numeric key reads as 0
+    QSettings s(c.ini(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Config/ep").toInt(), 5);
+    EXPECT_EQ(s.value("Config/frameVideo").toInt(), 30);
+    EXPECT_FALSE(s.value("Config/caminhoExecutavel").toString().isEmpty());
+}
+
+TEST(CParametros, CommandLine)
+{
+    struct Caso
+    {
+        QStringList args;
+        QString grupo;
+        QString arquivo;
+        bool avancado;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {{"/cfg", "Clinica", "/x/estudo.cef"}, "Clinica", "/x/estudo.cef", false, {}},
+        {{"/cfg", "Clinica"}, "Clinica", {}, false, {}},
+        {{"/cfg"}, "Config", {}, false, {}},
+        {{"SUPER"}, "Config", {}, true, {}},
+        {{"1"}, "Config", {}, false, {}},
+        {{"2", "reabrir"}, "Config", {}, false, {}},
+        {{"Tavukos://abrir?x=1"}, "Config", {}, false, "URL commandTavukos://abrir?x=1"},
+        {{"/dados/estudo"}, "Config", "/dados/estudo", false, {}},
+        {{}, "Config", {}, false, {}},
+    };
+    for (const Caso& caso : casos) {
+        FakePerguntador perguntador;
+        CParametros p;
+        p.interpretarLinhaComando(QStringList{"tavuko"} + caso.args);
+        const std::string nome = caso.args.join(" ").toStdString();
+        EXPECT_EQ(p.grupoIni, caso.grupo) << nome;
+        EXPECT_EQ(p.arquivoAbrir, caso.arquivo) << nome;
+        EXPECT_EQ(p.avancado, caso.avancado) << nome;
+        ASSERT_EQ(perguntador.perguntas.size(), caso.mensagem.isEmpty() ? 0 : 1) << nome;
+        if (!caso.mensagem.isEmpty()) {
+            EXPECT_EQ(perguntador.perguntas[0].texto, caso.mensagem);
+            EXPECT_EQ(perguntador.perguntas[0].icone, int(QMessageBox::Warning));
+        }
+    }
+}
+
+TEST(CParametros, SuperIsOverwrittenByTheIniKey)
+{
+    ConfigTemporaria c;
+    c.carregar({"super"});
+    EXPECT_FALSE(c.p->avancado);   // "Avancado" false in the ini; start-up sets it again
+}
+
+TEST(CParametros, CfgGroupIsReadAndWritten)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\nep=4\n[Clinica]\nep=7\nDicas=N\n");
+    c.carregar({"/cfg", "Clinica", "/x/a.dcm"});
+    EXPECT_EQ(c.p->espessuraPlano, 7);
+    EXPECT_EQ(c.p->arquivoAbrir, "/x/a.dcm");
+    EXPECT_EQ(c.p->lerValor("Dicas"), "N");
+    c.p->gravarValor("UltimoAberto", "/x", true);
+    QSettings s(c.ini(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Clinica/UltimoAberto").toString(), "/x");
+    EXPECT_EQ(s.value("Clinica/caminhoExecutavel").toString(), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(s.value("Config/ep").toInt(), 4);
+    EXPECT_FALSE(s.contains("Config/caminhoExecutavel"));
+}
+
+TEST(CParametros, SettingsCacheHidesTheFileForTheRun)
+{
+    ConfigTemporaria c;
+    c.carregar();
+    c.p->gravarValor("Dicas", "N", true);
+    c.p->gravarValor("Dicas", "S", false);
+    EXPECT_EQ(c.p->lerValor("Dicas"), "S");
+    EXPECT_EQ(c.p->lerValor("naoExiste"), "");
+
+    // Another writer changes the file: an uncached key sees it at once.
+    {
+        QSettings s(c.ini(), QSettings::IniFormat);
+        s.setValue("Config/Schema", "2");
+    }
+    EXPECT_EQ(c.p->lerValor("Schema"), "2");
+
+    CParametros depois;   // the next run
+    depois.nomeArquivos = "Tavuko";
+    depois.carregarIni("Tavuko.ini", {"tavuko"});
+    EXPECT_EQ(depois.lerValor("Dicas"), "N");
+}
+
+TEST(CParametros, FileToOpenMarker)
+{
+    ConfigTemporaria c;
+    c.carregar();
+    EXPECT_EQ(c.p->lerArquivoAbrir(), "");
+    c.p->gravarArquivoAbrir("/estudos/um");
+    c.p->gravarArquivoAbrir("/estudos/dois");   // replaces: the marker names one file
+    EXPECT_EQ(c.lerArquivo(c.base + "/Tavuko_Abrir.txt"), "/estudos/dois");
+    EXPECT_EQ(c.p->lerArquivoAbrir(), "/estudos/dois");
+
+    // The marker wins over a file on the command line.
+    CParametros outro;
+    outro.nomeArquivos = "Tavuko";
+    outro.carregarIni("Tavuko.ini", {"tavuko", "/linha/de/comando"});
+    EXPECT_EQ(outro.arquivoAbrir, "/estudos/dois");
+
+    c.p->gravarArquivoAbrir("");
+    EXPECT_FALSE(QFile::exists(c.base + "/Tavuko_Abrir.txt"));
+    EXPECT_EQ(c.p->lerArquivoAbrir(), "");
+}
+
+TEST(CParametros, BackslashesAreLoggedAndSavedAsSlashes)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\ncaminhoExecutavel=/bin/x\nfilmePadrao=8x10\\\\a\n");
+    c.carregar();
+    const QByteArray log = c.lerArquivo(c.base + "/Tavuko.log");
+    EXPECT_TRUE(log.endsWith("  Ini file with backslash is not permited!\nUse / instead!\r\n")) << log.constData();
+    EXPECT_EQ(log.count("\r\n"), 1);
+
+    c.p->pastaDados = "d:\\dados\\3d\\";
+    c.p->caminhoDicom = "d:\\dicom";
+    c.p->salvar();
+    EXPECT_EQ(c.p->pastaDados, "d:/dados/3d/");
+    QSettings s(c.ini(), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Config/dados").toString(), "d:/dados/3d/");
+    EXPECT_EQ(s.value("Config/caminhoDicom").toString(), "d:/dicom");
+}
+
+TEST(CParametros, LanguageTests)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString antes = p->idioma;
+    struct Caso { const char* tag; const char* idioma; const char* chave; const char* controles; };
+    // textoIdioma / traduzirChave (no table entry: Portuguese) / traduzirControles of "A||B"
+    const Caso casos[] = {
+        {"pt-BR", "pt", "pt", "A"},
+        {"pt", "pt", "pt", "B"},
+        {"PT-BR", "en", "pt", "A"},
+        {"en-US", "en", "en", "B"},
+        {"es-ES", "en", "pt", "B"},
+    };
+    for (const Caso& c : casos) {
+        p->idioma = c.tag;
+        EXPECT_EQ(textoIdioma("pt", "en"), c.idioma) << c.tag;
+        EXPECT_EQ(traduzirChave("msg.naoExiste", "pt", "en"), c.chave) << c.tag;
+        QWidget janela;
+        janela.setObjectName("frmTeste");
+        janela.setWindowTitle("A||B");
+        p->traduzirControles(&janela);
+        EXPECT_EQ(janela.windowTitle(), c.controles) << c.tag;
+    }
+    p->idioma = antes;
+}
+
+TEST(CParametros, PathsAndTexts)
+{
+    CParametros p;
+    p.pastaDados = "/b/3d/";
+    p.caminhoDicom = "/b/DICOM";
+    p.caminhoImagens = "/b/imagens";
+    EXPECT_EQ(p.caminhoDados("/realistic"), "/b/3d//realistic");
+    EXPECT_EQ(p.caminhoDados("Fatores/", "a%1.ftr"), "/b/3d/Fatores/a%1.ftr");
+    EXPECT_EQ(p.caminhoDados("a/", "b/", "c"), "/b/3d/a/b/c");
+    EXPECT_EQ(p.caminhoDadosStd("Filtros/ç.f3d"), std::string("/b/3d/Filtros/ç.f3d"));
+    EXPECT_EQ(p.caminhoCadastro("Fatores/", "/abs/x.ftr", false), "/abs/x.ftr");
+    EXPECT_EQ(p.caminhoCadastro("Fatores/", "x.ftr", true), "/b/3d/Fatores/x.ftr");
+    EXPECT_EQ(p.caminhoImagensNumerado(0), "/b/imagens/000/000000");
+    EXPECT_EQ(p.caminhoDicomNumerado(1234), "/b/DICOM/001/001234");
+    EXPECT_EQ(p.caminhoImagensNumerado(1234567), "/b/imagens/234/234567");
+    EXPECT_EQ(p.getEstilo(), ":img/img/tavuko.qss");
+
+    EXPECT_EQ(removerAcentos(QString::fromUtf8("Ação à vista ÁÉÍÓÚÇÂÊÎÔÛÃÕ ü")),
+              QString::fromUtf8("Acao à vista AEIOUCAEIOUAO ü"));
+    EXPECT_EQ(parteIdioma("Salvar||Save", true), "Salvar");
+    EXPECT_EQ(parteIdioma("Salvar||Save", false), "Save");
+    EXPECT_EQ(parteIdioma("a||b||c", true), "a");
+    EXPECT_EQ(parteIdioma("a||b||c", false), "b||c");
+    EXPECT_EQ(parteIdioma("Sem", false), "Sem");
+
+    QTemporaryDir dir;
+    p.criarPasta(dir.path() + "/3d//realistic");
+    EXPECT_TRUE(QDir(dir.path() + "/3d/realistic").exists());
+}
+
+TEST(CParametros, LogLineFormat)
+{
+    ConfigTemporaria c;
+    c.carregar();
+    c.p->gravarLog("primeira");
+    c.p->gravarLog("duas\nlinhas");
+    const QString log = QString::fromLocal8Bit(c.lerArquivo(c.base + "/Tavuko.log"));
+    const QRegularExpression forma("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d  primeira\r\n"
+                                   "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d  duas\nlinhas\r\n$");
+    EXPECT_TRUE(forma.match(log).hasMatch()) << log.toStdString();
+}
+
+TEST(CParametros, WindowGeometryIsSavedAndRestored)
+{
+    ConfigTemporaria c;
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    c.p->salvarJanela("display", tela.left() + 40, tela.top() + 50, 300, 200);
+    QSettings s(c.base + "/Tavuko_janelas.ini", QSettings::IniFormat);
+    EXPECT_EQ(s.value("Janela_display/larg").toInt(), 300);
+
+    QWidget janela;
+    janela.setGeometry(tela.left() + 5, tela.top() + 5, 100, 100);
+    QRect r(1, 2, 3, 4);
+    c.p->restaurarJanela("display", &r, &janela);
+    EXPECT_EQ(r, QRect(tela.left() + 40, tela.top() + 50, 300, 200));
+    EXPECT_EQ(janela.geometry(), r);
+
+    // A position on no screen is not applied; the rectangle still holds the stored values.
+    c.p->salvarJanela("pin-1", -100000, -100000, 320, 240);
+    QWidget outra;
+    outra.setGeometry(tela.left() + 10, tela.top() + 10, 100, 100);
+    QRect r2;
+    c.p->restaurarJanela("pin-1", &r2, &outra);
+    EXPECT_EQ(r2, QRect(-100000, -100000, 320, 240));
+    EXPECT_EQ(outra.geometry(), QRect(tela.left() + 10, tela.top() + 10, 100, 100));
+
+    // No stored group: the window keeps its own geometry.
+    QWidget terceira;
+    terceira.setGeometry(tela.left() + 20, tela.top() + 30, 110, 120);
+    c.p->restaurarJanela("nenhuma", nullptr, &terceira);
+    EXPECT_EQ(terceira.geometry(), QRect(tela.left() + 20, tela.top() + 30, 110, 120));
+}
+
+TEST(CParametros, MessageBoxTextAndKey)
+{
+    FakePerguntador perguntador;
+    CParametros p;
+    p.idioma = "pt-BR";
+    p.mostrarMensagem("Valor %1 fora");                      // no key: shown unchanged
+    p.mostrarMensagem("Arquivo %1 salvo", "msg.salvo", "x.cef");
+    ASSERT_EQ(perguntador.perguntas.size(), 2);
+    EXPECT_EQ(perguntador.perguntas[0].texto, "Valor %1 fora");
+    EXPECT_EQ(perguntador.perguntas[0].titulo, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(perguntador.perguntas[1].texto, "Arquivo x.cef salvo");
+}
