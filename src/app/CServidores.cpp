@@ -96,6 +96,21 @@ void CServidores::definirVerificadorOrigem(std::function<bool(const QUrl&)> veri
     verificadorOrigem() = std::move(verificador);
 }
 
+bool CServidores::exigirOrigemConfiavel(const QString& url)
+{
+    const QUrl endereco(url, QUrl::TolerantMode);
+    if (endereco.host().isEmpty())
+        return false;
+    if (origemConfiavel(endereco))
+        return true;
+    gravarLog(QStringLiteral("Download recusado: origem sem HTTPS ou fora dos servidores configurados: ") + url);
+    CParametros::getInstancia()->mostrarMensagem(
+        textoIdioma(QStringLiteral("Atualização recusada: o servidor não usa HTTPS ou não é o servidor configurado.\n%0"),
+                    QStringLiteral("Update refused: the server does not use HTTPS or is not the configured server.\n%0"))
+            .arg(endereco.toString(QUrl::RemoveQuery)));
+    return false;
+}
+
 QString CServidores::identificadorMaquina()
 {
     const QString configurado = CParametros::getInstancia()->lerValor(QStringLiteral("maquinaSerial")).trimmed();

@@ -35,6 +35,10 @@ public:
     // of the configured hosts. Tests may replace the rule (an empty function restores it).
     static bool origemConfiavel(const QUrl& url);
     static void definirVerificadorOrigem(std::function<bool(const QUrl&)> verificador);
+    // origemConfiavel for something about to be installed or run. An untrusted origin is
+    // refused with a log line and a message to the user; an address without a host
+    // (offline) is refused silently.
+    static bool exigirOrigemConfiavel(const QString& url);
 
     // The workstation identifier sent to the servers: the setting "maquinaSerial" when set,
     // else the machine's unique id; empty when neither is available.

@@ -1,0 +1,315 @@
+#include "DownloadDados.h"
+
+#include "CAmbienteAtualizacao.h"
+#include "CParametros.h"
+#include "CServidores.h"
+#include "Http.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressDialog>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace
+{
+bool listaSempreNova(const QString& id)
+{
+    return id == QLatin1String("cursos") || id == QLatin1String("exemplos");
+}
+
+QString codificar(const QString& valor)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
+}
+
+// The progress dialog of the file downloads: frameless, 250 x 100, no cancel button.
+std::unique_ptr<QProgressDialog> criarDialogoProgresso(qint64 total, QWidget* pai)
+{
+    const QString rotulo = textoIdioma(QStringLiteral("Baixando arquivos de dados : "),
+                                       QStringLiteral("Downloading data files : "))
+                           + QString::number(static_cast<double>(total) / 1024.0, 'g', 6)
+                           + QStringLiteral(" Kb...");
+    auto dialogo = std::make_unique<QProgressDialog>(rotulo, QStringLiteral("Cancelar"), 0, 100, pai,
+                                                     Qt::Window | Qt::FramelessWindowHint);
+    dialogo->setCancelButton(nullptr);
+    dialogo->setFixedSize(250, 100);
+    dialogo->setWindowModality(Qt::WindowModal);
+    dialogo->setMinimumDuration(0);
+    dialogo->setValue(0);
+    if (pai)
+        dialogo->move(pai->geometry().right() - 310, pai->geometry().top() + 10);
+    else
+        dialogo->move(0, 0);
+    dialogo->show();
+    QCoreApplication::processEvents();
+    return dialogo;
+}
+
+// Replaces `atual` by a copy of `novo`, keeping the previous file as `antigo`; when the
+// copy fails the previous file is put back.
+bool substituirArquivo(const QString& novo, const QString& atual, const QString& antigo)
+{
+    QFile::remove(antigo);
+    const bool existia = QFileInfo::exists(atual);
+    if (existia && !QFile::rename(atual, antigo))
+        return false;
+    if (!QFile::copy(novo, atual)) {
+        QFile::remove(atual);
+        if (existia)
+            QFile::rename(antigo, atual);
+        return false;
+    }
+    return true;
+}
+}
+
+void sincronizarPastaServidor(CListaArquivosServidor& lista, int n, const QString& id, const QString& subpasta)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString arquivoLista = p->caminhoDados(QStringLiteral("atualizar-") + id + QLatin1Char('-')
+                                                 + QString::number(n) + QStringLiteral(".xml"));
+    lista.urlBase = CServidores::urlBaseDados();
+    const QString url = lista.urlBase
+                        + QStringLiteral("getdados.aspx?app=%1&pasta=%2&d=%3&maq=%4&subpasta=%5&so=%6")
+                              .arg(codificar(id), QString::number(n),
+                                   QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyHHmm")),
+                                   codificar(CServidores::identificadorMaquina()), codificar(subpasta),
+                                   QStringLiteral("windows"));
+    const double limite = listaSempreNova(id) ? 0 : 1;
+    if (baixarArquivo(url, arquivoLista, limite) != 0) {
+        // One more line break renews the file's age: within a day the old list is read
+        // instead of asking the server again.
+        QFile arquivo(arquivoLista);
+        if (arquivo.open(QIODevice::Append))
+            arquivo.write("\n");
+        return;
+    }
+
+    lista.arquivos.clear();
+    lista.temArqs = false;
+    QFile arquivo(arquivoLista);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        gravarLog(QStringLiteral("Arquivo invalido") + arquivoLista);
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Arquivo de configuracoes ou pasta de dados invalida!"),
+                                       QStringLiteral("Config file or data folder is invalid!")),
+                           QStringLiteral("ltr.configInvalido"), QString());
+        return;
+    }
+    QXmlStreamReader leitor(&arquivo);
+    while (!leitor.atEnd() && !leitor.hasError()) {
+        leitor.readNext();
+        if (!leitor.isStartElement())
+            continue;
+        if (leitor.name() == QLatin1String("arqs"))
+            lista.temArqs = true;
+        else if (leitor.name() == QLatin1String("file"))
+            lista.arquivos.append(lerArquivoServidor(lista, leitor));
+    }
+}
+
+CArquivoServidor lerArquivoServidor(CListaArquivosServidor& lista, QXmlStreamReader& leitor)
+{
+    Q_UNUSED(lista);
+    CArquivoServidor arquivo;
+    if (!leitor.isStartElement() && leitor.name() == QLatin1String("file"))
+        return arquivo;
+    while (!leitor.atEnd() && !leitor.hasError()) {
+        leitor.readNext();
+        if (leitor.isEndElement() && leitor.name() == QLatin1String("file"))
+            break;
+        if (!leitor.isStartElement())
+            continue;
+        const auto nome = leitor.name();
+        if (nome == QLatin1String("Id"))
+            arquivo.Id = leitor.readElementText().toInt();
+        else if (nome == QLatin1String("size"))
+            arquivo.size = leitor.readElementText().toInt();
+        else if (nome == QLatin1String("name"))
+            arquivo.name = leitor.readElementText();
+        else if (nome == QLatin1String("versao"))
+            arquivo.versao = leitor.readElementText();
+        else if (nome == QLatin1String("date"))
+            arquivo.date = leitor.readElementText();
+        else if (nome == QLatin1String("mensagem"))
+            arquivo.mensagem = leitor.readElementText();
+    }
+    return arquivo;
+}
+
+QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome)
+{
+    // Names come from the server: nothing in them may lead out of the target folder.
+    if (nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1Char(':')) || nome.contains(QChar(0)))
+        return QString();
+    const QStringList partes = nome.split(QLatin1Char('/'));
+    for (const QString& parte : partes)
+        if (parte == QLatin1String(".."))
+            return QString();
+    QString local = pastaDestino + nome;
+    while (local.contains(QLatin1String("//")))
+        local.replace(QLatin1String("//"), QLatin1String("/"));
+    local.remove(QStringLiteral(".deploy"));
+    const QString raiz = QDir::cleanPath(pastaDestino) + QLatin1Char('/');
+    if (!QDir::cleanPath(local).startsWith(raiz) || QDir::cleanPath(local) + QLatin1Char('/') == raiz)
+        return QString();
+    return local;
+}
+
+void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
+                                const QString& pastaDestino, const QString& subpasta, QWidget* pai)
+{
+    // Local paths of the entries, or empty for refused names.
+    QStringList locais;
+    for (const CArquivoServidor& a : lista.arquivos) {
+        const QString local = caminhoLocalServidor(pastaDestino, a.name);
+        if (local.isEmpty())
+            gravarLog(QStringLiteral("Nome recusado na lista do servidor: ") + a.name);
+        locais.append(local);
+    }
+
+    auto prepararEntrada = [&](int i) -> bool {
+        const CArquivoServidor& a = lista.arquivos[i];
+        const QString& local = locais[i];
+        if (local.isEmpty())
+            return false;
+        QDir().mkpath(QFileInfo(local).absolutePath());
+        const QFileInfo info(local);
+        if (listaSempreNova(id) && info.exists()) {
+            const QDateTime dataServidor = QDateTime::fromString(a.date, QStringLiteral("dd/MM/yyyy HH:mm"));
+            if (info.size() != a.size || (dataServidor.isValid() && info.lastModified() < dataServidor))
+                QFile::remove(local);
+        }
+        return !QFileInfo::exists(local);
+    };
+
+    qint64 total = 0;
+    for (int i = 0; i < lista.arquivos.size(); ++i)
+        if (prepararEntrada(i))
+            total += lista.arquivos[i].size;
+
+    std::unique_ptr<QProgressDialog> dialogo;
+    if (total > 0)
+        dialogo = criarDialogoProgresso(total, pai);
+
+    const QString servidorWeb = CServidores::servidorWeb();
+    qint64 soma = 0;
+    for (int i = 0; i < lista.arquivos.size(); ++i) {
+        if (!prepararEntrada(i))
+            continue;
+        const CArquivoServidor& a = lista.arquivos[i];
+        soma += a.size;
+        if (dialogo && total > 0)
+            dialogo->setValue(qRound(static_cast<double>(soma) / static_cast<double>(total) * 100.0));
+
+        QString f = QString::fromLatin1(QUrl::toPercentEncoding(a.name));
+        if (id == QLatin1String("cursos"))
+            f = subpasta + QLatin1Char('/') + f;
+        f.replace(QLatin1Char('#'), QStringLiteral("%2F"));
+        f.replace(QLatin1Char(' '), QStringLiteral("%20"));
+        const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
+        const QString& local = locais[i];
+        if (baixarArquivo(url, local) != 0 && baixarArquivo(url, local) != 0)
+            continue;
+        definirDataArquivo(local, a.date);
+    }
+    if (dialogo)
+        dialogo->setValue(100);
+}
+
+void baixarArquivosDados(const QString& id, bool forcado)
+{
+    CParametros* p = CParametros::getInstancia();
+    const int n = id == QLatin1String("tavuko") ? 7 : 2;
+    const QString sufixo = id + QLatin1Char('-') + QString::number(n);
+    const QString marcador = p->caminhoDados(QStringLiteral("DataDownload-") + sufixo + QStringLiteral("-b.txt"));
+
+    if (!forcado) {
+        const QFileInfo info(marcador);
+        if (info.exists() && !(info.lastModified().addDays(7).date() < QDate::currentDate()))
+            return;
+    } else {
+        QFile::remove(p->caminhoDados(QStringLiteral("atualizar-") + sufixo + QStringLiteral(".xml")));
+    }
+
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, n, id);
+    baixarArquivosComProgresso(lista, id, p->pastaDados);
+    if (lista.temArqs) {
+        QFile arquivo(marcador);
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            arquivo.write(QDate::currentDate().toString(Qt::TextDate).toUtf8() + "\n");
+    }
+}
+
+void atualizarArquivoDados(const QString& nome)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString novo = p->caminhoDados(nome + QStringLiteral(".new"));
+    const QString url = CServidores::servidorWeb()
+                        + QStringLiteral("/install/tavuko/Dados5/%1?dt=%2")
+                              .arg(nome, QDateTime::currentDateTime().toString(QStringLiteral("mmss")));
+    if (baixarArquivo(url, novo) != 0)
+        return;
+    QString antigo = p->caminhoDados(nome + QStringLiteral(".old"));
+    QString atual = p->caminhoDados(nome);
+    antigo.remove(QStringLiteral(".deploy"));
+    atual.remove(QStringLiteral(".deploy"));
+    if (substituirArquivo(novo, atual, antigo))
+        QFile::remove(novo);
+}
+
+void baixarPresetsRealistic()
+{
+    atualizarArquivoDados(QStringLiteral("Realistic/AppearancePresets.xml.deploy"));
+    atualizarArquivoDados(QStringLiteral("Realistic/CameraPresets.xml.deploy"));
+    atualizarArquivoDados(QStringLiteral("Realistic/LightingPresets.xml.deploy"));
+}
+
+void baixarArquivosRuntime()
+{
+    // Runtime files are run by the program: only from the configured servers over https.
+    if (!CServidores::exigirOrigemConfiavel(CServidores::urlBaseDados())
+        || !CServidores::exigirOrigemConfiavel(CServidores::servidorWeb() + QLatin1Char('/')))
+        return;
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, 3, QStringLiteral("tavu-runtime"));
+    baixarArquivosComProgresso(lista, QStringLiteral("tavu-runtime"),
+                               CAmbienteAtualizacao::pastaAplicacao() + QLatin1Char('/'));
+}
+
+QList<CVideoTutorial> carregarListaVideos()
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString nome = p->nomeArquivos
+                         + (p->idioma.startsWith(QLatin1String("pt")) ? QStringLiteral("Videos.json")
+                                                                     : QStringLiteral("Videosen.json"));
+    const QString caminho = p->caminhoDados(nome);
+    if (!QFileInfo::exists(caminho)) {
+        QString f = QStringLiteral("%2F") + nome + QStringLiteral(".deploy");
+        f.replace(QLatin1Char('#'), QStringLiteral("%2F"));
+        baixarArquivo(CServidores::servidorWeb()
+                          + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(p->nomeArquivos.toLower(), f),
+                      caminho);
+    }
+    QList<CVideoTutorial> videos;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return videos;
+    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(arquivo.readAll()).toUtf8());
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        videos.append(CVideoTutorial{o.value(QStringLiteral("nome")).toString(),
+                                     o.value(QStringLiteral("link")).toString()});
+    }
+    return videos;
+}

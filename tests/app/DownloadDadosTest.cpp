@@ -1,0 +1,337 @@
+// Server file lists, data-file downloads, the weekly data download, data-file replacement,
+// runtime files and the video list, against the local test server.
+#include "AmbienteRede.h"
+
+#include "CAmbienteAtualizacao.h"
+#include "DownloadDados.h"
+#include "support/FakePerguntador.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+
+using Entrada = TestHttpServer::EntradaLista;
+
+class DownloadDadosTest : public AmbienteRede
+{
+protected:
+    FakePerguntador perguntador;
+    QMutex mutexArquivos;
+    QMap<QString, QByteArray> arquivosServidor;  // getfile's "f" (decoded) -> content
+    int statusArquivos = 200;
+
+    void SetUp() override
+    {
+        AmbienteRede::SetUp();
+        p->idioma = QStringLiteral("pt-BR");
+        servidor.tratador([this](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r;
+            r.status = 0;
+            if (pedido.caminho != QLatin1String("/install/getfile.aspx"))
+                return r;
+            QMutexLocker trava(&mutexArquivos);
+            const QString f = pedido.consulta.queryItemValue("f", QUrl::FullyDecoded);
+            r.status = arquivosServidor.contains(f) ? statusArquivos : 404;
+            r.corpo = arquivosServidor.value(f);
+            return r;
+        });
+    }
+
+    void servirArquivo(const QString& f, const QByteArray& conteudo)
+    {
+        QMutexLocker trava(&mutexArquivos);
+        arquivosServidor.insert(f, conteudo);
+    }
+
+    void servirLista(const QList<Entrada>& entradas, bool comArqs = true)
+    {
+        servidor.responder("/cli/p/getdados.aspx", TestHttpServer::listaArquivos(entradas, comArqs));
+    }
+
+    static Entrada entrada(const QString& nome, int tamanho, const QString& data = QStringLiteral("05/03/2024 14:30"))
+    {
+        Entrada e;
+        e.name = nome;
+        e.size = tamanho;
+        e.date = data;
+        return e;
+    }
+
+    QString marcadorTavuko() const { return p->caminhoDados("DataDownload-tavuko-7-b.txt"); }
+};
+
+TEST_F(DownloadDadosTest, WeeklyDownloadFetchesTheListAndLandsFilesWithServerDates)
+{
+    Entrada a = entrada("/sub//a.dcm.deploy", 5);
+    a.versao = "2";
+    a.id = 41;
+    a.mensagem = "nova";
+    servirLista({a, entrada("/b.txt", 3, "01/02/2023 08:05")});
+    servirArquivo("/sub//a.dcm.deploy", "AAAAA");
+    servirArquivo("/b.txt", "BBB");
+
+    baixarArquivosDados("tavuko", false);
+
+    const auto lista = servidor.pedidos("/cli/p/getdados.aspx");
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].consulta.queryItemValue("app"), QString("tavuko"));
+    EXPECT_EQ(lista[0].consulta.queryItemValue("pasta"), QString("7"));
+    EXPECT_EQ(lista[0].consulta.queryItemValue("maq"), QString("MAQ-1"));
+    EXPECT_EQ(lista[0].consulta.queryItemValue("so"), QString("windows"));
+    EXPECT_EQ(lista[0].consulta.queryItemValue("d").size(), 10);
+    EXPECT_TRUE(servidor.pedidos("/install/getfile.aspx").value(0).alvo.contains("f=%2Fsub%2F%2Fa.dcm.deploy"));
+
+    const QString a1 = p->caminhoDados("sub/a.dcm");
+    EXPECT_EQ(ler(a1), QByteArray("AAAAA"));
+    EXPECT_EQ(QFileInfo(a1).lastModified(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(QFileInfo(p->caminhoDados("b.txt")).lastModified(), QDateTime(QDate(2023, 2, 1), QTime(8, 5)));
+    EXPECT_TRUE(QFileInfo::exists(p->caminhoDados("atualizar-tavuko-7.xml")));
+    EXPECT_TRUE(QFileInfo::exists(marcadorTavuko()));
+
+    // Within the week nothing is asked again; a forced run fetches the list anew.
+    servidor.limparPedidos();
+    baixarArquivosDados("tavuko", false);
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    baixarArquivosDados("tavuko", true);
+    EXPECT_EQ(servidor.pedidos("/cli/p/getdados.aspx").size(), 1);
+    EXPECT_TRUE(servidor.pedidos("/install/getfile.aspx").isEmpty());  // all present: nothing fetched
+}
+
+TEST_F(DownloadDadosTest, ListReaderKeepsEveryFieldAndOtherIdsUseListTwo)
+{
+    Entrada e = entrada("/x.bin", 10);
+    e.versao = "3.1";
+    e.id = 99;
+    e.mensagem = "texto";
+    Entrada semTamanho = entrada("/y.bin", 0);
+    semTamanho.comSize = false;
+    servirLista({e, semTamanho});
+
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, 2, "outroapp", "sub pasta");
+    ASSERT_EQ(lista.arquivos.size(), 2);
+    EXPECT_TRUE(lista.temArqs);
+    EXPECT_EQ(lista.urlBase, servidor.base() + "/cli/p/");
+    const CArquivoServidor& a = lista.arquivos[0];
+    EXPECT_EQ(a.name, QString("/x.bin"));
+    EXPECT_EQ(a.versao, QString("3.1"));
+    EXPECT_EQ(a.date, QString("05/03/2024 14:30"));
+    EXPECT_EQ(a.size, 10);
+    EXPECT_EQ(a.Id, 99);
+    EXPECT_EQ(a.mensagem, QString("texto"));
+    EXPECT_EQ(lista.arquivos[1].size, 0);
+    EXPECT_EQ(servidor.pedidos().value(0).consulta.queryItemValue("subpasta", QUrl::FullyDecoded), QString("sub pasta"));
+    EXPECT_TRUE(QFileInfo::exists(p->caminhoDados("atualizar-outroapp-2.xml")));
+
+    // A malformed list keeps the entries read before the error.
+    QByteArray quebrado = TestHttpServer::listaArquivos({e, entrada("/z.bin", 1)});
+    quebrado.truncate(quebrado.lastIndexOf("<file>"));
+    quebrado += "<file <<<";
+    servidor.responder("/cli/p/getdados.aspx", quebrado);
+    CListaArquivosServidor lista2;
+    sincronizarPastaServidor(lista2, 0, "exemplos");
+    EXPECT_EQ(lista2.arquivos.size(), 1);
+}
+
+TEST_F(DownloadDadosTest, FailedListDownloadKeepsTheListAndRenewsTheCachedFile)
+{
+    const QString arquivoLista = p->caminhoDados("atualizar-outroapp-2.xml");
+    const QByteArray antigo = TestHttpServer::listaArquivos({entrada("/velho.txt", 1)});
+    escrever(arquivoLista, antigo);
+    envelhecer(arquivoLista, 3);
+    servidor.responder("/cli/p/getdados.aspx", "falhou", 500);
+
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, 2, "outroapp");
+    EXPECT_TRUE(lista.arquivos.isEmpty());
+    EXPECT_FALSE(lista.temArqs);
+    EXPECT_EQ(ler(arquivoLista), antigo + "\n");
+
+    // Renewed: the next call within a day reads the old list without asking.
+    servidor.limparPedidos();
+    sincronizarPastaServidor(lista, 2, "outroapp");
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    ASSERT_EQ(lista.arquivos.size(), 1);
+    EXPECT_EQ(lista.arquivos[0].name, QString("/velho.txt"));
+}
+
+TEST_F(DownloadDadosTest, MarkerLetsTheWeeklyDownloadRunAgainAfterSevenDays)
+{
+    servirLista({});
+    struct Caso { int idadeDias; bool pede; };
+    for (const Caso c : {Caso{7, false}, Caso{8, true}, Caso{0, false}}) {
+        escrever(marcadorTavuko(), "x");
+        envelhecer(marcadorTavuko(), c.idadeDias);
+        servidor.limparPedidos();
+        baixarArquivosDados("tavuko", false);
+        EXPECT_EQ(servidor.pedidos("/cli/p/getdados.aspx").size(), c.pede ? 1 : 0) << c.idadeDias;
+    }
+
+    // A list without "arqs" leaves no marker: the next call tries again.
+    QFile::remove(marcadorTavuko());
+    QFile::remove(p->caminhoDados("atualizar-tavuko-7.xml"));
+    servirLista({}, false);
+    baixarArquivosDados("tavuko", false);
+    EXPECT_FALSE(QFileInfo::exists(marcadorTavuko()));
+}
+
+TEST_F(DownloadDadosTest, ExamplesAreRefreshedWhenOlderOrOfAnotherSizeOwnFilesStay)
+{
+    const QString destino = pasta.path() + "/exemplos/";
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/velho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
+                      CArquivoServidor{"/tamanho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
+                      CArquivoServidor{"/igual.dcm", "", "05/03/2024 14:30", 4, 0, ""}};
+    for (const QString& nome : {"velho.dcm", "tamanho.dcm", "igual.dcm"})
+        servirArquivo("/" + nome, "NOVO");
+
+    auto preparar = [&]() {
+        escrever(destino + "velho.dcm", "VVVV");
+        definirDataArquivo(destino + "velho.dcm", "05/03/2024 14:29");
+        escrever(destino + "tamanho.dcm", "VVVVVV");
+        definirDataArquivo(destino + "tamanho.dcm", "05/03/2024 14:30");
+        escrever(destino + "igual.dcm", "VVVV");
+        definirDataArquivo(destino + "igual.dcm", "05/03/2024 14:30");
+    };
+
+    preparar();
+    baixarArquivosComProgresso(lista, "exemplos", destino);
+    EXPECT_EQ(ler(destino + "velho.dcm"), QByteArray("NOVO"));
+    EXPECT_EQ(ler(destino + "tamanho.dcm"), QByteArray("NOVO"));
+    EXPECT_EQ(ler(destino + "igual.dcm"), QByteArray("VVVV"));
+
+    preparar();
+    servidor.limparPedidos();
+    baixarArquivosComProgresso(lista, "tavuko", destino);
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    EXPECT_EQ(ler(destino + "velho.dcm"), QByteArray("VVVV"));
+}
+
+TEST_F(DownloadDadosTest, CourseFilesAreRequestedUnderTheirSubfolderAndFailuresAreRetriedOnce)
+{
+    const QString destino = pasta.path() + "/cursos/";
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/v.mp4", "", "05/03/2024 14:30", 2048, 0, ""},
+                      CArquivoServidor{"/falha.mp4", "", "05/03/2024 14:30", 10, 0, ""}};
+    servirArquivo("Curso 1//v.mp4", "VIDEO");
+    QWidget pai;
+    pai.setGeometry(100, 100, 800, 600);
+    baixarArquivosComProgresso(lista, "cursos", destino, "Curso 1", &pai);
+
+    const auto pedidos = servidor.pedidos("/install/getfile.aspx");
+    ASSERT_EQ(pedidos.size(), 3);
+    EXPECT_TRUE(pedidos[0].alvo.endsWith("app=cursos&f=Curso%201/%2Fv.mp4")) << pedidos[0].alvo.constData();
+    EXPECT_EQ(ler(destino + "v.mp4"), QByteArray("VIDEO"));
+    // The missing file was asked twice, then skipped.
+    EXPECT_EQ(pedidos[1].alvo, pedidos[2].alvo);
+    EXPECT_FALSE(QFileInfo::exists(destino + "falha.mp4"));
+}
+
+TEST_F(DownloadDadosTest, NamesThatLeaveTheTargetFolderAreRefused)
+{
+    const QString destino = pasta.path() + "/alvo/";
+    struct Caso { const char* nome; const char* esperado; };
+    const Caso casos[] = {
+        {"/sub//a.dcm.deploy", "sub/a.dcm"},
+        {"b.txt", "b.txt"},
+        {"/../fora.txt", nullptr},
+        {"/a/../../fora.txt", nullptr},
+        {"/a/..", nullptr},
+        {"C:/Windows/x.dll", nullptr},
+        {"\\..\\x.txt", nullptr},
+        {"/", nullptr},
+    };
+    for (const Caso& c : casos) {
+        const QString local = caminhoLocalServidor(destino, QString::fromLatin1(c.nome));
+        if (c.esperado)
+            EXPECT_EQ(local, destino + c.esperado) << c.nome;
+        else
+            EXPECT_TRUE(local.isEmpty()) << c.nome;
+    }
+
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/../fora.txt", "", "", 1, 0, ""},
+                      CArquivoServidor{"/ok.txt", "", "", 1, 0, ""}};
+    servirArquivo("/../fora.txt", "X");
+    servirArquivo("/ok.txt", "Y");
+    baixarArquivosComProgresso(lista, "tavuko", destino);
+    EXPECT_FALSE(QFileInfo::exists(pasta.path() + "/fora.txt"));
+    EXPECT_EQ(ler(destino + "ok.txt"), QByteArray("Y"));
+    EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").size(), 1);
+}
+
+TEST_F(DownloadDadosTest, DataFileReplacementKeepsTheOldCopyAndSurvivesFailure)
+{
+    const QString atual = p->caminhoDados("Realistic/CameraPresets.xml");
+    escrever(atual, "antigo");
+    servidor.responder("/install/tavuko/Dados5/Realistic/CameraPresets.xml.deploy", "novo");
+    servidor.responder("/install/tavuko/Dados5/Realistic/AppearancePresets.xml.deploy", "aparencia");
+    servidor.responder("/install/tavuko/Dados5/Realistic/LightingPresets.xml.deploy", "erro", 500);
+    baixarPresetsRealistic();
+
+    const auto pedidos = servidor.pedidos();
+    ASSERT_EQ(pedidos.size(), 3);
+    EXPECT_TRUE(pedidos[0].caminho.endsWith("AppearancePresets.xml.deploy"));
+    EXPECT_TRUE(pedidos[1].caminho.endsWith("CameraPresets.xml.deploy"));
+    EXPECT_TRUE(pedidos[2].caminho.endsWith("LightingPresets.xml.deploy"));
+    EXPECT_EQ(pedidos[0].consulta.queryItemValue("dt").size(), 4);
+
+    EXPECT_EQ(ler(atual), QByteArray("novo"));
+    EXPECT_EQ(ler(p->caminhoDados("Realistic/CameraPresets.xml.old")), QByteArray("antigo"));
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Realistic/CameraPresets.xml.deploy.new")));
+    EXPECT_EQ(ler(p->caminhoDados("Realistic/AppearancePresets.xml")), QByteArray("aparencia"));
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Realistic/LightingPresets.xml")));
+}
+
+TEST_F(DownloadDadosTest, VideoListFollowsTheLanguageAndIsDownloadedWhenMissing)
+{
+    servirArquivo("/TavukoVideos.json.deploy", R"([{"nome":"Início","link":"http://v/1"},{"nome":"Dois","link":"http://v/2"}])");
+    auto videos = carregarListaVideos();
+    ASSERT_EQ(videos.size(), 2);
+    EXPECT_EQ(videos[0].nome, QString::fromUtf8("Início"));
+    EXPECT_EQ(videos[1].link, QString("http://v/2"));
+    EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").value(0).consulta.queryItemValue("app"), QString("tavuko"));
+
+    p->idioma = "en-US";
+    escrever(p->caminhoDados("TavukoVideosen.json"), R"([{"nome":"Intro","link":"x"}])");
+    videos = carregarListaVideos();
+    ASSERT_EQ(videos.size(), 1);
+    EXPECT_EQ(videos[0].nome, QString("Intro"));
+
+    escrever(p->caminhoDados("TavukoVideosen.json"), "not json");
+    EXPECT_TRUE(carregarListaVideos().isEmpty());
+}
+
+TEST_F(DownloadDadosTest, RuntimeFilesComeOnlyFromATrustedOrigin)
+{
+    QTemporaryDir app;
+    CAmbienteAtualizacao::definirPastaAplicacao(app.path());
+    servirLista({entrada("/lib/runtime.so.deploy", 4)});
+    servirArquivo("/lib/runtime.so.deploy", "ELF!");
+
+    // Plain HTTP: refused with a log line and a message, nothing fetched.
+    baixarArquivosRuntime();
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(app.path() + "/lib/runtime.so"));
+    ASSERT_FALSE(perguntador.perguntas.isEmpty());
+    EXPECT_TRUE(perguntador.perguntas.last().texto.contains("HTTPS"));
+    EXPECT_TRUE(ler(p->caminhoLog()).contains("Download recusado"));
+
+    confiarNoServidorLocal();
+    baixarArquivosRuntime();
+    EXPECT_EQ(servidor.pedidos("/cli/p/getdados.aspx").value(0).consulta.queryItemValue("pasta"), QString("3"));
+    EXPECT_EQ(ler(app.path() + "/lib/runtime.so"), QByteArray("ELF!"));
+    CAmbienteAtualizacao::restaurar();
+}
+
+TEST_F(DownloadDadosTest, OfflineFailsAtOnceWithoutMarker)
+{
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        definirHost(chave, QString());
+    QElapsedTimer t;
+    t.start();
+    baixarArquivosDados("tavuko", false);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_FALSE(QFileInfo::exists(marcadorTavuko()));
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+}
