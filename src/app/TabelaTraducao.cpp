@@ -2,6 +2,8 @@
 
 #include "CListaTraducoes.h"
 #include "CParametros.h"
+#include "CServidores.h"
+#include "Http.h"
 #include "CTraducao.h"
 
 #include "CaminhoPlataforma.h"
@@ -194,22 +196,11 @@ bool copiarSobre(const QString& origem, const QString& destino)
 
 QString urlTabelaTraducao()
 {
-    CParametros* p = CParametros::getInstancia();
-    const QString host = p->lerValor(QStringLiteral("hostServicos"));
-    if (host.isEmpty())
+    const QString base = CServidores::servidorWeb();
+    if (base.isEmpty())
         return QString();
-    const QString base = host.contains(QLatin1String("://")) ? host : QStringLiteral("http://") + host;
     return base + QStringLiteral("/app/p/getAnalise.aspx?s=") + tokenRequisicao()
-           + QStringLiteral("&pst=traducao&lang=") + p->idioma.toLower();
-}
-
-// Downloads the URL into the file; 0 on success (the download layer's result codes).
-static int baixarTabela(const QString& url, const QString& destino)
-{
-    if (url.isEmpty())
-        return 3;
-    Q_UNUSED(destino);
-    return 3;
+           + QStringLiteral("&pst=traducao&lang=") + CParametros::getInstancia()->idioma.toLower();
 }
 
 void baixarTraducao()
@@ -219,7 +210,9 @@ void baixarTraducao()
         return;
     const QString tabela = caminhoTabelaTraducao();
     const QString backup = tabela + QStringLiteral(".bk");
-    const int r = baixarTabela(urlTabelaTraducao(), tabela);
+    // No web-service host configured: offline, the download fails at once.
+    const QString url = urlTabelaTraducao();
+    const int r = url.isEmpty() ? 3 : baixarArquivo(url, tabela, 0);
     if (r == 0) {
         QFile::remove(backup);
         copiarSobre(tabela, backup);
