@@ -1,0 +1,117 @@
+#include "CBuildPST.h"
+
+#include "CDicomInfoPST.h"
+#include "CFases.h"
+#include "CFatoresNormalidadePST.h"
+#include "CFatoresPST.h"
+#include "CImpressaoPST.h"
+#include "CPlanejamento.h"
+#include "CPosicao.h"
+#include "CProjeto.h"
+#include "IExamePST.h"
+
+#include "CParametros.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+CFatoresPST* CBuildPST::getFatores()
+{
+    if (!fatores)
+        fatores = new CFatoresPST;
+    return fatores;
+}
+
+CPlanejamento* CBuildPST::getPlanejamento()
+{
+    if (!planejamento)
+        planejamento = new CPlanejamento;
+    return planejamento;
+}
+
+QList<CFases*>* CBuildPST::getFases()
+{
+    return &getPlanejamento()->fases;
+}
+
+CImpressaoPST* CBuildPST::getImpressoes()
+{
+    if (!impressoes)
+        impressoes = new CImpressaoPST;
+    return impressoes;
+}
+
+CFatoresNormalidadePST* CBuildPST::getFatoresNormalidade()
+{
+    if (!fatoresNormalidade)
+        fatoresNormalidade = new CFatoresNormalidadePST;
+    return fatoresNormalidade;
+}
+
+QList<CPosicao*>* CBuildPST::getPosicoes()
+{
+    if (!posicoes)
+        posicoes = new QList<CPosicao*>;
+    return posicoes;
+}
+
+CDicomInfoPST* CBuildPST::getDicomInfo()
+{
+    if (!dicomInfo)
+        dicomInfo = new CDicomInfoPST;
+    return dicomInfo;
+}
+
+CListaTraducoes* CBuildPST::getTraducoes()
+{
+    return CParametros::getInstancia()->getTraducoes();
+}
+
+void CBuildPST::limparDicomInfo() { dicomInfo = nullptr; }
+void CBuildPST::recarregarPlanejamento() { planejamento = new CPlanejamento; }
+void CBuildPST::recarregarFatores() { fatores = new CFatoresPST; }
+void CBuildPST::recarregarImpressoes() { impressoes = new CImpressaoPST; }
+
+void CBuildPST::carregarPastaProjeto(const QString& pasta)
+{
+    const auto arquivo = [&pasta](const char* nome) { return QStringLiteral("%0/").arg(pasta) + QLatin1String(nome); };
+    getFatores()->carregarLista(arquivo("fatores.dat"), false);
+    lerListaPosicoes(*getPosicoes(), arquivo("posicao.dat"), false);
+}
+
+void CBuildPST::salvarPastaProjeto(const QString& pasta)
+{
+    const QString posicao = pasta + QStringLiteral("/posicao.dat");
+    salvarListaPosicoes(*getPosicoes(), posicao, false);
+    if (!QFile::exists(posicao)) {
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("Erro ao salvar! Caminho invalido!"), QStringLiteral("Error while saving! Invalid Path!")),
+            QStringLiteral("ltr.erroSalvar"), QString());
+    }
+}
+
+void CBuildPST::salvarFiltrosPosicoes()
+{
+    IExamePST* exame = IExamePST::atual();
+    if (!exame)
+        return;
+    for (const CPosicao* p : *getPosicoes())
+        exame->salvarFiltroPosicao(QString::fromLatin1(p->filtro3d));
+}
+
+bool CBuildPST::salvarProjetoJson(const QString& caminho)
+{
+    IExamePST* exame = IExamePST::atual();
+    QJsonObject o;
+    if (exame)
+        o.insert(QStringLiteral("projeto"), exame->projeto()->toJson());
+    o.insert(QStringLiteral("fases"), getPlanejamento()->toJson());
+    o.insert(QStringLiteral("fatores"), getFatores()->toJson());
+    if (exame)
+        o.insert(QStringLiteral("desenhos"), exame->medidasJson());
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(QJsonDocument(o).toJson(QJsonDocument::Indented)) >= 0;
+}

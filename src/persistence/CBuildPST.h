@@ -1,0 +1,62 @@
+#pragma once
+// CBuildPST: the project data store. The one object through which the system reaches its
+// catalogue models and per-study lists: each is created on first use and kept; a reload
+// puts a new object in place and drops the old one without deleting it, so that records
+// handed out earlier stay valid. Also loads and saves the list files of a project folder
+// and writes the project summary "projeto.json".
+#include <QList>
+#include <QString>
+
+class CDescricaoPST;
+class CDicomInfoPST;
+class CFases;
+class CFatoresNormalidadePST;
+class CFatoresPST;
+class CGravaVideoPST;
+class CImpressaoPST;
+class CItemProcesso;
+class CListaTraducoes;
+class CMedidaPropPST;
+class CPlanejamento;
+class CPosicao;
+class CRegiaoPST;
+class CVetorPST;
+
+class CBuildPST
+{
+public:
+    CBuildPST() = default;
+    // The store keeps its objects for the life of the process.
+    ~CBuildPST() = default;
+    CBuildPST(const CBuildPST&) = delete;
+    CBuildPST& operator=(const CBuildPST&) = delete;
+
+    CFatoresPST* getFatores();
+    // The plan document's phase list.
+    QList<CFases*>* getFases();
+    CPlanejamento* getPlanejamento();
+    CImpressaoPST* getImpressoes();
+    CFatoresNormalidadePST* getFatoresNormalidade();
+    QList<CPosicao*>* getPosicoes();
+    CDicomInfoPST* getDicomInfo();
+    CListaTraducoes* getTraducoes();
+
+    void limparDicomInfo();
+    void recarregarPlanejamento();
+    void recarregarFatores();
+    void recarregarImpressoes();
+
+    void carregarPastaProjeto(const QString& pasta);
+    void salvarPastaProjeto(const QString& pasta);
+    void salvarFiltrosPosicoes();
+    // Writes the project summary; false when it could not be written.
+    bool salvarProjetoJson(const QString& caminho);
+
+private:
+    CFatoresPST* fatores = nullptr;
+    CPlanejamento* planejamento = nullptr;
+    CImpressaoPST* impressoes = nullptr;
+    CFatoresNormalidadePST* fatoresNormalidade = nullptr;
+    QList<CPosicao*>* posicoes = nullptr;
+    CDicomInfoPST* dicomInfo = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "CDadosAtor.h"
+
+#include <QJsonArray>
+
+void CDadosAtor::adicionarPonto(int id, double x, double y, double z)
+{
+    if (comprimento > 0 && pontos.size() == 2)
+        return;
+    temCurva = true;
+    pontos.append(CPonto3d(x, y, z));
+    idsPontos.append(id);
+}
+
+QJsonObject CDadosAtor::toJson() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("status"), status);
+    o.insert(QStringLiteral("nome"), nome);
+    o.insert(QStringLiteral("lado"), lado);
+    o.insert(QStringLiteral("fase"), fase);
+    o.insert(QStringLiteral("bloqueado"), bloqueado);
+    for (int i = 0; i < 3; ++i) {
+        o.insert(QStringLiteral("posicao%1").arg(i), posicao[i]);
+        o.insert(QStringLiteral("escala%1").arg(i), escala[i]);
+        o.insert(QStringLiteral("orientacao%1").arg(i), orientacao[i]);
+    }
+    o.insert(QStringLiteral("opacidade"), opacidade);
+    o.insert(QStringLiteral("cor"), cor);
+    o.insert(QStringLiteral("espessura"), espessura);
+    o.insert(QStringLiteral("comprimento"), comprimento);
+    o.insert(QStringLiteral("corteParasag"), corteParasag);
+    o.insert(QStringLiteral("contorno"), contorno);
+    o.insert(QStringLiteral("tipo"), tipo);
+    o.insert(QStringLiteral("respeitaAngular"), respeitaAngular);
+    o.insert(QStringLiteral("recortado"), recortado);
+    o.insert(QStringLiteral("regiao"), regiao);
+    // An element read from a plan file carries no crop box of its own.
+    o.insert(QStringLiteral("crop"), QJsonValue());
+    return o;
+}

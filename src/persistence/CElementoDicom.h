@@ -1,0 +1,11 @@
+#pragma once
+// CElementoDicom: one DICOM data element of a study's summary as three texts.
+#include <QString>
+
+class CElementoDicom
+{
+public:
+    QString tag;          // "gggg,eeee" (entries read from a summary keep the file's text)
+    QString nomeElemento; // dictionary name
+    QString valor;        // value as text
+};

@@ -1,0 +1,6 @@
+#include "CImpressao.h"
+
+CImpressao::~CImpressao()
+{
+    qDeleteAll(desenhos);
+}

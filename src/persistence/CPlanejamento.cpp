@@ -1,0 +1,112 @@
+#include "CPlanejamento.h"
+
+#include "CDadosAtor.h"
+#include "CFases.h"
+#include "CLeitorPlano.h"
+
+#include "CParametros.h"
+#include "CServidores.h"
+#include "Http.h"
+
+#include <QDateTime>
+#include <QFile>
+
+CPlanejamento::CPlanejamento()
+    : CPlanejamento(true)
+{
+}
+
+CPlanejamento::CPlanejamento(bool carregar)
+{
+    idAnalise = idAnalisePorIdioma(CParametros::getInstancia()->idioma);
+    if (carregar)
+        carregarAnalise();
+}
+
+CPlanejamento::~CPlanejamento() = default;
+
+qint32 CPlanejamento::idAnalisePorIdioma(const QString& idioma)
+{
+    return idioma.startsWith(QLatin1String("en-")) ? 1048 : 201;
+}
+
+void CPlanejamento::adicionarFase(CFases* fase)
+{
+    fases.append(fase);
+    if (!fase->arquivo.isEmpty())
+        fasesArquivo.append(fase);
+    if (fase->tipoElemento != 6)
+        return;
+
+    static const QString kMandibula = QStringLiteral("Mand\u00EDbula");
+    static const QString kPosicao = QStringLiteral("Posi\u00E7\u00E3o Natural");
+    QString texto = fase->getDescricao();
+    if (texto == QLatin1String("Posi??o Natural"))
+        texto = kPosicao;
+    else if (texto == QLatin1String("Mand?bula"))
+        texto = kMandibula;
+    if (CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"), Qt::CaseInsensitive)) {
+        if (fase->elemento == 2 && texto.startsWith(QLatin1String("Mand")) && texto.endsWith(QLatin1String("bula")))
+            texto = kMandibula;
+        if (fase->elemento == 0 && texto.startsWith(QLatin1String("Posi")) && texto.endsWith(QLatin1String("atural")))
+            texto = kPosicao;
+    }
+    fase->setDescricao(texto);
+    if (!fase->atores.isEmpty())
+        fase->atores.first()->nome = texto;
+}
+
+QJsonArray CPlanejamento::toJson() const
+{
+    QJsonArray lista;
+    for (const CFases* f : fases)
+        lista.append(f->toJson());
+    return lista;
+}
+
+QString CPlanejamento::codigoRequisicao(const QDateTime& momento, int id)
+{
+    // Two numbers from the date and the time of day, then the id as four digits.
+    const QDate d = momento.date();
+    const QTime t = momento.time();
+    const qint64 numeroData = qint64(d.year()) * 372 + d.month() * 31 + d.day();
+    const qint64 numeroHora = qint64(t.hour()) * 60 + t.minute();
+    const QString idTexto = (QStringLiteral("0000") + QString::number(id)).right(4);
+    return QString::number(numeroData) + QString::number(numeroHora) + idTexto;
+}
+
+void CPlanejamento::carregarAnalise()
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString stem = p->nomeArquivos.isEmpty() ? QStringLiteral("tavuko") : p->nomeArquivos.toLower();
+    const QString arquivo = p->caminhoDados(stem + QStringLiteral(".xml"));
+    const QString backup = arquivo + QStringLiteral(".bk");
+
+    // The definitions come from the maker's web server (a setting; unset means offline,
+    // and the local copy or its backup is read).
+    const QString host = CServidores::servidorWeb();
+    if (!host.isEmpty()) {
+        const QString url = host + QStringLiteral("/app/p/getAnalise.aspx?s=") +
+                            codigoRequisicao(QDateTime::currentDateTime(), idAnalise);
+        baixarArquivo(url, arquivo, 1.0);
+    }
+
+    lerXml(arquivo);
+    if (!fases.isEmpty()) {
+        if (!QFile::exists(backup))
+            QFile::copy(arquivo, backup);
+        return;
+    }
+    lerXml(backup);
+}
+
+void CPlanejamento::lerXml(const QString& caminho)
+{
+    lerXml(caminho, nullptr);
+}
+
+void CPlanejamento::lerXml(const QString& caminho, IExamePST* exame)
+{
+    CLeitorPlano leitor(this, exame);
+    leitor.ler(caminho);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// CPlanejamento: the plan document of a study: every phase (the list is its first member and
+// is what callers are handed), the phases that carry a file, and the analysis id. A new
+// document is filled at once from the analysis definitions of the maker's web service.
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+class CFases;
+class IExamePST;
+
+class CPlanejamento
+{
+public:
+    // Sets idAnalise by the UI language, then loads the analysis definitions.
+    CPlanejamento();
+    // With `carregar` false the document starts empty (no download).
+    explicit CPlanejamento(bool carregar);
+    ~CPlanejamento();
+    CPlanejamento(const CPlanejamento&) = delete;
+    CPlanejamento& operator=(const CPlanejamento&) = delete;
+
+    void adicionarFase(CFases* fase);
+    QJsonArray toJson() const;
+
+    // Fills the phases from the analysis definitions (download, backup, protocol merge).
+    void carregarAnalise();
+    // The request code of the definitions service for a moment and an analysis id.
+    static QString codigoRequisicao(const class QDateTime& momento, int idAnalise);
+
+    // Replaces the phases with those of a plan file; with an exam the study's sections are
+    // applied too. Protocols are merged after a read that gave phases.
+    void lerXml(const QString& caminho, IExamePST* exame);
+    void lerXml(const QString& caminho);
+
+    // The id by the UI language: 1048 for "en-" tags (case-sensitive), else 201.
+    static qint32 idAnalisePorIdioma(const QString& idioma);
+
+    QList<CFases*> fases;        // owned
+    QList<CFases*> fasesArquivo; // second references into `fases`
+    qint32 idAnalise = 201;
+    // Phases dropped by a re-read stay allocated: callers may still hold them.
+};
