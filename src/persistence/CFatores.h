@@ -1,0 +1,53 @@
+#pragma once
+// A cephalometric factor: a named measurement between landmarks. Stored as a 728-byte
+// record, one per ".ftr" file of the catalogue folder "Fatores/".
+#include "CPonto3d.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QJsonObject>
+#include <QString>
+
+class CFatores
+{
+public:
+    static constexpr int TAMANHO = 728;
+    // Files shorter than this predate the Z-direction flag.
+    static constexpr int TAMANHO_SEM_Z = 700;
+
+    CFatores();
+
+    QByteArray gravar() const;
+    void ler(const QByteArray& dados);   // exactly TAMANHO bytes
+
+    QJsonObject toJson() const;
+    QString getUnidade(const CFatores& outro) const;
+    QString nomeTexto() const { return QString::fromLatin1(nome); }
+
+    qint32 id = 0;
+    QByteArray nome;            // 52
+    qint32 sequencia = 0;
+    qint32 tipoCalculo = 0;
+    qint32 tipo = 0;
+    QColor cor;
+    bool consideraDirecaoX = false;
+    bool consideraDirecaoY = false;
+    bool inverterSinal = false;
+    CPonto3d desvio;
+    qint32 posicaoImpressao = 0;
+    qint32 ponto1 = 0, ponto2 = 0, ponto3 = 0, ponto4 = 0;
+    qint32 fator1 = 0, fator2 = 0, fator3 = 0, fator4 = 0;
+    qint32 ponto1reta1 = 0, ponto1reta2 = 0, ponto2reta1 = 0, ponto2reta2 = 0;
+    double parametro1 = 0.0;
+    double parametro2 = 0.0;
+    qint32 espessura = 0;
+    qint32 estilo = 0;
+    bool vertical = false;
+    QByteArray texto;           // 23
+    qint32 argb = 0;
+    bool consideraDirecaoZ = false;
+    char traduzir = 'S';
+    QByteArray nomeeng;         // 50
+    QByteArray nomeesp;         // 50
+    QByteArray reservado;       // 406 bytes at 322, written back as read
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Formatted reading of numbers from a text, as the C library's "%d" and "%lf" patterns read
+// them: white space is skipped, the longest number at the cursor is taken, always in the C
+// locale. When a number cannot be read the cursor stays where it is, so every later read
+// fails as well (the patterns stop at the first mismatch), and the target is left unchanged.
+#include <QByteArray>
+
+class CLeitorNumeros
+{
+public:
+    explicit CLeitorNumeros(const QByteArray& texto);
+
+    bool lerInteiro(qint32& valor);
+    bool lerReal(double& valor);
+    // True when only white space is left.
+    bool fim();
+
+private:
+    void pularEspacos();
+
+    QByteArray m_texto;
+    int m_pos = 0;
+    bool m_falhou = false;
+};
