@@ -1,0 +1,3 @@
+#include "CConstantBank.h"
+
+CConstantBank gConstantBank;

@@ -1,0 +1,422 @@
+#include "CpuDeviceRuntime.h"
+
+#include "CpuDevice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <new>
+
+struct CpuEvent
+{
+    std::chrono::steady_clock::time_point Time;
+    bool Recorded = false;
+};
+
+namespace
+{
+thread_local cudaError_t LastError = cudaSuccess;
+
+cudaError_t Fail(cudaError_t e)
+{
+    LastError = e;
+    return e;
+}
+
+bool IsDeviceSide(cudaMemcpyKind k, bool destination)
+{
+    return destination ? (k == cudaMemcpyHostToDevice || k == cudaMemcpyDeviceToDevice)
+                       : (k == cudaMemcpyDeviceToHost || k == cudaMemcpyDeviceToDevice);
+}
+
+bool Multiply(size_t a, size_t b, size_t& r)
+{
+    if (a != 0 && b > size_t(-1) / a)
+        return false;
+    r = a * b;
+    return true;
+}
+
+// Bytes of an array's elements, or false on overflow.
+bool ArrayBytes(const cudaChannelFormatDesc& d, size_t w, size_t h, size_t depth, size_t& bytes)
+{
+    size_t plane = 0;
+    return Multiply(size_t(d.Bytes()), w, bytes) && Multiply(bytes, h, plane) && Multiply(plane, depth, bytes);
+}
+
+cudaError_t NewArray(cudaArray** pArray, const cudaChannelFormatDesc* pDesc, size_t w, size_t h, size_t d)
+{
+    if (!pArray || !pDesc || pDesc->Bytes() <= 0 || w == 0)
+        return Fail(cudaErrorInvalidValue);
+    h = std::max<size_t>(h, 1);
+    d = std::max<size_t>(d, 1);
+    size_t bytes = 0;
+    if (!ArrayBytes(*pDesc, w, h, d, bytes) || w > 65536 || h > 65536 || d > 65536)
+        return Fail(cudaErrorInvalidValue);
+    // The array record sits at the start of its own device block, so that a device reset
+    // frees records and elements alike.
+    const size_t header = (sizeof(cudaArray) + 63) / 64 * 64;
+    void* block = CpuDevice::Instance().Allocate(header + bytes);
+    if (!block)
+        return Fail(cudaErrorMemoryAllocation);
+    cudaArray* a = new (block) cudaArray;
+    a->Desc = *pDesc;
+    a->Width = w;
+    a->Height = h;
+    a->Depth = d;
+    a->Data = static_cast<unsigned char*>(block) + header;
+    *pArray = a;
+    return cudaSuccess;
+}
+
+bool IsArray(const cudaArray* a)
+{
+    return a && CpuDevice::Instance().Contains(a, sizeof(cudaArray));
+}
+} // namespace
+
+cudaError_t CpuSetLastError(cudaError_t Error)
+{
+    return Fail(Error);
+}
+
+cudaError_t cudaGetDeviceCount(int* pCount)
+{
+    if (!pCount)
+        return Fail(cudaErrorInvalidValue);
+    *pCount = 1;
+    return cudaSuccess;
+}
+
+cudaError_t cudaGetDeviceProperties(cudaDeviceProp* pProp, int Device)
+{
+    if (!pProp)
+        return Fail(cudaErrorInvalidValue);
+    if (Device != 0)
+        return Fail(cudaErrorInvalidDevice);
+    CpuDevice& device = CpuDevice::Instance();
+    *pProp = cudaDeviceProp();
+    std::string name = "Device Emulation (CPU)";
+    const std::string cpu = CpuDevice::ProcessorName();
+    if (!cpu.empty())
+        name += ": " + cpu;
+    std::snprintf(pProp->name, sizeof(pProp->name), "%s", name.c_str());
+    pProp->totalGlobalMem = size_t(device.TotalBytes());
+    pProp->sharedMemPerBlock = 16384;
+    pProp->regsPerBlock = 8192;
+    pProp->warpSize = 1;
+    pProp->memPitch = size_t(1) << 31;
+    pProp->maxThreadsPerBlock = int(CpuMaxThreadsPerBlock);
+    pProp->maxThreadsDim[0] = pProp->maxThreadsDim[1] = int(CpuMaxThreadsPerBlock);
+    pProp->maxThreadsDim[2] = 1;
+    pProp->maxGridSize[0] = pProp->maxGridSize[1] = 65535;
+    pProp->maxGridSize[2] = 1;
+    pProp->clockRate = CpuDevice::ProcessorClockKHz();
+    pProp->totalConstMem = 65536;
+    pProp->major = 9999;
+    pProp->minor = 9999;
+    pProp->textureAlignment = 64;
+    pProp->multiProcessorCount = device.GetThreadCount();
+    pProp->integrated = 1;
+    return cudaSuccess;
+}
+
+cudaError_t cudaSetDevice(int Device)
+{
+    return Device == 0 ? cudaSuccess : Fail(cudaErrorInvalidDevice);
+}
+
+cudaError_t cudaGetDevice(int* pDevice)
+{
+    if (!pDevice)
+        return Fail(cudaErrorInvalidValue);
+    *pDevice = 0;
+    return cudaSuccess;
+}
+
+cudaError_t cudaDeviceReset()
+{
+    CpuDevice::Instance().Reset();
+    return cudaSuccess;
+}
+
+cudaError_t cudaDriverGetVersion(int* pVersion)
+{
+    if (!pVersion)
+        return Fail(cudaErrorInvalidValue);
+    *pVersion = 1000;
+    return cudaSuccess;
+}
+
+cudaError_t cudaRuntimeGetVersion(int* pVersion)
+{
+    return cudaDriverGetVersion(pVersion);
+}
+
+cudaError_t cudaMemGetInfo(size_t* pFree, size_t* pTotal)
+{
+    if (!pFree || !pTotal)
+        return Fail(cudaErrorInvalidValue);
+    const CpuDevice& device = CpuDevice::Instance();
+    const unsigned long long total = device.TotalBytes(), used = device.UsedBytes();
+    *pTotal = size_t(total);
+    *pFree = size_t(used < total ? total - used : 0);
+    return cudaSuccess;
+}
+
+cudaError_t cudaMalloc(void** pPointer, size_t Bytes)
+{
+    if (!pPointer)
+        return Fail(cudaErrorInvalidValue);
+    *pPointer = CpuDevice::Instance().Allocate(Bytes);
+    return *pPointer ? cudaSuccess : Fail(cudaErrorMemoryAllocation);
+}
+
+cudaError_t cudaMallocPitch(void** pPointer, size_t* pPitch, size_t WidthBytes, size_t Height)
+{
+    if (!pPointer || !pPitch)
+        return Fail(cudaErrorInvalidValue);
+    const size_t pitch = (std::max<size_t>(WidthBytes, 1) + 63) / 64 * 64;
+    size_t bytes = 0;
+    if (!Multiply(pitch, std::max<size_t>(Height, 1), bytes))
+        return Fail(cudaErrorMemoryAllocation);
+    *pPointer = CpuDevice::Instance().Allocate(bytes);
+    if (!*pPointer)
+        return Fail(cudaErrorMemoryAllocation);
+    *pPitch = pitch;
+    return cudaSuccess;
+}
+
+cudaError_t cudaFree(void* Pointer)
+{
+    if (!Pointer)
+        return cudaSuccess;
+    return CpuDevice::Instance().Free(Pointer) ? cudaSuccess : Fail(cudaErrorInvalidDevicePointer);
+}
+
+cudaError_t cudaMemset(void* Pointer, int Value, size_t Bytes)
+{
+    if (Bytes == 0)
+        return cudaSuccess;
+    if (!CpuDevice::Instance().Contains(Pointer, Bytes))
+        return Fail(cudaErrorInvalidValue);
+    std::memset(Pointer, Value, Bytes);
+    return cudaSuccess;
+}
+
+cudaError_t cudaMemcpy(void* pDst, const void* pSrc, size_t Bytes, cudaMemcpyKind Kind)
+{
+    if (Bytes == 0)
+        return cudaSuccess;
+    if (!pDst || !pSrc)
+        return Fail(cudaErrorInvalidValue);
+    const CpuDevice& device = CpuDevice::Instance();
+    if (IsDeviceSide(Kind, true) && !device.Contains(pDst, Bytes))
+        return Fail(cudaErrorInvalidValue);
+    if (IsDeviceSide(Kind, false) && !device.Contains(pSrc, Bytes))
+        return Fail(cudaErrorInvalidValue);
+    std::memmove(pDst, pSrc, Bytes);
+    return cudaSuccess;
+}
+
+cudaError_t cudaMalloc3DArray(cudaArray** pArray, const cudaChannelFormatDesc* pDesc, cudaExtent Extent)
+{
+    if (Extent.height == 0 || Extent.depth == 0)
+        return Fail(cudaErrorInvalidValue);
+    return NewArray(pArray, pDesc, Extent.width, Extent.height, Extent.depth);
+}
+
+cudaError_t cudaMallocArray(cudaArray** pArray, const cudaChannelFormatDesc* pDesc, size_t Width, size_t Height)
+{
+    return NewArray(pArray, pDesc, Width, Height, 1);
+}
+
+cudaError_t cudaFreeArray(cudaArray* pArray)
+{
+    if (!pArray)
+        return cudaSuccess;
+    if (!IsArray(pArray))
+        return Fail(cudaErrorInvalidResourceHandle);
+    pArray->~cudaArray();
+    CpuDevice::Instance().Free(pArray);
+    return cudaSuccess;
+}
+
+cudaError_t cudaMemcpy3D(const cudaMemcpy3DParms* p)
+{
+    if (!p || !IsArray(p->dstArray) || !p->srcPtr.ptr || p->kind != cudaMemcpyHostToDevice)
+        return Fail(cudaErrorInvalidValue);
+    const cudaArray& a = *p->dstArray;
+    const size_t element = size_t(a.Desc.Bytes());
+    const cudaExtent e = p->extent;
+    if (e.width > a.Width || e.height > a.Height || e.depth > a.Depth || p->srcPtr.pitch < e.width * element ||
+        p->srcPtr.ysize < e.height)
+        return Fail(cudaErrorInvalidValue);
+    const unsigned char* src = static_cast<const unsigned char*>(p->srcPtr.ptr);
+    for (size_t z = 0; z < e.depth; ++z)
+        for (size_t y = 0; y < e.height; ++y)
+            std::memcpy(a.Data + ((z * a.Height + y) * a.Width) * element,
+                        src + (z * p->srcPtr.ysize + y) * p->srcPtr.pitch, e.width * element);
+    return cudaSuccess;
+}
+
+cudaError_t cudaMemcpyToArray(cudaArray* pDst, size_t WOffset, size_t HOffset, const void* pSrc, size_t Bytes,
+                              cudaMemcpyKind Kind)
+{
+    if (!IsArray(pDst) || !pSrc || Kind != cudaMemcpyHostToDevice)
+        return Fail(cudaErrorInvalidValue);
+    const size_t element = size_t(pDst->Desc.Bytes());
+    const size_t total = pDst->Width * pDst->Height * pDst->Depth * element;
+    const size_t offset = (HOffset * pDst->Width + WOffset) * element;
+    if (WOffset >= pDst->Width || HOffset >= pDst->Height || offset > total || Bytes > total - offset)
+        return Fail(cudaErrorInvalidValue);
+    std::memcpy(pDst->Data + offset, pSrc, Bytes);
+    return cudaSuccess;
+}
+
+cudaError_t cudaBindTextureToArray(CpuTexture& Texture, const cudaArray* pArray, const cudaChannelFormatDesc& Desc)
+{
+    if (!IsArray(pArray))
+        return Fail(cudaErrorInvalidResourceHandle);
+    if (!(Desc == pArray->Desc) || !(Desc == Texture.Element))
+        return Fail(cudaErrorInvalidChannelDescriptor);
+    const int dims = pArray->Depth > 1 ? 3 : (pArray->Height > 1 ? 2 : 1);
+    if (dims > Texture.Dimensions)
+        return Fail(cudaErrorInvalidTexture);
+    const size_t element = size_t(Desc.Bytes());
+    Texture.Data = pArray->Data;
+    Texture.Width = int(pArray->Width);
+    Texture.Height = int(pArray->Height);
+    Texture.Depth = int(pArray->Depth);
+    Texture.RowPitch = pArray->Width * element;
+    Texture.SlicePitch = pArray->Width * pArray->Height * element;
+    return cudaSuccess;
+}
+
+cudaError_t cudaBindTexture2D(size_t* pOffset, CpuTexture& Texture, const void* pDevPtr,
+                              const cudaChannelFormatDesc& Desc, size_t Width, size_t Height, size_t Pitch)
+{
+    if (Texture.Dimensions != 2)
+        return Fail(cudaErrorInvalidTexture);
+    if (!(Desc == Texture.Element))
+        return Fail(cudaErrorInvalidChannelDescriptor);
+    if (Width == 0 || Height == 0 || Pitch < Width * size_t(Desc.Bytes()) ||
+        !CpuDevice::Instance().Contains(pDevPtr, Pitch * (Height - 1) + Width * size_t(Desc.Bytes())))
+        return Fail(cudaErrorInvalidValue);
+    if (pOffset)
+        *pOffset = 0;
+    Texture.Data = static_cast<const unsigned char*>(pDevPtr);
+    Texture.Width = int(Width);
+    Texture.Height = int(Height);
+    Texture.Depth = 1;
+    Texture.RowPitch = Pitch;
+    Texture.SlicePitch = Pitch * Height;
+    return cudaSuccess;
+}
+
+cudaError_t cudaUnbindTexture(CpuTexture& Texture)
+{
+    Texture.Data = nullptr;
+    Texture.Width = Texture.Height = Texture.Depth = 0;
+    Texture.RowPitch = Texture.SlicePitch = 0;
+    return cudaSuccess;
+}
+
+cudaError_t cudaEventCreate(cudaEvent_t* pEvent)
+{
+    if (!pEvent)
+        return Fail(cudaErrorInvalidValue);
+    *pEvent = new CpuEvent;
+    return cudaSuccess;
+}
+
+cudaError_t cudaEventRecord(cudaEvent_t Event, int /*Stream*/)
+{
+    if (!Event)
+        return Fail(cudaErrorInvalidResourceHandle);
+    Event->Time = std::chrono::steady_clock::now();
+    Event->Recorded = true;
+    return cudaSuccess;
+}
+
+cudaError_t cudaEventSynchronize(cudaEvent_t Event)
+{
+    return Event ? cudaSuccess : Fail(cudaErrorInvalidResourceHandle);
+}
+
+cudaError_t cudaEventElapsedTime(float* pMilliseconds, cudaEvent_t Start, cudaEvent_t Stop)
+{
+    if (!pMilliseconds)
+        return Fail(cudaErrorInvalidValue);
+    if (!Start || !Stop || !Start->Recorded || !Stop->Recorded)
+        return Fail(cudaErrorInvalidResourceHandle);
+    *pMilliseconds = std::chrono::duration<float, std::milli>(Stop->Time - Start->Time).count();
+    return cudaSuccess;
+}
+
+cudaError_t cudaEventDestroy(cudaEvent_t Event)
+{
+    delete Event;
+    return cudaSuccess;
+}
+
+cudaError_t cudaThreadSynchronize()
+{
+    return cudaSuccess;
+}
+
+cudaError_t cudaDeviceSynchronize()
+{
+    return cudaSuccess;
+}
+
+cudaError_t cudaGetLastError()
+{
+    const cudaError_t e = LastError;
+    LastError = cudaSuccess;
+    return e;
+}
+
+cudaError_t cudaPeekAtLastError()
+{
+    return LastError;
+}
+
+const char* cudaGetErrorString(cudaError_t Error)
+{
+    switch (Error) {
+    case cudaSuccess: return "no error";
+    case cudaErrorInvalidValue: return "invalid argument";
+    case cudaErrorMemoryAllocation: return "out of memory";
+    case cudaErrorInvalidDevice: return "invalid device ordinal";
+    case cudaErrorInvalidDevicePointer: return "invalid device pointer";
+    case cudaErrorInvalidConfiguration: return "invalid configuration argument";
+    case cudaErrorInvalidTexture: return "invalid texture reference";
+    case cudaErrorInvalidChannelDescriptor: return "invalid channel descriptor";
+    case cudaErrorInvalidResourceHandle: return "invalid resource handle";
+    case cudaErrorLaunchFailure: return "unspecified launch failure";
+    }
+    return "unknown error";
+}
+
+cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
+                      const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel)
+{
+    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
+    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
+        return Fail(cudaErrorInvalidConfiguration);
+    const int noBlocks = int(Grid.x * Grid.y * Grid.z);
+    // Blocks are handed out in runs of consecutive blocks: fewer hand-outs, and a run keeps
+    // neighbouring pixels (and their volume samples) on one core.
+    CpuThreadPool& pool = CpuDevice::Instance().Pool();
+    const int runLength = std::max(1, std::min(int(Grid.x), noBlocks / (pool.GetThreadCount() * 32)));
+    const int noRuns = (noBlocks + runLength - 1) / runLength;
+    pool.Run(noRuns, [&](int run) {
+        const int first = run * runLength, last = std::min(noBlocks, first + runLength);
+        for (int b = first; b < last; ++b) {
+            const dim3 idx(unsigned(b) % Grid.x, (unsigned(b) / Grid.x) % Grid.y, unsigned(b) / (Grid.x * Grid.y));
+            Kernel(idx, Block);
+        }
+    });
+    return cudaSuccess;
+}

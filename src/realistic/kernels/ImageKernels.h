@@ -1,0 +1,17 @@
+// The image kernels that turn each frame's noisy samples into the picture the window
+// shows, as plain functions over one launch block: a separable three-tap blur of the new
+// sample (H then V), the running mean over the frames since the last restart, the tone map
+// to 8-bit RGBA and the edge-aware noise reduction into the 8-bit RGB display image.
+#pragma once
+
+#include "CpuDeviceRuntime.h"
+
+class CCudaView;
+
+void KrnlBlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+void KrnlBlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+// Present for completeness; does nothing and is never launched.
+void KrnlSpecularBloom(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
