@@ -22,11 +22,15 @@ protected:
     QTemporaryDir pasta;
     CParametros* p = nullptr;
     QString pastaDadosAnterior;
+    QString idiomaAnterior;
+    QString nomeArquivosAnterior;
 
     void SetUp() override
     {
         p = CParametros::getInstancia();
         pastaDadosAnterior = p->pastaDados;
+        idiomaAnterior = p->idioma;
+        nomeArquivosAnterior = p->nomeArquivos;
         p->nomeArquivos = QStringLiteral("Tavuko");
         p->pastaDados = pasta.path() + QStringLiteral("/3d/");
         QDir().mkpath(p->pastaDados);
@@ -44,6 +48,10 @@ protected:
         definirTempoLimiteHttp(30000);
         CServidores::definirVerificadorOrigem({});
         p->pastaDados = pastaDadosAnterior;
+        p->idioma = idiomaAnterior;
+        p->nomeArquivos = nomeArquivosAnterior;
+        for (const char* chave : {"hostDados", "hostWeb", "hostApi", "hostParceiro", "dw", "maquinaSerial"})
+            p->valores.remove(QString::fromLatin1(chave));
     }
 
     // Sets a host setting (empty: offline).
@@ -81,6 +89,14 @@ protected:
         struct utimbuf t;
         t.actime = t.modtime = static_cast<time_t>(quando.toSecsSinceEpoch());
         ::utime(QFile::encodeName(caminho).constData(), &t);
+    }
+
+    // A reply that never comes.
+    static TestHttpServer::Resposta silencio()
+    {
+        TestHttpServer::Resposta r;
+        r.silencio = true;
+        return r;
     }
 
     static TestHttpServer::Resposta resposta(const QByteArray& corpo, int status = 200)

@@ -62,9 +62,7 @@ TEST_F(HttpTest, FailuresGiveAnEmptyText)
 TEST_F(HttpTest, SilentOrSlowServerEndsAtTheTimeOut)
 {
     definirTempoLimiteHttp(300);
-    TestHttpServer::Resposta mudo;
-    mudo.silencio = true;
-    servidor.responder("/mudo", mudo);
+    servidor.responder("/mudo", silencio());
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(requisicaoGet(servidor.base() + "/mudo").isEmpty());
@@ -186,9 +184,7 @@ TEST_F(HttpTest, DownloadFailuresKeepTheOldFileAndReportFailure)
 TEST_F(HttpTest, SilentServerEndsThePlatformDownload)
 {
     definirTempoLimiteHttp(300);
-    TestHttpServer::Resposta mudo;
-    mudo.silencio = true;
-    servidor.responder("/mudo", mudo);
+    servidor.responder("/mudo", silencio());
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(baixarArquivo(servidor.base() + "/mudo", pasta.path() + "/m.bin"), 2);
