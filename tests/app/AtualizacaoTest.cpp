@@ -7,7 +7,11 @@
 #include "IPerguntaComMarcacao.h"
 #include "support/FakePerguntador.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -376,4 +380,38 @@ TEST_F(AtualizacaoTest, BetaFoldersUseTheUpdaterOneLevelUp)
     EXPECT_EQ(prepararAtualizador(false, false), beta + "/../VUXCoreUpdate.exe");
     CAmbienteAtualizacao::definirPastaAplicacao(app.path());
     EXPECT_EQ(prepararAtualizador(false, false), app.path() + "/VUXCoreUpdate.exe");
+}
+
+TEST_F(AtualizacaoTest, StartupQuestionBoxShowsItsButtonsAndCheckBox)
+{
+    Perguntador::instalar(nullptr);  // the real message box
+    servirVersao("6.0.3.64");
+    QString texto;
+    QStringList botoes;
+    QString marcacao;
+    QString dica;
+    bool marcada = false;
+    QTimer::singleShot(200, [&]() {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa)
+            return;
+        texto = caixa->text();
+        for (QAbstractButton* b : caixa->buttons())
+            botoes << b->text();
+        marcacao = caixa->checkBox() ? caixa->checkBox()->text() : QString();
+        dica = caixa->checkBox() ? caixa->checkBox()->toolTip() : QString();
+        marcada = caixa->checkBox() && caixa->checkBox()->isChecked();
+        for (QAbstractButton* b : caixa->buttons())
+            if (b->text() == QString::fromUtf8("Lembrar amanhã"))
+                b->click();
+    });
+    EXPECT_TRUE(perguntarAtualizacaoInicio());
+    EXPECT_TRUE(texto.startsWith("Existe uma nova versão, deseja instalar?\nNova versao : 6.0.3.64"));
+    botoes.sort();
+    EXPECT_EQ(botoes, QStringList({QString::fromUtf8("Lembrar amanhã"), QString::fromUtf8("Não"), "Sim"}));
+    EXPECT_EQ(marcacao, QString::fromUtf8("Usar atualizador padrão"));
+    EXPECT_EQ(dica, QString("Desmarque se o atualizador principal falhar"));
+    EXPECT_TRUE(marcada);
+    EXPECT_TRUE(QFileInfo::exists(marcador()));
+    Perguntador::instalar(&perguntador);
 }

@@ -6,7 +6,10 @@
 #include "DownloadDados.h"
 #include "support/FakePerguntador.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -334,4 +337,47 @@ TEST_F(DownloadDadosTest, OfflineFailsAtOnceWithoutMarker)
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_FALSE(QFileInfo::exists(marcadorTavuko()));
     EXPECT_TRUE(servidor.pedidos().isEmpty());
+}
+
+TEST_F(DownloadDadosTest, ProgressDialogShowsTheTotalNearItsParent)
+{
+    const QString destino = pasta.path() + "/dialogo/";
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/a.bin", "", "", 3072, 0, ""}, CArquivoServidor{"/b.bin", "", "", 1024, 0, ""}};
+    servirArquivo("/a.bin", "A");
+    servirArquivo("/b.bin", "B");
+    QWidget pai;
+    pai.setGeometry(200, 150, 900, 700);
+    pai.show();
+
+    // Looked at from inside the download's wait.
+    QString rotulo;
+    QSize tamanho;
+    Qt::WindowFlags bandeiras;
+    QList<int> valores;
+    bool visivel = false;
+    QTimer observador;
+    observador.setInterval(0);
+    QObject::connect(&observador, &QTimer::timeout, [&]() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w)) {
+                rotulo = d->labelText();
+                tamanho = d->size();
+                bandeiras = d->windowFlags();
+                if (!valores.contains(d->value()))
+                    valores << d->value();
+                visivel = visivel || d->isVisible();
+            }
+    });
+    observador.start();
+    baixarArquivosComProgresso(lista, "tavuko", destino, QString(), &pai);
+    observador.stop();
+    EXPECT_EQ(rotulo, QString("Baixando arquivos de dados : 4 Kb..."));
+    EXPECT_EQ(tamanho, QSize(250, 100));
+    EXPECT_TRUE(bandeiras & Qt::FramelessWindowHint);
+    EXPECT_TRUE(visivel);
+    EXPECT_TRUE(valores.contains(75)) << valores.size();  // the first file is three quarters of the total
+    EXPECT_EQ(ler(destino + "b.bin"), QByteArray("B"));
+    for (QWidget* w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);  // gone afterwards
 }
