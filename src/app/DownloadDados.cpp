@@ -251,6 +251,16 @@ void baixarArquivosDados(const QString& id, bool forcado)
     }
 }
 
+void baixarArquivosDados(const std::string& id, bool forcado)
+{
+    baixarArquivosDados(QString::fromStdString(id), forcado);
+}
+
+void baixarArquivosDados(const char* id, bool forcado)
+{
+    baixarArquivosDados(QString::fromUtf8(id), forcado);
+}
+
 void atualizarArquivoDados(const QString& nome)
 {
     CParametros* p = CParametros::getInstancia();

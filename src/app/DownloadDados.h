@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <string>
+
 class QWidget;
 class QXmlStreamReader;
 
@@ -36,6 +38,8 @@ QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome);
 
 // The weekly download of an application's data files (forced: now, with a fresh list).
 void baixarArquivosDados(const QString& id, bool forcado);
+void baixarArquivosDados(const std::string& id, bool forcado);
+void baixarArquivosDados(const char* id, bool forcado);
 
 // Replaces one data file (name relative to the data folder, ending ".deploy") by the
 // server's copy, keeping the previous one as ".old". A failed download changes nothing.
