@@ -1,0 +1,374 @@
+#include "CRelatoriosDetalhePST.h"
+
+#include "CBuildPST.h"
+#include "CFatores.h"
+#include "CFatoresNormalidade.h"
+#include "CFatoresNormalidadePST.h"
+#include "CFatoresPST.h"
+#include "CGravadorRegistro.h"
+#include "CProjeto.h"
+#include "IExamePST.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+QString escaparXml(const QString& t)
+{
+    QString r = t;
+    r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return r;
+}
+
+QString corTexto(const QColor& c)
+{
+    return QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+bool dataTexto(const QString& t, QDate* d)
+{
+    const QStringList partes = t.split(QLatin1Char('/'));
+    if (partes.size() < 3) {
+        *d = QDate();
+        return false;
+    }
+    *d = QDate(partes.at(2).trimmed().toInt(), partes.at(1).trimmed().toInt(), partes.at(0).trimmed().toInt());
+    return d->isValid();
+}
+} // namespace
+
+int calcularIdade(const QString& referencia, const QString& nascimento)
+{
+    QDate r, b;
+    // A text that is no valid date counts as day 0, month 0, year 0.
+    const int ar = dataTexto(referencia, &r) ? r.year() : 0, mr = r.isValid() ? r.month() : 0, dr = r.isValid() ? r.day() : 0;
+    const int ab = dataTexto(nascimento, &b) ? b.year() : 0, mb = b.isValid() ? b.month() : 0, db = b.isValid() ? b.day() : 0;
+    int idade = ar - ab - 1;
+    if (mr > mb || (mr == mb && dr >= db))
+        ++idade;
+    return idade;
+}
+
+double truncarDuasCasas(double valor)
+{
+    return double(qint32(valor * 100.0)) / 100.0;
+}
+
+CRelatoriosDetalhePST::CRelatoriosDetalhePST()
+    : CRelatoriosDetalhePST(2, false)
+{
+}
+
+CRelatoriosDetalhePST::CRelatoriosDetalhePST(int c, bool calc)
+    : normalidades(new CFatoresNormalidadePST), fatores(new CFatoresPST), calcular(calc), colunas(c)
+{
+}
+
+bool CRelatoriosDetalhePST::tipoValorTabela(int k)
+{
+    static const int kTipos[] = {4, 5, 7, 9, 10, 12, 20, 31, 38, 39};
+    return std::find(std::begin(kTipos), std::end(kTipos), k) != std::end(kTipos);
+}
+
+bool CRelatoriosDetalhePST::tipoValorTexto(int k)
+{
+    return k != 38 && tipoValorTabela(k);
+}
+
+bool CRelatoriosDetalhePST::tipoGrafico(int k)
+{
+    return k == 19 || k == 26 || k == 27 || k == 28;
+}
+
+QString CRelatoriosDetalhePST::unidade(const CFatores* f) const
+{
+    if (f->fator1 > 0 && f->fator2 > 0 && fatores) {
+        if (const CFatores* relacionado = buscarPorId(fatores, f->fator1))
+            return f->getUnidade(*relacionado);
+    }
+    return f->getUnidade(*f);
+}
+
+void CRelatoriosDetalhePST::indexarNormalidades()
+{
+    m_indice.clear();
+    m_indexado = true;
+    IExamePST* exame = IExamePST::atual();
+    if (!exame || !normalidades)
+        return;
+    const CProjeto* p = exame->projeto();
+    m_idade = calcularIdade(QString::fromLatin1(p->dataAtend), QString::fromLatin1(p->dataNasc));
+    const char letra = p->sexo;
+    for (CFatoresNormalidade* r : normalidades->registros) {
+        const char primeira = r->sexo.isEmpty() ? '\0' : r->sexo.at(0);
+        if (r->idRaca == p->idRaca && primeira == letra && r->tabela == 0)
+            m_indice[r->idFator].append(r);
+    }
+    for (auto it = m_indice.begin(); it != m_indice.end(); ++it)
+        std::stable_sort(it->begin(), it->end(),
+                         [](const CFatoresNormalidade* a, const CFatoresNormalidade* b) { return a->id < b->id; });
+}
+
+const QList<CFatoresNormalidade*>& CRelatoriosDetalhePST::candidatos(int idFator)
+{
+    static const QList<CFatoresNormalidade*> kNenhum;
+    if (!m_indexado)
+        indexarNormalidades();
+    const auto it = m_indice.constFind(idFator);
+    return it == m_indice.constEnd() ? kNenhum : *it;
+}
+
+CRelatoriosDetalhePST::Avaliacao CRelatoriosDetalhePST::avaliar(CFatores* f)
+{
+    Avaliacao a;
+    IExamePST* exame = IExamePST::atual();
+    if (!f || !exame)
+        return a;
+    a.valor = exame->calcularFator(f);
+    const QList<CFatoresNormalidade*>& lista = candidatos(f->id);
+    a.temCandidatos = !lista.isEmpty();
+    for (const CFatoresNormalidade* n : lista) {
+        if (n->valorInicio <= a.valor && a.valor <= n->valorFim && n->idadeInicio <= m_idade) {
+            if (!a.faixaTabela && m_idade <= n->idadeFim)
+                a.faixaTabela = n;
+            if (!a.faixaTexto && m_idade < n->idadeFim)
+                a.faixaTexto = n;
+        }
+    }
+    return a;
+}
+
+void CRelatoriosDetalhePST::atualizar()
+{
+    beginResetModel();
+    indexarNormalidades();
+    m_linhasValidas = false;
+    m_linhas.clear();
+    endResetModel();
+}
+
+int CRelatoriosDetalhePST::rowCount(const QModelIndex&) const
+{
+    return itens ? itens->size() : 0;
+}
+
+int CRelatoriosDetalhePST::columnCount(const QModelIndex&) const
+{
+    return colunas;
+}
+
+QVariant CRelatoriosDetalhePST::headerData(int secao, Qt::Orientation o, int papel) const
+{
+    static const char* const kTitulos[] = {"Texto", "Fator", "Status", "Descricao"};
+    if (papel != Qt::DisplayRole || o != Qt::Horizontal || secao < 0 || secao > 3)
+        return QVariant();
+    return QString::fromLatin1(kTitulos[secao]);
+}
+
+QString CRelatoriosDetalhePST::gravarFatoresCalc()
+{
+    IExamePST* exame = IExamePST::atual();
+    if (!exame)
+        return QString();
+    indexarNormalidades();
+    const QString pasta = exame->pastaProjeto();
+
+    QString texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf - 8\"?>\r\n"
+                                   "<Fatores xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\r\n");
+    QJsonArray lista;
+    CFatoresPST* modelo = exame->buildPST()->getFatores();
+    for (CFatores* f : modelo->registros) {
+        QString valor, unid, cor, descricao, normal, variacao;
+        if (tipoValorTexto(f->tipoCalculo)) {
+            unid = unidade(f);
+            const Avaliacao a = avaliar(f);
+            valor = QString::number(truncarDuasCasas(a.valor), 'g', 6);
+            if (const CFatoresNormalidade* n = a.faixaTexto) {
+                cor = corTexto(n->cor);
+                descricao = QString::fromLatin1(n->descricao);
+                normal = QString::fromLatin1(n->normal) + unid;
+                variacao = QString::fromLatin1(n->variacao) + unid;
+            }
+        }
+        const QString nome = f->nomeTexto();
+        // Texts are escaped: a name holding "&" or "<" must not break the file.
+        texto += QStringLiteral("    <Fator>\r\n");
+        texto += QStringLiteral("            <Id>%0</Id>\r\n").arg(f->id);
+        texto += QStringLiteral("            <Nome>%0</Nome>\r\n").arg(escaparXml(nome));
+        texto += QStringLiteral("            <valor>%0</valor>\r\n").arg(escaparXml(valor));
+        texto += QStringLiteral("            <unidade>%0</unidade>\r\n").arg(escaparXml(unid));
+        texto += QStringLiteral("            <cor>%0</cor>\r\n").arg(escaparXml(cor));
+        texto += QStringLiteral("            <descricao>%0</descricao>\r\n").arg(escaparXml(descricao));
+        texto += QStringLiteral("            <normal>%0</normal>\r\n").arg(escaparXml(normal));
+        texto += QStringLiteral("            <variacao>%0</variacao>\r\n").arg(escaparXml(variacao));
+        texto += QStringLiteral("    </Fator>\r\n");
+
+        QJsonObject o;
+        o.insert(QStringLiteral("id"), f->id);
+        o.insert(QStringLiteral("nome"), nome);
+        o.insert(QStringLiteral("valor"), valor);
+        o.insert(QStringLiteral("unid"), unid);
+        o.insert(QStringLiteral("cor"), cor);
+        o.insert(QStringLiteral("descricao"), descricao);
+        o.insert(QStringLiteral("normal"), normal);
+        o.insert(QStringLiteral("variacao"), variacao);
+        lista.append(o);
+    }
+    texto += QStringLiteral("</Fatores>\r\n");
+
+    CGravadorRegistro::gravarArquivo(pasta + QStringLiteral("/FatoresCalc.xml"), texto.toLatin1());
+    QJsonObject raiz;
+    raiz.insert(QStringLiteral("fatores"), lista);
+    CGravadorRegistro::gravarArquivo(pasta + QStringLiteral("/FatoresCalc.json"),
+                                     QJsonDocument(raiz).toJson(QJsonDocument::Indented));
+    return texto;
+}
+
+#if __has_include("CRelatoriosDetalhe.h")
+#include "CPontos.h"
+#include "CRelatoriosDetalhe.h"
+#define TAVUKO_COM_ITENS 1
+#endif
+
+const CRelatoriosDetalhePST::Linha& CRelatoriosDetalhePST::linha(int i) const
+{
+    auto* self = const_cast<CRelatoriosDetalhePST*>(this);
+    if (!m_linhasValidas) {
+        m_linhas = QVector<Linha>(rowCount());
+        m_linhasValidas = true;
+    }
+    Linha& l = m_linhas[i];
+#ifdef TAVUKO_COM_ITENS
+    if (!l.valida) {
+        CRelatoriosDetalhe* item = itens->at(i);
+        if (item)
+            l.avaliacao = self->avaliar(item->getFator());
+        l.valida = true;
+    }
+#else
+    Q_UNUSED(self);
+#endif
+    return l;
+}
+
+QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
+{
+#ifdef TAVUKO_COM_ITENS
+    const int row = indice.row();
+    const int col = indice.column();
+    if (!itens || row < 0 || row >= itens->size() || col < 0 || col >= colunas)
+        return QVariant();
+    CRelatoriosDetalhe* item = itens->at(row);
+    if (papel == Qt::DecorationRole) {
+        if (!calcular || col != 2)
+            return QVariant();
+        if (!item)
+            return QStringLiteral("Erro");
+        const Avaliacao& a = linha(row).avaliacao;
+        return a.faixaTabela ? QVariant(a.faixaTabela->cor) : QVariant();
+    }
+    if (papel != Qt::DisplayRole)
+        return QVariant();
+    if (!item)
+        return QStringLiteral("Erro");
+    CFatores* f = item->getFator();
+    if (!calcular) {
+        if (col == 0)
+            return QString::fromLatin1(item->texto);
+        if (col == 1) {
+            if (f)
+                return f->nomeTexto();
+            return item->tipo == 1 ? QStringLiteral("Erro") : QString();
+        }
+        return QVariant();
+    }
+    // An item whose factor is not in the catalogue shows "Erro" in the evaluated table too.
+    if (!f)
+        return col <= 1 || col == 3 ? QVariant(QStringLiteral("Erro")) : QVariant();
+    IExamePST* exame = IExamePST::atual();
+    const int k = f->tipoCalculo;
+    switch (col) {
+    case 0:
+        if (f->id == 0 && item->mostraNomePonto && exame) {
+            const CPontos* p = buscarPorId(exame->buildPST()->getPontos(), item->ponto);
+            return p ? QString::fromLatin1(p->nome) : QString();
+        }
+        return f->nomeTexto();
+    case 1: {
+        if (tipoValorTabela(k))
+            return QStringLiteral("%1%2").arg(linha(row).avaliacao.valor, 0, 'g', 6).arg(unidade(f));
+        if (tipoGrafico(k) || f->tipo == 1)
+            return QStringLiteral("Somente grafico %1").arg(k);
+        if (f->id == 0 && item->mostraNomePonto) {
+            CPonto3d p;
+            if (!exame || !exame->posicaoPonto(item->ponto, &p))
+                return QString();
+            return QStringLiteral("x=%1 y=%2 z=%3").arg(p.x, 0, 'f', 1).arg(p.y, 0, 'f', 1).arg(p.z, 0, 'f', 1);
+        }
+        return QStringLiteral("Calculo %1").arg(k);
+    }
+    case 3: {
+        const Avaliacao& a = linha(row).avaliacao;
+        if (!a.temCandidatos)
+            return QStringLiteral("Sem normalidade");
+        return a.faixaTabela ? QString::fromLatin1(a.faixaTabela->descricao) : QStringLiteral("Fora das normalidades");
+    }
+    default:
+        return QVariant();
+    }
+#else
+    Q_UNUSED(indice);
+    Q_UNUSED(papel);
+    return QVariant();
+#endif
+}
+
+QString CRelatoriosDetalhePST::gerarTextoValores(int colunasTabela, bool classificar)
+{
+    QString texto;
+#ifdef TAVUKO_COM_ITENS
+    if (!itens)
+        return texto;
+    indexarNormalidades();
+    for (CRelatoriosDetalhe* item : *itens) {
+        CFatores* f = item ? item->getFator() : nullptr;
+        if (!f) {
+            texto += QStringLiteral("Erro;\n");
+            continue;
+        }
+        const int k = f->tipoCalculo;
+        texto += f->nomeTexto() + QLatin1Char(';');
+        if (tipoValorTexto(k)) {
+            const QString u = unidade(f);
+            const Avaliacao a = avaliar(f);
+            texto += QString::number(truncarDuasCasas(a.valor), 'g', 6) + u + QLatin1Char(';');
+            QString s = QStringLiteral(" ; ");
+            if (a.temCandidatos && classificar && a.faixaTexto) {
+                const CFatoresNormalidade* n = a.faixaTexto;
+                s = corTexto(n->cor) + QLatin1Char(';');
+                if (colunasTabela >= 5) {
+                    s += QString::fromLatin1(n->normal) + u + QLatin1Char(';');
+                    s += QString::fromLatin1(n->variacao) + u + QLatin1Char(';');
+                }
+                s += QString::fromLatin1(n->descricao);
+            }
+            texto += s;
+        } else if (tipoGrafico(k) || f->tipo == 1) {
+            texto += QStringLiteral("Somente grafico %1").arg(k);
+        } else {
+            texto += QStringLiteral("Calculo %1").arg(k);
+        }
+        texto += QLatin1Char('\n');
+    }
+#else
+    Q_UNUSED(colunasTabela);
+    Q_UNUSED(classificar);
+#endif
+    return texto;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// CRelatoriosDetalhePST: evaluates factors on the open study. As a table model it shows the
+// items of one report definition, plain (text and factor) or evaluated (text, value, status
+// colour, status description); gerarTextoValores gives the ";"-separated value lines of the
+// report pages; gravarFatoresCalc writes "FatoresCalc.xml" and "FatoresCalc.json" for the
+// report program.
+//
+// The evaluation is done once per refresh (atualizar): each row's factor value and status
+// are computed once, and the patient's normal values are indexed by factor, so that neither
+// painting a cell nor a long catalogue repeats the work.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class CFatores;
+class CFatoresNormalidade;
+class CFatoresNormalidadePST;
+class CFatoresPST;
+class CRelatoriosDetalhe;
+class IExamePST;
+
+class CRelatoriosDetalhePST : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    CRelatoriosDetalhePST();
+    CRelatoriosDetalhePST(int colunas, bool calcular);
+    // Frees nothing the members point to.
+    ~CRelatoriosDetalhePST() override = default;
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    // Evaluates every row again (factor values, normal values, statuses) and resets views.
+    void atualizar();
+
+    QString gerarTextoValores(int colunasTabela, bool classificar);
+    // Writes the two files into the open study's project folder; the XML text written.
+    QString gravarFatoresCalc();
+
+    QList<CRelatoriosDetalhe*>* itens = nullptr;
+    CFatoresNormalidadePST* normalidades = nullptr;
+    CFatoresPST* fatores = nullptr;
+    bool calcular = false;
+    qint32 colunas = 2;
+
+    // The evaluation of one factor for the open study.
+    struct Avaliacao
+    {
+        double valor = 0;
+        bool temCandidatos = false;
+        // First candidate whose age range holds the age, upper bound included (table) and
+        // excluded (value text, FatoresCalc files).
+        const CFatoresNormalidade* faixaTabela = nullptr;
+        const CFatoresNormalidade* faixaTexto = nullptr;
+    };
+    Avaliacao avaliar(CFatores* fator);
+
+    // The patient's normal values of one factor (group, sex, table 0), by ascending id.
+    const QList<CFatoresNormalidade*>& candidatos(int idFator);
+    // Rebuilds the normal-value index for the open study's patient.
+    void indexarNormalidades();
+
+    static bool tipoValorTabela(int k);
+    static bool tipoValorTexto(int k);
+    static bool tipoGrafico(int k);
+    QString unidade(const CFatores* fator) const;
+
+private:
+    struct Linha
+    {
+        bool valida = false;
+        Avaliacao avaliacao;
+    };
+    const Linha& linha(int i) const;
+
+    QHash<int, QList<CFatoresNormalidade*>> m_indice;
+    bool m_indexado = false;
+    double m_idade = 0;
+    mutable QVector<Linha> m_linhas;
+    mutable bool m_linhasValidas = false;
+};
+
+// Age in completed years between two "dd/MM/yyyy" texts.
+int calcularIdade(const QString& referencia, const QString& nascimento);
+// The value cut to two decimals towards zero.
+double truncarDuasCasas(double valor);
