@@ -4,6 +4,10 @@
 #include "CFases.h"
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
+#include "CFiltro2dPST.h"
+#include "CPontosPST.h"
+#include "CProjetoPST.h"
+#include "CRelatoriosPST.h"
 #include "CImpressaoPST.h"
 #include "CPlanejamento.h"
 #include "CPosicao.h"
@@ -15,6 +19,45 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+CPontosPST* CBuildPST::getGradePontos()
+{
+    if (!gradePontos) {
+        gradePontos = new CPontosPST(true);
+        gradePontos->adicionarPontosRegistro(5);
+    }
+    return gradePontos;
+}
+
+CPontosPST* CBuildPST::getPontos()
+{
+    if (!pontos) {
+        pontos = new CPontosPST(false);
+        pontos->adicionarPontosRegistro(5);
+    }
+    return pontos;
+}
+
+CRelatoriosPST* CBuildPST::getRelatorios()
+{
+    if (!relatorios)
+        relatorios = new CRelatoriosPST;
+    return relatorios;
+}
+
+CProjetoPST* CBuildPST::getProjetoPST()
+{
+    if (!projetoPST)
+        projetoPST = new CProjetoPST;
+    return projetoPST;
+}
+
+CFiltro2dPST* CBuildPST::getFiltros2d()
+{
+    if (!filtros2d)
+        filtros2d = new CFiltro2dPST;
+    return filtros2d;
+}
 
 CFatoresPST* CBuildPST::getFatores()
 {
@@ -72,11 +115,18 @@ void CBuildPST::limparDicomInfo() { dicomInfo = nullptr; }
 void CBuildPST::recarregarPlanejamento() { planejamento = new CPlanejamento; }
 void CBuildPST::recarregarFatores() { fatores = new CFatoresPST; }
 void CBuildPST::recarregarImpressoes() { impressoes = new CImpressaoPST; }
+void CBuildPST::recarregarFiltros2d() { filtros2d = new CFiltro2dPST; }
 
 void CBuildPST::carregarPastaProjeto(const QString& pasta)
 {
     const auto arquivo = [&pasta](const char* nome) { return QStringLiteral("%0/").arg(pasta) + QLatin1String(nome); };
+    getPontos()->carregarLista(arquivo("pontos.dat"), false);
+    getPontos()->adicionarPontosRegistro(5);
+    getGradePontos()->carregarLista(arquivo("pontos.dat"), false);
+    getGradePontos()->adicionarPontosRegistro(5);
+    getRelatorios()->carregarLista(arquivo("relatorios.dat"), false);
     getFatores()->carregarLista(arquivo("fatores.dat"), false);
+    getFatoresNormalidade()->carregarLista(arquivo("fatoresNormalidade.dat"), false);
     lerListaPosicoes(*getPosicoes(), arquivo("posicao.dat"), false);
 }
 
@@ -107,7 +157,9 @@ bool CBuildPST::salvarProjetoJson(const QString& caminho)
     if (exame)
         o.insert(QStringLiteral("projeto"), exame->projeto()->toJson());
     o.insert(QStringLiteral("fases"), getPlanejamento()->toJson());
+    o.insert(QStringLiteral("relatorios"), getRelatorios()->toJson());
     o.insert(QStringLiteral("fatores"), getFatores()->toJson());
+    o.insert(QStringLiteral("pontos"), getPontos()->toJson());
     if (exame)
         o.insert(QStringLiteral("desenhos"), exame->medidasJson());
     QFile f(caminho);

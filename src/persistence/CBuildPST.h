@@ -18,6 +18,10 @@ class CItemProcesso;
 class CListaTraducoes;
 class CMedidaPropPST;
 class CPlanejamento;
+class CPontosPST;
+class CRelatoriosPST;
+class CFiltro2dPST;
+class CProjetoPST;
 class CPosicao;
 class CRegiaoPST;
 class CVetorPST;
@@ -31,7 +35,12 @@ public:
     CBuildPST(const CBuildPST&) = delete;
     CBuildPST& operator=(const CBuildPST&) = delete;
 
+    CPontosPST* getGradePontos();
+    CPontosPST* getPontos();
+    CRelatoriosPST* getRelatorios();
     CFatoresPST* getFatores();
+    CProjetoPST* getProjetoPST();
+    CFiltro2dPST* getFiltros2d();
     // The plan document's phase list.
     QList<CFases*>* getFases();
     CPlanejamento* getPlanejamento();
@@ -45,6 +54,7 @@ public:
     void recarregarPlanejamento();
     void recarregarFatores();
     void recarregarImpressoes();
+    void recarregarFiltros2d();
 
     void carregarPastaProjeto(const QString& pasta);
     void salvarPastaProjeto(const QString& pasta);
@@ -53,7 +63,12 @@ public:
     bool salvarProjetoJson(const QString& caminho);
 
 private:
+    CPontosPST* gradePontos = nullptr;
+    CPontosPST* pontos = nullptr;
+    CRelatoriosPST* relatorios = nullptr;
     CFatoresPST* fatores = nullptr;
+    CProjetoPST* projetoPST = nullptr;
+    CFiltro2dPST* filtros2d = nullptr;
     CPlanejamento* planejamento = nullptr;
     CImpressaoPST* impressoes = nullptr;
     CFatoresNormalidadePST* fatoresNormalidade = nullptr;

@@ -232,6 +232,7 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
 
 #if __has_include("CRelatoriosDetalhe.h")
 #include "CPontos.h"
+#include "CPontosPST.h"
 #include "CRelatoriosDetalhe.h"
 #define TAVUKO_COM_ITENS 1
 #endif
