@@ -27,8 +27,9 @@ namespace {
 bool lerCabecalho(const QString& caminho, gdcm::Reader& leitor)
 {
     leitor.SetFileName(caminho.toLatin1().constData());
-    const std::set<gdcm::Tag> pular;
-    return leitor.ReadUpToTag(gdcm::Tag(0x7fe0, 0x0010), pular);
+    const gdcm::Tag pixels(0x7fe0, 0x0010);
+    const std::set<gdcm::Tag> pular{pixels};
+    return leitor.ReadUpToTag(pixels, pular);
 }
 
 QString uidSerie(gdcm::Reader& leitor, QString* nomeElemento)
@@ -151,6 +152,8 @@ void CDicomInfoPST::lerCabecalhoDicom(const QString& pasta, const QString& nome)
     const gdcm::DataSet& ds = leitor.GetFile().GetDataSet();
     for (gdcm::DataSet::ConstIterator it = ds.Begin(); it != ds.End(); ++it) {
         const gdcm::Tag& tag = it->GetTag();
+        if (tag.GetGroup() == 0x7fe0)
+            break;   // the pixel data was not read: the header ends here
         QString t = QString::fromStdString(tag.PrintAsContinuousString()).toLower();
         t.insert(4, QLatin1Char(','));
 

@@ -1,0 +1,118 @@
+// The DICOM summary: header elements of a generated DICOM file, "dicom.xml" and series UIDs.
+#include "CDicomInfoPST.h"
+#include "CElementoDicom.h"
+#include "CParametros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <gdcmAttribute.h>
+#include <gdcmImageWriter.h>
+
+namespace {
+void adicionar(gdcm::DataSet& ds, uint16_t g, uint16_t e, const gdcm::VR& vr, const std::string& v)
+{
+    gdcm::DataElement de(gdcm::Tag(g, e));
+    de.SetVR(vr);
+    std::string valor = v;
+    if (valor.size() % 2)
+        valor += ' ';
+    de.SetByteValue(valor.c_str(), uint32_t(valor.size()));
+    ds.Replace(de);
+}
+
+// A 2 x 2 16-bit image with a few header elements.
+void gerarDicom(const QString& caminho, const std::string& serie)
+{
+    gdcm::ImageWriter w;
+    gdcm::Image& img = w.GetImage();
+    img.SetNumberOfDimensions(2);
+    img.SetDimension(0, 2);
+    img.SetDimension(1, 2);
+    img.SetPixelFormat(gdcm::PixelFormat::UINT16);
+    img.SetPhotometricInterpretation(gdcm::PhotometricInterpretation::MONOCHROME2);
+    const char pixels[8] = {1, 0, 2, 0, 3, 0, 4, 0};
+    gdcm::DataElement px(gdcm::Tag(0x7fe0, 0x0010));
+    px.SetByteValue(pixels, 8);
+    img.SetDataElement(px);
+    gdcm::DataSet& ds = w.GetFile().GetDataSet();
+    adicionar(ds, 0x0010, 0x0010, gdcm::VR::PN, "Silva & <Filho>");
+    adicionar(ds, 0x0010, 0x0030, gdcm::VR::DA, "19800131");
+    adicionar(ds, 0x0018, 0x1150, gdcm::VR::IS, "11000");
+    adicionar(ds, 0x0008, 0x1090, gdcm::VR::LO, "OrthoScan 9");
+    adicionar(ds, 0x0020, 0x000e, gdcm::VR::UI, serie);
+    w.SetFileName(caminho.toLatin1().constData());
+    ASSERT_TRUE(w.Write());
+}
+} // namespace
+
+TEST(DicomInfo, SummaryFromGeneratedFileWritesTheExactLines)
+{
+    QTemporaryDir dir;
+    gerarDicom(dir.path() + "/img1.dcm", "1.2.3.4");
+    CDicomInfoPST info(dir.path());
+    ASSERT_FALSE(info.lista.isEmpty());
+    EXPECT_EQ(info.getValor("0010,0010").trimmed(), "Silva & <Filho>");
+    EXPECT_EQ(info.getValor("0010,0030"), "31/01/1980");
+    EXPECT_EQ(info.getValor("0018,1150"), "11");
+    EXPECT_EQ(info.getAparelho(), "ortho");
+    EXPECT_EQ(info.buscarElemento("7fe0,0010"), nullptr);   // header only, no pixel data
+    const CElementoDicom* nome = info.buscarElemento("0010,0010");
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(nome->nomeElemento, "Patient's Name");
+
+    const QString xml = dir.path() + "/dicom.xml";
+    ASSERT_TRUE(info.salvarXml(xml));
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version='1.0' encoding='utf-8'?>\r\n<DicomInfo>\r\n<Elements>\r\n<Element>\r\n<Tag>"));
+    EXPECT_TRUE(bytes.contains("<Element>\r\n<Tag>0010,0010</Tag>\r\n<Name>Patient's Name</Name>\r\n"
+                               "<Value>Silva &amp; &lt;Filho&gt; </Value>\r\n</Element>\r\n"));
+    EXPECT_TRUE(bytes.endsWith("</Element>\r\n</Elements>\r\n</DicomInfo>\r\n"));
+
+    // The summary file wins over the DICOM files, and reads back unchanged.
+    CDicomInfoPST lido(dir.path());
+    ASSERT_EQ(lido.lista.size(), info.lista.size());
+    EXPECT_EQ(lido.getValor("0010,0010"), info.getValor("0010,0010"));
+}
+
+TEST(DicomInfo, TagsInParenthesesAndScannerFallback)
+{
+    CDicomInfoPST info(QStringLiteral("/nao/existe"));
+    auto* e = new CElementoDicom;
+    e->tag = "(0008,1090)";
+    e->valor = "";
+    info.lista.append(e);
+    auto* fab = new CElementoDicom;
+    fab->tag = "0008,0070";
+    fab->valor = "GE";
+    info.lista.append(fab);
+    EXPECT_EQ(info.buscarElemento("0008,1090"), e);
+    EXPECT_EQ(info.getAparelho(), "ge");
+}
+
+TEST(DicomInfo, SeriesAreListedAndOnlyValidUidsBecomeFolders)
+{
+    QTemporaryDir dir;
+    gerarDicom(dir.path() + "/a1.dcm", "1.2.3");
+    gerarDicom(dir.path() + "/a2.dcm", "1.2.4");
+    gerarDicom(dir.path() + "/a3.dcm", "1.2.3");
+    gerarDicom(dir.path() + "/a4.dcm", "../../fora");
+    const QList<CElementoDicom*> series = listarSeriesDicom(dir.path(), false);
+    EXPECT_EQ(series.size(), 4);
+    EXPECT_EQ(series.at(1)->valor, "1.2.4");
+
+    EXPECT_TRUE(CDicomInfoPST::uidValido("1.2.840.10008"));
+    EXPECT_FALSE(CDicomInfoPST::uidValido("../x"));
+    EXPECT_FALSE(CDicomInfoPST::uidValido("1..2"));
+
+    separarSeriesDicom(dir.path());
+    EXPECT_TRUE(QFile::exists(dir.path() + "/a1.dcm"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/a3.dcm"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/f-1.2.4/a2.dcm"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/a4.dcm"));   // not a UID: stays
+    EXPECT_FALSE(QDir(dir.path() + "/../fora").exists());
+}
