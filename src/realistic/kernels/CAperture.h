@@ -9,7 +9,7 @@
 class CAperture
 {
 public:
-    static const int MaxNoBlades = 6;
+    static constexpr int MaxNoBlades = 6;
 
     CAperture() : Size(0.0f), NoBlades(5), Bias(2), Rotation(0.0f) {}
     CAperture(const CAperture& Other) = default;

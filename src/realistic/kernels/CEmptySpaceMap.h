@@ -17,7 +17,7 @@
 class CEmptySpaceMap
 {
 public:
-    static const int BrickSize = 8;
+    static constexpr int BrickSize = 8;
 
     // Measures the bricks of a volume (x fastest, then y, then z). Data identifies the
     // device memory the density texture will be bound to.

@@ -9,7 +9,7 @@
 class CLighting
 {
 public:
-    static const int MaxNoLights = 32;
+    static constexpr int MaxNoLights = 32;
 
     CLighting() : NoLights(0) {}
     CLighting(const CLighting& Other) = default;

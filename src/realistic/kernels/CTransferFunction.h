@@ -10,7 +10,7 @@
 class CTransferFunction
 {
 public:
-    static const int MaxNoNodes = 20;
+    static constexpr int MaxNoNodes = 20;
 
     CTransferFunction() : NoNodes(0)
     {

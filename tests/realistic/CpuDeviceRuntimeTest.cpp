@@ -1,0 +1,139 @@
+#include "CpuDevice.h"
+#include "CpuDeviceRuntime.h"
+#include "CpuThreadPool.h"
+#include "CudaUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+TEST(CpuDeviceRuntimeTest, QueryPresentsTheEmulationDevice)
+{
+    int count = 0;
+    ASSERT_EQ(cudaGetDeviceCount(&count), cudaSuccess);
+    EXPECT_EQ(count, 1);
+    cudaDeviceProp p;
+    ASSERT_EQ(cudaGetDeviceProperties(&p, 0), cudaSuccess);
+    EXPECT_EQ(p.major, 9999);
+    EXPECT_EQ(p.minor, 9999);
+    EXPECT_GE(p.multiProcessorCount, 1);
+    EXPECT_GT(p.totalGlobalMem, 0u);
+    EXPECT_EQ(cudaGetDeviceProperties(&p, 1), cudaErrorInvalidDevice);
+    EXPECT_EQ(cudaSetDevice(3), cudaErrorInvalidDevice);
+    EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidDevice);
+    EXPECT_EQ(cudaGetLastError(), cudaSuccess); // reading clears it
+}
+
+TEST(CpuDeviceRuntimeTest, MemoryIsCheckedAndCounted)
+{
+    size_t free0 = 0, total = 0;
+    ASSERT_EQ(cudaMemGetInfo(&free0, &total), cudaSuccess);
+    void* p = nullptr;
+    ASSERT_EQ(cudaMalloc(&p, 1000), cudaSuccess);
+    size_t free1 = 0;
+    cudaMemGetInfo(&free1, &total);
+    EXPECT_EQ(free0 - free1, 1000u);
+    EXPECT_EQ(cudaMemset(p, 7, 1000), cudaSuccess);
+    EXPECT_EQ(cudaMemset(p, 7, 1001), cudaErrorInvalidValue); // past the block
+    std::vector<unsigned char> host(1000);
+    EXPECT_EQ(cudaMemcpy(host.data(), p, 1000, cudaMemcpyDeviceToHost), cudaSuccess);
+    EXPECT_EQ(host[999], 7);
+    EXPECT_EQ(cudaMemcpy(p, host.data(), 1000, cudaMemcpyDeviceToHost), cudaErrorInvalidValue); // host source
+    EXPECT_EQ(cudaFree(p), cudaSuccess);
+    EXPECT_EQ(cudaFree(p), cudaErrorInvalidDevicePointer);
+    cudaGetLastError();
+
+    void* pitched = nullptr;
+    size_t pitch = 0;
+    ASSERT_EQ(cudaMallocPitch(&pitched, &pitch, 30, 5), cudaSuccess);
+    EXPECT_GE(pitch, 30u);
+    EXPECT_EQ(cudaMemset(pitched, 0, pitch * 5), cudaSuccess);
+    cudaFree(pitched);
+}
+
+TEST(CpuDeviceRuntimeTest, ArraysTexturesAndReset)
+{
+    const cudaChannelFormatDesc desc = cudaCreateChannelDesc<short>();
+    cudaArray* a = nullptr;
+    ASSERT_EQ(cudaMalloc3DArray(&a, &desc, make_cudaExtent(3, 2, 2)), cudaSuccess);
+    std::vector<short> v = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    cudaMemcpy3DParms copy;
+    copy.srcPtr = make_cudaPitchedPtr(v.data(), 3 * sizeof(short), 3, 2);
+    copy.dstArray = a;
+    copy.extent = make_cudaExtent(3, 2, 2);
+    ASSERT_EQ(cudaMemcpy3D(&copy), cudaSuccess);
+    CpuTexture t(3, desc, cudaReadModeNormalizedFloat);
+    // A texture declared for floats refuses a short array.
+    CpuTexture wrong(3, cudaCreateChannelDesc<float>(), cudaReadModeElementType);
+    EXPECT_EQ(cudaBindTextureToArray(wrong, a, desc), cudaErrorInvalidChannelDescriptor);
+    ASSERT_EQ(cudaBindTextureToArray(t, a, desc), cudaSuccess);
+    EXPECT_EQ(t.Width, 3);
+    EXPECT_EQ(t.Depth, 2);
+    EXPECT_EQ(reinterpret_cast<const short*>(t.Data)[11], 12);
+
+    cudaArray* table = nullptr;
+    const cudaChannelFormatDesc f = cudaCreateChannelDesc<float>();
+    ASSERT_EQ(cudaMallocArray(&table, &f, 4), cudaSuccess);
+    const float values[5] = { 1, 2, 3, 4, 5 };
+    EXPECT_EQ(cudaMemcpyToArray(table, 0, 0, values, sizeof(values), cudaMemcpyHostToDevice), cudaErrorInvalidValue);
+    EXPECT_EQ(cudaMemcpyToArray(table, 0, 0, values, 4 * sizeof(float), cudaMemcpyHostToDevice), cudaSuccess);
+
+    // A reset frees everything the device handed out.
+    ResetCudaDevice();
+    EXPECT_EQ(CpuDevice::Instance().UsedBytes(), 0u);
+    EXPECT_EQ(cudaFreeArray(a), cudaErrorInvalidResourceHandle);
+    cudaGetLastError();
+}
+
+TEST(CpuDeviceRuntimeTest, SymbolsEventsAndLaunches)
+{
+    struct Bank
+    {
+        float a = 0;
+        float b[4] = {};
+    } bank;
+    const float two = 2;
+    EXPECT_EQ(cudaMemcpyToSymbol(bank.a, &two, sizeof(two)), cudaSuccess);
+    EXPECT_FLOAT_EQ(bank.a, 2.0f);
+    EXPECT_EQ(cudaMemcpyToSymbol(bank.b, &two, sizeof(two), 3 * sizeof(float)), cudaSuccess);
+    EXPECT_FLOAT_EQ(bank.b[3], 2.0f);
+    EXPECT_EQ(cudaMemcpyToSymbol(bank.a, &two, 8), cudaErrorInvalidValue);
+    cudaGetLastError();
+
+    cudaEvent_t start, stop;
+    cudaEventCreate(&start);
+    cudaEventCreate(&stop);
+    cudaEventRecord(start);
+    cudaEventRecord(stop);
+    float ms = -1;
+    EXPECT_EQ(cudaEventElapsedTime(&ms, start, stop), cudaSuccess);
+    EXPECT_GE(ms, 0.0f);
+    cudaEventDestroy(start);
+    cudaEventDestroy(stop);
+
+    std::vector<std::atomic<int>> hits(6 * 5);
+    ASSERT_EQ(CpuLaunch(dim3(6, 5), dim3(16, 8), [&](const dim3& b, const dim3& d) {
+                  EXPECT_EQ(d.x, 16u);
+                  hits[b.x + 6 * b.y]++;
+              }),
+              cudaSuccess);
+    for (auto& h : hits)
+        EXPECT_EQ(h.load(), 1);
+    EXPECT_EQ(CpuLaunch(dim3(1), dim3(16, 16), [](const dim3&, const dim3&) {}), cudaErrorInvalidConfiguration);
+    EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidConfiguration);
+}
+
+TEST(CpuDeviceRuntimeTest, ThreadPoolRunsEveryTaskOnce)
+{
+    for (int threads : { 1, 3, 8 }) {
+        CpuThreadPool pool(threads);
+        EXPECT_EQ(pool.GetThreadCount(), threads);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::atomic<int>> hits(257);
+            pool.Run(257, [&](int i) { hits[size_t(i)]++; });
+            for (auto& h : hits)
+                ASSERT_EQ(h.load(), 1);
+        }
+    }
+}
