@@ -1,0 +1,84 @@
+// The path tracer's render thread. One exists at a time (gRenderThread). It is created for
+// one volume (a MetaImage file or an image in memory), which the volume set-up converts on
+// the GUI thread into host copies of the density and gradient-magnitude volumes and into
+// the volume part of gScene. Started, it uploads both volumes to the device and then
+// renders progressively: each pass copies gScene under gSceneMutex, restarts the
+// accumulation when the scene changed, runs one frame of kernels and publishes the 8-bit
+// RGB display image in gFrameBuffer. Its update slots (run on the GUI thread, where the
+// object lives) copy the global preset objects into gScene and mark what changed.
+//
+// Locks: gSceneMutex guards gScene; Mutex guards HostFrame; gFrameBuffer.Mutex guards the
+// published frame. Mutex is taken before gFrameBuffer.Mutex; gSceneMutex is never held
+// together with either.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class vtkDataObject;
+class vtkImageData;
+
+class QRenderThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit QRenderThread(const QString& FileName = QString(), QObject* pParent = nullptr);
+    ~QRenderThread() override;
+
+    // Volume set-up (GUI thread, before the thread starts): reads a MetaImage file
+    // (".mha", ".mhd" or the system's own ".dvux") and sets it up. False, with a log line,
+    // when the file is missing or unreadable.
+    bool LoadVolumeFile(const QString& FileName);
+    // Sets up a vtkImageData: short voxels, resolution, spacing, bounding box, intensity
+    // range, gradient magnitude and histograms, written into gScene and gHistogram; the
+    // film of gCamera becomes 1920 x 1080. The image's extent need not start at 0.
+    bool SetVolumeData(vtkDataObject* pImageData);
+
+    unsigned char* GetHostFrame() { return HostFrame; }
+    QMutex& GetMutex() { return Mutex; }
+
+    // The voxel count of the host volume copies (0 before a set-up).
+    qint64 GetNoVoxels() const { return NoVoxels; }
+
+    void run() override;
+
+    QString FileName;
+    unsigned char* HostFrame = nullptr;
+    short* DensityBuffer = nullptr;
+    short* GradientMagnitudeBuffer = nullptr;
+    std::atomic<bool> Abort{false};
+    std::atomic<bool> Pause{false};
+    QMutex Mutex;
+
+public slots:
+    void OnUpdateTransferFunction();
+    void OnUpdateCamera();
+    void OnUpdateLighting();
+    void OnRenderPause(const bool& Pause);
+
+private:
+    void RenderLoop();
+    void ReleaseHostFrame();
+
+    qint64 NoVoxels = 0;
+};
+
+// The scene's lock: every writer of gScene and the render loop's copy hold it.
+extern QMutex gSceneMutex;
+// The current render thread, or null.
+extern QRenderThread* gRenderThread;
+// Device index the next render thread uses.
+extern int gCudaDeviceId;
+
+// Create a render thread for a volume file (or an image in memory, whose file name is
+// "FileName"), store it in gRenderThread, set its volume up and start it when that
+// succeeded. A thread whose volume failed stays unstarted until StopRenderThread. Callers
+// stop the previous thread first. Returns whether the thread was started.
+bool StartRenderThread(const QString& FileName);
+bool StartRenderThread(vtkImageData* pImageData);
+// Aborts the current thread, waits for it and deletes it; nothing without a thread.
+void StopRenderThread();
