@@ -7,6 +7,8 @@ CFatoresPST::CFatoresPST(QObject* pai) : CCatalogoPST<CFatores>("Fatores/", "ftr
     carregar(pastaCatalogo());
 }
 
+CFatoresPST::CFatoresPST(SemCarga, QObject* pai) : CCatalogoPST<CFatores>("Fatores/", "ftr", pai) {}
+
 CFatoresPST::~CFatoresPST() = default;
 
 void CFatoresPST::aposLeitura(CFatores& fator, qint64 tamanhoArquivo) const

@@ -10,6 +10,9 @@ class CFatoresPST : public CCatalogoPST<CFatores>
     Q_OBJECT
 public:
     explicit CFatoresPST(QObject* pai = nullptr);
+    // A model that is not filled: for reading single factor files.
+    enum SemCarga { Vazio };
+    explicit CFatoresPST(SemCarga, QObject* pai = nullptr);
     ~CFatoresPST() override;
 
     // Fills the list from `pasta`, sorted by tipoCalculo.

@@ -14,6 +14,10 @@ public:
     bool lerReal(double& valor);
     // True when only white space is left.
     bool fim();
+    // True once a number could not be read (every later read fails too).
+    bool falhou() const { return m_falhou; }
+    // True while numbers may still be read.
+    bool restaNumero() { return !m_falhou && !fim(); }
 
 private:
     void pularEspacos();

@@ -1,0 +1,310 @@
+#include "CFiltro3d.h"
+
+#include "CArquivoRegistros.h"
+#include "CGravadorRegistro.h"
+#include "CLeitorNumeros.h"
+#include "CLeitorRegistro.h"
+#include "CParametros.h"
+#include "CaminhoArquivo.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QSettings>
+#include <algorithm>
+
+static void iniciarRecursos() { Q_INIT_RESOURCE(filtros3d); }
+
+CFiltro3d::CFiltro3d()
+    : textoReservado(501, '\0'), color(new QList<CFColorPoint*>), scalarOpacity(new QList<CFPoint*>),
+      gradientOpacity(new QList<CFPoint*>)
+{
+}
+
+CFiltro3d::~CFiltro3d()
+{
+    qDeleteAll(*color);
+    qDeleteAll(*scalarOpacity);
+    qDeleteAll(*gradientOpacity);
+    delete color;
+    delete scalarOpacity;
+    delete gradientOpacity;
+}
+
+QByteArray CFiltro3d::gravarCabecalho() const
+{
+    CGravadorRegistro g(TAMANHO);
+    g.texto(0, 200, nome);
+    g.int32(200, interpolationType);
+    g.int32(204, shade);
+    g.real(208, ambient);
+    g.real(216, diffuse);
+    g.real(224, specular);
+    g.real(232, specularPower);
+    g.real(240, scalarOpacityUnitDistance);
+    g.int32(248, disableGradientOpacity);
+    g.int32(252, clamping);
+    g.int32(256, colorSpace);
+    g.real(264, background0);
+    g.real(272, background1);
+    g.real(280, background2);
+    g.caractere(288, bloqueado);
+    // 296 to 319: the list handles, written as zeros.
+    g.texto(320, 5, versao);
+    g.texto(325, 10, tag);
+    g.texto(335, 300, descricao);
+    g.bytes(635, textoReservado, 501);
+    return g.dados();
+}
+
+void CFiltro3d::lerCabecalho(const QByteArray& dados)
+{
+    const CLeitorRegistro r(dados);
+    nome = r.texto(0, 200);
+    interpolationType = r.int32(200);
+    shade = r.int32(204);
+    ambient = r.real(208);
+    diffuse = r.real(216);
+    specular = r.real(224);
+    specularPower = r.real(232);
+    scalarOpacityUnitDistance = r.real(240);
+    disableGradientOpacity = r.int32(248);
+    clamping = r.int32(252);
+    colorSpace = r.int32(256);
+    background0 = r.real(264);
+    background1 = r.real(272);
+    background2 = r.real(280);
+    bloqueado = r.caractere(288);
+    versao = r.texto(320, 5);
+    tag = r.texto(325, 10);
+    descricao = r.texto(335, 300);
+    textoReservado = r.bytes(635, 501);
+}
+
+int CFiltro3d::lerDeslocamento()
+{
+    // Read afresh from the file each time, always in the group "Config".
+    const QString ini = caminhoParaLer(CParametros::getInstancia()->pastaBase + "/tavuko.ini");
+    if (!QFile::exists(ini))
+        return 0;
+    QSettings s(ini, QSettings::IniFormat);
+    bool ok = false;
+    const int v = s.value("Config/shift").toString().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool CFiltro3d::ehXmlAntigo(const QByteArray& cabecalho)
+{
+    const int fim = cabecalho.indexOf('\0');
+    return (fim < 0 ? cabecalho : cabecalho.left(fim)).contains("DOCTYPE");
+}
+
+void CFiltro3d::lerListas(CArquivoRegistros& arquivo, double deslocamento)
+{
+    auto* cores = new QList<CFColorPoint*>;
+    auto* opacidades = new QList<CFPoint*>;
+    auto* gradientes = new QList<CFPoint*>;
+    qint32 n = arquivo.lerContagem(CFColorPoint::TAMANHO);
+    for (qint32 i = 0; i < n; ++i) {
+        auto* p = new CFColorPoint;
+        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFColorPoint::TAMANHO)));
+        p->x += deslocamento;
+        cores->append(p);
+    }
+    n = arquivo.lerContagem(CFPoint::TAMANHO);
+    for (qint32 i = 0; i < n; ++i) {
+        auto* p = new CFPoint;
+        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFPoint::TAMANHO)));
+        p->x += deslocamento;
+        opacidades->append(p);
+    }
+    n = arquivo.lerContagem(CFPoint::TAMANHO);
+    for (qint32 i = 0; i < n; ++i) {
+        auto* p = new CFPoint;
+        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFPoint::TAMANHO)));
+        gradientes->append(p);
+    }
+    qDeleteAll(*color);
+    qDeleteAll(*scalarOpacity);
+    qDeleteAll(*gradientOpacity);
+    delete color;
+    delete scalarOpacity;
+    delete gradientOpacity;
+    color = cores;
+    scalarOpacity = opacidades;
+    gradientOpacity = gradientes;
+}
+
+void CFiltro3d::carregarArquivo(const QString& caminho)
+{
+    if (caminho.endsWith(".flt"))
+        lerArquivoFlt(caminho);
+    else
+        lerArquivo(caminho, false);
+}
+
+void CFiltro3d::lerArquivo(const QString& caminho, bool formaAntiga)
+{
+    const int deslocamento = lerDeslocamento();
+    CArquivoRegistros arquivo;
+    arquivo.abrir(caminho);
+    const QByteArray lidos = arquivo.ler(formaAntiga ? TAMANHO_ANTIGO : TAMANHO);
+    if (ehXmlAntigo(lidos)) {
+        // A preset of an old version of the system, kept as XML: it is removed.
+        QFile::remove(caminho);
+        return;
+    }
+    const QByteArray cabecalho = CLeitorRegistro::sobrepor(gravarCabecalho(), lidos);
+    if (!formaAntiga && cabecalho.mid(320, 5) != QByteArray("novo", 5)) {
+        lerArquivo(caminho, true);
+        return;
+    }
+    lerCabecalho(cabecalho);
+    lerListas(arquivo, deslocamento);
+    nome = caminho.toLatin1().left(199);
+    if (formaAntiga) {
+        versao = "novo";
+        tag.clear();
+        descricao.clear();
+        textoReservado.fill('\0');
+    }
+    ordenarPontos();
+}
+
+namespace {
+// Reads `n` values into the targets while numbers remain; a target that cannot be read
+// stays unchanged.
+void lerReais(CLeitorNumeros& l, std::initializer_list<double*> alvos)
+{
+    for (double* a : alvos)
+        l.lerReal(*a);
+}
+
+// Reads a text-form preset into `f`. Counts never make more points than the text holds:
+// reading stops at the first number that is missing.
+void lerTexto(CFiltro3d& f, const QByteArray& texto, double deslocamento, bool fundoOpcional)
+{
+    CLeitorNumeros l(texto);
+    qint32 n = 0;
+    if (l.lerInteiro(n)) {
+        for (qint32 i = 0; i < n && l.restaNumero(); ++i) {
+            auto* p = new CFColorPoint;
+            lerReais(l, {&p->x, &p->r, &p->g, &p->b, &p->midpoint, &p->sharpness});
+            p->x += deslocamento;
+            f.color->append(p);
+        }
+    }
+    n = 0;
+    if (l.lerInteiro(n)) {
+        for (qint32 i = 0; i < n && l.restaNumero(); ++i) {
+            auto* p = new CFPoint;
+            lerReais(l, {&p->x, &p->y, &p->midpoint, &p->sharpness});
+            p->x += deslocamento;
+            f.scalarOpacity->append(p);
+        }
+    }
+    n = 0;
+    if (l.lerInteiro(n)) {
+        for (qint32 i = 0; i < n && l.restaNumero(); ++i) {
+            auto* p = new CFPoint;
+            lerReais(l, {&p->x, &p->y, &p->midpoint, &p->sharpness});
+            f.gradientOpacity->append(p);
+        }
+    }
+    l.lerInteiro(f.interpolationType);
+    l.lerInteiro(f.shade);
+    lerReais(l, {&f.ambient, &f.diffuse, &f.specular, &f.specularPower, &f.scalarOpacityUnitDistance});
+    l.lerInteiro(f.disableGradientOpacity);
+    l.lerInteiro(f.clamping);
+    l.lerInteiro(f.colorSpace);
+    if (!fundoOpcional || !l.fim())
+        lerReais(l, {&f.background0, &f.background1, &f.background2});
+}
+}
+
+void CFiltro3d::lerArquivoFlt(const QString& caminho)
+{
+    const int deslocamento = lerDeslocamento();
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    lerTexto(*this, arquivo.readAll(), deslocamento, true);
+    nome = caminho.toLatin1().left(199);
+    ordenarPontos();
+}
+
+void CFiltro3d::lerArquivoTexto(const QString& nomeArquivo)
+{
+    iniciarRecursos();
+    QFile arquivo(nomeArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    lerTexto(*this, arquivo.readAll(), 0, false);
+}
+
+QByteArray CFiltro3d::gravar() const
+{
+    QByteArray conteudo = gravarCabecalho();
+    CGravadorRegistro n(4);
+    n.int32(0, color->size());
+    conteudo += n.dados();
+    for (const CFColorPoint* p : *color)
+        conteudo += p->gravar();
+    for (const QList<CFPoint*>* lista : {scalarOpacity, gradientOpacity}) {
+        n.int32(0, lista->size());
+        conteudo += n.dados();
+        for (const CFPoint* p : *lista)
+            conteudo += p->gravar();
+    }
+    return conteudo;
+}
+
+bool CFiltro3d::salvarArquivo(const QString& caminho) const
+{
+    const QString destino = QString(caminho).replace(".flt", ".f3d");
+    if (!CGravadorRegistro::gravarArquivo(caminhoParaGravar(destino), gravar()))
+        return false;
+    // The text-form file is replaced by the new one only once that one is written.
+    if (destino != caminho)
+        QFile::remove(caminho);
+    return true;
+}
+
+void CFiltro3d::ordenarPontos()
+{
+    std::sort(color->begin(), color->end(), [](const CFColorPoint* a, const CFColorPoint* b) { return a->x < b->x; });
+    std::sort(scalarOpacity->begin(), scalarOpacity->end(), [](const CFPoint* a, const CFPoint* b) { return a->x < b->x; });
+}
+
+QJsonObject CFiltro3d::gerarJson() const
+{
+    QJsonObject o;
+    o.insert("nome", QString::fromLatin1(nome));
+    o.insert("interpolationType", interpolationType);
+    o.insert("shade", shade);
+    o.insert("ambient", ambient);
+    o.insert("diffuse", diffuse);
+    o.insert("specular", specular);
+    o.insert("specularPower", specularPower);
+    o.insert("scalarOpacityUnitDistance", scalarOpacityUnitDistance);
+    o.insert("disableGradientOpacity", disableGradientOpacity);
+    o.insert("clamping", clamping);
+    o.insert("colorSpace", colorSpace);
+    o.insert("background0", background0);
+    o.insert("background1", background1);
+    o.insert("background2", background2);
+    o.insert("bloqueado", int(uchar(bloqueado)));
+    QJsonArray cores, opacidades, gradientes;
+    for (const CFColorPoint* p : *color)
+        cores.append(p->gerarJson());
+    for (const CFPoint* p : *scalarOpacity)
+        opacidades.append(p->gerarJson());
+    for (const CFPoint* p : *gradientOpacity)
+        gradientes.append(p->gerarJson());
+    o.insert("color", cores);
+    o.insert("scalarOpacity", opacidades);
+    o.insert("gradientOpacity", gradientes);
+    o.insert("versao", QString::fromLatin1(versao));
+    o.insert("tag", QString::fromLatin1(tag));
+    o.insert("descricao", QString::fromLatin1(descricao));
+    return o;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The 3-D presets of the data folder's "Filtros/" and its sub-folders, and the list file of
+// whole presets ("filtros.dat" of a project, "filtrosviewer.dat" of the data folder).
+#include "CFiltro3d.h"
+
+#include <QList>
+#include <QString>
+
+class CFiltro3dPST
+{
+public:
+    CFiltro3dPST();
+
+    // Appends a preset for every ".flt" and ".f3d" file under `pasta` (sub-folders too).
+    void carregarPasta(const QString& pasta);
+    // The first preset whose file name contains the file name of `nome` (any letter case).
+    CFiltro3d* buscar(const QString& nome) const;
+
+    // Reads a list file into `destino` (a missing file leaves it as it was).
+    static void lerLista(QList<CFiltro3d*>& destino, const QString& caminho);
+    // Writes a list file; false when it could not be written (an old file stays).
+    static bool gravarLista(const QList<CFiltro3d*>& lista, const QString& caminho);
+
+    QList<CFiltro3d*> filtros;
+};

@@ -1,0 +1,172 @@
+#include "CRelatoriosPST.h"
+
+CRelatoriosPST::CRelatoriosPST(QObject* pai) : CCatalogoPST<CRelatorios>("Relatorios/", "rel", pai)
+{
+    carregar(pastaCatalogo());
+    auto* nenhum = new CRelatorios;
+    nenhum->id = -1;
+    nenhum->nome = "Nenhum";
+    nenhum->tipo = 1;
+    registros.append(nenhum);
+}
+
+CRelatoriosPST::~CRelatoriosPST() = default;
+
+void CRelatoriosPST::lerItens(CArquivoRegistros& arquivo, CRelatorios& registro, int tamanhoItem)
+{
+    const qint32 n = arquivo.lerContagem(tamanhoItem);
+    registro.detalhes = new QList<CRelatoriosDetalhe*>;
+    for (qint32 i = 0; i < n; ++i) {
+        auto* item = new CRelatoriosDetalhe;
+        item->ler(CLeitorRegistro::sobrepor(item->gravar(), arquivo.ler(tamanhoItem)));
+        item->fatorCache = nullptr;
+        registro.detalhes->append(item);
+    }
+}
+
+CRelatorios* CRelatoriosPST::lerArquivo(const QString& nome, bool relativo, bool formaAntiga) const
+{
+    auto* registro = new CRelatorios;
+    CArquivoRegistros arquivo;
+    arquivo.abrir(caminhoParaLer(caminho(nome, relativo)));
+    registro->ler(CLeitorRegistro::sobrepor(registro->gravar(), arquivo.ler(CRelatorios::TAMANHO)));
+    if (!formaAntiga && !registro->formaAtual()) {
+        delete registro;   // never handed out
+        return lerArquivo(nome, relativo, true);
+    }
+    lerItens(arquivo, *registro,
+             formaAntiga ? CRelatoriosDetalhe::TAMANHO_ANTIGO : CRelatoriosDetalhe::TAMANHO);
+    normalizar(*registro);
+    return registro;
+}
+
+QByteArray CRelatoriosPST::bytesComItens(const CRelatorios& registro)
+{
+    CGravadorRegistro n(4);
+    n.int32(0, registro.detalhes->size());
+    QByteArray conteudo = registro.gravar() + n.dados();
+    for (const CRelatoriosDetalhe* item : *registro.detalhes)
+        conteudo += item->gravar();
+    return conteudo;
+}
+
+bool CRelatoriosPST::salvarArquivo(const QString& nome, CRelatorios& registro, bool relativo) const
+{
+    registro.versao = '1';
+    registro.reservado = "reservado";
+    return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)),
+                                            bytesComItens(registro));
+}
+
+void CRelatoriosPST::normalizar(CRelatorios& r)
+{
+    r.planoV = qMax(0, r.planoV);
+    r.quadrosAntes = qMax(0, r.quadrosAntes);
+    r.quadrosDepois = qMax(0, r.quadrosDepois);
+    if (r.ordem < 1 || r.ordem > 1300)
+        r.ordem = r.id;
+    if (r.traduzir != 'S') {
+        r.traduzir = 'N';
+        r.nomeeng.clear();
+        r.nomeespa.clear();
+    }
+    if (r.versao != '1') {
+        r.angh = r.angv = r.ange = 0;
+        r.pontoEsquerdo = r.pontoDireito = 0;
+    }
+}
+
+void CRelatoriosPST::carregar(const QString& pasta)
+{
+    registros.clear();
+    for (const QString& nome : listarArquivos(pasta, "*.rel"))
+        registros.append(lerArquivo(nome, true));
+    std::stable_sort(registros.begin(), registros.end(),
+                     [](const CRelatorios* a, const CRelatorios* b) { return a->id < b->id; });
+}
+
+CRelatorios* CRelatoriosPST::getRelatorio(int id) const
+{
+    if (CRelatorios* r = buscarPorId(this, id))
+        return r;
+    return new CRelatorios;
+}
+
+void CRelatoriosPST::buscar(const QString& texto)
+{
+    registros.clear();
+    bool inteiro = false;
+    const int id = texto.toInt(&inteiro);
+    const QString procurado = texto.toLower();
+    for (const QString& nome : arquivosCatalogo()) {
+        CRelatorios* r = lerArquivo(nome, true);
+        if (inteiro ? r->id == id : QString::fromLatin1(r->nome).toLower().contains(procurado))
+            registros.append(r);
+    }
+}
+
+void CRelatoriosPST::ordenar(int codigo)
+{
+    if (codigo == 0)
+        std::stable_sort(registros.begin(), registros.end(),
+                         [](const CRelatorios* a, const CRelatorios* b) { return a->id < b->id; });
+    else if (codigo == 1)
+        std::stable_sort(registros.begin(), registros.end(),
+                         [](const CRelatorios* a, const CRelatorios* b) { return a->ordem < b->ordem; });
+}
+
+bool CRelatoriosPST::salvarLista(const QString& nome, bool relativo) const
+{
+    CGravadorRegistro n(4);
+    n.int32(0, registros.size());
+    QByteArray conteudo = n.dados();
+    for (const CRelatorios* r : registros)
+        conteudo += bytesComItens(*r);
+    return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)), conteudo);
+}
+
+void CRelatoriosPST::carregarLista(const QString& nome, bool relativo)
+{
+    const QString arquivoLista = caminhoParaLer(caminho(nome, relativo));
+    if (!QFile::exists(arquivoLista))
+        return;
+    registros.clear();
+    CArquivoRegistros arquivo;
+    arquivo.abrir(arquivoLista);
+    // Each definition takes at least its record and its item count.
+    const qint32 n = arquivo.lerContagem(CRelatorios::TAMANHO + 4);
+    for (qint32 i = 0; i < n; ++i) {
+        auto* r = new CRelatorios;
+        r->ler(CLeitorRegistro::sobrepor(r->gravar(), arquivo.ler(CRelatorios::TAMANHO)));
+        if (r->ordem < 1)
+            r->ordem = r->id;
+        lerItens(arquivo, *r, CRelatoriosDetalhe::TAMANHO);
+        normalizar(*r);
+        registros.append(r);
+    }
+}
+
+int CRelatoriosPST::columnCount(const QModelIndex&) const { return 2; }
+
+QVariant CRelatoriosPST::data(const QModelIndex& indice, int papel) const
+{
+    const CRelatorios* r = registroDaLinha(indice.row());
+    if (!r || papel != Qt::DisplayRole)
+        return QVariant();
+    switch (indice.column()) {
+    case 0: return QString::number(r->id);
+    case 1: return QString::fromLatin1(r->nome);
+    default: return QVariant();
+    }
+}
+
+QVariant CRelatoriosPST::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
+        return QVariant();
+    if (secao == 0)
+        return QString("ID");
+    if (secao == 1)
+        return CParametros::getInstancia()->idioma.startsWith("pt") ? QString("Nome") : QString("Name");
+    return QVariant();
+}
