@@ -137,6 +137,7 @@ cudaError_t cudaGetDevice(int* pDevice)
 cudaError_t cudaDeviceReset()
 {
     CpuDevice::Instance().Reset();
+    LastError = cudaSuccess;
     return cudaSuccess;
 }
 

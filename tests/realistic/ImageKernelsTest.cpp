@@ -1,0 +1,149 @@
+#include "ImageKernels.h"
+#include "TinyVolumeRender.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// A 4 x 3 film with the constants and view of its scene uploaded.
+class ImageKernelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetCudaDevice();
+        Scene.Camera.Film.Resolution = CResolution2D(4, 3);
+        Scene.Camera.Film.Exposure = 1;
+        Scene.DenoiseParams.Enabled = false;
+        Upload();
+    }
+    void TearDown() override { ResetCudaDevice(); }
+
+    void Upload()
+    {
+        UploadConstants(&Scene);
+        BindRunningEstimateTexture(Scene.Camera.Film.Resolution);
+    }
+
+    void Run(void (*pKernel)(const dim3&, const dim3&, CCudaView*))
+    {
+        ASSERT_EQ(CpuLaunch(dim3(1, 1), dim3(8, 8), [&](const dim3& b, const dim3& d) { pKernel(b, d, &gCudaView); }),
+                  cudaSuccess);
+    }
+
+    CColorXyza& Frame(int x, int y) { return *gCudaView.FrameEstimateXyza.GetPtr(x, y); }
+    CColorXyza& Running(int x, int y) { return *gCudaView.RunningEstimateXyza.GetPtr(x, y); }
+    CColorRgbaLdr& Tone(int x, int y) { return *gCudaView.RunningEstimateRgbaLdr.GetPtr(x, y); }
+    CColorRgbLdr& Display(int x, int y) { return *gCudaView.DisplayEstimateRgbLdr.GetPtr(x, y); }
+
+    CScene Scene;
+};
+} // namespace
+
+TEST_F(ImageKernelsTest, BlurRenormalisesAtTheEdges)
+{
+    for (int x = 0; x < 4; ++x)
+        Frame(x, 1) = CColorXyza(float(x + 1), 0, 0);
+    Run(KrnlBlurH);
+    const float w0 = 0.1141146f, w1 = 0.08176668f;
+    // x = 0 blends x = 0 and 1 only.
+    EXPECT_NEAR(gCudaView.FrameBlurXyza.GetPtr(0, 1)->X, (w0 * 1 + w1 * 2) / (w0 + w1), 1e-5f);
+    EXPECT_NEAR(gCudaView.FrameBlurXyza.GetPtr(1, 1)->X, (w1 * 1 + w0 * 2 + w1 * 3) / (w0 + 2 * w1), 1e-5f);
+    // The vertical pass writes back into the frame estimate; rows 0 and 2 were black.
+    Run(KrnlBlurV);
+    EXPECT_NEAR(Frame(0, 0).X, gCudaView.FrameBlurXyza.GetPtr(0, 1)->X * w1 / (w0 + w1), 1e-5f);
+}
+
+TEST_F(ImageKernelsTest, RunningEstimateIsTheMeanSinceTheRestart)
+{
+    Running(2, 2) = CColorXyza(100, 100, 100); // left over from before the restart
+    Frame(2, 2) = CColorXyza(3, 6, 9);
+    Scene.NoIterations = 0; // first frame after a restart
+    Upload();
+    Run(KrnlEstimate);
+    EXPECT_FLOAT_EQ(Running(2, 2).Y, 6.0f);
+    Frame(2, 2) = CColorXyza(1, 2, 3);
+    Scene.NoIterations = 2;
+    Upload();
+    Run(KrnlEstimate);
+    EXPECT_FLOAT_EQ(Running(2, 2).Y, 4.0f);
+}
+
+TEST_F(ImageKernelsTest, ToneMapNeverTurnsBadValuesIntoBytes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        CColorXyza in;
+        int r;
+    };
+    const Case cases[] = {
+        { CColorXyza(0, 0, 0), 0 },             // black
+        { CColorXyza(1e30f, 1e30f, 1e30f), 255 }, // t clamped at 1 (red stays positive)
+        { CColorXyza(0, 0, 5), 0 },             // blue-only XYZ has a negative red
+        { CColorXyza(nan, nan, nan), 0 },       // not a number
+    };
+    for (int i = 0; i < 4; ++i)
+        Running(i, 0) = cases[i].in;
+    Run(KrnlToneMap);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(int(Tone(i, 0).r), cases[i].r) << i;
+        EXPECT_EQ(int(Tone(i, 0).a), 0);
+    }
+    // One exact value: red 0.5 with exposure 1 gives 1 - e^-0.5.
+    Running(0, 1) = CColorXyza(0.5f * 0.4124f, 0.5f * 0.2126f, 0.5f * 0.0193f);
+    Run(KrnlToneMap);
+    EXPECT_EQ(int(Tone(0, 1).r), int((1.0f - expf(-0.5f)) * 255.0f));
+}
+
+TEST_F(ImageKernelsTest, ExposureAtTheEndOfItsRangeGivesNoNaN)
+{
+    Scene.Camera.Film.Exposure = 0; // 1 - a preset exposure of 1
+    Upload();
+    EXPECT_TRUE(std::isfinite(gConstantBank.gInvExposure));
+    Running(0, 0) = CColorXyza(0, 0, 0);
+    Running(1, 0) = CColorXyza(0.4124f, 0.2126f, 0.0193f);
+    Run(KrnlToneMap);
+    EXPECT_EQ(int(Tone(0, 0).r), 0);
+    EXPECT_EQ(int(Tone(1, 0).r), 255);
+}
+
+TEST_F(ImageKernelsTest, DenoiseOffOrOutOfRangeCopiesTheToneMappedImage)
+{
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            Tone(x, y) = CColorRgbaLdr(static_cast<unsigned char>(40 * x), static_cast<unsigned char>(70 * y), 200, 0);
+    for (const auto& settings : { std::make_pair(false, 0.5f), std::make_pair(true, 0.0f), std::make_pair(true, 1.0f),
+                                  std::make_pair(true, 1.5f) }) {
+        Scene.DenoiseParams.Enabled = settings.first;
+        Scene.DenoiseParams.LerpC = settings.second;
+        Upload();
+        Run(KrnlDenoise);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(Display(x, y).r, Tone(x, y).r);
+                EXPECT_EQ(Display(x, y).g, Tone(x, y).g);
+                EXPECT_EQ(Display(x, y).b, Tone(x, y).b);
+            }
+    }
+}
+
+TEST_F(ImageKernelsTest, DenoiseSmoothsTowardsTheNeighbours)
+{
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            Tone(x, y) = CColorRgbaLdr(100, 100, 100, 0);
+    Tone(1, 1) = CColorRgbaLdr(200, 100, 100, 0);
+    Scene.DenoiseParams.Enabled = true;
+    Scene.DenoiseParams.SetWindowRadius(1);
+    Scene.DenoiseParams.LerpC = 0.5f;
+    Upload();
+    Run(KrnlDenoise);
+    // A uniform neighbourhood stays as it is; the outlier moves towards it, not past it.
+    EXPECT_EQ(int(Display(3, 2).r), 100);
+    EXPECT_GT(int(Display(1, 1).r), 100);
+    EXPECT_LT(int(Display(1, 1).r), 200);
+}
