@@ -1,0 +1,77 @@
+#include "CRecentesPST.h"
+
+#include "CArquivoRegistros.h"
+#include "CGravadorRegistro.h"
+#include "CLeitorRegistro.h"
+#include "CParametros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+CRecentesPST::CRecentesPST() { ler(); }
+
+QString CRecentesPST::caminhoArquivo() const
+{
+    const CParametros* p = CParametros::getInstancia();
+    return QString("%0/%1/recentes%1.rec").arg(p->pastaBase, p->nomeArquivos);
+}
+
+void CRecentesPST::ler()
+{
+    const CParametros* p = CParametros::getInstancia();
+    const QString pasta = QString("%0/%1").arg(p->pastaBase, p->nomeArquivos);
+    const QString nome = QString("recentes%0.rec").arg(p->nomeArquivos);
+    const QString arquivoLista = pasta + "/" + nome;
+    p->criarPasta(pasta);
+    // Older versions kept the file in the working folder: move it once.
+    const QString antigo = QDir::current().filePath(nome);
+    if (QFile::exists(antigo) && QFileInfo(antigo).absoluteFilePath() != QFileInfo(arquivoLista).absoluteFilePath()) {
+        QFile::copy(antigo, arquivoLista);
+        QFile::remove(antigo);
+    }
+    CArquivoRegistros arquivo;
+    if (!arquivo.abrir(arquivoLista))
+        return;
+    const qint32 n = arquivo.lerContagem(TAMANHO_CAMPO);
+    for (qint32 i = 0; i < n; ++i) {
+        const QString entrada = QString::fromUtf8(CLeitorRegistro(arquivo.ler(TAMANHO_CAMPO)).texto(0, TAMANHO_CAMPO));
+        if (entrada.size() > MAIOR_ENTRADA) {
+            std::fputs("Erro\n", stdout);
+            continue;
+        }
+        m_lista.append(entrada);
+    }
+}
+
+bool CRecentesPST::salvar() const
+{
+    QList<QByteArray> campos;
+    for (const QString& entrada : m_lista) {
+        const QByteArray bytes = entrada.toUtf8();
+        if (entrada.size() <= MAIOR_ENTRADA && bytes.size() < TAMANHO_CAMPO)
+            campos.append(bytes);
+    }
+    CGravadorRegistro conteudo(4 + TAMANHO_CAMPO * campos.size());
+    conteudo.int32(0, campos.size());
+    for (int i = 0; i < campos.size(); ++i)
+        conteudo.texto(4 + TAMANHO_CAMPO * i, TAMANHO_CAMPO, campos.at(i));
+    return CGravadorRegistro::gravarArquivo(caminhoArquivo(), conteudo.dados());
+}
+
+void CRecentesPST::adicionar(const QString& caminho)
+{
+    m_lista.removeAll(caminho);
+    m_lista.prepend(caminho);
+    while (m_lista.size() > MAXIMO)
+        m_lista.removeLast();
+    salvar();
+}
+
+void CRecentesPST::remover(int indice)
+{
+    if (indice >= 0 && indice < m_lista.size())
+        m_lista.removeAt(indice);
+    salvar();
+}
