@@ -1,6 +1,7 @@
 #include "CDicomInfoPST.h"
 
 #include "CElementoDicom.h"
+#include "CFormatoXml.h"
 #include "CGravadorRegistro.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
@@ -45,14 +46,6 @@ QString uidSerie(gdcm::Reader& leitor, QString* nomeElemento)
     return QString::fromLatin1(par.second.c_str()).trimmed();
 }
 
-QString escapar(const QString& t)
-{
-    QString r = t;
-    r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return r;
-}
 } // namespace
 
 CDicomInfoPST::CDicomInfoPST()
@@ -187,9 +180,9 @@ bool CDicomInfoPST::salvarXml(const QString& caminho) const
     t += QStringLiteral("<?xml version='1.0' encoding='utf-8'?>\r\n<DicomInfo>\r\n<Elements>\r\n");
     for (const CElementoDicom* e : lista) {
         t += QStringLiteral("<Element>\r\n");
-        t += QStringLiteral("<Tag>") + escapar(e->tag) + QStringLiteral("</Tag>\r\n");
-        t += QStringLiteral("<Name>") + escapar(e->nomeElemento) + QStringLiteral("</Name>\r\n");
-        t += QStringLiteral("<Value>") + escapar(e->valor) + QStringLiteral("</Value>\r\n");
+        t += QStringLiteral("<Tag>") + CFormatoXml::escapar(e->tag) + QStringLiteral("</Tag>\r\n");
+        t += QStringLiteral("<Name>") + CFormatoXml::escapar(e->nomeElemento) + QStringLiteral("</Name>\r\n");
+        t += QStringLiteral("<Value>") + CFormatoXml::escapar(e->valor) + QStringLiteral("</Value>\r\n");
         t += QStringLiteral("</Element>\r\n");
     }
     t += QStringLiteral("</Elements>\r\n</DicomInfo>\r\n");

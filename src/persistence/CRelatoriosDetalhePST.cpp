@@ -5,6 +5,7 @@
 #include "CFatoresNormalidade.h"
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
+#include "CFormatoXml.h"
 #include "CGravadorRegistro.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
@@ -16,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-QString escaparXml(const QString& t)
-{
-    QString r = t;
-    r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return r;
-}
 
 QString corTexto(const QColor& c)
 {
@@ -200,13 +193,13 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
         // Texts are escaped: a name holding "&" or "<" must not break the file.
         texto += QStringLiteral("    <Fator>\r\n");
         texto += QStringLiteral("            <Id>%0</Id>\r\n").arg(f->id);
-        texto += QStringLiteral("            <Nome>%0</Nome>\r\n").arg(escaparXml(nome));
-        texto += QStringLiteral("            <valor>%0</valor>\r\n").arg(escaparXml(valor));
-        texto += QStringLiteral("            <unidade>%0</unidade>\r\n").arg(escaparXml(unid));
-        texto += QStringLiteral("            <cor>%0</cor>\r\n").arg(escaparXml(cor));
-        texto += QStringLiteral("            <descricao>%0</descricao>\r\n").arg(escaparXml(descricao));
-        texto += QStringLiteral("            <normal>%0</normal>\r\n").arg(escaparXml(normal));
-        texto += QStringLiteral("            <variacao>%0</variacao>\r\n").arg(escaparXml(variacao));
+        texto += QStringLiteral("            <Nome>%0</Nome>\r\n").arg(CFormatoXml::escapar(nome));
+        texto += QStringLiteral("            <valor>%0</valor>\r\n").arg(CFormatoXml::escapar(valor));
+        texto += QStringLiteral("            <unidade>%0</unidade>\r\n").arg(CFormatoXml::escapar(unid));
+        texto += QStringLiteral("            <cor>%0</cor>\r\n").arg(CFormatoXml::escapar(cor));
+        texto += QStringLiteral("            <descricao>%0</descricao>\r\n").arg(CFormatoXml::escapar(descricao));
+        texto += QStringLiteral("            <normal>%0</normal>\r\n").arg(CFormatoXml::escapar(normal));
+        texto += QStringLiteral("            <variacao>%0</variacao>\r\n").arg(CFormatoXml::escapar(variacao));
         texto += QStringLiteral("    </Fator>\r\n");
 
         QJsonObject o;
