@@ -74,6 +74,7 @@ int main(int argc, char** argv)
         image.SetSpacing(2, kThickness);
         const double origin[3] = {-0.5 * kPixel * (kColumns - 1), -0.5 * kPixel * (kRows - 1), z * kThickness};
         image.SetOrigin(origin);
+        image.SetOrigin(2, origin[2]);   // a 2-D image keeps only x and y from the array form
         const double cosines[6] = {1, 0, 0, 0, 1, 0};
         image.SetDirectionCosines(cosines);
         image.SetIntercept(0);
