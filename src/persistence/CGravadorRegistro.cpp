@@ -10,21 +10,22 @@
 
 CGravadorRegistro::CGravadorRegistro(int tamanho) : m_dados(qMax(0, tamanho), '\0') {}
 
-void CGravadorRegistro::bytes(int offset, const QByteArray& valor, int largura)
+
+// Copies `n` bytes into the record where they fit; bytes outside it are dropped.
+static void copiar(QByteArray& dados, int offset, const char* origem, int n)
 {
-    int n = largura < 0 ? valor.size() : qMin(largura, valor.size());
-    if (offset < 0 || offset >= m_dados.size())
+    if (offset < 0 || offset >= dados.size())
         return;
-    n = qMin(n, m_dados.size() - offset);
+    n = qMin(n, dados.size() - offset);
     if (n > 0)
-        std::memcpy(m_dados.data() + offset, valor.constData(), size_t(n));
+        std::memcpy(dados.data() + offset, origem, size_t(n));
 }
 
 void CGravadorRegistro::uint32(int offset, quint32 valor)
 {
     char b[4];
     qToLittleEndian<quint32>(valor, b);
-    bytes(offset, QByteArray(b, 4));
+    copiar(m_dados, offset, b, 4);
 }
 
 void CGravadorRegistro::int32(int offset, qint32 valor) { uint32(offset, quint32(valor)); }
@@ -33,7 +34,12 @@ void CGravadorRegistro::uint16(int offset, quint16 valor)
 {
     char b[2];
     qToLittleEndian<quint16>(valor, b);
-    bytes(offset, QByteArray(b, 2));
+    copiar(m_dados, offset, b, 2);
+}
+
+void CGravadorRegistro::bytes(int offset, const QByteArray& valor, int largura)
+{
+    copiar(m_dados, offset, valor.constData(), largura < 0 ? valor.size() : qMin(largura, valor.size()));
 }
 
 void CGravadorRegistro::int16(int offset, qint16 valor) { uint16(offset, quint16(valor)); }
@@ -42,7 +48,7 @@ void CGravadorRegistro::int64(int offset, qint64 valor)
 {
     char b[8];
     qToLittleEndian<qint64>(valor, b);
-    bytes(offset, QByteArray(b, 8));
+    copiar(m_dados, offset, b, 8);
 }
 
 void CGravadorRegistro::real(int offset, double valor)
@@ -62,17 +68,16 @@ void CGravadorRegistro::caractere(int offset, char valor)
 
 void CGravadorRegistro::texto(int offset, int largura, const QByteArray& valor)
 {
-    QByteArray campo(largura, '\0');
-    const int n = qMin(valor.size(), largura - 1);
-    if (n > 0)
-        std::memcpy(campo.data(), valor.constData(), size_t(n));
-    bytes(offset, campo);
+    if (largura <= 0 || offset < 0 || offset >= m_dados.size())
+        return;
+    const int limite = qMin(largura, m_dados.size() - offset);
+    std::memset(m_dados.data() + offset, 0, size_t(limite));
+    copiar(m_dados, offset, valor.constData(), qMin(valor.size(), qMin(largura - 1, limite)));
 }
 
 void CGravadorRegistro::cor(int offset, const QColor& valor)
 {
     // Only the invalid and RGB forms are written; any other specification is stored as RGB.
-    QByteArray campo(16, '\0');
     CGravadorRegistro c(16);
     if (!valor.isValid()) {
         c.int32(0, QColor::Invalid);

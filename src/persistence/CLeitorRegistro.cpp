@@ -18,8 +18,17 @@ QByteArray CLeitorRegistro::bytes(int offset, int n) const
     return r;
 }
 
+// The bytes of a field that lies wholly inside the record, or null (the field then reads
+// through a zero-padded copy).
+static const char* campo(const QByteArray& dados, int offset, int n)
+{
+    return offset >= 0 && offset + n <= dados.size() ? dados.constData() + offset : nullptr;
+}
+
 quint32 CLeitorRegistro::uint32(int offset) const
 {
+    if (const char* p = campo(m_dados, offset, 4))
+        return qFromLittleEndian<quint32>(p);
     const QByteArray b = bytes(offset, 4);
     return qFromLittleEndian<quint32>(b.constData());
 }
@@ -28,6 +37,8 @@ qint32 CLeitorRegistro::int32(int offset) const { return qint32(uint32(offset));
 
 quint16 CLeitorRegistro::uint16(int offset) const
 {
+    if (const char* p = campo(m_dados, offset, 2))
+        return qFromLittleEndian<quint16>(p);
     const QByteArray b = bytes(offset, 2);
     return qFromLittleEndian<quint16>(b.constData());
 }
@@ -36,6 +47,8 @@ qint16 CLeitorRegistro::int16(int offset) const { return qint16(uint16(offset));
 
 qint64 CLeitorRegistro::int64(int offset) const
 {
+    if (const char* p = campo(m_dados, offset, 8))
+        return qFromLittleEndian<qint64>(p);
     const QByteArray b = bytes(offset, 8);
     return qFromLittleEndian<qint64>(b.constData());
 }
@@ -59,6 +72,8 @@ char CLeitorRegistro::caractere(int offset) const
 
 QByteArray CLeitorRegistro::texto(int offset, int largura) const
 {
+    if (const char* p = campo(m_dados, offset, largura))
+        return QByteArray(p, int(qstrnlen(p, uint(largura))));
     const QByteArray b = bytes(offset, largura);
     const int fim = b.indexOf('\0');
     return fim < 0 ? b : b.left(fim);
