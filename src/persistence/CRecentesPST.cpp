@@ -31,6 +31,7 @@ void CRecentesPST::ler()
         QFile::copy(antigo, arquivoLista);
         QFile::remove(antigo);
     }
+    m_lista.clear();
     CArquivoRegistros arquivo;
     if (!arquivo.abrir(arquivoLista))
         return;

@@ -188,9 +188,20 @@ TEST(Filtro3d, FormaDeTextoFlt)
     g.lerArquivoFlt(pasta("Filtros/g.flt"));
     EXPECT_LE(g.color->size(), 2);
 
-    // A write that fails keeps the text file.
+    // A write that fails keeps the text file: here a folder stands where the new file goes.
+    gravar(pasta("Filtros/u.flt"), texto);
+    QDir().mkpath(pasta("Filtros/u.f3d"));
     CFiltro3d h;
-    EXPECT_FALSE(h.salvarArquivo(pasta("nada/x.flt")));
+    h.carregarArquivo(pasta("Filtros/u.flt"));
+    EXPECT_FALSE(h.salvarArquivo(pasta("Filtros/u.flt")));
+    EXPECT_EQ(ler(pasta("Filtros/u.flt")), texto);
+
+    // A binary preset that cannot be opened gives the defaults, the path as name, no points.
+    CFiltro3d i;
+    i.lerArquivo(pasta("Filtros/falta.f3d"));
+    EXPECT_EQ(i.nome, pasta("Filtros/falta.f3d").toLatin1());
+    EXPECT_EQ(i.versao, QByteArray("novo"));
+    EXPECT_TRUE(i.color->isEmpty());
 }
 
 TEST(Filtro3d, CatalogoXmlAntigoEBusca)

@@ -78,6 +78,8 @@ TEST(Recentes, ArquivoAdicionarERemover)
 
     CRecentesPST relido;
     EXPECT_EQ(relido.lista(), recentes.lista());
+    relido.ler();
+    EXPECT_EQ(relido.size(), 19);
 }
 
 TEST(Recentes, EntradasLongasContagensETruncamento)
