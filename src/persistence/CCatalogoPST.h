@@ -15,6 +15,7 @@
 #include "CParametros.h"
 #include "CaminhoArquivo.h"
 #include "ListarArquivos.h"
+#include "ListasRegistros.h"
 
 #include <QAbstractTableModel>
 #include <QFile>
@@ -44,10 +45,9 @@ public:
     // the bytes it does not hold at the record's defaults.
     R* lerArquivo(const QString& nome, bool relativo = true) const
     {
-        auto* registro = new R;
         CArquivoRegistros arquivo;
         arquivo.abrir(caminhoParaLer(caminho(nome, relativo)), R::TAMANHO);
-        registro->ler(CLeitorRegistro::sobrepor(registro->gravar(), arquivo.ler(R::TAMANHO)));
+        R* registro = lerNovoRegistro<R>(arquivo);
         aposLeitura(*registro, arquivo.tamanhoArquivo());
         return registro;
     }
@@ -101,12 +101,8 @@ public:
     // Writes the list file of the current list; false when it could not be written.
     bool salvarLista(const QString& nome, bool relativo) const
     {
-        CGravadorRegistro contagem(4);
-        contagem.int32(0, m_lista().size());
-        QByteArray conteudo = contagem.dados();
-        for (const R* r : m_lista())
-            conteudo += r->gravar();
-        return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)), conteudo);
+        return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)),
+                                                bytesRegistrosContados(m_lista()));
     }
 
     // Replaces the list by the records of a list file, when the file exists. A file that
@@ -119,12 +115,7 @@ public:
         m_lista().clear();
         CArquivoRegistros arquivo;
         arquivo.abrir(arquivoLista);
-        const qint32 n = arquivo.lerContagem(R::TAMANHO);
-        for (qint32 i = 0; i < n; ++i) {
-            auto* r = new R;
-            r->ler(CLeitorRegistro::sobrepor(r->gravar(), arquivo.ler(R::TAMANHO)));
-            m_lista().append(r);
-        }
+        lerRegistrosContados(arquivo, m_lista());
     }
 
     QJsonArray toJson() const

@@ -4,6 +4,7 @@
 #include "CGravadorRegistro.h"
 #include "CLeitorNumeros.h"
 #include "CLeitorRegistro.h"
+#include "ListasRegistros.h"
 
 #include <QFile>
 
@@ -12,9 +13,9 @@ void CFiltro2d::lerArquivo(const QString& caminho)
     CArquivoRegistros arquivo;
     arquivo.abrir(caminho);
     const int T = CFiltroCorte::TAMANHO;
-    filtroMpr.ler(CLeitorRegistro::sobrepor(filtroMpr.gravar(), arquivo.ler(T)));
-    filtroPan.ler(CLeitorRegistro::sobrepor(filtroPan.gravar(), arquivo.ler(T)));
-    filtroCortes.ler(CLeitorRegistro::sobrepor(filtroCortes.gravar(), arquivo.ler(T)));
+    lerSobre(filtroMpr, arquivo.ler(T));
+    lerSobre(filtroPan, arquivo.ler(T));
+    lerSobre(filtroCortes, arquivo.ler(T));
 
     // A text file read as raw bytes gives tiny numbers: their general notation shows "e-".
     const QString amostra = QString::number(filtroMpr.raio, 'g', 6)

@@ -6,6 +6,7 @@
 #include "CLeitorRegistro.h"
 #include "CParametros.h"
 #include "CaminhoArquivo.h"
+#include "ListasRegistros.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -103,26 +104,13 @@ void CFiltro3d::lerListas(CArquivoRegistros& arquivo, double deslocamento)
     auto* cores = new QList<CFColorPoint*>;
     auto* opacidades = new QList<CFPoint*>;
     auto* gradientes = new QList<CFPoint*>;
-    qint32 n = arquivo.lerContagem(CFColorPoint::TAMANHO);
-    for (qint32 i = 0; i < n; ++i) {
-        auto* p = new CFColorPoint;
-        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFColorPoint::TAMANHO)));
+    lerRegistrosContados(arquivo, *cores);
+    lerRegistrosContados(arquivo, *opacidades);
+    lerRegistrosContados(arquivo, *gradientes);
+    for (CFColorPoint* p : *cores)
         p->x += deslocamento;
-        cores->append(p);
-    }
-    n = arquivo.lerContagem(CFPoint::TAMANHO);
-    for (qint32 i = 0; i < n; ++i) {
-        auto* p = new CFPoint;
-        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFPoint::TAMANHO)));
+    for (CFPoint* p : *opacidades)
         p->x += deslocamento;
-        opacidades->append(p);
-    }
-    n = arquivo.lerContagem(CFPoint::TAMANHO);
-    for (qint32 i = 0; i < n; ++i) {
-        auto* p = new CFPoint;
-        p->ler(CLeitorRegistro::sobrepor(p->gravar(), arquivo.ler(CFPoint::TAMANHO)));
-        gradientes->append(p);
-    }
     qDeleteAll(*color);
     qDeleteAll(*scalarOpacity);
     qDeleteAll(*gradientOpacity);
@@ -243,19 +231,8 @@ void CFiltro3d::lerArquivoTexto(const QString& nomeArquivo)
 
 QByteArray CFiltro3d::gravar() const
 {
-    QByteArray conteudo = gravarCabecalho();
-    CGravadorRegistro n(4);
-    n.int32(0, color->size());
-    conteudo += n.dados();
-    for (const CFColorPoint* p : *color)
-        conteudo += p->gravar();
-    for (const QList<CFPoint*>* lista : {scalarOpacity, gradientOpacity}) {
-        n.int32(0, lista->size());
-        conteudo += n.dados();
-        for (const CFPoint* p : *lista)
-            conteudo += p->gravar();
-    }
-    return conteudo;
+    return gravarCabecalho() + bytesRegistrosContados(*color) + bytesRegistrosContados(*scalarOpacity)
+           + bytesRegistrosContados(*gradientOpacity);
 }
 
 bool CFiltro3d::salvarArquivo(const QString& caminho) const

@@ -6,6 +6,7 @@
 #include "CParametros.h"
 #include "CaminhoArquivo.h"
 #include "ListarArquivos.h"
+#include "ListasRegistros.h"
 
 #include <QFile>
 
@@ -68,10 +69,5 @@ void CFiltro3dPST::lerLista(QList<CFiltro3d*>& destino, const QString& caminho)
 
 bool CFiltro3dPST::gravarLista(const QList<CFiltro3d*>& lista, const QString& caminho)
 {
-    CGravadorRegistro n(4);
-    n.int32(0, lista.size());
-    QByteArray conteudo = n.dados();
-    for (const CFiltro3d* f : lista)
-        conteudo += f->gravar();
-    return CGravadorRegistro::gravarArquivo(caminho, conteudo);
+    return CGravadorRegistro::gravarArquivo(caminho, bytesRegistrosContados(lista));
 }

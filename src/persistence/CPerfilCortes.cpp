@@ -3,6 +3,7 @@
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
 #include "CLeitorRegistro.h"
+#include "ListasRegistros.h"
 
 #include <QFile>
 
@@ -38,7 +39,7 @@ void lerPerfilCortes(CPerfilCortes& perfil, const QString& caminho)
     CArquivoRegistros arquivo;
     if (!arquivo.abrir(caminho))
         return;
-    perfil.ler(CLeitorRegistro::sobrepor(perfil.gravar(), arquivo.ler(CPerfilCortes::TAMANHO)));
+    lerSobre(perfil, arquivo.ler(CPerfilCortes::TAMANHO));
 }
 
 bool gravarPerfilCortes(const CPerfilCortes& perfil, const QString& caminho)

@@ -3,6 +3,7 @@
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
 #include "CLeitorRegistro.h"
+#include "ListasRegistros.h"
 
 CPerfilExibicao::CPerfilExibicao() : reservado(49, '\0') {}
 
@@ -69,7 +70,7 @@ void CPerfilExibicao::lerArquivo(const QString& caminho)
     CArquivoRegistros arquivo;
     if (!arquivo.abrir(caminho))
         return;
-    ler(CLeitorRegistro::sobrepor(gravar(), arquivo.ler(TAMANHO)));
+    lerSobre(*this, arquivo.ler(TAMANHO));
     switch (versao) {
     case '5': case '6': case '7':
         break;

@@ -4,6 +4,8 @@
 #include "CGravadorRegistro.h"
 #include "CLeitorRegistro.h"
 #include "CParametros.h"
+#include "CaminhoArquivo.h"
+#include "ListasRegistros.h"
 
 #include <QFile>
 
@@ -137,12 +139,8 @@ bool salvarPosicaoArquivo(const CPosicao& posicao, const QString& caminho)
 
 bool salvarListaPosicoes(const QList<CPosicao*>& lista, const QString& nome, bool naPastaDados)
 {
-    CGravadorRegistro contagem(4);
-    contagem.int32(0, lista.size());
-    QByteArray conteudo = contagem.dados();
-    for (const CPosicao* p : lista)
-        conteudo += p->gravar();
-    return CGravadorRegistro::gravarArquivo(caminhoPosicoes(nome, naPastaDados), conteudo);
+    return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminhoPosicoes(nome, naPastaDados)),
+                                            bytesRegistrosContados(lista));
 }
 
 void lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPastaDados)
@@ -163,7 +161,7 @@ void lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPasta
             delete p;
             return;
         }
-        p->ler(CLeitorRegistro::sobrepor(p->gravar(), lidos));
+        lerSobre(*p, lidos);
         if (p->Ver1 == "S") {
             p->disposicao = 0;
             p->direcao = 0;

@@ -5,6 +5,7 @@
 #include "CLeitorRegistro.h"
 #include "CParametros.h"
 #include "CaminhoArquivo.h"
+#include "ListasRegistros.h"
 
 static QString caminhoProjeto(const QString& nome, bool relativo)
 {
@@ -13,12 +14,12 @@ static QString caminhoProjeto(const QString& nome, bool relativo)
 
 static void lerLista(CArquivoRegistros& arquivo, QList<CRegistroDesenho>* destino)
 {
-    const qint32 n = arquivo.lerContagem(CRegistroDesenho::TAMANHO);
-    for (qint32 i = 0; i < n; ++i) {
-        CRegistroDesenho item;
-        item.ler(CLeitorRegistro::sobrepor(item.gravar(), arquivo.ler(CRegistroDesenho::TAMANHO)));
+    QList<CRegistroDesenho*> lidos;
+    lerRegistrosContados(arquivo, lidos);
+    for (CRegistroDesenho* item : lidos) {
         if (destino)
-            destino->append(item);
+            destino->append(*item);
+        delete item;
     }
 }
 
@@ -29,7 +30,7 @@ void CProjetoPST::lerProjeto(const QString& nome, bool relativo, CProjeto& proje
     if (!arquivo.abrir(caminhoParaLer(caminhoProjeto(nome, relativo))))
         return;   // the record stays as it was (its reserved text is never held)
     const QByteArray cabecalho = arquivo.ler(TAMANHO_CABECALHO);
-    projeto.ler(CLeitorRegistro::sobrepor(projeto.gravar(), arquivo.ler(CProjeto::TAMANHO)));
+    lerSobre(projeto, arquivo.ler(CProjeto::TAMANHO));
 
     const QByteArray tag = CLeitorRegistro(cabecalho).bytes(4, 8);
     if (tag == QByteArray("versao2", 8)) {
@@ -54,13 +55,7 @@ bool CProjetoPST::salvarProjeto(const QString& nome, const QList<CRegistroDesenh
     CGravadorRegistro cabecalho(TAMANHO_CABECALHO);
     cabecalho.int32(0, 0);
     cabecalho.texto(4, 52, "versao4");
-    QByteArray conteudo = cabecalho.dados() + projeto.gravar();
-    for (const QList<CRegistroDesenho>* lista : {&itens, &segunda}) {
-        CGravadorRegistro n(4);
-        n.int32(0, lista->size());
-        conteudo += n.dados();
-        for (const CRegistroDesenho& item : *lista)
-            conteudo += item.gravar();
-    }
+    const QByteArray conteudo = cabecalho.dados() + projeto.gravar() + bytesRegistrosContados(itens)
+                                + bytesRegistrosContados(segunda);
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminhoProjeto(nome, relativo)), conteudo);
 }

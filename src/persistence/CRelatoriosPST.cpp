@@ -14,22 +14,15 @@ CRelatoriosPST::~CRelatoriosPST() = default;
 
 void CRelatoriosPST::lerItens(CArquivoRegistros& arquivo, CRelatorios& registro, int tamanhoItem)
 {
-    const qint32 n = arquivo.lerContagem(tamanhoItem);
     registro.detalhes = new QList<CRelatoriosDetalhe*>;
-    for (qint32 i = 0; i < n; ++i) {
-        auto* item = new CRelatoriosDetalhe;
-        item->ler(CLeitorRegistro::sobrepor(item->gravar(), arquivo.ler(tamanhoItem)));
-        item->fatorCache = nullptr;
-        registro.detalhes->append(item);
-    }
+    lerRegistrosContados(arquivo, *registro.detalhes, tamanhoItem);
 }
 
 CRelatorios* CRelatoriosPST::lerArquivo(const QString& nome, bool relativo, bool formaAntiga) const
 {
-    auto* registro = new CRelatorios;
     CArquivoRegistros arquivo;
     arquivo.abrir(caminhoParaLer(caminho(nome, relativo)));
-    registro->ler(CLeitorRegistro::sobrepor(registro->gravar(), arquivo.ler(CRelatorios::TAMANHO)));
+    CRelatorios* registro = lerNovoRegistro<CRelatorios>(arquivo);
     if (!formaAntiga && !registro->formaAtual()) {
         delete registro;   // never handed out
         return lerArquivo(nome, relativo, true);
@@ -42,12 +35,7 @@ CRelatorios* CRelatoriosPST::lerArquivo(const QString& nome, bool relativo, bool
 
 QByteArray CRelatoriosPST::bytesComItens(const CRelatorios& registro)
 {
-    CGravadorRegistro n(4);
-    n.int32(0, registro.detalhes->size());
-    QByteArray conteudo = registro.gravar() + n.dados();
-    for (const CRelatoriosDetalhe* item : *registro.detalhes)
-        conteudo += item->gravar();
-    return conteudo;
+    return registro.gravar() + bytesRegistrosContados(*registro.detalhes);
 }
 
 bool CRelatoriosPST::salvarArquivo(const QString& nome, CRelatorios& registro, bool relativo) const
@@ -117,9 +105,7 @@ void CRelatoriosPST::ordenar(int codigo)
 
 bool CRelatoriosPST::salvarLista(const QString& nome, bool relativo) const
 {
-    CGravadorRegistro n(4);
-    n.int32(0, registros.size());
-    QByteArray conteudo = n.dados();
+    QByteArray conteudo = bytesContagem(registros.size());
     for (const CRelatorios* r : registros)
         conteudo += bytesComItens(*r);
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)), conteudo);
@@ -136,8 +122,7 @@ void CRelatoriosPST::carregarLista(const QString& nome, bool relativo)
     // Each definition takes at least its record and its item count.
     const qint32 n = arquivo.lerContagem(CRelatorios::TAMANHO + 4);
     for (qint32 i = 0; i < n; ++i) {
-        auto* r = new CRelatorios;
-        r->ler(CLeitorRegistro::sobrepor(r->gravar(), arquivo.ler(CRelatorios::TAMANHO)));
+        CRelatorios* r = lerNovoRegistro<CRelatorios>(arquivo);
         if (r->ordem < 1)
             r->ordem = r->id;
         lerItens(arquivo, *r, CRelatoriosDetalhe::TAMANHO);

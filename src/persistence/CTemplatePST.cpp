@@ -8,6 +8,7 @@
 #include "CaminhoArquivo.h"
 #include "IExamePST.h"
 #include "ListarArquivos.h"
+#include "ListasRegistros.h"
 
 static const QByteArray kMarcador("novo", 5);
 
@@ -33,17 +34,12 @@ CTemplate* CTemplatePST::lerTemplate(const QString& nome, bool relativo) const
     CArquivoRegistros arquivo;
     if (arquivo.abrir(caminhoParaLer(caminhoTemplate(nome, relativo)))) {
         if (arquivo.ler(kMarcador.size()) == kMarcador) {
-            modelo->ler(CLeitorRegistro::sobrepor(modelo->gravar(), arquivo.ler(CTemplate::TAMANHO)));
+            lerSobre(*modelo, arquivo.ler(CTemplate::TAMANHO));
         } else {
             arquivo.posicionar(0);   // the old form: a 16-byte record at the start
-            modelo->ler(CLeitorRegistro::sobrepor(modelo->gravar(), arquivo.ler(CTemplate::TAMANHO_ANTIGO)));
+            lerSobre(*modelo, arquivo.ler(CTemplate::TAMANHO_ANTIGO));
         }
-        const qint32 n = arquivo.lerContagem(CItemTemplate::TAMANHO);
-        for (qint32 i = 0; i < n; ++i) {
-            auto* item = new CItemTemplate;
-            item->ler(CLeitorRegistro::sobrepor(item->gravar(), arquivo.ler(CItemTemplate::TAMANHO)));
-            modelo->itens->append(item);
-        }
+        lerRegistrosContados(arquivo, *modelo->itens);
     }
     // Attached points are stored relative to their landmark.
     IExamePST* exame = IExamePST::atual();
@@ -61,10 +57,6 @@ CTemplate* CTemplatePST::lerTemplate(const QString& nome, bool relativo) const
 bool CTemplatePST::salvarTemplate(const QString& nome, const CTemplate& modelo, bool relativo) const
 {
     CParametros::getInstancia()->criarPasta(caminhoParaLer(CParametros::getInstancia()->caminhoDados("templates/")));
-    CGravadorRegistro n(4);
-    n.int32(0, modelo.itens->size());
-    QByteArray conteudo = kMarcador + modelo.gravar() + n.dados();
-    for (const CItemTemplate* item : *modelo.itens)
-        conteudo += item->gravar();
+    const QByteArray conteudo = kMarcador + modelo.gravar() + bytesRegistrosContados(*modelo.itens);
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminhoTemplate(nome, relativo)), conteudo);
 }
