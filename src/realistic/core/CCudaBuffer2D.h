@@ -10,6 +10,14 @@
 
 #include <cstddef>
 
+// True when a buffer of the current size (and allocation) already serves the requested
+// size: same width and height, and memory held unless there are no pixels to hold.
+inline bool KeepsBuffer(const CResolution2D& Current, const CResolution2D& Requested, const bool HasData)
+{
+    return Requested.GetResX() == Current.GetResX() && Requested.GetResY() == Current.GetResY() &&
+           (HasData || Requested.GetNoElements() <= 0);
+}
+
 template <class T, bool Pitched>
 class CCudaBuffer2D
 {
@@ -27,9 +35,7 @@ public:
     // Reallocates (cleared) when the size changes; a buffer of the same size is kept.
     void Resize(const CResolution2D& NewResolution)
     {
-        const bool sameSize = NewResolution.GetResX() == Resolution.GetResX() &&
-                              NewResolution.GetResY() == Resolution.GetResY();
-        if (sameSize && (Data || NewResolution.GetNoElements() <= 0)) {
+        if (KeepsBuffer(Resolution, NewResolution, Data != nullptr)) {
             Resolution = NewResolution;
             return;
         }

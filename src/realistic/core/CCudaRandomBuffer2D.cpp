@@ -1,5 +1,6 @@
 #include "CCudaRandomBuffer2D.h"
 
+#include "CCudaBuffer2D.h"
 #include "CudaUtilities.h"
 
 #include <vector>
@@ -33,9 +34,7 @@ unsigned int CCudaRandomBuffer2D::Seed(unsigned int i, unsigned int salt)
 
 void CCudaRandomBuffer2D::Resize(const CResolution2D& NewResolution)
 {
-    const bool sameSize = NewResolution.GetResX() == Resolution.GetResX() &&
-                          NewResolution.GetResY() == Resolution.GetResY();
-    if (sameSize && (Data || NewResolution.GetNoElements() <= 0)) {
+    if (KeepsBuffer(Resolution, NewResolution, Data != nullptr)) {
         Resolution = NewResolution;
         return;
     }

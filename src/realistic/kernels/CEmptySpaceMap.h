@@ -49,32 +49,38 @@ public:
             }
         }
 
-        // Whether the sample at scene point p lies in an empty brick; when it does, ExitT
-        // receives the distance up to which later samples stay in it.
+        // Whether the sample at scene point p lies in an empty brick. ExitT receives the
+        // distance up to which later samples stay in the same brick (for an empty brick
+        // slightly early, so every skipped sample lies well inside it).
         bool Empty(const Vec3f& p, float& ExitT) const
         {
             int b[3];
             for (int i = 0; i < 3; ++i) {
                 const float xb = p[i] * Scale[i] - 0.5f;
-                if (!(xb == xb))
+                if (!(xb == xb)) {
+                    ExitT = -3.4028235e38f;
                     return false;
+                }
                 const float f = floorf(xb * (1.0f / float(BrickSize)));
                 b[i] = f < 0.0f ? 0 : (f >= float(M.Bricks[i]) ? M.Bricks[i] - 1 : int(f));
             }
-            if (!M.EmptyBrick[size_t(b[0]) + size_t(M.Bricks[0]) * (size_t(b[1]) + size_t(M.Bricks[1]) * size_t(b[2]))])
-                return false;
+            const bool empty =
+                M.EmptyBrick[size_t(b[0]) + size_t(M.Bricks[0]) * (size_t(b[1]) + size_t(M.Bricks[1]) * size_t(b[2]))] != 0;
+            // Inside an empty brick the exit comes early; a full brick is sampled anyway, so
+            // the next look-up may come late.
+            const float margin = empty ? Margin : -Margin;
             float exitT = 3.4028235e38f;
             for (int i = 0; i < 3; ++i) {
                 if (B[i] > 0.0f && b[i] < M.Bricks[i] - 1) {
                     const float bound = float((b[i] + 1) * BrickSize);
-                    exitT = fminf(exitT, (bound - A[i] - Margin) / B[i]);
+                    exitT = fminf(exitT, (bound - A[i] - margin) / B[i]);
                 } else if (B[i] < 0.0f && b[i] > 0) {
                     const float bound = float(b[i] * BrickSize);
-                    exitT = fminf(exitT, (bound - A[i] + Margin) / B[i]);
+                    exitT = fminf(exitT, (bound - A[i] + margin) / B[i]);
                 }
             }
             ExitT = exitT;
-            return true;
+            return empty;
         }
 
     private:

@@ -61,6 +61,9 @@ void Blur(const dim3& b, const dim3& d, const CCudaBuffer2D<CColorXyza, true>& S
     });
 }
 
+// Largest window radius read through the direct path of the noise reduction.
+const int MaxDirectRadius = 32;
+
 // Integer part of a value in [0, 1] times 255; 0 for anything below 0 or not a number.
 inline unsigned char ToByte(const float t)
 {
@@ -123,6 +126,7 @@ void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
     const CConstantBank c = gConstantBank;
     const CpuTexture& tex = gTexRunningEstimateRgba;
     const bool filter = c.DenoiseEnabled() && c.gDenoiseLerpC > 0.0f && c.gDenoiseLerpC < 1.0f;
+    const bool direct = tex.Data && tex.filterMode == cudaFilterModePoint && !tex.normalized;
     ForEachPixel(BlockIdx, BlockDim, c, [&](int x, int y) {
         CColorRgbLdr* o = pView->DisplayEstimateRgbLdr.GetPtr(x, y);
         if (!o)
@@ -139,22 +143,47 @@ void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
             return;
         }
         const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-        const Vec4f cc = CpuSampler::Tex2D<CColorRgbaLdr>(tex, fx, fy);
         const float R = c.gDenoiseWindowRadius;
         float sum[3] = { 0.0f, 0.0f, 0.0f }, sumW = 0.0f, coverage = 0.0f;
-        for (float dy = -R; dy <= R; dy += 1.0f) {
-            for (float dx = -R; dx <= R; dx += 1.0f) {
-                const Vec4f s = CpuSampler::Tex2D<CColorRgbaLdr>(tex, fx + dx, fy + dy);
-                const float er = s.x - cc.x, eg = s.y - cc.y, eb = s.z - cc.z;
-                const float w = expf(-(c.gDenoiseNoise * (er * er + eg * eg + eb * eb) +
-                                       (dx * dx + dy * dy) * c.gDenoiseInvWindowArea));
-                sum[0] += w * s.x;
-                sum[1] += w * s.y;
-                sum[2] += w * s.z;
-                sumW += w;
-                if (w > c.gDenoiseWeightThreshold)
-                    coverage += c.gDenoiseInvWindowArea;
+        const auto add = [&](const Vec4f& s, const Vec4f& cc, const float dx, const float dy) {
+            const float er = s.x - cc.x, eg = s.y - cc.y, eb = s.z - cc.z;
+            const float w = expf(-(c.gDenoiseNoise * (er * er + eg * eg + eb * eb) +
+                                   (dx * dx + dy * dy) * c.gDenoiseInvWindowArea));
+            sum[0] += w * s.x;
+            sum[1] += w * s.y;
+            sum[2] += w * s.z;
+            sumW += w;
+            if (w > c.gDenoiseWeightThreshold)
+                coverage += c.gDenoiseInvWindowArea;
+        };
+        Vec4f cc;
+        if (direct && R >= 0.0f && R <= float(MaxDirectRadius)) {
+            // The texture's declared state (point filtering, pixel coordinates, clamping)
+            // read directly: the window's columns are found once per pixel.
+            int columns[2 * MaxDirectRadius + 2];
+            float offsets[2 * MaxDirectRadius + 2];
+            int n = 0;
+            for (float dx = -R; dx <= R; dx += 1.0f, ++n) {
+                offsets[n] = dx;
+                columns[n] = CpuSampler::ClampIndex(CpuSampler::FloorToInt(fx + dx), tex.Width);
             }
+            const auto texel = [&](const unsigned char* row, const int column) {
+                const CColorRgbaLdr& t = reinterpret_cast<const CColorRgbaLdr*>(row)[column];
+                return Vec4f(t.r * (1.0f / 255.0f), t.g * (1.0f / 255.0f), t.b * (1.0f / 255.0f), t.a * (1.0f / 255.0f));
+            };
+            cc = texel(tex.Data + size_t(CpuSampler::ClampIndex(CpuSampler::FloorToInt(fy), tex.Height)) * tex.RowPitch,
+                       CpuSampler::ClampIndex(CpuSampler::FloorToInt(fx), tex.Width));
+            for (float dy = -R; dy <= R; dy += 1.0f) {
+                const unsigned char* row =
+                    tex.Data + size_t(CpuSampler::ClampIndex(CpuSampler::FloorToInt(fy + dy), tex.Height)) * tex.RowPitch;
+                for (int i = 0; i < n; ++i)
+                    add(texel(row, columns[i]), cc, offsets[i], dy);
+            }
+        } else {
+            cc = CpuSampler::Tex2D<CColorRgbaLdr>(tex, fx, fy);
+            for (float dy = -R; dy <= R; dy += 1.0f)
+                for (float dx = -R; dx <= R; dx += 1.0f)
+                    add(CpuSampler::Tex2D<CColorRgbaLdr>(tex, fx + dx, fy + dy), cc, dx, dy);
         }
         const float q = coverage > c.gDenoiseLerpThreshold ? c.gDenoiseLerpC : 1.0f - c.gDenoiseLerpC;
         const float own[3] = { cc.x, cc.y, cc.z };

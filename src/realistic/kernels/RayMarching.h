@@ -69,20 +69,25 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
     const bool skip = S > 0.0f && gEmptySpaceMap.Usable(gTexDensity);
     const CEmptySpaceMap::CRayWalker walker(gEmptySpaceMap, c, O, D);
     float sigma = 0.0f;
+    // Samples before this distance lie in a brick already known to hold material.
+    float fullUntil = -3.4028235e38f;
     for (;;) {
         if (!(t <= End))
             return false;
         const Vec3f p = O + D * t;
         float exitT;
-        if (skip && walker.Empty(p, exitT)) {
-            // Opacity is exactly 0 up to exitT: step as the sampling march would.
-            do {
-                const float next = t + Step;
-                if (!(next > t))
-                    return false;
-                t = next;
-            } while (t < exitT && t <= End);
-            continue;
+        if (skip && t >= fullUntil) {
+            if (walker.Empty(p, exitT)) {
+                // Opacity is exactly 0 up to exitT: step as the sampling march would.
+                do {
+                    const float next = t + Step;
+                    if (!(next > t))
+                        return false;
+                    t = next;
+                } while (t < exitT && t <= End);
+                continue;
+            }
+            fullUntil = exitT;
         }
         sigma += Step * c.gDensityScale * Opacity(c, p);
         // A step too small to move t (a zero step, or a ray that starts very far away)
