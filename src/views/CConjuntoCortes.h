@@ -1,0 +1,107 @@
+#pragma once
+// The slice-view set of one open study: the list of slice views (coronal, sagittal, axial,
+// cross-sections, the extra panes' views and picture views) and what they share: two image
+// properties, the crop box, the measurement overlay, the landmark cursor, the current
+// oblique record and tool, and the steps of the move buttons. It is the one entry point
+// through which the main window, the view windows and the interactor styles act on all
+// slice views at once.
+#include <QList>
+#include <QString>
+#include <vtkSmartPointer.h>
+
+class CCaixaRecorte;
+class CCorte2d;
+class CFiltroCorte;
+class CMedidas;
+class CPontos;
+class IControleVistas;
+class vtkImageProperty;
+class vtkRenderWindow;
+
+class CConjuntoCortes
+{
+public:
+    CConjuntoCortes();
+    ~CConjuntoCortes();
+    CConjuntoCortes(const CConjuntoCortes&) = delete;
+    CConjuntoCortes& operator=(const CConjuntoCortes&) = delete;
+
+    // ---- construction and views ----
+    // Creates the view of a view window and gives it its initial position; null for codes
+    // other than 1, 2, 3, 8, 101, 103 and 203.
+    CCorte2d* criarCorte(vtkRenderWindow* janela, int codigo);
+    // The first view of the list with that code; null when none.
+    CCorte2d* getCorte(int codigo);
+    void removerRenderizadores();
+    void renderizarTodos();
+    void renderizarPanoramica();
+    void atualizarPainelCortes();
+    void selecionarCortes(int comando);
+
+    // ---- tools ----
+    void setFerramenta(int codigo, bool renderizar = true);
+    int getFerramenta();
+    void prepararNovaCurva();
+    void prepararNovoImplante();
+    bool semCurvaAberta();
+
+    // ---- display settings shared by the views ----
+    void configurarPropriedadeImagem(vtkImageProperty* propriedade);
+    void aplicarFiltroCorte(const CFiltroCorte* filtro, bool comNitidez);
+    // A new record owned by the caller.
+    CFiltroCorte* getFiltroCorte();
+    void setInterpolacao(int tipo);
+    void setEspessura(double espessura, int codigo);
+    void setCorFundo(double r, double g, double b);
+    void limparEspelhamento();
+    void reiniciarCameras();
+
+    // ---- landmark cursor ----
+    void proximoPontoNaoMarcado();
+    void copiarPontoAtualParaDesenho();
+    void excluirDesenhoAtual();
+    void mostrarCursorNoDesenhoAtual();
+    void mostrarCursor3d(double x, double y, double z);
+
+    // ---- slice cursor ----
+    // x of the sagittal, y of the coronal and z of the axial slice.
+    void getPosicaoCortes(double posicao[3]);
+    // Puts the reference lines of the three MPR overlays back on the slice cursor.
+    void reiniciarLinhasReferencia();
+
+    CCorte2d* getCorteCoronal() const { return corteCoronal; }
+    CCorte2d* getCorteSagital() const { return corteSagital; }
+    CCorte2d* getCorteAxial() const { return corteAxial; }
+    const QList<CCorte2d*>& getCortes() const { return cortes; }
+
+    // ---- members, in declaration order ----
+    CCorte2d* corteAtivo = nullptr;
+    CCorte2d* corteSobMouse = nullptr;
+    CCorte2d* corteCoronal = nullptr;
+    CCorte2d* corteSagital = nullptr;
+    CCorte2d* corteAxial = nullptr;
+    CCorte2d* corteLivre = nullptr;     // code 9; nothing here creates it
+    CCorte2d* corteCortes = nullptr;    // code 8
+    int indiceDesenhoAtual = 0;
+    CPontos* pontoAtual = nullptr;      // not owned
+    int indicePontoAtual = 0;
+    bool travado = true;
+    bool emLote = false;
+    QList<CCorte2d*> cortes;            // owned, creation order
+    int indiceObliquoAtual = 0;
+    int grupoVisivel = 0;
+    vtkSmartPointer<vtkImageProperty> propriedade1;
+    vtkSmartPointer<vtkImageProperty> propriedade2;
+    CCaixaRecorte* caixaRecorte = nullptr; // owned
+    bool filtroMpr = false;
+    int qtdFiltroMpr = 0;
+    double raioFiltroMpr = 0.0;
+    IControleVistas* controle = nullptr;   // not owned
+    QString textoDescricao;
+    CMedidas* medidas = nullptr;           // owned
+    bool angulacaoAlterada = false;
+    int movendo = 0;
+    int passoGiro = 50;
+    int passoMover = 50;
+    int indiceCurvaSelecionada = -1;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// Controller of the 3-D view of one open study. It owns the renderer of the 3-D pane and what
+// the pane shows besides the volume prop: the stack of 3-D transfer-function layers and the
+// volume property built from them, the angulation transform, the crop outline and history,
+// the camera light, the orientation cube and the objects of the 3-D window's 2-D mode. The
+// volume prop, its mapper, the working volume and the image pipeline stages belong to the
+// exam controller, reached through `controle`; this class feeds the mapper.
+//
+// Rendering the view means rendering `janela`; while it is null nothing renders.
+#include <QList>
+#include <QString>
+#include <vector>
+#include <vtkSmartPointer.h>
+
+class CCorte2d;
+class CFiltro3d;
+class CVUXDesenhos;
+class EstiloMouseBase;
+class FazDesenho;
+class IControleVistas;
+class vtkColorTransferFunction;
+class vtkImageData;
+class vtkPiecewiseFunction;
+class vtkLight;
+class vtkOrientationMarkerWidget;
+class vtkPoints;
+class vtkRenderWindow;
+class vtkRenderer;
+class vtkTransform;
+class vtkVolume;
+
+class CVolume3d
+{
+public:
+    CVolume3d();
+    ~CVolume3d();
+    CVolume3d(const CVolume3d&) = delete;
+    CVolume3d& operator=(const CVolume3d&) = delete;
+
+    // ---- scene ----
+    void montarCena(int percentual, double desvio);
+    void criarSobreposicao();
+    void configurarFundo();
+    void setCorFundo(double r, double g, double b);
+    void ligarLogomarca();
+    void registrarFiltroUsado(CFiltro3d* filtro, const char* caminho, bool substituir);
+    void atualizarFiltrosUsados();
+    void aplicarRecorte(int ligado);
+    // Renders `janela` when there is one.
+    void renderizar();
+
+    // ---- transfer functions ----
+    void carregarFiltro(const char* nome);
+    void carregarFiltroArquivo(const char* nome, vtkVolume* volume);
+    void adicionarFiltro(const char* arquivo);
+    void lerCamadasTexto(vtkVolume* volume);
+    void construirPropriedade(bool mesclar, bool aplicarVolume, bool propagar, bool cortes);
+    void aplicarFiltro(int mesclar, int modo);
+    void aplicarShiftAltura(int shift, double altura);
+    void setAlturaFiltro(double altura);
+    void setShiftFiltro(int shift);
+    // A new record merging all record layers; the caller owns it.
+    CFiltro3d* mesclarCamadas();
+    void salvarFiltro(const char* caminho, const char* descricao, const char* nome, bool soRegistrar);
+    void salvarMiniaturaFiltro(const char* caminho, bool forcar);
+
+    // ---- angulation and resampling ----
+    void aplicarAngulacao(double a, double b, double c, bool atualizarCortes, bool moverPontos);
+    void registrarAngulos(double a, double b, double c, bool moverPontos);
+    void reamostrarVolume(vtkTransform* t);
+    void transformarPontosPorAngulos(const double centro[3], double a, double b, double c, bool paraFrente);
+    void transformarPontos(vtkTransform* t);
+    void concluirAngulacao();
+    void desfazerAngulacao();
+    void reconstruirVolume(int percentual, double desvio);
+
+    // ---- camera ----
+    void posicionarCamera(char letra, bool renderizar);
+    void ajustarEscalaParalela();
+
+    // ---- members, in declaration order ----
+    std::vector<std::string> camadasTexto;
+    QList<CFiltro3d*> camadas;
+    vtkSmartPointer<vtkRenderWindow> janela;
+    vtkSmartPointer<vtkRenderer> renderer;
+    double angulosPendentes[3] = {0, 0, 0};
+    vtkSmartPointer<EstiloMouseBase> estiloCorte;
+    CVUXDesenhos* desenhosCorte = nullptr;
+    CCorte2d* corte2d = nullptr;
+    int shiftFiltro = 0;
+    double alturaFiltro = 1.0;
+    QString* nomeFiltro = nullptr;
+    CFiltro3d* filtroOriginal = nullptr;
+    vtkSmartPointer<vtkPoints> pontosRecorte;
+    vtkSmartPointer<vtkImageData> imagemExibida;
+    bool modoRecorte = false;
+    double volumeSegmentado = 0.0;
+    int marcaMinima = 0;
+    int marcaDeslocamento = 0;
+    int marcaMaxima = 0;
+    int marcaMeio = 0;
+    int marcaQuarto = 0;
+    vtkSmartPointer<vtkImageData> imagemProcessada;
+    double posicaoEndoscopia = 0.0;
+    int shiftPaciente = 0;
+    double escalaParalelaSalva = 1.0;
+    vtkSmartPointer<vtkTransform> transformacaoAngulacao;
+    IControleVistas* controle = nullptr;   // not owned
+    FazDesenho* sobreposicao = nullptr;    // owned (reference)
+    vtkSmartPointer<vtkLight> luz;
+    QList<vtkImageData*> historicoRecortes; // owned references, oldest first, at most 8
+    vtkSmartPointer<vtkOrientationMarkerWidget> marcadorOrientacao;
+
+private:
+    // Records this controller created and must free (layers read from files,
+    // filtroOriginal); layers taken from the study's or the catalogue's lists are not here.
+    QList<CFiltro3d*> proprios;
+    // Makes `novas` the layers; owned layers no longer in use are freed. `propria` (may be
+    // null) is a record read here that the view now owns.
+    void trocarCamadas(const QList<CFiltro3d*>& novas, CFiltro3d* propria);
+    void trocarOriginal(CFiltro3d* original);
+    // Frees a record the used-filter list drops, unless the catalogue or the layers hold it.
+    void liberarSeSolto(CFiltro3d* filtro);
+    // Adds the segmentation marks to a colour and an opacity function.
+    void adicionarMarcas(vtkColorTransferFunction* cor, vtkPiecewiseFunction* opacidade) const;
+};
+
+// The configured density shift of the 3-D filters: key "shift" of group "Config" of the
+// configuration file, overridden by the scanner's ini file "Filtros/<scanner>.ini".
+int lerShiftFiltro();

@@ -1,0 +1,5 @@
+#include "EstiloCurvaBase.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(EstiloCurvaBase);

@@ -1,0 +1,43 @@
+#include "FabricaEstilos.h"
+
+#include "EstiloCurvaBase.h"
+#include "EstiloMouseBase.h"
+
+#include <vtkInteractorStyleTrackballActor.h>
+
+namespace
+{
+std::function<vtkSmartPointer<EstiloMouseBase>()> gMouse;
+std::function<vtkSmartPointer<EstiloCurvaBase>()> gCurva;
+std::function<vtkSmartPointer<vtkInteractorStyle>()> gAtores;
+}
+
+vtkSmartPointer<EstiloMouseBase> FabricaEstilos::criarEstiloMouse()
+{
+    if (gMouse)
+        return gMouse();
+    return vtkSmartPointer<EstiloMouseBase>::New();
+}
+
+vtkSmartPointer<EstiloCurvaBase> FabricaEstilos::criarEstiloCurva()
+{
+    if (gCurva)
+        return gCurva();
+    return vtkSmartPointer<EstiloCurvaBase>::New();
+}
+
+vtkSmartPointer<vtkInteractorStyle> FabricaEstilos::criarEstiloAtores()
+{
+    if (gAtores)
+        return gAtores();
+    return vtkSmartPointer<vtkInteractorStyleTrackballActor>::New();
+}
+
+void FabricaEstilos::registrar(std::function<vtkSmartPointer<EstiloMouseBase>()> mouse,
+                               std::function<vtkSmartPointer<EstiloCurvaBase>()> curva,
+                               std::function<vtkSmartPointer<vtkInteractorStyle>()> atores)
+{
+    gMouse = std::move(mouse);
+    gCurva = std::move(curva);
+    gAtores = std::move(atores);
+}

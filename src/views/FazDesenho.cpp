@@ -1,0 +1,10 @@
+#include "FazDesenho.h"
+
+#include <vtkObjectFactory.h>
+
+vtkStandardNewMacro(FazDesenho);
+
+bool FazDesenho::Paint(vtkContext2D*)
+{
+    return true;
+}

@@ -1,0 +1,87 @@
+// Renders a generated CT-like volume in the 3-D view and the three MPR views off screen and
+// checks that each picture shows the volume: neither blank nor uniform.
+#include "EstudoVistas.h"
+
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+#include <vtkWindowToImageFilter.h>
+
+namespace
+{
+struct Figura
+{
+    double fracaoDiferente = 0; // pixels unlike the corner pixel
+    int amplitude = 0;          // max - min of the grey level
+};
+
+Figura analisar(vtkRenderWindow* janela)
+{
+    vtkNew<vtkWindowToImageFilter> captura;
+    captura->SetInput(janela);
+    captura->SetInputBufferTypeToRGB();
+    captura->ReadFrontBufferOff();
+    captura->Update();
+    vtkImageData* img = captura->GetOutput();
+    int dims[3];
+    img->GetDimensions(dims);
+    auto* px = static_cast<unsigned char*>(img->GetScalarPointer());
+    const int n = dims[0] * dims[1];
+    const int canto[3] = {px[0], px[1], px[2]};
+    int diferentes = 0, minimo = 255 * 3, maximo = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const int r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
+        if (std::abs(r - canto[0]) + std::abs(g - canto[1]) + std::abs(b - canto[2]) > 12)
+            ++diferentes;
+        minimo = std::min(minimo, r + g + b);
+        maximo = std::max(maximo, r + g + b);
+    }
+    return {double(diferentes) / n, (maximo - minimo) / 3};
+}
+}
+
+using Renderizacao = EstudoVistas;
+
+TEST_F(Renderizacao, VolumeShowsInThe3dViewAndTheThreeSliceViews)
+{
+    CVolume3d* v = estudo->volume3d();
+    auto janela3d = janelaForaDaTela(240, 240);
+    v->janela = janela3d;
+    v->configurarFundo();
+    // Bone white and opaque, soft tissue faint.
+    vtkNew<vtkColorTransferFunction> cor;
+    cor->AddRGBPoint(0, 0, 0, 0);
+    cor->AddRGBPoint(1000, 0.8, 0.5, 0.4);
+    cor->AddRGBPoint(2500, 1, 1, 0.9);
+    vtkNew<vtkPiecewiseFunction> opacidade;
+    opacidade->AddPoint(0, 0);
+    opacidade->AddPoint(900, 0.02);
+    opacidade->AddPoint(2000, 0.6);
+    opacidade->AddPoint(3500, 0.9);
+    vtkNew<vtkVolumeProperty> propriedade;
+    propriedade->SetColor(cor);
+    propriedade->SetScalarOpacity(opacidade);
+    propriedade->SetInterpolationTypeToLinear();
+    estudo->volume_->SetProperty(propriedade);
+    v->renderer->AddViewProp(estudo->volume_);
+    v->posicionarCamera('A', true);
+
+    criarMpr();
+    conjunto->renderizarTodos();
+
+    const Figura f3d = analisar(janela3d);
+    EXPECT_GT(f3d.fracaoDiferente, 0.1) << "3-D view";
+    EXPECT_GT(f3d.amplitude, 60) << "3-D view";
+    const char* nomes[3] = {"coronal", "sagittal", "axial"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Figura f = analisar(janelas[i]);
+        EXPECT_GT(f.fracaoDiferente, 0.1) << nomes[i];
+        EXPECT_GT(f.amplitude, 60) << nomes[i];
+    }
+}
