@@ -9,11 +9,17 @@ CAplicacao3d::CAplicacao3d(int& argc, char** argv)
 {
 }
 
+bool CAplicacao3d::tratarAbrirArquivo(QEvent* evento)
+{
+    if (!evento || evento->type() != QEvent::FileOpen)
+        return false;
+    CParametros::getInstancia()->arquivoAbrir = static_cast<QFileOpenEvent*>(evento)->file();
+    return true;
+}
+
 bool CAplicacao3d::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::FileOpen) {
-        CParametros::getInstancia()->arquivoAbrir = static_cast<QFileOpenEvent*>(evento)->file();
+    if (tratarAbrirArquivo(evento))
         return true;
-    }
     return QApplication::event(evento);
 }

@@ -11,4 +11,8 @@ public:
     CAplicacao3d(int& argc, char** argv);
 
     bool event(QEvent* evento) override;
+
+    // The file-open part of event(): stores the file of a file-open event as the file to
+    // open and returns true; false for any other event.
+    static bool tratarAbrirArquivo(QEvent* evento);
 };

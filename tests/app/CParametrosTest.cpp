@@ -321,6 +321,14 @@ TEST(CParametros, WindowGeometryIsSavedAndRestored)
     terceira.setGeometry(tela.left() + 20, tela.top() + 30, 110, 120);
     c.p->restaurarJanela("nenhuma", nullptr, &terceira);
     EXPECT_EQ(terceira.geometry(), QRect(tela.left() + 20, tela.top() + 30, 110, 120));
+
+    // With one screen the splash keeps the place Qt gives it.
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    c.p->salvarJanela("principal", 0, 0, 400, 300);
+    QWidget splash;
+    splash.setGeometry(700, 500, 200, 100);
+    c.p->centralizarNaPrincipal(&splash);
+    EXPECT_EQ(splash.geometry(), QRect(700, 500, 200, 100));
 }
 
 TEST(CParametros, MessageBoxTextAndKey)
