@@ -62,9 +62,10 @@ FakeControleVistas::~FakeControleVistas()
 void FakeControleVistas::tornarAtual(bool com3d)
 {
     IControleVistas::definirResolvedor([this] { return static_cast<IControleVistas*>(this); });
-    if (com3d)
+    if (com3d && !volume3d_)
         volume3d_ = new CVolume3d();
-    conjunto_ = new CConjuntoCortes();
+    if (!conjunto_)
+        conjunto_ = new CConjuntoCortes();
 }
 
 vtkImageChangeInformation* FakeControleVistas::mudancaInformacao() { return informacao_; }

@@ -12,6 +12,7 @@
 #include <vtkSmartVolumeMapper.h>
 #include <vtkTransform.h>
 #include <vtkVolume.h>
+#include <vtkVolumeCollection.h>
 
 using Volume3d = EstudoVistas;
 
@@ -200,4 +201,28 @@ TEST_F(Volume3d, StandardCameraPositions)
     v->renderer->GetActiveCamera()->SetParallelScale(7);
     v->posicionarCamera('A', false);
     EXPECT_NE(v->renderer->GetActiveCamera()->GetParallelScale(), 23.5);
+}
+
+TEST_F(Volume3d, FirstDisplayAngulatesUnlessTheFileIsAlreadyTurned)
+{
+    CVolume3d* v = estudo->volume3d();
+    estudo->angulos_[0] = 12;
+    estudo->volumeJaAngulado_ = true;
+    v->montarCena(0, 0);
+    EXPECT_EQ(estudo->filtroAtual_, nullptr);
+    EXPECT_DOUBLE_EQ(estudo->angulos_[0], 0);
+    EXPECT_DOUBLE_EQ(estudo->limites_[1], 79); // the volume prop's bounds
+    EXPECT_EQ(v->renderer->GetVolumes()->GetNumberOfItems(), 1);
+    // No filter file anywhere: the last candidate's name is kept.
+    EXPECT_EQ(*v->nomeFiltro, "FLT016.flt");
+
+    {
+        FakeControleVistas outro(criarVolumeCT(40, 40, 30));
+        outro.tornarAtual();
+        outro.angulos_[0] = 12;
+        outro.volume3d()->montarCena(0, 0);
+        EXPECT_NE(outro.filtroAtual_, nullptr);
+        EXPECT_DOUBLE_EQ(outro.angulos_[0], 12);
+    }
+    estudo->tornarAtual(); // the fixture's study is current again
 }
