@@ -1,0 +1,144 @@
+#include "AbrirComoOPrograma.h"
+
+#include "CParametros.h"
+#include "LeituraDicom.h"
+#include "Perguntador.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace sonda {
+
+namespace {
+
+// Takes every question's default answer; messages go to the standard error stream.
+class PerguntadorSemJanela : public Perguntador
+{
+public:
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon, QWidget*, const QString&, const QString& texto,
+                                         QMessageBox::StandardButtons botoes,
+                                         QMessageBox::StandardButton padrao) override
+    {
+        std::fprintf(stderr, "%s\n", texto.simplified().toLocal8Bit().constData());
+        if (padrao != QMessageBox::NoButton)
+            return padrao;
+        return (botoes & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+    }
+    int escolha(QMessageBox::Icon, QWidget*, const QString&, const QString&, const QStringList&, int) override
+    {
+        return -1;   // the box closed: the program's own choice stands
+    }
+    QString item(QWidget*, const QString&, const QString&, const QStringList& itens, int atual, bool,
+                 bool* ok) override
+    {
+        if (ok)
+            *ok = true;
+        return itens.value(atual);
+    }
+};
+
+// The kind of study the main window gives for what was picked.
+int tipoExamePorCaminho(const QString& caminho, QString* aberto)
+{
+    *aberto = caminho;
+    const QFileInfo info(caminho);
+    if (info.isDir())
+        return 0;
+    const QString ext = info.suffix().toLower();
+    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        return 1;
+    if (ext == QLatin1String("bmp"))
+        return 2;
+    if (ext == QLatin1String("raw"))
+        return 4;
+    if (ext == QLatin1String("vol"))
+        return 5;
+    if (ext == QLatin1String("nrrd"))
+        return 6;
+    if (ext == QLatin1String("dvux") || ext == QLatin1String("dfx"))
+        return 0;
+    if (!podeLerDicomDireto(QFile::encodeName(caminho).constData())) {
+        *aberto = info.absolutePath();
+        return 3;
+    }
+    return 0;
+}
+
+long lerStatus(const char* chave)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    for (const QByteArray& l : linhas)
+        if (l.startsWith(chave))
+            return l.mid(int(qstrlen(chave))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+} // namespace
+
+void prepararAmbiente(const char* programa)
+{
+    static PerguntadorSemJanela perguntador;
+    Perguntador::instalar(&perguntador);
+    CParametros* p = CParametros::getInstancia();
+    if (p->nomeArquivos.isEmpty())
+        p->nomeArquivos = QStringLiteral("Tavuko");
+    p->carregarIni((p->nomeArquivos + QStringLiteral(".ini")).toLatin1(), {QString::fromLocal8Bit(programa)});
+}
+
+std::unique_ptr<CControleExame> abrir(const QString& caminho, QString* erro)
+{
+    QString aberto;
+    const int tipo = tipoExamePorCaminho(caminho, &aberto);
+    auto controle = std::make_unique<CControleExame>();
+    CParametros* p = CParametros::getInstancia();
+    CControleExame* anterior = p->controleExame;
+    p->controleExame = controle.get();
+    controle->tipoExame = tipo;
+    controle->modoAbertura = 0;
+    if (!controle->abrirExame(QFile::encodeName(aberto).constData(), 0)) {
+        if (erro)
+            *erro = controle->erroLeitura.isEmpty() ? QStringLiteral("cancelled") : controle->erroLeitura;
+        p->controleExame = anterior;
+        return nullptr;
+    }
+    p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
+    return controle;
+}
+
+QString classificacao(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    if (info.isDir())
+        return classificarPastaDicom(caminho);
+    const QString ext = info.suffix().toLower();
+    static const QStringList volumes = {"dvux", "dfx", "raw", "vol", "nrrd", "tif", "tiff", "bmp"};
+    if (volumes.contains(ext))
+        return QString();
+    return podeLerDicomDireto(QFile::encodeName(caminho).constData()) ? classificarPastaDicom(caminho)
+                                                                       : classificarPastaDicom(info.absolutePath());
+}
+
+double rssAtualMb()
+{
+    return lerStatus("VmRSS:") / 1024.0;
+}
+
+double picoRssMb()
+{
+    return lerStatus("VmHWM:") / 1024.0;
+}
+
+void zerarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+} // namespace sonda

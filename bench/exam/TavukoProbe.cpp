@@ -1,0 +1,57 @@
+// tavuko-probe open PATH
+//
+// Developer's probe: opens a study headless along the program's own opening path and
+// prints what came out, one key=value per line (extent, spacing, origin, scalar type,
+// voxel range, DICOM classification flags, wall time of the open and peak resident
+// memory). Exit status 0 when the study opened; otherwise 1 with the reason on stderr.
+#include "AbrirComoOPrograma.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || QByteArray(argv[1]) != "open") {
+        std::fprintf(stderr, "usage: %s open PATH\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    sonda::prepararAmbiente(argv[0]);
+
+    const QString caminho = QFile::decodeName(argv[2]);
+    QString erro;
+    QElapsedTimer relogio;
+    relogio.start();
+    auto controle = sonda::abrir(caminho, &erro);
+    const qint64 ms = relogio.elapsed();
+    if (!controle) {
+        std::fprintf(stderr, "%s\n", erro.simplified().toLocal8Bit().constData());
+        return 1;
+    }
+    vtkImageData* v = controle->imagem;
+    int e[6];
+    v->GetExtent(e);
+    const double* s = v->GetSpacing();
+    const double* o = v->GetOrigin();
+    double r[2] = {0, 0};
+    if (vtkDataArray* escalares = v->GetPointData()->GetScalars())
+        escalares->GetRange(r, 0);
+    std::printf("extent=%d %d %d %d %d %d\n", e[0], e[1], e[2], e[3], e[4], e[5]);
+    std::printf("spacing=%.17g %.17g %.17g\n", s[0], s[1], s[2]);
+    std::printf("origin=%.17g %.17g %.17g\n", o[0], o[1], o[2]);
+    std::printf("scalar=%s\n", v->GetScalarTypeAsString());
+    std::printf("range=%.17g %.17g\n", r[0], r[1]);
+    std::printf("flags=%s\n", sonda::classificacao(caminho).toLocal8Bit().constData());
+    std::printf("open_ms=%lld\n", static_cast<long long>(ms));
+    std::printf("peak_rss_mb=%.1f\n", sonda::picoRssMb());
+    return 0;
+}

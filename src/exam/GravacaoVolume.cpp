@@ -1,0 +1,159 @@
+#include "GravacaoVolume.h"
+
+#include "CControleExame.h"
+#include "CParametros.h"
+#include "SaidaErrosVtk.h"
+
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkImageResample.h>
+#include <vtkMetaImageWriter.h>
+#include <vtkXMLImageDataWriter.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+bool nomeXml(const QString& nome)
+{
+    return nome.endsWith(QLatin1String(".dfx"), Qt::CaseInsensitive)
+        || nome.endsWith(QLatin1String(".dfx.mha"), Qt::CaseInsensitive);
+}
+
+int tamanhoElemento(const QByteArray& tipo)
+{
+    static const struct { const char* nome; int bytes; } tipos[] = {
+        {"MET_CHAR", 1},  {"MET_UCHAR", 1}, {"MET_SHORT", 2},  {"MET_USHORT", 2},
+        {"MET_INT", 4},   {"MET_UINT", 4},  {"MET_LONG", 4},   {"MET_ULONG", 4},
+        {"MET_LONG_LONG", 8}, {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4}, {"MET_DOUBLE", 8}};
+    for (const auto& t : tipos)
+        if (tipo == t.nome)
+            return t.bytes;
+    return 0;
+}
+
+} // namespace
+
+qint64 tamanhoEsperadoMetaImage(const QString& arquivo, int dimensoes[3])
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 compactado = -1;
+    bool compressao = false;
+    int elemento = 0, canais = 1;
+    qint64 dims[3] = {1, 1, 1};
+    for (int linhas = 0; linhas < 100 && !f.atEnd(); ++linhas) {
+        const QByteArray linha = f.readLine(4096).trimmed();
+        const int igual = linha.indexOf('=');
+        if (igual < 0)
+            return -1;
+        const QByteArray chave = linha.left(igual).trimmed();
+        const QByteArray valor = linha.mid(igual + 1).trimmed();
+        if (chave == "CompressedData") {
+            compressao = valor == "True";
+        } else if (chave == "CompressedDataSize") {
+            compactado = valor.toLongLong();
+        } else if (chave == "ElementType") {
+            elemento = tamanhoElemento(valor);
+        } else if (chave == "ElementNumberOfChannels") {
+            canais = valor.toInt();
+        } else if (chave == "DimSize") {
+            const QList<QByteArray> partes = valor.simplified().split(' ');
+            for (int i = 0; i < 3; ++i)
+                dims[i] = i < partes.size() ? partes[i].toLongLong() : 1;
+        } else if (chave == "ElementDataFile") {
+            if (valor != "LOCAL")
+                return -1;
+            for (int i = 0; i < 3; ++i)
+                dimensoes[i] = int(dims[i]);
+            const qint64 dados = compressao ? compactado : dims[0] * dims[1] * dims[2] * elemento * canais;
+            return dados > 0 ? f.pos() + dados : -1;
+        }
+    }
+    return -1;
+}
+
+double ampliacaoPorNivel(int nivel)
+{
+    if (nivel < 1 || nivel > 8)
+        return 1.0;
+    return nivel == 8 ? 0.1 : (8 - nivel) * 10 / 100.0;
+}
+
+void reamostrarPorQualidade(vtkImageData* origem, vtkImageData* destino, int nivel)
+{
+    if (!origem || !destino || nivel < 1 || nivel > 8)
+        return;
+    const double fator = ampliacaoPorNivel(nivel);
+    auto reamostragem = vtkSmartPointer<vtkImageResample>::New();
+    reamostragem->SetInputData(origem);
+    for (int eixo = 0; eixo < 3; ++eixo)
+        reamostragem->SetAxisMagnificationFactor(eixo, fator);
+    reamostragem->Update();
+    destino->DeepCopy(reamostragem->GetOutput());
+}
+
+bool salvarArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
+{
+    if (!nome || !imagem)
+        return false;
+    vtkSmartPointer<vtkImageData> dados = imagem;
+    if (nivel >= 1 && nivel <= 8) {
+        dados = vtkSmartPointer<vtkImageData>::New();
+        reamostrarPorQualidade(imagem, dados, nivel);
+    }
+    const QString arquivo = QFile::decodeName(nome);
+    if (nomeXml(arquivo)) {
+        auto escritor = vtkSmartPointer<vtkXMLImageDataWriter>::New();
+        escritor->SetFileName(nome);
+        CControleExame* c = CParametros::getInstancia()->controleExame;
+        if (c && c->observadorProgresso) {
+            escritor->AddObserver(vtkCommand::ProgressEvent, c->observadorProgresso);
+            escritor->AddObserver(vtkCommand::StartEvent, c->observadorProgresso);
+            escritor->AddObserver(vtkCommand::EndEvent, c->observadorProgresso);
+        }
+        escritor->SetInputData(dados);
+        SaidaErrosVtk erros(escritor);
+        const int ok = escritor->Write();
+        return ok == 1 && !erros.houveErro() && QFileInfo(arquivo).size() > 0;
+    }
+    auto escritor = vtkSmartPointer<vtkMetaImageWriter>::New();
+    escritor->SetFileName(nome);
+    escritor->SetInputData(dados);
+    escritor->SetCompression(true);
+    SaidaErrosVtk erros(escritor);
+    escritor->Write();
+    int dims[3], esperadas[3];
+    dados->GetDimensions(esperadas);
+    const qint64 tamanho = tamanhoEsperadoMetaImage(arquivo, dims);
+    return !erros.houveErro() && tamanho > 0 && QFileInfo(arquivo).size() == tamanho && dims[0] == esperadas[0]
+        && dims[1] == esperadas[1] && dims[2] == esperadas[2];
+}
+
+bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
+{
+    if (!nome)
+        return false;
+    const QByteArray alvo(nome);
+    const QByteArray temporario = alvo + ".mha";
+    if (!salvarArquivoVolume(temporario.constData(), imagem, nivel)) {
+        std::cerr << "Volume not written: " << alvo.constData() << std::endl;
+        if (QFileInfo(QFile::decodeName(temporario)).isFile())
+            QFile::remove(QFile::decodeName(temporario));
+        return false;
+    }
+    // rename() replaces the target in one step: there is never a moment without a file.
+    if (std::rename(temporario.constData(), alvo.constData()) != 0) {
+        std::cerr << "Cannot rename " << temporario.constData() << " to " << alvo.constData() << std::endl;
+        return false;
+    }
+    return true;
+}

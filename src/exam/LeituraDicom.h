@@ -1,0 +1,57 @@
+// Reading a DICOM study (a folder of slices or a single file) into the current exam
+// controller.
+//
+// A classification of the folder chooses the way: the fast reader (CLeitorDicomRapido),
+// the safe reader (ITK's series reader over GDCM, 32-bit float voxels) or, for folders
+// whose pixel data is compressed in JPEG lossless, JPEG 2000 lossless or carries a gantry
+// tilt, conversion before the fast read. The fast reader decodes every compressed transfer
+// syntax in memory, so "conversion" never rewrites the user's folder. The user can overrule
+// the choice in a box that shows when the previous open of the same path did not finish
+// or when the start window asked for it.
+//
+// Classification flags (appended to one text): "force;" (a "*.force" file), "series;"
+// (more than one series), "invalido;" (transfer syntax 1.2.840.10008.1.2.4.70, .57 or
+// .90), "gantry" (a non-empty Gantry/Detector Tilt), "black;" (scanner text containing
+// "Acteon", "CS 8100 3D" or "Emotion", any case; once per name).
+//
+// Every read that yields no volume or an incomplete one fails: the functions return false
+// and leave the reason in the controller's `erroLeitura`.
+#pragma once
+
+#include <QString>
+
+class CControleExame;
+class vtkImageData;
+
+QString classificarPastaDicom(const QString& pasta);
+
+// True when the file parses as DICOM and its transfer syntax is none of the three of
+// "invalido;". A file that does not parse writes "Failed to read: <file>" to stderr.
+bool podeLerDicomDireto(const char* arquivo);
+
+// True when the file parses and holds a non-empty (0018,1120).
+bool lerInclinacaoGantry(const QString& arquivo);
+
+// abrirDicom into a new image; on success the controller's `imagem` takes it and
+// `imagemOriginal` gets a copy.
+bool abrirDicomNoExame(const QString& caminho, bool inverter);
+
+// The reading procedure: classification, optional choice box, "UltimoAberto", then the
+// safe or the fast read. False on a cancel (erroLeitura empty) or a failed read.
+bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino);
+
+// Safe-mode reading of one series of a folder (the user picks one when there are
+// several) as float voxels.
+bool lerSerieDicomItk(vtkImageData* destino, const char* pasta);
+
+// ITK reading of a DICOM path as one volume: a file is read on its own (a multi-frame
+// file gives all its frames), a folder as its first series. Float voxels.
+bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho);
+
+// Flips the image in place about `eixo1` (0 x, 1 y, 2 z) and then, when `eixo2` is not 0,
+// about `eixo2`; extent, spacing and origin stay.
+void espelharImagem(CControleExame* controle, int eixo1, int eixo2, vtkImageData* imagem);
+
+// The texts of the scanner test: Manufacturer's Model Name (0008,1090), or Manufacturer
+// (0008,0070) when the model name is empty.
+QString textoAparelhoDicom(const QString& arquivo);

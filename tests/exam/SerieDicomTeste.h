@@ -1,0 +1,33 @@
+// Writes small DICOM CT series for the exam tests: one explicit-VR little-endian file per
+// slice, with the tags the readers look at set from the options. Voxel (x, y, z), x along
+// a row and y down the rows of slice z as written, holds valor(x, y, z).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct SerieDicomTeste
+{
+    int colunas = 5, linhas = 4, fatias = 3;
+    bool comSinal = true;
+    QString inclinacao = "1", intercepto = "0";
+    QString orientacao = "1\\0\\0\\0\\1\\0";
+    double espacamentoLinha = 0.7, espacamentoColuna = 0.5;
+    double z0 = 30.0, dz = 2.5;             // Image Position z of slice 0, step between slices
+    QString espessura = "2.0";
+    bool instanciaCrescente = true;
+    QString serie;                         // empty: a new UID per call
+    QString fabricante = "Tavuko test", modelo = "Unit";
+    QString inclinacaoGantry;              // written when not empty
+    QString paciente = "DOE^JOHN";
+    QString prefixo = "im";
+
+    static int valor(int x, int y, int z) { return (z * 100 + y * 10 + x) % 30000; }
+    // The stored value of each voxel (default: valor).
+    std::function<int(int x, int y, int z)> gerador = valor;
+
+    // Writes the files into `pasta` (created when missing); returns their paths.
+    QStringList escrever(const QString& pasta) const;
+};
