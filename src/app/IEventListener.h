@@ -6,12 +6,17 @@
 
 #include <QString>
 
+class CAtor;
 class CCorte2d;
 
 class IEventListener
 {
 public:
     virtual ~IEventListener() = default;
+
+    // A scene element was appended to the open study's element list (the main window adds
+    // its row to the element panel).
+    virtual void atorAdicionado(CAtor* ator) { (void)ator; }
 
     // Shows a warning box; passes the three texts on to CParametros::mostrarMensagem.
     virtual void showMessage(const QString& msg, const QString& controle, const QString& parametro) = 0;

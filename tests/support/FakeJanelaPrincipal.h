@@ -4,6 +4,8 @@
 
 #include "IJanelaPrincipal.h"
 
+#include <QList>
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -13,6 +15,7 @@ class FakeJanelaPrincipal : public IJanelaPrincipal
 public:
     QStringList chamadas;
     QWidget widget;
+    QList<CAtor*> atoresAdicionados;   // the scene elements it heard of, in order
 
     QWidget* janela() override { return &widget; }
     int podeExecutar(const QString& arquivo) override { chamadas << "podeExecutar(" + arquivo + ")"; return 0; }
@@ -23,6 +26,11 @@ public:
     void showMessage(const QString& msg, const QString& controle, const QString& parametro) override
     {
         chamadas << "showMessage(" + msg + "," + controle + "," + parametro + ")";
+    }
+    void atorAdicionado(CAtor* ator) override
+    {
+        atoresAdicionados << ator;
+        chamadas << "atorAdicionado()";
     }
     void atualizaEstadoToolbar() override { chamadas << "atualizaEstadoToolbar()"; }
     void setCursorCorte(int tipo, CCorte2d* corte) override

@@ -1,0 +1,402 @@
+#include "CListaAtores.h"
+
+#include "CAtor.h"
+#include "CParametros.h"
+#include "CReposicao.h"
+#include "Geometria.h"
+#include "IEventListener.h"
+
+#include <vtkActor.h>
+#include <vtkImageProperty.h>
+#include <vtkImageSlice.h>
+#include <vtkMapper.h>
+#include <vtkProp3D.h>
+#include <vtkProperty.h>
+#include <vtkTubeFilter.h>
+
+#include <cmath>
+
+namespace {
+
+// Opacity of a picture prop: image slices and actors carry it in their property.
+double opacidadeDe(vtkProp3D* prop)
+{
+    if (auto* fatia = vtkImageSlice::SafeDownCast(prop))
+        return fatia->GetProperty()->GetOpacity();
+    if (auto* ator = vtkActor::SafeDownCast(prop))
+        return ator->GetProperty()->GetOpacity();
+    return 1.0;
+}
+
+void girarProp(vtkProp3D* prop, double angulo, int eixo, const double centro[3])
+{
+    prop->SetOrigin(centro[0], centro[1], centro[2]);
+    switch (eixo) {
+    case 0: prop->RotateX(angulo); break;
+    case 1: prop->RotateY(angulo); break;
+    case 2: prop->RotateZ(angulo); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+CListaAtores::CListaAtores(IEventListener* ouvinte)
+    : reposicao(new CReposicao),
+      selecao(new QList<int>),
+      controle(CParametros::getInstancia()->controleExame),
+      ouvinte(ouvinte)
+{
+}
+
+CListaAtores::~CListaAtores()
+{
+    delete reposicao;
+    delete selecao;
+}
+
+// ---- adding ----
+
+void CListaAtores::adicionar(CAtor* elemento)
+{
+    append(elemento);
+    ultimo = elemento;
+    if (CParametros::getInstancia()->controleExame && ouvinte)
+        ouvinte->atorAdicionado(elemento);
+}
+
+CAtor* CListaAtores::novoElemento(const QString& nome, int lado, int fase)
+{
+    auto* e = new CAtor;
+    *e->nome = nome;
+    e->lado = lado;
+    e->fase = fase;
+    return e;
+}
+
+CAtor* CListaAtores::adicionarAtor(vtkActor* ator, const QString& nome, int lado, int fase, int tipo,
+                                   bool respeitaAngular)
+{
+    CAtor* e = novoElemento(nome, lado, fase);
+    e->ator = ator;
+    e->tipo = tipo;
+    e->respeitaAngular = respeitaAngular;
+    e->mostraMedida = nome == QLatin1String("mm");
+    adicionar(e);
+    return e;
+}
+
+CAtor* CListaAtores::adicionarAtorTemplate(vtkActor* ator, const CAtor* modelo, int lado, int fase)
+{
+    CAtor* e = novoElemento(*modelo->nome, lado, fase);
+    e->ator = ator;
+    e->tipo = modelo->tipo;
+    e->respeitaAngular = modelo->respeitaAngular;
+    e->regiao = modelo->regiao;
+    e->selCurva = modelo->selCurva;
+    e->curva = modelo->curva;
+    e->cor = modelo->cor;
+    e->espessura = modelo->espessura;
+    e->comprimento = modelo->comprimento;
+    e->mostraMedida = *e->nome == QLatin1String("mm");
+    adicionar(e);
+    return e;
+}
+
+CAtor* CListaAtores::adicionarImagem(vtkProp3D* imagem, const QString& nome, int lado, int fase)
+{
+    CAtor* e = novoElemento(nome, lado, fase);
+    e->imagem = imagem;
+    adicionar(e);
+    return e;
+}
+
+CAtor* CListaAtores::adicionarImagemSemFase(vtkProp3D* imagem, const QString& nome, int lado)
+{
+    return adicionarImagem(imagem, nome, lado, 0);
+}
+
+CAtor* CListaAtores::adicionarVolume(vtkProp* volume, QString* nome)
+{
+    auto* e = new CAtor;
+    e->volume = volume;
+    if (nome) {
+        delete e->nome;
+        e->nome = nome;
+    }
+    adicionar(e);
+    return e;
+}
+
+// ---- selection ----
+
+void CListaAtores::selecionar(int indice)
+{
+    if (!selecao->contains(indice))
+        selecao->append(indice);
+}
+
+bool CListaAtores::estaSelecionado(int indice) const
+{
+    return selecao->contains(indice);
+}
+
+void CListaAtores::limparSelecao()
+{
+    selecao->clear();
+}
+
+// ---- visibility and lock ----
+
+void CListaAtores::setVisibilidade(CAtor* e, bool visivel)
+{
+    const int v = visivel ? 1 : 0;
+    if (e->volume)
+        e->volume->SetVisibility(v);
+    if (e->ator)
+        e->ator->SetVisibility(v);
+    if (e->imagem)
+        e->imagem->SetVisibility(v);
+    if (e->ator2)
+        e->ator2->SetVisibility(v);
+    e->status = visivel ? 0 : 1;
+}
+
+void CListaAtores::esconder(int indice)
+{
+    setVisibilidade(at(indice), false);
+}
+
+void CListaAtores::mostrar(int indice)
+{
+    setVisibilidade(at(indice), true);
+}
+
+int CListaAtores::alternarVisibilidade(int indice)
+{
+    if (at(indice)->status != 0)
+        mostrar(indice);
+    else
+        esconder(indice);
+    return at(indice)->status;
+}
+
+bool CListaAtores::estaVisivel(int indice) const
+{
+    const CAtor* e = at(indice);
+    if (e->volume)
+        return e->volume->GetVisibility() != 0;
+    if (e->ator)
+        return e->ator->GetVisibility() != 0;
+    if (e->imagem)
+        return e->imagem->GetVisibility() != 0;
+    if (e->ator2)
+        return e->ator2->GetVisibility() != 0;
+    return e->status == 0;
+}
+
+void CListaAtores::ocultarCurvas()
+{
+    for (int i = 0; i < size(); ++i)
+        if (at(i)->tubo && estaVisivel(i))
+            esconder(i);
+}
+
+void CListaAtores::mostrarTodos()
+{
+    for (int i = 0; i < size(); ++i)
+        if (at(i)->tubo && !estaVisivel(i))
+            mostrar(i);
+}
+
+void CListaAtores::ocultarElementosDoLado(int lado)
+{
+    for (int i = 0; i < size(); ++i)
+        if (at(i)->lado == lado && estaVisivel(i))
+            esconder(i);
+}
+
+bool CListaAtores::alternarBloqueio(int indice)
+{
+    CAtor* e = at(indice);
+    e->bloqueado = !e->bloqueado;
+    return e->bloqueado;
+}
+
+// ---- removal and lookup ----
+
+void CListaAtores::excluirElemento(int indice)
+{
+    CAtor* e = at(indice);
+    if (e->volume)
+        return;
+    limparSelecao();
+    esconder(indice);
+    e->lado = CAtor::LADO_EXCLUIDO;
+    removeAt(indice);
+}
+
+int CListaAtores::procurarElemento(const QString& texto) const
+{
+    const QString caminho = QStringLiteral("Caminho ") + texto;
+    for (int i = 0; i < size(); ++i) {
+        const QString& nome = *at(i)->nome;
+        if (nome.startsWith(texto) || nome.startsWith(caminho))
+            return i;
+    }
+    return -1;
+}
+
+// ---- props ----
+
+void CListaAtores::deslocarImagem(int indice)
+{
+    CAtor* e = at(indice);
+    if (!e->imagem)
+        return;
+    switch (e->lado) {
+    case 2: e->imagem->AddPosition(1.0, 0.0, 0.0); break;
+    case 1: e->imagem->AddPosition(0.0, 1.0, 0.0); break;
+    case 3: e->imagem->AddPosition(0.0, 0.0, 1.0); break;
+    default: break;
+    }
+}
+
+void CListaAtores::setCorAtor(int indice, int cor)
+{
+    CAtor* e = at(indice);
+    if (!e->curva || !e->ator)
+        return;
+    double rgb[3];
+    inteiroParaRgb(cor, rgb);
+    e->ator->GetProperty()->SetColor(rgb);
+}
+
+void CListaAtores::atualizarContornosCortes()
+{
+    for (CAtor* e : *this) {
+        if (e->contornos.isEmpty() || !e->ator || !e->ator->GetMapper())
+            continue;
+        for (vtkActor* contorno : e->contornos) {
+            vtkMapper* mapper = contorno->GetMapper();
+            if (!mapper)
+                continue;
+            mapper->SetInputDataObject(e->ator->GetMapper()->GetInput());
+            contorno->SetPosition(e->ator->GetPosition());
+            contorno->SetOrientation(e->ator->GetOrientation());
+            mapper->Update();
+        }
+    }
+}
+
+// ---- per-element accessors ----
+
+QColor CListaAtores::getCorElemento(int indice) const
+{
+    if (indice < 0 || !at(indice)->ator)
+        return QColor(255, 0, 0, 255);
+    const double* c = at(indice)->ator->GetProperty()->GetColor();
+    if (c[0] <= 1.0 && c[1] <= 1.0 && c[2] <= 1.0)
+        return QColor(static_cast<int>(c[0] * 255.0), static_cast<int>(c[1] * 255.0),
+                      static_cast<int>(c[2] * 255.0), 255);
+    return QColor(static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]), 255);
+}
+
+void CListaAtores::setCorElemento(int indice, const QColor& cor)
+{
+    if (indice < 0 || !at(indice)->ator)
+        return;
+    CAtor* e = at(indice);
+    e->cor = static_cast<int>(cor.rgba());
+    e->ator->GetProperty()->SetColor(cor.redF(), cor.greenF(), cor.blueF());
+    if (e->ator2)
+        e->ator2->GetProperty()->SetColor(cor.redF(), cor.greenF(), cor.blueF());
+}
+
+double CListaAtores::getOpacidadeElemento(int indice) const
+{
+    if (indice < 0)
+        return 1.0;
+    const CAtor* e = at(indice);
+    if (e->imagem)
+        return opacidadeDe(e->imagem);
+    if (e->ator)
+        return e->ator->GetProperty()->GetOpacity();
+    return 1.0;
+}
+
+double CListaAtores::getEscalaElemento(int indice) const
+{
+    if (indice < 0)
+        return 1.0;
+    const CAtor* e = at(indice);
+    if (e->imagem)
+        return e->imagem->GetScale()[0];
+    if (e->ator)
+        return e->ator->GetScale()[0];
+    return 1.0;
+}
+
+void CListaAtores::setEscalaElemento(int indice, double escala)
+{
+    if (indice >= 0 && at(indice)->imagem)
+        at(indice)->imagem->SetScale(escala);
+}
+
+void CListaAtores::setAmpliacao(int indice, double escala)
+{
+    if (indice < 0)
+        return;
+    CAtor* e = at(indice);
+    if (e->imagem)
+        e->imagem->SetScale(escala);
+    if (e->ator)
+        e->ator->SetScale(escala);
+}
+
+double CListaAtores::getRaioTubo(int indice) const
+{
+    if (indice < 0 || !at(indice)->tubo)
+        return 1.0;
+    return at(indice)->tubo->GetRadius();
+}
+
+void CListaAtores::setEspessuraElemento(int indice, double raio)
+{
+    if (indice < 0 || !at(indice)->tubo)
+        return;
+    CAtor* e = at(indice);
+    e->espessura = raio;
+    e->tubo->SetRadius(raio);
+    e->tubo->Update();
+}
+
+void CListaAtores::girarElemento(int indice, double angulo, int eixo, const double centro[3])
+{
+    if (indice < 0)
+        return;
+    CAtor* e = at(indice);
+    if (e->imagem)
+        girarProp(e->imagem, angulo, eixo, centro);
+    else if (e->ator && !e->curva)
+        girarProp(e->ator, angulo, eixo, centro);
+}
+
+vtkProp3D* CListaAtores::procurarImagemNoPonto(double x, double y, double z, int lado) const
+{
+    const double ponto[3] = {x, y, z};
+    // The axis along which the view looks is not compared.
+    const int eixoVista = lado == 2 ? 0 : lado == 1 ? 1 : lado == 3 ? 2 : -1;
+    for (const CAtor* e : *this) {
+        if (e->lado != lado || !e->imagem)
+            continue;
+        const double* pos = e->imagem->GetPosition();
+        bool perto = true;
+        for (int k = 0; k < 3 && perto; ++k)
+            if (k != eixoVista && std::fabs(pos[k] - ponto[k]) >= 4.0)
+                perto = false;
+        if (perto)
+            return e->imagem;
+    }
+    return nullptr;
+}
