@@ -8,21 +8,19 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
 
 namespace sonda {
 
 namespace {
 
-// Takes every question's default answer; messages go to the standard error stream.
+// Takes every question's default answer; the caller reports failures itself.
 class PerguntadorSemJanela : public Perguntador
 {
 public:
-    QMessageBox::StandardButton mensagem(QMessageBox::Icon, QWidget*, const QString&, const QString& texto,
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon, QWidget*, const QString&, const QString&,
                                          QMessageBox::StandardButtons botoes,
                                          QMessageBox::StandardButton padrao) override
     {
-        std::fprintf(stderr, "%s\n", texto.simplified().toLocal8Bit().constData());
         if (padrao != QMessageBox::NoButton)
             return padrao;
         return (botoes & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;

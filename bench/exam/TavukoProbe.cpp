@@ -14,7 +14,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <QFileInfo>
+
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -24,15 +28,31 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own warnings are not the probe's output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
     sonda::prepararAmbiente(argv[0]);
 
     const QString caminho = QFile::decodeName(argv[2]);
+    if (!QFileInfo::exists(caminho)) {
+        std::fprintf(stderr, "%s: no such file or folder\n", argv[2]);
+        return 1;
+    }
+    // Library messages would drown the one-line reason: the error stream is quiet while the
+    // study opens.
+    std::fflush(stderr);
+    const int errOriginal = ::dup(2);
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    ::dup2(nulo, 2);
     QString erro;
     QElapsedTimer relogio;
     relogio.start();
     auto controle = sonda::abrir(caminho, &erro);
     const qint64 ms = relogio.elapsed();
+    std::fflush(stderr);
+    ::dup2(errOriginal, 2);
+    ::close(nulo);
+    ::close(errOriginal);
     if (!controle) {
         std::fprintf(stderr, "%s\n", erro.simplified().toLocal8Bit().constData());
         return 1;

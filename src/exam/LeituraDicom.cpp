@@ -43,7 +43,6 @@ void falhar(const QString& mensagem)
 {
     if (CControleExame* c = controle())
         c->erroLeitura = mensagem;
-    std::cerr << mensagem.toLocal8Bit().constData() << std::endl;
 }
 
 const char* const kSintaxesInvalidas[] = {"1.2.840.10008.1.2.4.70", "1.2.840.10008.1.2.4.57",
