@@ -308,9 +308,9 @@ void CConjuntoCortes::proximoPontoNaoMarcado()
         CPontos* p = controle->catalogoPonto(indicePontoAtual);
         const int id = p ? p->id : 0;
         double pos[3] = {0, 0, 0};
-        // Unmarked: no landmark, or one still at the origin (a point whose coordinates
-        // merely sum to zero is marked).
-        const bool marcado = controle->getPonto(id, pos) && !(pos[0] == 0.0 && pos[1] == 0.0 && pos[2] == 0.0);
+        // Unmarked: no landmark, or one whose coordinates sum to zero (the rule stored
+        // studies and the evaluation share; a point at the origin is the usual case).
+        const bool marcado = controle->getPonto(id, pos) && pos[0] + pos[1] + pos[2] != 0.0;
         if (!marcado && (restritos.isEmpty() || restritos.contains(id)))
             break;
         ++indicePontoAtual;

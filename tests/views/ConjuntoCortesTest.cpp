@@ -164,13 +164,13 @@ TEST_F(ConjuntoCortes, LandmarkCursorSkipsMarkedLandmarks)
     for (int id : {11, 12, 13, 14})
         adicionarPonto(*estudo, id);
     estudo->marcados[11] = {5, 6, 7};
-    estudo->marcados[12] = {10, -10, 0}; // coordinates that sum to zero: still marked
+    estudo->marcados[12] = {10, -10, 0}; // coordinates that sum to zero: not marked
     estudo->marcados[13] = {0, 0, 0};    // at the origin: not marked
     conjunto->proximoPontoNaoMarcado();
-    EXPECT_EQ(conjunto->indicePontoAtual, 2);
-    EXPECT_EQ(conjunto->indiceDesenhoAtual, 2);
+    EXPECT_EQ(conjunto->indicePontoAtual, 1);
+    EXPECT_EQ(conjunto->indiceDesenhoAtual, 1);
     ASSERT_NE(conjunto->pontoAtual, nullptr);
-    EXPECT_EQ(conjunto->pontoAtual->id, 13);
+    EXPECT_EQ(conjunto->pontoAtual->id, 12);
 
     // A restriction list skips unmarked landmarks it does not name.
     estudo->restritos = {14};
@@ -180,6 +180,7 @@ TEST_F(ConjuntoCortes, LandmarkCursorSkipsMarkedLandmarks)
 
     // Everything marked: the index ends at the catalogue size, the landmark stays.
     estudo->restritos.clear();
+    estudo->marcados[12] = {1, 1, 1};
     estudo->marcados[13] = {1, 1, 1};
     estudo->marcados[14] = {2, 2, 2};
     conjunto->indicePontoAtual = 0;
