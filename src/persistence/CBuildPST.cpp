@@ -5,6 +5,17 @@
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
 #include "CFiltro2dPST.h"
+#include "CFiltro3dPST.h"
+#include "CDescricaoPST.h"
+#include "CGravaVideoPST.h"
+#include "CGravadorRegistro.h"
+#include "CItemProcesso.h"
+#include "CMedidaPropPST.h"
+#include "CRecentesPST.h"
+#include "CRegiaoPST.h"
+#include "CTemplatePST.h"
+#include "CVetorPST.h"
+#include "CaminhoArquivo.h"
 #include "CPontosPST.h"
 #include "CProjetoPST.h"
 #include "CRelatoriosPST.h"
@@ -17,6 +28,7 @@
 #include "CParametros.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -43,6 +55,69 @@ CRelatoriosPST* CBuildPST::getRelatorios()
     if (!relatorios)
         relatorios = new CRelatoriosPST;
     return relatorios;
+}
+
+CFiltro3dPST* CBuildPST::getFiltros3d()
+{
+    if (!filtros3d)
+        filtros3d = new CFiltro3dPST;
+    return filtros3d;
+}
+
+CRecentesPST* CBuildPST::getRecentes()
+{
+    if (!recentes)
+        recentes = new CRecentesPST;
+    return recentes;
+}
+
+CTemplatePST* CBuildPST::getTemplates()
+{
+    if (!templates)
+        templates = new CTemplatePST;
+    return templates;
+}
+
+CGravaVideoPST* CBuildPST::getVideos()
+{
+    if (!videos)
+        videos = new CGravaVideoPST;
+    return videos;
+}
+
+CRegiaoPST* CBuildPST::getRegioes()
+{
+    if (!regioes)
+        regioes = new CRegiaoPST;
+    return regioes;
+}
+
+CDescricaoPST* CBuildPST::getDescricoes()
+{
+    if (!descricoes)
+        descricoes = new CDescricaoPST;
+    return descricoes;
+}
+
+CMedidaPropPST* CBuildPST::getMedidas()
+{
+    if (!medidas)
+        medidas = new CMedidaPropPST;
+    return medidas;
+}
+
+CVetorPST* CBuildPST::getVetores()
+{
+    if (!vetores)
+        vetores = new CVetorPST;
+    return vetores;
+}
+
+QList<CItemProcesso*>* CBuildPST::getProcessos()
+{
+    if (!processos)
+        processos = novaListaProcessos();
+    return processos;
 }
 
 CProjetoPST* CBuildPST::getProjetoPST()
@@ -116,6 +191,8 @@ void CBuildPST::recarregarPlanejamento() { planejamento = new CPlanejamento; }
 void CBuildPST::recarregarFatores() { fatores = new CFatoresPST; }
 void CBuildPST::recarregarImpressoes() { impressoes = new CImpressaoPST; }
 void CBuildPST::recarregarFiltros2d() { filtros2d = new CFiltro2dPST; }
+void CBuildPST::recarregarFiltros3d() { filtros3d = new CFiltro3dPST; }
+void CBuildPST::recarregarVideos() { videos = new CGravaVideoPST; }
 
 void CBuildPST::carregarPastaProjeto(const QString& pasta)
 {
@@ -128,12 +205,26 @@ void CBuildPST::carregarPastaProjeto(const QString& pasta)
     getFatores()->carregarLista(arquivo("fatores.dat"), false);
     getFatoresNormalidade()->carregarLista(arquivo("fatoresNormalidade.dat"), false);
     lerListaPosicoes(*getPosicoes(), arquivo("posicao.dat"), false);
+
+    // The presets belong to the open study: nothing more to do without one.
+    IExamePST* exame = IExamePST::atual();
+    if (!exame)
+        return;
+    // A copy of the preset catalogue for the viewer, written once.
+    const QString viewer = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtrosviewer.dat"));
+    if (!QFile::exists(caminhoParaLer(viewer))) {
+        CBuildPST* store = exame->buildPST() ? exame->buildPST() : this;
+        CFiltro3dPST::gravarLista(store->getFiltros3d()->filtros, caminhoParaGravar(viewer));
+    }
+    CFiltro3dPST::lerLista(*exame->filtrosUsados(), arquivo("filtros.dat"));
 }
 
 void CBuildPST::salvarPastaProjeto(const QString& pasta)
 {
     const QString posicao = pasta + QStringLiteral("/posicao.dat");
     salvarListaPosicoes(*getPosicoes(), posicao, false);
+    if (IExamePST* exame = IExamePST::atual())
+        CFiltro3dPST::gravarLista(*exame->filtrosUsados(), pasta + QStringLiteral("/filtros.dat"));
     if (!QFile::exists(posicao)) {
         CParametros::getInstancia()->mostrarMensagem(
             textoIdioma(QStringLiteral("Erro ao salvar! Caminho invalido!"), QStringLiteral("Error while saving! Invalid Path!")),
@@ -154,16 +245,19 @@ bool CBuildPST::salvarProjetoJson(const QString& caminho)
 {
     IExamePST* exame = IExamePST::atual();
     QJsonObject o;
-    if (exame)
+    if (exame) {
         o.insert(QStringLiteral("projeto"), exame->projeto()->toJson());
+        QJsonArray usados;
+        for (const CFiltro3d* f : *exame->filtrosUsados())
+            usados.append(f->gerarJson());
+        o.insert(QStringLiteral("filtrosUsados"), usados);
+    }
     o.insert(QStringLiteral("fases"), getPlanejamento()->toJson());
     o.insert(QStringLiteral("relatorios"), getRelatorios()->toJson());
     o.insert(QStringLiteral("fatores"), getFatores()->toJson());
     o.insert(QStringLiteral("pontos"), getPontos()->toJson());
+    o.insert(QStringLiteral("vetores"), getVetores()->gerarJson());
     if (exame)
         o.insert(QStringLiteral("desenhos"), exame->medidasJson());
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(QJsonDocument(o).toJson(QJsonDocument::Indented)) >= 0;
+    return CGravadorRegistro::gravarArquivo(caminho, QJsonDocument(o).toJson(QJsonDocument::Indented));
 }

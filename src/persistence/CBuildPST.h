@@ -21,6 +21,10 @@ class CPlanejamento;
 class CPontosPST;
 class CRelatoriosPST;
 class CFiltro2dPST;
+class CFiltro3d;
+class CFiltro3dPST;
+class CRecentesPST;
+class CTemplatePST;
 class CProjetoPST;
 class CPosicao;
 class CRegiaoPST;
@@ -39,7 +43,10 @@ public:
     CPontosPST* getPontos();
     CRelatoriosPST* getRelatorios();
     CFatoresPST* getFatores();
+    CFiltro3dPST* getFiltros3d();
     CProjetoPST* getProjetoPST();
+    CRecentesPST* getRecentes();
+    CTemplatePST* getTemplates();
     CFiltro2dPST* getFiltros2d();
     // The plan document's phase list.
     QList<CFases*>* getFases();
@@ -48,6 +55,13 @@ public:
     CFatoresNormalidadePST* getFatoresNormalidade();
     QList<CPosicao*>* getPosicoes();
     CDicomInfoPST* getDicomInfo();
+    CGravaVideoPST* getVideos();
+    CRegiaoPST* getRegioes();
+    CDescricaoPST* getDescricoes();
+    CMedidaPropPST* getMedidas();
+    CVetorPST* getVetores();
+    // The remote process list of the remote case manager (created empty).
+    QList<CItemProcesso*>* getProcessos();
     CListaTraducoes* getTraducoes();
 
     void limparDicomInfo();
@@ -55,8 +69,14 @@ public:
     void recarregarFatores();
     void recarregarImpressoes();
     void recarregarFiltros2d();
+    void recarregarFiltros3d();
+    void recarregarVideos();
 
+    // Loads the list files of a project folder; a missing file leaves its target as it
+    // was. The presets used by the study ("filtros.dat") go to the open study.
     void carregarPastaProjeto(const QString& pasta);
+    // Writes "posicao.dat" and the open study's used presets ("filtros.dat"); warns when
+    // "posicao.dat" is missing afterwards.
     void salvarPastaProjeto(const QString& pasta);
     void salvarFiltrosPosicoes();
     // Writes the project summary; false when it could not be written.
@@ -67,11 +87,20 @@ private:
     CPontosPST* pontos = nullptr;
     CRelatoriosPST* relatorios = nullptr;
     CFatoresPST* fatores = nullptr;
+    CFiltro3dPST* filtros3d = nullptr;
     CProjetoPST* projetoPST = nullptr;
-    CFiltro2dPST* filtros2d = nullptr;
+    CRecentesPST* recentes = nullptr;
+    CTemplatePST* templates = nullptr;
     CPlanejamento* planejamento = nullptr;
     CImpressaoPST* impressoes = nullptr;
     CFatoresNormalidadePST* fatoresNormalidade = nullptr;
     QList<CPosicao*>* posicoes = nullptr;
     CDicomInfoPST* dicomInfo = nullptr;
+    CFiltro2dPST* filtros2d = nullptr;
+    CGravaVideoPST* videos = nullptr;
+    CRegiaoPST* regioes = nullptr;
+    CDescricaoPST* descricoes = nullptr;
+    CMedidaPropPST* medidas = nullptr;
+    CVetorPST* vetores = nullptr;
+    QList<CItemProcesso*>* processos = nullptr;
 };

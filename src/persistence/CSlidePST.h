@@ -1,0 +1,43 @@
+#pragma once
+// The slides of one presentation, shown by title. A presentation is one file "<name>.sld"
+// in "Slide/" of the data folder: a slide count, then per slide its 240-byte record and its
+// four counted lists (picture entries, and the three sub-record lists, the last of which
+// carries a counted point list after each record).
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+class CSlide;
+
+class CSlidePST : public QAbstractTableModel
+{
+public:
+    // An empty slide list; reads nothing.
+    explicit CSlidePST(QObject* pai = nullptr);
+    ~CSlidePST() override;
+
+    // lerArquivo with the name taken under "Slide/".
+    bool abrir(const QString& nome);
+    // Appends the slides of the presentation file "<nome>.sld" (under "Slide/" of the data
+    // folder with `relativo`, else `nome` is a path without the extension) after those
+    // already listed. A missing file leaves the list as it was; a file that ends early
+    // leaves the records it lacks at their defaults. With `relativo`, a name holding a
+    // folder separator or ".." is refused (false).
+    bool lerArquivo(const QString& nome, bool relativo);
+    void adicionar(CSlide* slide);
+    bool salvar(const QString& nome);
+    // Writes every slide of the list to "<nome>.sld"; false when nothing was written (a
+    // refused name, or a file that could not be written: an old file then stays).
+    bool salvarArquivo(const QString& nome, bool relativo);
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    // The slides, in presentation order (never freed: records live for the process).
+    QList<CSlide*>* slides;
+
+private:
+    QString caminhoArquivo(const QString& nome, bool relativo) const;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A sub-record of a slide that the system does not create itself (216 bytes). Presentation
+// files that hold such records are read and written back with them unchanged, so the
+// record keeps its bytes as read (zeros in a new record).
+#include <QByteArray>
+
+class CSlideRegistroA
+{
+public:
+    static constexpr int TAMANHO = 216;
+
+    QByteArray gravar() const;
+    void ler(const QByteArray& dados);
+
+    QByteArray dados = QByteArray(TAMANHO, '\0');
+};
