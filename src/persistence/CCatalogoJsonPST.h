@@ -9,6 +9,7 @@
 //
 // A model never deletes a record: refilling only drops pointers, so that a record handed
 // out stays valid for the life of the process.
+#include "CCatalogoPST.h"   // buscarPorId serves these models too
 #include "CGravadorRegistro.h"
 #include "CParametros.h"
 #include "CaminhoArquivo.h"

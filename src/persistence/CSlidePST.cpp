@@ -74,6 +74,8 @@ bool CSlidePST::salvarArquivo(const QString& nome, bool relativo)
         for (const CSlideRegistroC* registro : *slide->registrosC)
             conteudo += registro->gravar() + registro->gravarPontos();
     }
+    if (relativo)
+        CParametros::getInstancia()->criarPasta(caminhoParaLer(CParametros::getInstancia()->caminhoDados("Slide/")));
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminhoArquivo(nome, relativo)), conteudo);
 }
 

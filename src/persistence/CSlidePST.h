@@ -26,7 +26,8 @@ public:
     bool lerArquivo(const QString& nome, bool relativo);
     void adicionar(CSlide* slide);
     bool salvar(const QString& nome);
-    // Writes every slide of the list to "<nome>.sld"; false when nothing was written (a
+    // Writes every slide of the list to "<nome>.sld" (creating "Slide/" when the name is
+    // taken under it); false when nothing was written (a
     // refused name, or a file that could not be written: an old file then stays).
     bool salvarArquivo(const QString& nome, bool relativo);
 
