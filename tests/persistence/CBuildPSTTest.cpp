@@ -376,6 +376,27 @@ TEST(BuildPST, GettersCreateOnceAndReloadsKeepOldRecords)
     store.recarregarVideos();
     EXPECT_EQ(registro->nome, "Giro");   // the old record stays valid
 
+    // A factor handed out before a reload still reads its record.
+    CFatores fator;
+    fator.id = 12;
+    fator.nome = "SNA";
+    QDir().mkpath(dados("Fatores"));
+    ASSERT_TRUE(store.getFatores()->salvarArquivo("12.ftr", fator));
+    store.recarregarFatores();
+    CFatores* antes = buscarPorId(store.getFatores(), 12);
+    ASSERT_NE(antes, nullptr);
+    CFatoresPST* modeloAntes = store.getFatores();
+    store.recarregarFatores();
+    EXPECT_NE(store.getFatores(), modeloAntes);
+    EXPECT_EQ(antes->nome, QByteArray("SNA"));
+
+    // Without landmark files the study's landmark list holds the ten registration points.
+    ASSERT_EQ(store.getPontos()->rowCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(store.getPontos()->registros.at(i)->id, 10000 + i);
+    EXPECT_EQ(store.getPontos()->registros.at(0)->nome, QByteArray("Reg Left 1"));
+    EXPECT_EQ(store.getPontos()->registros.at(9)->nome, QByteArray("Reg Right 5"));
+
     CFiltro3dPST* filtros = store.getFiltros3d();
     store.recarregarFiltros3d();
     EXPECT_NE(store.getFiltros3d(), filtros);
@@ -403,6 +424,7 @@ TEST(BuildPST, ProjectFolderOpensAndSavesToGoldenFiles)
     gravar(pasta + "/posicao.dat", contagem(1) + posicao.bytes);
     gravar(pasta + "/filtros.dat", filtro.bytes);
     gravar(pasta + "/paciente.plan", plano);
+    gravar(pasta + "/fatores.dat", contagem(0));   // read, never written by the store
 
     Estudo estudo(pasta);
     FakeControleExame::Instalar instalado(&estudo.exame);
@@ -429,6 +451,8 @@ TEST(BuildPST, ProjectFolderOpensAndSavesToGoldenFiles)
     EXPECT_EQ(ler(pasta + "/posicao.dat"), contagem(1) + posicao.bytes);
     EXPECT_EQ(ler(pasta + "/filtros.dat"), filtro.bytes);
     EXPECT_EQ(ler(pasta + "/paciente.plan"), plano);
+    EXPECT_EQ(ler(pasta + "/fatores.dat"), contagem(0));
+    EXPECT_FALSE(QFile::exists(pasta + "/pontos.dat"));
 
     QJsonObject resumo;
     resumo.insert("projeto", projetoJson());
