@@ -83,11 +83,25 @@ TEST(GravaVideo, WritesIndentedJsonAndNumbersAndSearches)
     EXPECT_EQ(buscarPorId(&modelo, 99), nullptr);
 }
 
-TEST(GravaVideo, UnwritableFileKeepsOldContent)
+namespace {
+QStringList avisos;
+void guardarAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtWarningMsg)
+        avisos << texto;
+}
+} // namespace
+
+TEST(GravaVideo, UnwritableFileIsReportedInTheLogOnly)
 {
     PastaDados dados;
     CGravaVideoPST modelo;
     CGravaVideo a;
-    EXPECT_FALSE(modelo.salvarArquivo(dados("nao/existe/1.gvd"), a, false));
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(guardarAviso);
+    const bool gravou = modelo.salvarArquivo(dados("nao/existe/1.gvd"), a, false);
+    qInstallMessageHandler(anterior);
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(avisos, QStringList({"Couldn't open save file."}));
     EXPECT_FALSE(QFile::exists(dados("nao/existe/1.gvd")));
 }
