@@ -6,39 +6,86 @@
 // (ArquivosVolume, LeituraDicom) fill them through the current controller, reporting to
 // its progress dialog and progress observer.
 //
-// This class so far holds the folders, flags and volume members that opening and saving
-// volumes need; the views, scene and project members join it as those parts are built.
+// It also owns the 3-D view controller `volume3d`, the slice-view set `conjuntoCortes`, the
+// scene elements `listaAtores`, the two landmark lists, the project record and the display
+// profile. The views reach it through IControleVistas and persistence through IExamePST:
+// both resolvers, installed by the constructor, answer with the current controller.
 #pragma once
 
 #include <vtkSmartPointer.h>
 
+#include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 
+class CAtor;
 class CBuildPST;
+class CCaixaRecorte;
+class CConfigPlano;
+class CConjuntoCortes;
+class CConjuntoJanelas;
+class CFases;
+class CFiltro3d;
+class CFormBuilder;
+class CImpressao;
+class CListaAtores;
+class CListaDesenhos;
+class CMedidaProp;
+class CObliquo;
+class CPerfilExibicao;
 class CProjeto;
+class CRelatorios;
+class CVolume3d;
+class CfrmFiltro2d;
+class IEventListener;
 class QProgressDialog;
+class vtkAbstractMapper;
+class vtkActor;
 class vtkCommand;
+class vtkImageActor;
 class vtkImageAlgorithm;
 class vtkImageChangeInformation;
 class vtkImageData;
+class vtkLineSource;
+class vtkProp;
+class vtkProp3D;
+class vtkRenderWindow;
+class vtkRenderer;
 class vtkSmartVolumeMapper;
+class vtkSphereSource;
+class vtkVolume;
+class vtkVolumeMapper;
+class AdaptadorControleVistas;
+class AdaptadorExamePST;
 
 class CControleExame
 {
 public:
-    // `dadosProjeto` is the project data store (not owned; may be null).
+    // `dadosProjeto` is the project data store (not owned); null makes the controller
+    // create its own.
     explicit CControleExame(CBuildPST* dadosProjeto = nullptr);
     ~CControleExame();
     CControleExame(const CControleExame&) = delete;
     CControleExame& operator=(const CControleExame&) = delete;
 
     // Fills this controller with the study at `caminho` (a folder or a file, Latin-1 /
-    // local 8-bit): folders, side file, volume, reduction. False when the user cancelled
-    // or the study could not be read; then `erroLeitura` says why (empty for a cancel),
-    // the controller holds no volume and is no longer the current controller.
+    // local 8-bit): folders, recent list, project lists and files, side file, volume,
+    // reduction, 3-D scene and slice-view set. Makes this the current controller. False
+    // when the user cancelled or the study could not be read; then `erroLeitura` says why
+    // (empty for a cancel), the controller holds no volume, no scene and no slice-view
+    // set, and it is no longer the current controller.
     bool abrirExame(const char* caminho, int nivelReducao);
+    // Reads "paciente.cef" and "paciente.plan" of `pastaProjeto` (missing files are
+    // skipped) and the scanner name of the study.
+    void carregarProjeto();
+
+    // Stores the listener and creates a new element list.
+    void criarListaAtores(IEventListener* ouvinte);
+    // Creates the landmark lists and temporary lists and resets the per-study state.
+    void reiniciarListasDesenho();
 
     void setObservadorProgresso(vtkCommand* observador);
     // Sets the progress dialog's value (truncated) when a dialog is set.
@@ -49,6 +96,50 @@ public:
     vtkImageData* getImagemAtual();
     // The second volume (the input of `mapperVolume2`), or null.
     vtkImageData* getImagemVolume();
+    // The 3-D view controller's own image when it has one, else the current controller's
+    // current image.
+    vtkImageData* getVolumeExibido();
+    // Position of the coronal ('X'), sagittal ('Y') or axial ('Z') slice view; 0 otherwise
+    // and in model and picture studies.
+    double getPosicaoCorte(char eixo);
+    // Voxel of the current image under the world point; null outside the image.
+    void* getValorVoxel(double x, double y, double z);
+    void adicionarFiltro(CFiltro3d* filtro);
+    void carregarFiltro(const char* nome);
+    // Renders the 3-D view (volume and model studies not opened from a single file) and
+    // the windows of the extra renderers; nothing while no volume or model is loaded.
+    void renderizar3d();
+
+    // ---- crop box ----
+    // Sets the slice-view set's crop box to limitesVisiveis.
+    void reiniciarRecorte();
+    // Bounds (VTK order) of the volume prop united with those of every shown element that
+    // has an actor.
+    void limitesVisiveis(double limites[6]);
+    void aplicarRecorte(bool ligar);
+    // With a box: the mapper's clipping planes become the box's six planes. Without: the
+    // mapper (when given) loses its clipping planes. Then the views render.
+    void aplicarPlanosRecorte(const CCaixaRecorte* caixa, vtkAbstractMapper* mapper);
+    static void adicionarPlanosCaixa(double xmin, double xmax, double ymin, double ymax, double zmin,
+                                     double zmax, vtkAbstractMapper* mapper);
+    // Fills `imagem` with the crop-box part of a volume: `tipo` 0 the displayed volume, 1 the
+    // main mapper's input, 2 the second mapper's input, else `imagem` itself. The result
+    // also becomes the controller's working volume.
+    static void extrairVolumeRecortado(CControleExame* controle, int tipo, vtkImageData* imagem);
+
+    // ---- per-element accessors (forward to the element list, then render) ----
+    QColor getCorElemento(int indice);
+    void setCorElemento(int indice, const QColor& cor);
+    double getOpacidadeElemento(int indice);
+    double getEscalaElemento(int indice);
+    void setEscalaElemento(int indice, double escala);
+    void setAmpliacao(int indice, double escala);
+    double getRaioTubo(int indice);
+    void setEspessuraElemento(int indice, double raio);
+    void girarElemento(int indice, double angulo, int eixo);
+    vtkProp3D* procurarImagemNoPonto(double x, double y, double z, int lado);
+    // Renders the 3-D view and every slice view.
+    void renderizarTudo();
 
     // Writes a volume file: the second volume (escolhaVolume 2), else a copy of the
     // unprocessed data (`original`) or of the current image; `cortar` cuts it to the
@@ -60,38 +151,112 @@ public:
     // gives up) and a deep copy into `imagemOriginal`.
     void guardarVolumeLido(vtkImageData* lido);
 
-    // ---- members (names as the rest of the program uses them) ----
+    // ---- members (names as the rest of the program uses them), in declaration order ----
+    CVolume3d* volume3d = nullptr;                 // owned
+    CConjuntoCortes* conjuntoCortes = nullptr;     // owned
+    CConjuntoJanelas* conjuntoJanelas = nullptr;   // made by the main window
     vtkSmartPointer<vtkCommand> observadorProgresso;
+    QString pontosFaltantes;
+    QString nomeFiltro2d;
+    QList<CFiltro3d*> filtros3d;
+    vtkSmartPointer<vtkActor> atorCursor;
+    vtkSmartPointer<vtkSphereSource> esferaCursor;
+    vtkSmartPointer<vtkLineSource> linhasCursor[3];
+    vtkSmartPointer<vtkActor> atoresLinhasCursor[3];
     vtkSmartPointer<vtkImageData> imagem;
     vtkSmartPointer<vtkImageData> imagemOriginal;
     vtkSmartPointer<vtkImageAlgorithm> filtroAtual;
     vtkSmartPointer<vtkImageData> niveisMultiVolume[11];
     std::atomic<int> nivelMultiVolume{0};
+    vtkSmartPointer<vtkVolume> volume;
+    vtkSmartPointer<vtkSmartVolumeMapper> mapperVolume;
+    vtkSmartPointer<vtkVolume> volume2;
     vtkSmartPointer<vtkSmartVolumeMapper> mapperVolume2;
+    QList<vtkVolume*> volumesExtras;
+    QList<vtkRenderer*> renderizadoresExtras;
+    vtkSmartPointer<vtkRenderWindow> janelaRenderizacao;
+    vtkSmartPointer<vtkImageActor> atorImagemAxial;
+    vtkSmartPointer<vtkImageActor> atorImagemAxial2;
     vtkSmartPointer<vtkImageChangeInformation> mudancaInformacao;
     double limites[6] = {0, 320, 0, 320, 0, 320};
+    double valoresOclusograma[4] = {0, 0, 0, 0};
+    double pontoFerramentaA[3] = {0, 0, 0};
+    double pontoFerramentaB[3] = {0, 0, 0};
+    double pontoFerramentaC[3] = {0, 0, 0};
     QString pastaExame;
     QString pastaProjeto;
+    bool fatiado = false;
+    bool modificado = false;
+    bool mostrarDesenhosAvaliacao = true;
+    bool angulacaoAtiva = false;
+    int tipoAngulacao = 0;       // 0 none, 1 angulation through the slice views, 2 oblique cut
+    bool volumeAngulado = false;
     bool volumeJaAngulado = false;
+    bool espelharCurva = false;
     int modoAbertura = 0;        // 0 volume, 1 model, 2 picture study
     int tipoArquivoVolume = 0;   // 0 not a volume file, 1 volume file, 2 "volumecomp.dvux"
+    CFases* faseAtual = nullptr;                   // not owned
+    CRelatorios* avaliacaoAtual = nullptr;         // owned
+    int idAvaliacaoAplicada = -1;
     CProjeto* projeto = nullptr;
+    CListaDesenhos* pontosMarcados = nullptr;      // owned
+    CListaDesenhos* pontosAuxiliares = nullptr;    // owned
+    double* pontoAvaliacao = nullptr;              // three doubles, owned
+    QList<vtkProp*>* atoresTemporarios3d = nullptr;
+    QList<vtkProp*>* atoresTemporariosCortes = nullptr;
+    QList<CFormBuilder*> janelasConectadas;
+    CListaAtores* listaAtores = nullptr;           // owned
+    QStringList templatesCarregados;
+    int elementoSelecionado = -1;
     QProgressDialog* dialogoProgresso = nullptr;   // not owned
-    CBuildPST* dadosProjeto = nullptr;             // not owned
+    CBuildPST* dadosProjeto = nullptr;             // owned only when made here
+    IEventListener* ouvinte = nullptr;             // not owned
+    QList<CObliquo*> obliquos;
+    CConfigPlano* configPlano = nullptr;           // owned
+    CPerfilExibicao* perfilExibicao = nullptr;     // owned
+    CfrmFiltro2d* frmFiltro2d = nullptr;           // not owned
     bool arquivoUnico = false;
     QString* nomePacienteDicom = nullptr;
+    int eixoFatia = 0;
+    double fatorFatia1 = 1.0;
+    double fatorFatia2 = 1.0;
+    QList<int>* idsFases = nullptr;                // owned
+    CMedidaProp* medidaAtual = nullptr;            // owned
     int tipoExame = 0;   // 0 DICOM or volume file, 1 TIFF, 2 BMP, 3 DICOM folder of a picked
                          // file, 4 ".raw", 5 ".vol", 6 ".nrrd"
+    CAtor* estiloCanal = nullptr;                  // owned
+    CImpressao* impressaoAtual = nullptr;          // not owned
+    int idPlanoReferencia1 = 24;
+    int idPlanoReferencia2 = 36;
+    int disposicao = 0;
+    bool alternarMedidas = true;
 
     // Why the last open failed; empty when it succeeded or the user cancelled.
     QString erroLeitura;
+
+    // The views' and persistence's windows onto this controller.
+    AdaptadorControleVistas* adaptadorVistas() { return vistas.get(); }
+    AdaptadorExamePST* adaptadorPST() { return exame.get(); }
+    // The controller current in the configuration, or null.
+    static CControleExame* atual();
 
 private:
     bool lerVolume(const QString& caminho, int nivelReducao);
     bool lerSerieImagens();
     void lerArquivoDef(const QString& caminho);
+    bool decidirInversao(const QString& caminho);
+    // The element belongs to a phase that an evaluation item of kind 4 marked with "+".
+    bool foraDoRecorte(const CAtor* elemento);
     void falharAbertura();
+    void liberarListasDesenho();
 
     std::unique_ptr<CProjeto> projetoProprio;
     std::unique_ptr<QString> nomePacienteProprio;
+    std::unique_ptr<CBuildPST> dadosProprios;
+    std::unique_ptr<AdaptadorControleVistas> vistas;
+    std::unique_ptr<AdaptadorExamePST> exame;
+    // Drawing lists and temporary lists replaced by reiniciarListasDesenho; freed with the
+    // controller (callers may still hold the old ones until then).
+    QList<CListaDesenhos*> listasAntigas;
+    QList<QList<vtkProp*>*> temporariosAntigos;
 };

@@ -337,18 +337,19 @@ TEST_F(LeituraDicom, CaixaDeEscolhaAposAberturaInterrompida)
 
 TEST_F(LeituraDicom, ModoSeguroPorArquivoForceEFlipDoAparelho)
 {
+    // The scanner name the opening takes from the series' model name comes from outside
+    // and is made safe before it names the file.
     SerieDicomTeste serie;
+    serie.modelo = "../un";
     const QString dir = caminho("forced");
     serie.escrever(dir);
     QFile(dir + "/x.force").open(QIODevice::WriteOnly);
 
-    // The scanner's settings file says "0/0": no flip at all. The scanner name comes from
-    // outside and is made safe before it names the file.
+    // The scanner's settings file says "0/0": no flip at all.
     QDir().mkpath(CParametros::getInstancia()->caminhoDados("Filtros"));
-    QSettings ini(CParametros::getInstancia()->caminhoDados("Filtros/", "___unit", ".ini"), QSettings::IniFormat);
+    QSettings ini(CParametros::getInstancia()->caminhoDados("Filtros/", "___un", ".ini"), QSettings::IniFormat);
     ini.setValue("Config/flip", "0/0");
     ini.sync();
-    controle->projeto->aparelho = "../unit";
     ASSERT_TRUE(abrir(dir)) << controle->erroLeitura.toStdString();
     EXPECT_EQ(perguntador.perguntas.size(), 0);
     vtkImageData* v = controle->imagem;

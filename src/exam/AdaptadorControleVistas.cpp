@@ -1,0 +1,234 @@
+#include "AdaptadorControleVistas.h"
+
+#include "AdaptadorExamePST.h"
+#include "CBuildPST.h"
+#include "CConfigPlano.h"
+#include "CControleExame.h"
+#include "CDesenho.h"
+#include "CFases.h"
+#include "CListaAtores.h"
+#include "CListaDesenhos.h"
+#include "CParametros.h"
+#include "CPerfilExibicao.h"
+#include "CPontosPST.h"
+#include "CProjeto.h"
+#include "IEventListener.h"
+
+#include <vtkCommand.h>
+#include <vtkImageAlgorithm.h>
+#include <vtkImageChangeInformation.h>
+#include <vtkImageData.h>
+#include <vtkSmartVolumeMapper.h>
+#include <vtkVolume.h>
+
+AdaptadorControleVistas::AdaptadorControleVistas(CControleExame* controle)
+    : c(controle)
+{
+}
+
+void AdaptadorControleVistas::instalarResolvedores()
+{
+    static bool instalado = false;
+    if (instalado)
+        return;
+    instalado = true;
+    IControleVistas::definirResolvedor([]() -> IControleVistas* {
+        CControleExame* atual = CControleExame::atual();
+        return atual ? atual->adaptadorVistas() : nullptr;
+    });
+    IExamePST::definirResolvedor([]() -> IExamePST* {
+        CControleExame* atual = CControleExame::atual();
+        return atual ? atual->adaptadorPST() : nullptr;
+    });
+}
+
+vtkSmartPointer<vtkImageData>& AdaptadorControleVistas::imagem() { return c->imagem; }
+vtkSmartPointer<vtkImageAlgorithm>& AdaptadorControleVistas::filtroAtual() { return c->filtroAtual; }
+vtkImageChangeInformation* AdaptadorControleVistas::mudancaInformacao() { return c->mudancaInformacao; }
+vtkVolume* AdaptadorControleVistas::volume() { return c->volume; }
+vtkVolumeMapper* AdaptadorControleVistas::mapperVolume() { return c->mapperVolume; }
+vtkVolume* AdaptadorControleVistas::volume2() { return c->volume2; }
+vtkVolumeMapper* AdaptadorControleVistas::mapperVolume2() { return c->mapperVolume2; }
+QList<vtkVolume*> AdaptadorControleVistas::volumesExtras() { return c->volumesExtras; }
+int AdaptadorControleVistas::nivelMultiVolume() { return c->nivelMultiVolume; }
+
+vtkImageData* AdaptadorControleVistas::imagemNivelMultiVolume(int nivel)
+{
+    return nivel >= 0 && nivel < 11 ? c->niveisMultiVolume[nivel].Get() : nullptr;
+}
+
+vtkCommand* AdaptadorControleVistas::observadorProgresso() { return c->observadorProgresso; }
+vtkImageData* AdaptadorControleVistas::getImagemAtual() { return c->getImagemAtual(); }
+double* AdaptadorControleVistas::limites() { return c->limites; }
+bool& AdaptadorControleVistas::volumeAngulado() { return c->volumeAngulado; }
+bool AdaptadorControleVistas::volumeJaAngulado() { return c->volumeJaAngulado; }
+int AdaptadorControleVistas::modoAbertura() { return c->modoAbertura; }
+int AdaptadorControleVistas::tipoAngulacao() { return c->tipoAngulacao; }
+void AdaptadorControleVistas::setModificado(bool modificado) { c->modificado = modificado; }
+bool AdaptadorControleVistas::fatiado() { return c->fatiado; }
+
+// The project record keeps each triple as three consecutive doubles of one declaration.
+double* AdaptadorControleVistas::angulosProjeto() { return &c->projeto->angx; }
+double* AdaptadorControleVistas::centroProjeto() { return &c->projeto->centrox; }
+QString AdaptadorControleVistas::aparelho() { return QString::fromLatin1(c->projeto->aparelho); }
+
+void AdaptadorControleVistas::propriedadesPadrao(double& janela, double& nivel, double& ambiente, double& difuso,
+                                                 double& opacidade)
+{
+    const CConfigPlano* p = c->configPlano;
+    janela = p->colorWindow;
+    nivel = p->colorLevel;
+    ambiente = p->ambiente;
+    difuso = p->difuso;
+    opacidade = p->opacidade;
+}
+
+namespace
+{
+CDesenho* item(CControleExame* c, int i)
+{
+    if (!c->pontosMarcados || i < 0 || i >= c->pontosMarcados->desenhos.size())
+        return nullptr;
+    return c->pontosMarcados->desenhos.at(i);
+}
+}
+
+int AdaptadorControleVistas::qtdPontosMarcados()
+{
+    return c->pontosMarcados ? c->pontosMarcados->desenhos.size() : 0;
+}
+
+double* AdaptadorControleVistas::pontoMarcado1(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? &d->x1 : nullptr;
+}
+
+double* AdaptadorControleVistas::pontoMarcado2(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? &d->x2 : nullptr;
+}
+
+int AdaptadorControleVistas::tipoPontoMarcado(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? d->tipo : 0;
+}
+
+int AdaptadorControleVistas::idPontoMarcado(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? d->id : 0;
+}
+
+void AdaptadorControleVistas::setIdPontoMarcado(int i, int id)
+{
+    if (CDesenho* d = item(c, i))
+        d->id = id;
+}
+
+void AdaptadorControleVistas::setPontoFinalMarcado(int i, double x, double y, double z, int tipo)
+{
+    if (CDesenho* d = item(c, i))
+        d->setPontoFinal(x, y, z, tipo);
+}
+
+int AdaptadorControleVistas::novoPontoMarcado(int tipoVista)
+{
+    if (!c->pontosMarcados)
+        return -1;
+    auto* d = new CDesenho();
+    d->ferramenta = tipoVista;
+    c->pontosMarcados->adicionar(d);
+    return c->pontosMarcados->desenhos.size() - 1;
+}
+
+bool AdaptadorControleVistas::mostrarTodosPontos()
+{
+    return c->perfilExibicao && c->perfilExibicao->todosPontos;
+}
+
+int AdaptadorControleVistas::procurarElemento(const QString& nome)
+{
+    return c->listaAtores ? c->listaAtores->procurarElemento(nome) : -1;
+}
+
+void AdaptadorControleVistas::adicionarVolume(vtkProp* prop, const QString& nome)
+{
+    if (c->listaAtores)
+        c->listaAtores->adicionarVolume(prop, new QString(nome));
+}
+
+void AdaptadorControleVistas::alternarVisibilidade(int indice)
+{
+    if (c->listaAtores && indice >= 0 && indice < c->listaAtores->size())
+        c->listaAtores->alternarVisibilidade(indice);
+}
+
+void AdaptadorControleVistas::atualizarContornosCortes()
+{
+    if (c->listaAtores)
+        c->listaAtores->atualizarContornosCortes();
+}
+
+QList<CFiltro3d*>& AdaptadorControleVistas::filtros3d() { return c->filtros3d; }
+
+CFiltro3dPST* AdaptadorControleVistas::catalogoFiltros3d()
+{
+    return c->dadosProjeto ? c->dadosProjeto->getFiltros3d() : nullptr;
+}
+
+CVolume3d* AdaptadorControleVistas::volume3d() { return c->volume3d; }
+CConjuntoCortes* AdaptadorControleVistas::conjuntoCortes() { return c->conjuntoCortes; }
+void AdaptadorControleVistas::aplicarRecorte(int ligado) { c->aplicarRecorte(ligado != 0); }
+void AdaptadorControleVistas::renderizar3d() { c->renderizar3d(); }
+void AdaptadorControleVistas::setProgresso(double valor) { c->setProgresso(valor); }
+int AdaptadorControleVistas::eixoFatia() { return c->eixoFatia; }
+
+int AdaptadorControleVistas::qtdCatalogoPontos()
+{
+    return c->dadosProjeto ? c->dadosProjeto->getGradePontos()->registros.size() : 0;
+}
+
+CPontos* AdaptadorControleVistas::catalogoPonto(int indice)
+{
+    if (!c->dadosProjeto)
+        return nullptr;
+    const QList<CPontos*>& linhas = c->dadosProjeto->getGradePontos()->registros;
+    return indice >= 0 && indice < linhas.size() ? linhas.at(indice) : nullptr;
+}
+
+bool AdaptadorControleVistas::getPonto(int id, double ponto[3])
+{
+    const int n = qtdPontosMarcados();
+    for (int i = 0; i < n; ++i) {
+        CDesenho* d = item(c, i);
+        if (d->tipo == 6 && d->id == id) {
+            ponto[0] = d->x1;
+            ponto[1] = d->y1;
+            ponto[2] = d->z1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AdaptadorControleVistas::removerPontoMarcado(int i)
+{
+    // The item stays allocated: overlays may still point at it until they refresh.
+    if (item(c, i))
+        c->pontosMarcados->desenhos.removeAt(i);
+}
+
+void AdaptadorControleVistas::showMessage(const QString& texto, const QString& chave, const QString& parametro)
+{
+    if (c->ouvinte)
+        c->ouvinte->showMessage(texto, chave, parametro);
+}
+
+void AdaptadorControleVistas::atualizaEstadoToolbar()
+{
+    if (c->ouvinte)
+        c->ouvinte->atualizaEstadoToolbar();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// AdaptadorControleVistas: the exam controller as the view controllers see it
+// (IControleVistas). Each controller owns one; the resolver installed by
+// instalarResolvedores answers with the adapter of the current controller.
+#include "views/IControleVistas.h"
+
+class CControleExame;
+
+class AdaptadorControleVistas : public IControleVistas
+{
+public:
+    explicit AdaptadorControleVistas(CControleExame* controle);
+
+    // Makes IControleVistas::controleAtual() and IExamePST::atual() follow
+    // CParametros::controleExame. Idempotent.
+    static void instalarResolvedores();
+
+    vtkSmartPointer<vtkImageData>& imagem() override;
+    vtkSmartPointer<vtkImageAlgorithm>& filtroAtual() override;
+    vtkImageChangeInformation* mudancaInformacao() override;
+    vtkVolume* volume() override;
+    vtkVolumeMapper* mapperVolume() override;
+    vtkVolume* volume2() override;
+    vtkVolumeMapper* mapperVolume2() override;
+    QList<vtkVolume*> volumesExtras() override;
+    int nivelMultiVolume() override;
+    vtkImageData* imagemNivelMultiVolume(int nivel) override;
+    vtkCommand* observadorProgresso() override;
+    vtkImageData* getImagemAtual() override;
+
+    double* limites() override;
+    bool& volumeAngulado() override;
+    bool volumeJaAngulado() override;
+    int modoAbertura() override;
+    int tipoAngulacao() override;
+    void setModificado(bool modificado) override;
+    bool fatiado() override;
+
+    double* angulosProjeto() override;
+    double* centroProjeto() override;
+    QString aparelho() override;
+    void propriedadesPadrao(double& janela, double& nivel, double& ambiente, double& difuso,
+                            double& opacidade) override;
+
+    int qtdPontosMarcados() override;
+    double* pontoMarcado1(int i) override;
+    double* pontoMarcado2(int i) override;
+    int tipoPontoMarcado(int i) override;
+    int idPontoMarcado(int i) override;
+    void setIdPontoMarcado(int i, int id) override;
+    void setPontoFinalMarcado(int i, double x, double y, double z, int tipo) override;
+    int novoPontoMarcado(int tipoVista) override;
+    bool mostrarTodosPontos() override;
+
+    int procurarElemento(const QString& nome) override;
+    void adicionarVolume(vtkProp* prop, const QString& nome) override;
+    void alternarVisibilidade(int indice) override;
+    void atualizarContornosCortes() override;
+
+    QList<CFiltro3d*>& filtros3d() override;
+    CFiltro3dPST* catalogoFiltros3d() override;
+
+    CVolume3d* volume3d() override;
+    CConjuntoCortes* conjuntoCortes() override;
+
+    void aplicarRecorte(int ligado) override;
+    void renderizar3d() override;
+    void setProgresso(double valor) override;
+    int eixoFatia() override;
+
+    int qtdCatalogoPontos() override;
+    CPontos* catalogoPonto(int indice) override;
+    bool getPonto(int id, double ponto[3]) override;
+    void removerPontoMarcado(int i) override;
+
+    void showMessage(const QString& texto, const QString& chave, const QString& parametro) override;
+    void atualizaEstadoToolbar() override;
+
+private:
+    CControleExame* c;
+};
