@@ -24,7 +24,13 @@
 class CAtor;
 class CBuildPST;
 class CCaixaRecorte;
+class CCalculoCefalometrico;
 class CConfigPlano;
+class CDesenho;
+class CFatores;
+class CPlano;
+class CPontos;
+class CPosicao;
 class CConjuntoCortes;
 class CConjuntoJanelas;
 class CFases;
@@ -259,4 +265,37 @@ private:
     // controller (callers may still hold the old ones until then).
     QList<CListaDesenhos*> listasAntigas;
     QList<QList<vtkProp*>*> temporariosAntigos;
+
+    // ---- cephalometry, phases, templates, view state and saving ----
+public:
+    // Landmark lookup and factor calculation (CCalculoCefalometrico, fed with this study's
+    // landmarks, occlusogram values, reference planes and elements).
+    CDesenho* getPonto(int id);
+    CDesenho* calcularPonto(CPontos* definicao);
+    CPlano* calcularPlano(CFatores* fator);
+    double calcularFator(CFatores* fator);
+    CCalculoCefalometrico* calculoCefalometrico();
+
+    // A new phase under `pai` with a snapshot of the view state; its number is the highest
+    // of the plan plus 1, skipping the reserved range 8900..9100.
+    void novaFase(const QString& nome, CFases* pai);
+    void novaFase(const QString& nome);
+    void novaPosicao();
+    static int proximoNumeroFase(const QList<CFases*>& fases);
+    // Refills the panoramic-arch landmark list from the template "pan.tpt" (written with the
+    // default landmarks when missing).
+    void reiniciarPanoramica();
+    // Fills the position record with the current view state.
+    void salvarEstadoVisualizacao(CPosicao* posicao);
+    // Puts a saved position back on the 3-D view and the slice views.
+    void aplicarFase(CPosicao* posicao);
+
+    // Writes the project folder. True when every file was written; otherwise the study
+    // stays modified, `erroGravacao` names the files that failed and the user is told.
+    bool salvarProjeto();
+    QString erroGravacao;
+
+private:
+    // Shared so that the header needs no definition of the calculator.
+    std::shared_ptr<CCalculoCefalometrico> calculo;
 };

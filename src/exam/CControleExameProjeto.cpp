@@ -1,0 +1,379 @@
+// The exam controller's cephalometry, phases, panoramic template, view-state snapshot and
+// project saving.
+#include "CControleExame.h"
+
+#include "AdaptadorExamePST.h"
+#include "CAtor.h"
+#include "IEventListener.h"
+#include "CBuildPST.h"
+#include "CCalculoCefalometrico.h"
+#include "CDesenho.h"
+#include "CEscritorPlano.h"
+#include "CFases.h"
+#include "CImpressaoPST.h"
+#include "CListaAtores.h"
+#include "CListaDesenhos.h"
+#include "CParametros.h"
+#include "CPerfilExibicao.h"
+#include "CPosicao.h"
+#include "CProjeto.h"
+#include "CProjetoPST.h"
+#include "CPropriedadesElemento.h"
+#include "CTemplate.h"
+#include "CTemplatePST.h"
+#include "Perguntador.h"
+#include "views/CCaixaRecorte.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CMedidas.h"
+#include "views/CVolume3d.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
+#include <memory>
+
+// ---------------------------------------------------------------------------------------
+// Cephalometry
+
+CCalculoCefalometrico* CControleExame::calculoCefalometrico()
+{
+    if (!calculo) {
+        calculo = std::make_shared<CCalculoCefalometrico>();
+        calculo->temCortes = [this] { return conjuntoCortes != nullptr; };
+        calculo->comprimentoElemento = [this](const QString& texto, double* valor) {
+            if (!listaAtores)
+                return false;
+            const QString procurado = texto.toLower();
+            for (CAtor* e : *listaAtores) {
+                if (e->nome && e->nome->toLower().contains(procurado)) {
+                    *valor = e->comprimento;
+                    return true;
+                }
+            }
+            return false;
+        };
+    }
+    // The study's members may be replaced between calls: take them afresh every time.
+    calculo->dados = dadosProjeto;
+    calculo->pontosMarcados = pontosMarcados;
+    for (int i = 0; i < 4; ++i)
+        calculo->valoresOclusograma[i] = valoresOclusograma[i];
+    calculo->idPlanoReferencia1 = idPlanoReferencia1;
+    calculo->idPlanoReferencia2 = idPlanoReferencia2;
+    calculo->pontosFaltantes = pontosFaltantes;
+    return calculo.get();
+}
+
+CDesenho* CControleExame::getPonto(int id)
+{
+    CDesenho* d = calculoCefalometrico()->getPonto(id);
+    pontosFaltantes = calculo->pontosFaltantes;
+    return d;
+}
+
+CDesenho* CControleExame::calcularPonto(CPontos* definicao)
+{
+    CDesenho* d = calculoCefalometrico()->calcularPonto(definicao);
+    pontosFaltantes = calculo->pontosFaltantes;
+    return d;
+}
+
+CPlano* CControleExame::calcularPlano(CFatores* fator)
+{
+    CPlano* p = calculoCefalometrico()->calcularPlano(fator);
+    pontosFaltantes = calculo->pontosFaltantes;
+    return p;
+}
+
+double CControleExame::calcularFator(CFatores* fator)
+{
+    const double v = calculoCefalometrico()->calcularFator(fator);
+    pontosFaltantes = calculo->pontosFaltantes;
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------
+// Phases and the panoramic template
+
+int CControleExame::proximoNumeroFase(const QList<CFases*>& fases)
+{
+    int numero = maiorNumeroFase(fases) + 1;
+    // 8998 (captures), 8999 (capture groups) and their neighbours are reserved.
+    if (numero >= 8900 && numero <= 9100)
+        numero = 9101;
+    return numero;
+}
+
+void CControleExame::novaFase(const QString& nome, CFases* pai)
+{
+    if (!dadosProjeto)
+        return;
+    auto* posicao = new CPosicao;
+    salvarEstadoVisualizacao(posicao);
+    auto* fase = new CFases;
+    fase->pai = pai;
+    fase->setDescricao(nome);
+    dadosProjeto->getPosicoes()->append(posicao);
+    fase->posicao = posicao;
+    QList<CFases*>* fases = dadosProjeto->getFases();
+    fase->numero = proximoNumeroFase(*fases);
+    fase->ordem = fase->numero;
+    fases->append(fase);
+}
+
+void CControleExame::novaFase(const QString& nome)
+{
+    novaFase(nome, faseAtual);
+}
+
+void CControleExame::novaPosicao()
+{
+    novaFase(QStringLiteral("Nova posicao"), faseAtual);
+}
+
+void CControleExame::reiniciarPanoramica()
+{
+    if (!pontosMarcados || !dadosProjeto)
+        return;
+    pontosMarcados->pontosCurva.clear();
+    std::unique_ptr<CTemplate> modelo(dadosProjeto->getTemplates()->lerTemplate(QStringLiteral("pan.tpt")));
+    if (!modelo || modelo->itens->isEmpty()) {
+        modelo = std::make_unique<CTemplate>();
+        for (int id : {1, 68, 35, 24, 25, 39, 70, 2})
+            modelo->adicionarItem(id, 0.0, 0.0, 0.0);
+        if (!dadosProjeto->getTemplates()->salvarTemplate(QStringLiteral("pan.tpt"), *modelo))
+            return;
+    }
+    for (const CItemTemplate* item : *modelo->itens) {
+        CDesenho* d = getPonto(item->ponto);
+        if (!d)
+            continue;
+        // Landmarks at x + y = 0 are not marked. A calculated landmark's new item is kept
+        // by the curve list.
+        if (d->x1 + d->y1 != 0.0)
+            pontosMarcados->pontosCurva.append(d);
+        else if (!pontosMarcados->desenhos.contains(d))
+            delete d;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// View-state snapshot
+
+namespace {
+
+void lerCamera(vtkRenderer* r, CPonto3d* vu, CPonto3d* pos, double* zoom, CPonto3d* fp)
+{
+    if (!r)
+        return;
+    vtkCamera* c = r->GetActiveCamera();
+    const double* v = c->GetViewUp();
+    *vu = CPonto3d(v[0], v[1], v[2]);
+    const double* p = c->GetPosition();
+    *pos = CPonto3d(p[0], p[1], p[2]);
+    const double* f = c->GetFocalPoint();
+    *fp = CPonto3d(f[0], f[1], f[2]);
+    *zoom = c->GetParallelScale();
+}
+
+void aplicarCamera(vtkRenderer* r, const CPonto3d& vu, const CPonto3d& pos, double zoom, const CPonto3d& fp,
+                   bool comFoco)
+{
+    if (!r)
+        return;
+    vtkCamera* c = r->GetActiveCamera();
+    if (comFoco)
+        c->SetFocalPoint(fp.x, fp.y, fp.z);
+    c->SetPosition(pos.x, pos.y, pos.z);
+    c->SetViewUp(vu.x, vu.y, vu.z);
+    c->SetParallelScale(zoom);
+}
+
+vtkRenderer* renderizadorCorte(CCorte2d* corte) { return corte ? corte->getRenderizador() : nullptr; }
+
+} // namespace
+
+void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
+{
+    posicao->Ver1 = CPosicao().Ver1;
+    const QString nome = QStringLiteral("fltPac") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
+                         QStringLiteral(".f3d");
+    posicao->filtro3d = nome.toLatin1();
+    posicao->qualidade3d = 0;
+    posicao->stereo = false;
+    if (angulacaoAtiva && tipoAngulacao == 2)
+        posicao->modo = 2;
+    if (volume3d)
+        lerCamera(volume3d->renderer, &posicao->vu3d, &posicao->pos3d, &posicao->zoom3d, &posicao->fp3d);
+    if (conjuntoCortes) {
+        lerCamera(renderizadorCorte(conjuntoCortes->getCorteAxial()), &posicao->vuAxi, &posicao->posAxi,
+                  &posicao->zoomAxi, &posicao->fpAxi);
+        lerCamera(renderizadorCorte(conjuntoCortes->getCorteSagital()), &posicao->vuSagi, &posicao->posSagi,
+                  &posicao->zoomSagi, &posicao->fpSagi);
+        lerCamera(renderizadorCorte(conjuntoCortes->getCorteCoronal()), &posicao->vuCoro, &posicao->posCoro,
+                  &posicao->zoomCoro, &posicao->fpCoro);
+        if (CFiltroCorte* f = conjuntoCortes->getFiltroCorte())
+            posicao->mpr2d = *f;
+        if (CCaixaRecorte* c = conjuntoCortes->caixaRecorte) {
+            posicao->Cropx1 = c->x1;
+            posicao->Cropy1 = c->y1;
+            posicao->Cropz1 = c->z1;
+            posicao->Cropx2 = c->x2;
+            posicao->Cropy2 = c->y2;
+            posicao->Cropz2 = c->z2;
+        }
+    }
+    posicao->corte = fatiado;
+    posicao->disposicao = disposicao;
+    posicao->espessura3d = posicao->suavizacao3d = posicao->ruido3d = 0;
+    if (volume3d) {
+        posicao->shift3d = volume3d->shiftFiltro;
+        posicao->shiftAltura3d = volume3d->alturaFiltro;
+    }
+    if (conjuntoCortes) {
+        if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
+            posicao->corteCoronal = c->getPosicao();
+        if (CCorte2d* c = conjuntoCortes->getCorteSagital())
+            posicao->corteSagital = c->getPosicao();
+        if (CCorte2d* c = conjuntoCortes->getCorteAxial())
+            posicao->corteAxial = c->getPosicao();
+    }
+    if (perfilExibicao)
+        posicao->perfil = *perfilExibicao;
+}
+
+void CControleExame::aplicarFase(CPosicao* posicao)
+{
+    if (!posicao)
+        return;
+    const bool comFoco = QByteArray(posicao->Ver1.constData()).startsWith('2');
+    const QString filtro = QString::fromLatin1(posicao->filtro3d.constData());
+    if (!filtro.isEmpty()) {
+        const QString caminho = filtro.startsWith(QLatin1String("fltPac"))
+                                    ? pastaProjeto + "/" + filtro
+                                    : CParametros::getInstancia()->caminhoDados("filtros/" + filtro);
+        if (QFile::exists(caminho))
+            carregarFiltro(caminho.toLocal8Bit().constData());
+    }
+    eixoFatia = posicao->disposicao == 6 ? 2 : posicao->disposicao == 7 ? 1 : posicao->disposicao == 8 ? 3 : 0;
+    if (conjuntoCortes) {
+        aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteAxial()), posicao->vuAxi, posicao->posAxi,
+                      posicao->zoomAxi, posicao->fpAxi, comFoco);
+        if (CCorte2d* c = conjuntoCortes->getCorteAxial())
+            c->setPosicao(posicao->corteAxial);
+    }
+    fatiado = posicao->corte;
+    if (conjuntoCortes && conjuntoCortes->caixaRecorte && (posicao->corte || posicao->direcao == 1)) {
+        CCaixaRecorte* c = conjuntoCortes->caixaRecorte;
+        c->x1 = posicao->Cropx1;
+        c->y1 = posicao->Cropy1;
+        c->z1 = posicao->Cropz1;
+        c->x2 = posicao->Cropx2;
+        c->y2 = posicao->Cropy2;
+        c->z2 = posicao->Cropz2;
+    }
+    if (posicao->modo == 0 || posicao->modo == 2) {
+        if (volume3d)
+            aplicarCamera(volume3d->renderer, posicao->vu3d, posicao->pos3d, posicao->zoom3d, posicao->fp3d, comFoco);
+        if (posicao->modo == 0) {
+            angulacaoAtiva = false;
+            tipoAngulacao = 0;
+            if (conjuntoCortes) {
+                aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteSagital()), posicao->vuSagi,
+                              posicao->posSagi, posicao->zoomSagi, posicao->fpSagi, comFoco);
+                aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteCoronal()), posicao->vuCoro,
+                              posicao->posCoro, posicao->zoomCoro, posicao->fpCoro, comFoco);
+                if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
+                    c->setPosicao(posicao->corteCoronal);
+                if (CCorte2d* c = conjuntoCortes->getCorteSagital())
+                    c->setPosicao(posicao->corteSagital);
+            }
+        } else {
+            angulacaoAtiva = true;
+            tipoAngulacao = 2;
+        }
+    }
+    delete perfilExibicao;
+    perfilExibicao = new CPerfilExibicao(posicao->perfil);
+    disposicao = posicao->disposicao;
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving the project
+
+bool CControleExame::salvarProjeto()
+{
+    CParametros* p = CParametros::getInstancia();
+    QStringList falhas;
+    p->criarPasta(p->caminhoDados(QStringLiteral("Projeto")));
+    if (!QDir().mkpath(pastaProjeto))
+        falhas << pastaProjeto;
+    const QString cef = QStringLiteral("%0/paciente.cef").arg(pastaProjeto);
+    const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
+
+    if (dadosProjeto && projeto && pontosMarcados) {
+        if (!dadosProjeto->getProjetoPST()->salvarProjeto(cef, pontosMarcados->registros(),
+                                                          pontosMarcados->registrosCurva(), false, *projeto))
+            falhas << cef;
+    }
+    if (listaAtores) {
+        for (CAtor* e : *listaAtores) {
+            if (e->curva || e->lado == 4 || !e->nome)
+                continue;
+            if (!CPropriedadesElemento::salvar(*e->nome, *e)) {
+                falhas << *e->nome + ".prop";
+                if (ouvinte)
+                    ouvinte->showMessage(textoIdioma(QStringLiteral("Impossivel salvar elemento %0.prop"),
+                                                     QStringLiteral("Impossible to save element %0.prop"))
+                                             .arg(*e->nome),
+                                         QStringLiteral("msg.impossivelsalvar"), *e->nome);
+            }
+        }
+    }
+    if (dadosProjeto) {
+        if (!salvarPlanoXml(*dadosProjeto->getFases(), plan, adaptadorPST()))
+            falhas << plan;
+        if (conjuntoCortes && conjuntoCortes->medidas && !conjuntoCortes->medidas->medidas.isEmpty()) {
+            const QString desenhos = QStringLiteral("%0/desenhos.dat").arg(pastaProjeto);
+            dadosProjeto->getImpressoes()->salvarDesenhos(desenhos.toLatin1(), conjuntoCortes->medidas->medidas);
+            if (!QFile::exists(desenhos))
+                falhas << desenhos;
+        }
+        dadosProjeto->salvarFiltrosPosicoes();
+        dadosProjeto->salvarPastaProjeto(pastaProjeto);
+        if (!QFile::exists(QStringLiteral("%0/posicao.dat").arg(pastaProjeto)))
+            falhas << QStringLiteral("%0/posicao.dat").arg(pastaProjeto);
+    }
+    if (modoAbertura == 0) {
+        CPosicao estado;
+        salvarEstadoVisualizacao(&estado);
+        const QString reload = QStringLiteral("%0/reload.dat").arg(pastaProjeto);
+        if (!salvarPosicaoArquivo(estado, reload))
+            falhas << reload;
+    }
+    if (dadosProjeto) {
+        const QString json = QStringLiteral("%0/projeto.json").arg(pastaProjeto);
+        if (!dadosProjeto->salvarProjetoJson(json))
+            falhas << json;
+    }
+
+    if (falhas.isEmpty()) {
+        erroGravacao.clear();
+        modificado = false;
+        return true;
+    }
+    // The study keeps its modified flag so that closing still asks to save.
+    falhas.removeDuplicates();
+    erroGravacao = textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
+                       .arg(falhas.join(QStringLiteral(", ")));
+    gravarLog(erroGravacao);
+    Perguntador::atual()->aviso(nullptr, QGuiApplication::applicationDisplayName(), erroGravacao);
+    return false;
+}
