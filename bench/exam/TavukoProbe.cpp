@@ -1,10 +1,19 @@
 // tavuko-probe open PATH
+// tavuko-probe eval PATH EVALUATION_ID
 //
 // Developer's probe: opens a study headless along the program's own opening path and
 // prints what came out, one key=value per line (extent, spacing, origin, scalar type,
 // voxel range, DICOM classification flags, wall time of the open and peak resident
 // memory). Exit status 0 when the study opened; otherwise 1 with the reason on stderr.
+// "eval" opens the saved study the same way and prints one "name=value unit" line per
+// factor of the evaluation (report definition) with that id.
 #include "AbrirComoOPrograma.h"
+#include "CBuildPST.h"
+#include "CCalculoCefalometrico.h"
+#include "CFatores.h"
+#include "CRelatorios.h"
+#include "CRelatoriosDetalhe.h"
+#include "CRelatoriosPST.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -22,8 +31,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || QByteArray(argv[1]) != "open") {
-        std::fprintf(stderr, "usage: %s open PATH\n", argv[0]);
+    const bool avaliar = argc == 4 && QByteArray(argv[1]) == "eval";
+    if (!avaliar && (argc != 3 || QByteArray(argv[1]) != "open")) {
+        std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -56,6 +66,26 @@ int main(int argc, char** argv)
     if (!controle) {
         std::fprintf(stderr, "%s\n", erro.simplified().toLocal8Bit().constData());
         return 1;
+    }
+    if (avaliar) {
+        const int id = QByteArray(argv[3]).toInt();
+        CRelatorios* avaliacao = nullptr;
+        for (CRelatorios* r : controle->dadosProjeto->getRelatorios()->registros)
+            if (r->id == id)
+                avaliacao = r;
+        if (!avaliacao) {
+            std::fprintf(stderr, "no evaluation with id %d\n", id);
+            return 1;
+        }
+        for (const CRelatoriosDetalhe* item : *avaliacao->detalhes) {
+            CFatores* f = controle->calculoCefalometrico()->definicaoFator(item->fator);
+            if (!f)
+                continue;
+            const double valor = controle->calcularFator(f);
+            std::printf("%s=%.3f%s\n", f->nomeTexto().toLocal8Bit().constData(), valor,
+                        f->getUnidade(*f).toLocal8Bit().constData());
+        }
+        return 0;
     }
     vtkImageData* v = controle->imagem;
     int e[6];
