@@ -482,10 +482,14 @@ bool CControleExame::salvarVolume(const char* nome, int nivel, bool original, bo
 
     const CCaixaRecorte* caixa = conjuntoCortes->caixaRecorte;
     const double* esp = getImagemAtual() ? getImagemAtual()->GetSpacing() : copia->GetSpacing();
+    // The box is in world millimetres: measured from the image's origin, so that a volume
+    // that does not start at 0 is cut where the box lies.
+    const double* ori = copia->GetOrigin();
     auto voi = vtkSmartPointer<vtkExtractVOI>::New();
     voi->SetInputData(copia);
-    voi->SetVOI(int(caixa->x1 / esp[0]), int(caixa->x2 / esp[0]), int(caixa->y1 / esp[1]), int(caixa->y2 / esp[1]),
-                int(caixa->z1 / esp[2]), int(caixa->z2 / esp[2]));
+    voi->SetVOI(int((caixa->x1 - ori[0]) / esp[0]), int((caixa->x2 - ori[0]) / esp[0]),
+                int((caixa->y1 - ori[1]) / esp[1]), int((caixa->y2 - ori[1]) / esp[1]),
+                int((caixa->z1 - ori[2]) / esp[2]), int((caixa->z2 - ori[2]) / esp[2]));
     voi->Update();
     auto cortada = vtkSmartPointer<vtkImageData>::New();
     cortada->DeepCopy(voi->GetOutput());
@@ -782,9 +786,12 @@ void CControleExame::extrairVolumeRecortado(CControleExame* controle, int tipo, 
 
     const CCaixaRecorte* c = controle->conjuntoCortes->caixaRecorte;
     const double* s = trabalho->GetSpacing();
-    const int i0 = int(c->x1 / s[0]), i1 = int(c->x2 / s[0]);
-    const int j0 = int(c->y1 / s[1]), j1 = int(c->y2 / s[1]);
-    const int k0 = int(c->z1 / s[2]), k1 = int(c->z2 / s[2]);
+    // Voxel range of the box's world corners, measured from the work image's origin (0 for
+    // the volumes the readers give; others would otherwise be cut beside the box).
+    const double* o = trabalho->GetOrigin();
+    const int i0 = int((c->x1 - o[0]) / s[0]), i1 = int((c->x2 - o[0]) / s[0]);
+    const int j0 = int((c->y1 - o[1]) / s[1]), j1 = int((c->y2 - o[1]) / s[1]);
+    const int k0 = int((c->z1 - o[2]) / s[2]), k1 = int((c->z2 - o[2]) / s[2]);
 
     if (controle->eixoFatia == 0) {
         auto resultado = vtkSmartPointer<vtkImageData>::New();
