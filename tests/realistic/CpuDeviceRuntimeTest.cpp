@@ -137,3 +137,23 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolRunsEveryTaskOnce)
         }
     }
 }
+
+// Runs of every size follow each other at once, as a frame's kernels do: no task of one run
+// may leak into the next, and each run returns only when all its tasks have finished.
+TEST(CpuDeviceRuntimeTest, ThreadPoolBackToBackRunsStayApart)
+{
+    CpuThreadPool pool(8);
+    std::vector<int> results(64);
+    for (int round = 0; round < 2000; ++round) {
+        const int tasks = 1 + round % 64;
+        std::vector<std::atomic<int>> hits(static_cast<size_t>(tasks));
+        pool.Run(tasks, [&](int i) {
+            hits[size_t(i)]++;
+            results[size_t(i)] = round;
+        });
+        for (int i = 0; i < tasks; ++i) {
+            ASSERT_EQ(hits[size_t(i)].load(), 1) << round;
+            ASSERT_EQ(results[size_t(i)], round) << round;
+        }
+    }
+}

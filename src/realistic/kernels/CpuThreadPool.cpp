@@ -1,6 +1,47 @@
 #include "CpuThreadPool.h"
 
 #include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace
+{
+// How long an idle worker polls for the next run, and the caller for the end of its run,
+// before sleeping. The kernels of one frame follow each other within microseconds.
+const std::chrono::microseconds SpinTime(200);
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Polls Ready() for up to SpinTime; true as soon as it holds.
+template <class F> bool SpinUntil(F&& Ready)
+{
+    const auto end = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (Ready())
+                return true;
+            CpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return Ready();
+    }
+}
+
+inline std::uint64_t TicketOf(std::uint32_t JobNo, std::uint32_t Task)
+{
+    return (std::uint64_t(JobNo) << 32) | Task;
+}
+} // namespace
 
 CpuThreadPool::CpuThreadPool(int ThreadCount)
 {
@@ -46,42 +87,47 @@ void CpuThreadPool::SetThreadCount(int ThreadCount)
     Start(ThreadCount);
 }
 
-void CpuThreadPool::Work(const std::function<void(int)>& Task, int NoTasks)
+void CpuThreadPool::Work(const std::function<void(int)>* Task, int NoTasks, std::uint32_t Number)
 {
     for (;;) {
-        const int i = NextTask.fetch_add(1, std::memory_order_relaxed);
-        if (i >= NoTasks)
-            break;
-        Task(i);
-        FinishedTasks.fetch_add(1, std::memory_order_acq_rel);
+        // A task is claimed only while the ticket still belongs to this run: a worker that
+        // arrives after the run has ended (or a later run has begun) claims nothing.
+        std::uint64_t ticket = Ticket.load(std::memory_order_relaxed);
+        for (;;) {
+            if (std::uint32_t(ticket >> 32) != Number || std::uint32_t(ticket) >= std::uint32_t(NoTasks))
+                return;
+            if (Ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                break;
+        }
+        (*Task)(int(std::uint32_t(ticket)));
+        if (FinishedTasks.fetch_add(1, std::memory_order_acq_rel) + 1 == NoTasks) {
+            // The last task: wake the caller if it has gone to sleep.
+            std::lock_guard<std::mutex> lock(StateMutex);
+            Done.notify_all();
+        }
     }
 }
 
 void CpuThreadPool::WorkerLoop()
 {
-    unsigned long long seen = 0;
+    std::uint32_t seen = JobNo.load();
     for (;;) {
+        SpinUntil([&] { return Quit.load(std::memory_order_relaxed) || JobNo.load(std::memory_order_relaxed) != seen; });
         const std::function<void(int)>* job = nullptr;
         int tasks = 0;
         {
             std::unique_lock<std::mutex> lock(StateMutex);
-            WakeUp.wait(lock, [&] { return Quit || Generation != seen; });
+            WakeUp.wait(lock, [&] { return Quit.load() || JobNo.load() != seen; });
             if (Quit)
                 return;
-            seen = Generation;
-            // A worker that wakes after its run has ended finds no job.
-            if (!Job)
-                continue;
+            seen = JobNo.load();
             job = Job;
             tasks = JobTasks;
-            ++BusyWorkers;
         }
-        Work(*job, tasks);
-        {
-            std::lock_guard<std::mutex> lock(StateMutex);
-            --BusyWorkers;
-        }
-        Done.notify_all();
+        // The job pointer is only followed for a task claimed through the ticket, which
+        // keeps the run (and its task function) alive until that task has finished.
+        if (job)
+            Work(job, tasks, seen);
     }
 }
 
@@ -95,19 +141,24 @@ void CpuThreadPool::Run(int NoTasks, const std::function<void(int)>& Task)
             Task(i);
         return;
     }
+    std::uint32_t number;
     {
         std::lock_guard<std::mutex> lock(StateMutex);
+        number = JobNo.load() + 1;
         Job = &Task;
         JobTasks = NoTasks;
-        NextTask.store(0);
         FinishedTasks.store(0);
-        ++Generation;
+        Ticket.store(TicketOf(number, 0));
+        JobNo.store(number);
     }
     WakeUp.notify_all();
-    Work(Task, NoTasks);
-    // Every task has finished and no worker still reads the job before it goes away.
-    std::unique_lock<std::mutex> lock(StateMutex);
-    Done.wait(lock, [&] { return FinishedTasks.load() >= NoTasks && BusyWorkers == 0; });
+    Work(&Task, NoTasks, number);
+    const auto finished = [&] { return FinishedTasks.load(std::memory_order_acquire) >= NoTasks; };
+    if (!SpinUntil(finished)) {
+        std::unique_lock<std::mutex> lock(StateMutex);
+        Done.wait(lock, finished);
+    }
+    std::lock_guard<std::mutex> lock(StateMutex);
     Job = nullptr;
     JobTasks = 0;
 }

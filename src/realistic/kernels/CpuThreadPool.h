@@ -1,10 +1,18 @@
 // A small pool of worker threads that runs numbered tasks to completion. The caller's
-// thread works along; tasks are handed out one by one from an atomic counter, so uneven
+// thread works along; tasks are handed out one by one from an atomic ticket, so uneven
 // tasks balance across the threads. Used by the CPU device to run kernels in tiles.
+//
+// A frame launches several short kernels back to back, so the hand-over between runs is
+// kept cheap: idle workers poll for the next run for a short while before they sleep, and
+// a run ends as soon as its tasks have finished. The caller never waits for a worker that
+// took no task (one that is slow to wake, or was descheduled on a busy machine): the
+// ticket carries the run's number, so a late worker can claim nothing of a run that has
+// ended and never touches its task function.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -34,18 +42,21 @@ private:
     void Start(int ThreadCount);
     void Stop();
     void WorkerLoop();
-    void Work(const std::function<void(int)>& Task, int NoTasks);
+    // Claims and runs tasks of run JobNo until none is left.
+    void Work(const std::function<void(int)>* Task, int NoTasks, std::uint32_t JobNo);
 
     std::vector<std::thread> Workers;
     std::mutex RunMutex;          // one job at a time
-    std::mutex StateMutex;        // guards the job fields below
+    std::mutex StateMutex;        // guards the job fields below and the two sleeps
     std::condition_variable WakeUp;
     std::condition_variable Done;
     const std::function<void(int)>* Job = nullptr;
     int JobTasks = 0;
-    std::atomic<int> NextTask{ 0 };
-    std::atomic<int> FinishedTasks{ 0 };
-    unsigned long long Generation = 0;
-    int BusyWorkers = 0;
-    bool Quit = false;
+    // Number of the latest run (written under StateMutex, polled without it).
+    std::atomic<std::uint32_t> JobNo{ 0 };
+    std::atomic<bool> Quit{ false };
+    // Hand-out and completion counters, each on its own cache line: every task touches
+    // them, and the job fields above are read by every worker.
+    alignas(64) std::atomic<std::uint64_t> Ticket{ 0 }; // run number << 32 | next task
+    alignas(64) std::atomic<int> FinishedTasks{ 0 };
 };
