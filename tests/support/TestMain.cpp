@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// WaitForDisplay.cpp: true once the X server named by DISPLAY accepts a connection.
+bool esperarServidorX(int limiteMs);
+
 int main(int argc, char** argv)
 {
     bool listing = false;
@@ -22,6 +25,13 @@ int main(int argc, char** argv)
     QTemporaryDir base(QDir::tempPath() + "/tavuko-test-XXXXXX");
     if (qEnvironmentVariableIsEmpty("TAVUKO_BASE"))
         qputenv("TAVUKO_BASE", QFile::encodeName(base.path()));
+
+    // Under a busy machine the X server may refuse a connection for a moment; wait for it
+    // rather than letting the platform plugin abort the whole test.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!esperarServidorX(10000))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     std::unique_ptr<QCoreApplication> app;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
