@@ -1,5 +1,6 @@
 #include "AdaptadorExamePST.h"
 
+#include "CCalculoCefalometrico.h"
 #include "CConfigPlano.h"
 #include "CControleExame.h"
 #include "CDadosAtor.h"
@@ -7,11 +8,14 @@
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
 #include "CPonto3d.h"
+#include "CPontos.h"
 #include "CReposicao.h"
 #include "IEventListener.h"
 #include "views/CVolume3d.h"
 
 #include <QJsonArray>
+
+#include <memory>
 
 AdaptadorExamePST::AdaptadorExamePST(CControleExame* controle)
     : c(controle)
@@ -34,22 +38,33 @@ QList<CFiltro3d*>* AdaptadorExamePST::filtrosUsados() { return &c->filtros3d; }
 
 double AdaptadorExamePST::calcularFator(CFatores* fator)
 {
-    (void)fator;
-    return 0.0;
+    return c->calcularFator(fator);
 }
 
 bool AdaptadorExamePST::posicaoPonto(int id, CPonto3d* posicao)
 {
-    if (!c->pontosMarcados)
+    if (c->pontosMarcados) {
+        for (const CDesenho* d : c->pontosMarcados->desenhos)
+            if (d->tipo == 6 && d->id == id) {
+                posicao->x = d->x1;
+                posicao->y = d->y1;
+                posicao->z = d->z1;
+                return true;
+            }
+    }
+    // Not marked: a calculated landmark is built from the landmarks it depends on. An
+    // undefined id or a plain landmark that is not marked has no position.
+    CCalculoCefalometrico* calculo = c->calculoCefalometrico();
+    CPontos* definicao = calculo->definicaoPonto(id);
+    if (!definicao || definicao->tipo <= 0)
         return false;
-    for (const CDesenho* d : c->pontosMarcados->desenhos)
-        if (d->tipo == 6 && d->id == id) {
-            posicao->x = d->x1;
-            posicao->y = d->y1;
-            posicao->z = d->z1;
-            return true;
-        }
-    return false;
+    std::unique_ptr<CDesenho> d(c->calcularPonto(definicao));
+    if (!d)
+        return false;
+    posicao->x = d->x1;
+    posicao->y = d->y1;
+    posicao->z = d->z1;
+    return true;
 }
 
 void AdaptadorExamePST::mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro)

@@ -19,9 +19,10 @@ public:
     CProjeto* projeto() override;
     CBuildPST* buildPST() override;
     QList<CFiltro3d*>* filtrosUsados() override;
-    // The factor calculation is not part of this window yet: 0.
+    // The controller's factor calculation.
     double calcularFator(CFatores* fator) override;
-    // A marked landmark (drawing item of type 6) with that id.
+    // A marked landmark (drawing item of type 6) with that id, else a calculated landmark
+    // built by the controller.
     bool posicaoPonto(int id, CPonto3d* posicao) override;
     void mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro) override;
     QList<CDadosAtor> elementosPlano() override;

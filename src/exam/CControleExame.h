@@ -294,8 +294,15 @@ public:
     // stays modified, `erroGravacao` names the files that failed and the user is told.
     bool salvarProjeto();
     QString erroGravacao;
+    // Writes the 3-D volume property as a ".flt" text layer file (atomically). Nothing is
+    // written while the panoramic pane is shown or without a volume; false then or when the
+    // file could not be written. The background line is on the 0..255 scale its reader uses.
+    bool salvarPropriedadesVolume(const char* caminho);
+    // The reference-geometry STL collector of the drawn evaluation (lives with the study).
+    class CExportarSTL* exportarStl();
 
 private:
     // Shared so that the header needs no definition of the calculator.
     std::shared_ptr<CCalculoCefalometrico> calculo;
+    std::shared_ptr<CExportarSTL> coletorStl;
 };

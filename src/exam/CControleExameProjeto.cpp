@@ -2,6 +2,7 @@
 // project saving.
 #include "CControleExame.h"
 
+#include "AdaptadorControleVistas.h"
 #include "AdaptadorExamePST.h"
 #include "CAtor.h"
 #include "IEventListener.h"
@@ -9,7 +10,9 @@
 #include "CCalculoCefalometrico.h"
 #include "CDesenho.h"
 #include "CEscritorPlano.h"
+#include "CExportarSTL.h"
 #include "CFases.h"
+#include "CGravadorRegistro.h"
 #include "CImpressaoPST.h"
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
@@ -34,6 +37,10 @@
 #include <QGuiApplication>
 
 #include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
 #include <vtkRenderer.h>
 
 #include <memory>
@@ -68,6 +75,13 @@ CCalculoCefalometrico* CControleExame::calculoCefalometrico()
     calculo->idPlanoReferencia2 = idPlanoReferencia2;
     calculo->pontosFaltantes = pontosFaltantes;
     return calculo.get();
+}
+
+CExportarSTL* CControleExame::exportarStl()
+{
+    if (!coletorStl)
+        coletorStl = std::make_shared<CExportarSTL>(this);
+    return coletorStl.get();
 }
 
 CDesenho* CControleExame::getPonto(int id)
@@ -376,4 +390,74 @@ bool CControleExame::salvarProjeto()
     gravarLog(erroGravacao);
     Perguntador::atual()->aviso(nullptr, QGuiApplication::applicationDisplayName(), erroGravacao);
     return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The volume property as a text layer file
+
+namespace {
+
+QByteArray real3(double v) { return QByteArray::number(v, 'f', 3); }
+
+QByteArray linhaReais(const double* v, int n)
+{
+    QByteArray linha;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            linha += ' ';
+        linha += real3(v[i]);
+    }
+    return linha + '\n';
+}
+
+QByteArray nosFuncao(vtkPiecewiseFunction* f)
+{
+    const int n = f ? f->GetSize() : 0;
+    QByteArray texto = QByteArray::number(n) + '\n';
+    double no[4];
+    for (int i = 0; i < n; ++i) {
+        f->GetNodeValue(i, no);
+        texto += linhaReais(no, 4);
+    }
+    return texto;
+}
+
+} // namespace
+
+bool CControleExame::salvarPropriedadesVolume(const char* caminho)
+{
+    // The panoramic pane shows another filter than the 3-D view: nothing to save then.
+    if (adaptadorVistas() && adaptadorVistas()->isPanVisible())
+        return false;
+    if (!caminho || !volume || !volume->GetProperty())
+        return false;
+    vtkVolumeProperty* p = volume->GetProperty();
+    vtkColorTransferFunction* cor = p->GetRGBTransferFunction();
+    QByteArray texto;
+    const int nCores = cor ? cor->GetSize() : 0;
+    texto += QByteArray::number(nCores) + '\n';
+    double no[6];
+    for (int i = 0; i < nCores; ++i) {
+        cor->GetNodeValue(i, no);
+        texto += linhaReais(no, 6);
+    }
+    texto += nosFuncao(p->GetScalarOpacity());
+    texto += nosFuncao(p->GetGradientOpacity());
+    texto += QByteArray::number(p->GetInterpolationType()) + '\n';
+    texto += QByteArray::number(p->GetShade()) + '\n';
+    for (double v : {p->GetAmbient(), p->GetDiffuse(), p->GetSpecular(), p->GetSpecularPower(),
+                     p->GetScalarOpacityUnitDistance()})
+        texto += real3(v) + '\n';
+    texto += QByteArray::number(p->GetDisableGradientOpacity()) + '\n';
+    texto += QByteArray::number(cor ? cor->GetClamping() : 0) + '\n';
+    texto += QByteArray::number(cor ? cor->GetColorSpace() : 0) + '\n';
+    // The renderer holds fractions 0..1; the file's reader takes 0..255 (it divides by 255
+    // when it sets the background), so the fractions are scaled up here.
+    double fundo[3] = {0.0, 0.0, 0.0};
+    if (volume3d && volume3d->renderer)
+        volume3d->renderer->GetBackground(fundo);
+    for (double& c : fundo)
+        c *= 255.0;
+    texto += linhaReais(fundo, 3);
+    return CGravadorRegistro::gravarArquivo(QFile::decodeName(caminho), texto);
 }
