@@ -1,5 +1,7 @@
 #include "CRacaPST.h"
 
+#include "CabecalhoCatalogo.h"
+
 CRacaPST::CRacaPST(QObject* pai) : CCatalogoPST<CRaca>("Raca/", "rca", pai)
 {
     carregar(pastaCatalogo());
@@ -19,22 +21,10 @@ int CRacaPST::columnCount(const QModelIndex&) const { return 2; }
 QVariant CRacaPST::data(const QModelIndex& indice, int papel) const
 {
     const CRaca* r = registroDaLinha(indice.row());
-    if (!r || papel != Qt::DisplayRole)
-        return QVariant();
-    switch (indice.column()) {
-    case 0: return QString::number(r->id);
-    case 1: return QString::fromLatin1(r->nome);
-    default: return QVariant();
-    }
+    return r ? celulaIdNome(indice.column(), papel, r->id, r->nome) : QVariant();
 }
 
 QVariant CRacaPST::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
-    if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
-        return QVariant();
-    if (secao == 0)
-        return QString("ID");
-    if (secao == 1)
-        return QString("Nome");
-    return QVariant();
+    return cabecalhoIdNome(secao, orientacao, papel, QStringLiteral("Nome"));
 }

@@ -1,5 +1,7 @@
 #include "CRelatoriosPST.h"
 
+#include "CabecalhoCatalogo.h"
+
 CRelatoriosPST::CRelatoriosPST(QObject* pai) : CCatalogoPST<CRelatorios>("Relatorios/", "rel", pai)
 {
     carregar(pastaCatalogo());
@@ -136,22 +138,12 @@ int CRelatoriosPST::columnCount(const QModelIndex&) const { return 2; }
 QVariant CRelatoriosPST::data(const QModelIndex& indice, int papel) const
 {
     const CRelatorios* r = registroDaLinha(indice.row());
-    if (!r || papel != Qt::DisplayRole)
-        return QVariant();
-    switch (indice.column()) {
-    case 0: return QString::number(r->id);
-    case 1: return QString::fromLatin1(r->nome);
-    default: return QVariant();
-    }
+    return r ? celulaIdNome(indice.column(), papel, r->id, r->nome) : QVariant();
 }
 
 QVariant CRelatoriosPST::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
-    if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
-        return QVariant();
-    if (secao == 0)
-        return QString("ID");
-    if (secao == 1)
-        return CParametros::getInstancia()->idioma.startsWith("pt") ? QString("Nome") : QString("Name");
-    return QVariant();
+    return cabecalhoIdNome(secao, orientacao, papel,
+                           CParametros::getInstancia()->idioma.startsWith("pt") ? QStringLiteral("Nome")
+                                                                               : QStringLiteral("Name"));
 }

@@ -10,3 +10,14 @@ QVariant cabecalhoIdNome(int secao, Qt::Orientation orientacao, int papel, const
         return tituloNome;
     return QVariant();
 }
+
+QVariant celulaIdNome(int coluna, int papel, int id, const QByteArray& nome)
+{
+    if (papel != Qt::DisplayRole)
+        return QVariant();
+    switch (coluna) {
+    case 0: return QString::number(id);
+    case 1: return QString::fromLatin1(nome);
+    default: return QVariant();
+    }
+}
