@@ -77,7 +77,7 @@ void CGravadorRegistro::texto(int offset, int largura, const QByteArray& valor)
 
 void CGravadorRegistro::cor(int offset, const QColor& valor)
 {
-    // Only the invalid and RGB forms are written; any other specification is stored as RGB.
+    // Only the invalid and RGB forms are written; any other colour model is stored as RGB.
     CGravadorRegistro c(16);
     if (!valor.isValid()) {
         c.int32(0, QColor::Invalid);

@@ -81,13 +81,13 @@ QByteArray CLeitorRegistro::texto(int offset, int largura) const
 
 QColor CLeitorRegistro::cor(int offset) const
 {
-    const qint32 spec = int32(offset);
+    const qint32 modelo = int32(offset);
     const quint16 a = uint16(offset + 4);
     const quint16 c1 = uint16(offset + 6);
     const quint16 c2 = uint16(offset + 8);
     const quint16 c3 = uint16(offset + 10);
     const quint16 c4 = uint16(offset + 12);
-    switch (spec) {
+    switch (modelo) {
     case QColor::Rgb:
         return QColor::fromRgba64(c1, c2, c3, a);
     case QColor::Hsv: {

@@ -24,7 +24,7 @@ public:
     char caractere(int offset) const;
     // The zero-terminated text of a fixed array of `largura` bytes (without the terminator).
     QByteArray texto(int offset, int largura) const;
-    // The toolkit's 16-byte colour value: int32 specification, then 16-bit alpha and three
+    // The toolkit's 16-byte colour value: int32 colour model, then 16-bit alpha and three
     // channels and a pad, then two unused bytes.
     QColor cor(int offset) const;
     // The toolkit's date value: a signed 64-bit Julian day number.

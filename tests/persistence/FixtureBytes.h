@@ -41,7 +41,7 @@ inline void txt(QByteArray& b, int off, const char* s)
     for (int i = 0; s[i]; ++i)
         b[off + i] = s[i];
 }
-// The toolkit's colour value: spec 1 (RGB), alpha and channels as 8-bit value x 257.
+// The toolkit's colour value: model 1 (RGB), alpha and channels as 8-bit value x 257.
 inline void corRgb(QByteArray& b, int off, int r, int g, int bl, int a = 255)
 {
     i32(b, off, 1);
