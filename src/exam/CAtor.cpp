@@ -2,6 +2,7 @@
 
 #include "Geometria.h"
 #include "views/CCaixaRecorte.h"
+#include "CTemplate.h"
 
 #include <vtkActor.h>
 #include <vtkProp3D.h>
@@ -51,4 +52,13 @@ void CAtor::alternarRecorteProprio(const CCaixaRecorte* caixaCortes)
     crop->centroX = crop->centroY = crop->centroZ = 0.0;
     crop->tamanhoX = crop->tamanhoY = crop->tamanhoZ = 0.0;
     recortado = true;
+}
+
+void CAtor::adicionarPonto(int id, double x, double y, double z)
+{
+    if (!curva)
+        return;
+    if (comprimento > 0.0 && curva->itens->size() >= 2)
+        return;
+    curva->adicionarItem(id, x, y, z);
 }

@@ -38,6 +38,9 @@ public:
     // sets it and keeps in `crop` a new box with the six bounds of `caixaCortes` (the
     // slice-view set's crop box), centre and size 0. Without a box to copy nothing changes.
     void alternarRecorteProprio(const CCaixaRecorte* caixaCortes);
+    // Appends a point to `curva` (nothing without one), except to a fixed-length line
+    // (`comprimento` > 0) that already has its two points.
+    void adicionarPonto(int id, double x, double y, double z);
 
     vtkSmartPointer<vtkActor> ator;       // mesh, curve in its own view, template curve
     vtkSmartPointer<vtkProp3D> imagem;    // picture prop

@@ -3,7 +3,6 @@
 #include "CAtor.h"
 #include "CControleExame.h"
 #include "CGravadorRegistro.h"
-#include "CItemTemplate.h"
 #include "CListaAtores.h"
 #include "CTemplate.h"
 
@@ -15,10 +14,8 @@
 #include <vtkBox.h>
 #include <vtkClipPolyData.h>
 #include <vtkNew.h>
-#include <vtkParametricFunctionSource.h>
-#include <vtkParametricSpline.h>
 #include <vtkPlaneSource.h>
-#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
 #include <vtkSphereSource.h>
 #include <vtkTransform.h>
@@ -153,17 +150,11 @@ bool CExportarSTL::gravar(const char* nome, bool separados)
             if (!e->curva || e->status != 0 || e->curva->itens->size() < 2)
                 continue;
             // The curve through its points, sampled at 50 places.
-            vtkNew<vtkPoints> passos;
-            for (const CItemTemplate* i : *e->curva->itens)
-                passos->InsertNextPoint(i->x, i->y, i->z);
-            vtkNew<vtkParametricSpline> spline;
-            spline->SetPoints(passos);
-            vtkNew<vtkParametricFunctionSource> amostra;
-            amostra->SetParametricFunction(spline);
-            amostra->SetUResolution(49);
-            amostra->Update();
+            vtkNew<vtkPolyData> amostra;
+            if (!controle->listaAtores->amostrarCurva(e, amostra, 49))
+                continue;
             vtkNew<vtkTubeFilter> tubo;
-            tubo->SetInputConnection(amostra->GetOutputPort());
+            tubo->SetInputData(amostra);
             tubo->SetNumberOfSides(20);
             tubo->SetRadius(0.3);
             tubo->Update();

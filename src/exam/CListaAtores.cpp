@@ -1,12 +1,27 @@
 #include "CListaAtores.h"
 
 #include "CAtor.h"
+#include "CCalculoCefalometrico.h"
+#include "CControleExame.h"
+#include "CItemTemplate.h"
+#include "CPonto3d.h"
+#include "CTemplate.h"
 #include "CParametros.h"
 #include "CReposicao.h"
 #include "Geometria.h"
 #include "IEventListener.h"
 
+#include <vtkAbstractTransform.h>
 #include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkMassProperties.h>
+#include <vtkNew.h>
+#include <vtkParametricFunctionSource.h>
+#include <vtkParametricSpline.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkTriangleFilter.h>
 #include <vtkImageProperty.h>
 #include <vtkImageSlice.h>
 #include <vtkMapper.h>
@@ -14,6 +29,9 @@
 #include <vtkProperty.h>
 #include <vtkTubeFilter.h>
 
+#include <vtkMath.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +55,24 @@ void girarProp(vtkProp3D* prop, double angulo, int eixo, const double centro[3])
     case 2: prop->RotateZ(angulo); break;
     default: break;
     }
+}
+
+// A parametric-function source over the spline through the points; `resolucao` 0 keeps
+// the source's default.
+vtkSmartPointer<vtkParametricFunctionSource> splineDe(vtkPoints* pontos, bool fechado,
+                                                      int resolucao)
+{
+    vtkNew<vtkParametricSpline> spline;
+    spline->SetPoints(pontos);
+    spline->SetClosed(fechado);
+    auto fonte = vtkSmartPointer<vtkParametricFunctionSource>::New();
+    fonte->SetParametricFunction(spline);
+    if (resolucao > 0) {
+        fonte->SetUResolution(resolucao);
+        fonte->SetScalarModeToNone();
+    }
+    fonte->Update();
+    return fonte;
 }
 
 } // namespace
@@ -399,4 +435,183 @@ vtkProp3D* CListaAtores::procurarImagemNoPonto(double x, double y, double z, int
             return e->imagem;
     }
     return nullptr;
+}
+
+// ---- curves ----
+
+void CListaAtores::atualizarCurva(int indice)
+{
+    CAtor* e = at(indice);
+    if (!e->curva)
+        return;
+    if (e->ator)
+        atualizarAtorCurva(e, e->ator, false);
+    if (e->ator2)
+        atualizarAtorCurva(e, e->ator2, true);
+}
+
+void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segundoAtor)
+{
+    Q_UNUSED(segundoAtor); // the template record keeps no occlusogram offsets or turn here
+    if (!elemento->curva || !ator || elemento->curva->itens->isEmpty())
+        return;
+    // Axial curves without a tube lie on the view's plane unless the oblique cut is on.
+    const bool noPlano = !elemento->tubo && (!controle || controle->tipoAngulacao != 2);
+    const double zmax = controle ? controle->limites[5] : 0.0;
+    vtkNew<vtkPoints> pontos;
+    for (const CItemTemplate* p : *elemento->curva->itens) {
+        double z = p->z;
+        if (noPlano && (elemento->lado == 3 || elemento->lado == 203))
+            z = zmax;
+        else if (noPlano && elemento->lado == 103)
+            z = 0.0;
+        pontos->InsertNextPoint(p->x, p->y, z);
+    }
+    auto fonte = splineDe(pontos, elemento->curva->fechado, 0);
+    vtkAlgorithmOutput* entrada = fonte->GetOutputPort();
+    if (elemento->tubo) {
+        elemento->tubo->SetInputConnection(entrada);
+        elemento->tubo->Update();
+        entrada = elemento->tubo->GetOutputPort();
+    }
+    if (!ator->GetMapper())
+        ator->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
+    ator->GetMapper()->SetInputConnection(entrada);
+    ator->GetProperty()->SetLineWidth(
+        static_cast<float>(static_cast<int>(CParametros::getInstancia()->espLinha)));
+}
+
+double CListaAtores::comprimentoCurva(int indice) const
+{
+    const CAtor* e = at(indice);
+    if (!e->curva || e->curva->itens->isEmpty())
+        return 0.0;
+    const double zmax = controle ? controle->limites[5] : 0.0;
+    vtkNew<vtkPoints> pontos;
+    for (const CItemTemplate* p : *e->curva->itens) {
+        // A landmark-tied point is an offset from that landmark (the origin when unknown).
+        CPonto3d d;
+        if (p->ponto != 0 && controle && !controle->calculoCefalometrico()->posicaoPonto(p->ponto, &d))
+            d = CPonto3d();
+        double z = p->z + d.z;
+        if (e->lado == 3 || e->lado == 203)
+            z = zmax;
+        else if (e->lado == 103)
+            z = 0.0;
+        pontos->InsertNextPoint(p->x + d.x, p->y + d.y, z);
+    }
+    auto fonte = splineDe(pontos, e->curva->fechado, 0);
+    vtkPoints* amostras = fonte->GetOutput()->GetPoints();
+    if (!amostras || amostras->GetNumberOfPoints() < 2)
+        return 0.0;
+    double total = 0.0;
+    double a[3], b[3];
+    amostras->GetPoint(0, a);
+    for (vtkIdType i = 1; i < amostras->GetNumberOfPoints(); ++i) {
+        amostras->GetPoint(i, b);
+        total += std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
+        a[0] = b[0]; a[1] = b[1]; a[2] = b[2];
+    }
+    return total;
+}
+
+double CListaAtores::calcularAreaCurva(int indice) const
+{
+    const CAtor* e = at(indice);
+    if (!e->curva || e->curva->itens->size() < 3)
+        return 0.0;
+    vtkNew<vtkPoints> pontos;
+    vtkNew<vtkCellArray> poligono;
+    poligono->InsertNextCell(e->curva->itens->size());
+    for (const CItemTemplate* p : *e->curva->itens)
+        poligono->InsertCellPoint(pontos->InsertNextPoint(p->x, p->y, p->z));
+    vtkNew<vtkPolyData> dados;
+    dados->SetPoints(pontos);
+    dados->SetPolys(poligono);
+    vtkNew<vtkTriangleFilter> triangulos;
+    triangulos->SetInputData(dados);
+    vtkNew<vtkMassProperties> massa;
+    massa->SetInputConnection(triangulos->GetOutputPort());
+    massa->Update();
+    return massa->GetSurfaceArea();
+}
+
+bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida, int resolucao,
+                                       double altura, bool mapearPanoramica) const
+{
+    if (mapearPanoramica || !elemento || !saida || !elemento->curva
+        || elemento->curva->itens->isEmpty() || resolucao < 1)
+        return false;
+    vtkNew<vtkPoints> pontos;
+    for (const CItemTemplate* p : *elemento->curva->itens)
+        pontos->InsertNextPoint(p->x, p->y,
+                                altura >= 0.0 && elemento->lado == 3 ? altura : p->z);
+    auto fonte = splineDe(pontos, elemento->curva->fechado, resolucao);
+    saida->DeepCopy(fonte->GetOutput());
+    return true;
+}
+
+bool CListaAtores::amostrarCurva(const CAtor* elemento, vtkPolyData* saida, int resolucao) const
+{
+    return gerarCurvaAmostrada(elemento, saida, resolucao, -1.0, false);
+}
+
+void CListaAtores::aplicarComprimento(int indice, int fixo)
+{
+    CAtor* e = at(indice);
+    if (!e->curva || e->comprimento <= 0.0 || e->curva->itens->size() != 2 || (fixo != 0 && fixo != 1))
+        return;
+    const CItemTemplate* p = e->curva->itens->at(fixo);
+    CItemTemplate* q = e->curva->itens->at(1 - fixo);
+    const double d[3] = {q->x - p->x, q->y - p->y, q->z - p->z};
+    const double l = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    if (l == 0.0)
+        return; // coincident points give no direction
+    q->x = p->x + d[0] / l * e->comprimento;
+    q->y = p->y + d[1] / l * e->comprimento;
+    q->z = p->z + d[2] / l * e->comprimento;
+}
+
+void CListaAtores::transformarCurvas(vtkAbstractTransform* transformacao)
+{
+    if (!transformacao)
+        return;
+    for (int i = 0; i < size(); ++i) {
+        CAtor* e = at(i);
+        if (!e->curva || !e->respeitaAngular)
+            continue;
+        for (CItemTemplate* p : *e->curva->itens) {
+            double t[3];
+            const double entrada[3] = {p->x, p->y, p->z};
+            transformacao->TransformPoint(entrada, t);
+            p->x = t[0]; p->y = t[1]; p->z = t[2];
+        }
+        atualizarCurva(i);
+    }
+}
+
+int CListaAtores::girarPontos(int indice, double angulo, const double* centro)
+{
+    if (selecao->isEmpty())
+        return 0;
+    double c[3] = {0.0, 0.0, 0.0};
+    if (centro) {
+        c[0] = centro[0]; c[1] = centro[1]; c[2] = centro[2];
+    } else if (indice >= 0 && indice < size() && at(indice)->ator) {
+        const double* m = at(indice)->ator->GetCenter();
+        c[0] = m[0]; c[1] = m[1]; c[2] = m[2];
+    }
+    const double rad = vtkMath::RadiansFromDegrees(angulo);
+    const double co = std::cos(rad), se = std::sin(rad);
+    for (int i : *selecao) {
+        if (i < 0 || i >= size() || !at(i)->curva)
+            continue;
+        for (CItemTemplate* p : *at(i)->curva->itens) {
+            const double x = p->x - c[0], y = p->y - c[1];
+            p->x = c[0] + x * co - y * se;
+            p->y = c[1] + x * se + y * co;
+        }
+        atualizarCurva(i);
+    }
+    return selecao->size();
 }

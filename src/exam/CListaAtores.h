@@ -17,6 +17,8 @@ class CControleExame;
 class CReposicao;
 class IEventListener;
 class vtkActor;
+class vtkAbstractTransform;
+class vtkPolyData;
 class vtkProp;
 class vtkProp3D;
 
@@ -101,6 +103,33 @@ public:
     // The picture of the first element of view `lado` whose position lies less than 4 units
     // from the point on every axis but the view's own; null when none.
     vtkProp3D* procurarImagemNoPonto(double x, double y, double z, int lado) const;
+
+    // ---- curves ----
+    // Rebuilds the curve element's main actor and, when present, its second actor.
+    void atualizarCurva(int indice);
+    // Rebuilds one actor of a curve element from its points: a spline (closed when the curve
+    // is) through the points, drawn at the view's plane height for axial views unless the
+    // element has a tube or the oblique cut is on; through the element's tube when it has one.
+    void atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segundoAtor);
+    // Length in millimetres of the spline through the points (landmark-tied points are
+    // offsets from their landmark); 0 for fewer than two samples or no curve.
+    double comprimentoCurva(int indice) const;
+    // Area of the polygon through the curve points.
+    double calcularAreaCurva(int indice) const;
+    // The spline through the points sampled at `resolucao` steps into `saida`. A height of 0
+    // or more replaces z for an axial-view element. `mapearPanoramica` needs the panoramic
+    // pane, which this layer cannot reach: the request is refused (false, output untouched).
+    bool gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida, int resolucao,
+                             double altura, bool mapearPanoramica) const;
+    bool amostrarCurva(const CAtor* elemento, vtkPolyData* saida, int resolucao = 499) const;
+    // Moves the free point of a fixed-length line so that its largest coordinate difference
+    // from the fixed point (0 or 1) equals the length.
+    void aplicarComprimento(int indice, int fixo);
+    // Passes the points of every curve that follows the angulation through the transform.
+    void transformarCurvas(vtkAbstractTransform* transformacao);
+    // Turns the points of every selected curve by `angulo` degrees about the Z axis through
+    // `centro` (else the centre of the indexed element's actor); returns the selection size.
+    int girarPontos(int indice, double angulo, const double* centro = nullptr);
 
     // ---- members ----
     CAtor* ultimo = nullptr;
