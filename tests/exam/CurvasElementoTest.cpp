@@ -66,7 +66,7 @@ protected:
     QList<CTemplate*> modelos;
 };
 
-TEST_F(CurvasElementoTeste, RuleraRecusaTerceiroPontoCurvaLivreNao)
+TEST_F(CurvasElementoTeste, ReguaRecusaTerceiroPontoCurvaLivreNao)
 {
     CAtor* livre = curva(0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     EXPECT_EQ(livre->curva->itens->size(), 3);
