@@ -1,7 +1,9 @@
 # Thin wrappers over the install script, CMake and CTest.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-XVFB = xvfb-run -a -s "-screen 0 1920x1080x24"
+# -noreset: with many tests starting and ending at once, the server must not reset
+# (and drop the newest connections) each time its last client leaves.
+XVFB = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 
 .PHONY: all deps configure build run test bench clean
 

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
             listing = true;
     ::testing::InitGoogleTest(&argc, argv);
+    // A peer that hangs up (a test server, a closed display socket) gives an error to the
+    // writer, not a signal that ends the whole test program.
+    std::signal(SIGPIPE, SIG_IGN);
     if (listing)
         return RUN_ALL_TESTS();
 
