@@ -232,3 +232,20 @@ void AdaptadorControleVistas::atualizaEstadoToolbar()
     if (c->ouvinte)
         c->ouvinte->atualizaEstadoToolbar();
 }
+
+void AdaptadorControleVistas::pontoSelecionado(int tipo, int indice)
+{
+    if (c->ouvinte)
+        c->ouvinte->PontoSelecionado(tipo, indice);
+}
+
+bool AdaptadorControleVistas::isPanVisible()
+{
+    return c->ouvinte && c->ouvinte->isPanVisible();
+}
+
+void AdaptadorControleVistas::atualizaSBR()
+{
+    if (c->ouvinte)
+        c->ouvinte->atualizaSBR();
+}

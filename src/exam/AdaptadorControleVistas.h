@@ -75,6 +75,9 @@ public:
 
     void showMessage(const QString& texto, const QString& chave, const QString& parametro) override;
     void atualizaEstadoToolbar() override;
+    void pontoSelecionado(int tipo, int indice) override;
+    bool isPanVisible() override;
+    void atualizaSBR() override;
 
 private:
     CControleExame* c;
