@@ -149,6 +149,10 @@ bool AdaptadorControleVistas::mostrarTodosPontos()
     return c->perfilExibicao && c->perfilExibicao->todosPontos;
 }
 
+CPerfilExibicao* AdaptadorControleVistas::perfilExibicao() { return c->perfilExibicao; }
+CListaAtores* AdaptadorControleVistas::listaAtores() { return c->listaAtores; }
+QList<CObliquo*>* AdaptadorControleVistas::obliquos() { return &c->obliquos; }
+
 int AdaptadorControleVistas::procurarElemento(const QString& nome)
 {
     return c->listaAtores ? c->listaAtores->procurarElemento(nome) : -1;

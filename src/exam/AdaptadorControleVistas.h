@@ -51,6 +51,9 @@ public:
     void setPontoFinalMarcado(int i, double x, double y, double z, int tipo) override;
     int novoPontoMarcado(int tipoVista) override;
     bool mostrarTodosPontos() override;
+    CPerfilExibicao* perfilExibicao() override;
+    CListaAtores* listaAtores() override;
+    QList<CObliquo*>* obliquos() override;
 
     int procurarElemento(const QString& nome) override;
     void adicionarVolume(vtkProp* prop, const QString& nome) override;

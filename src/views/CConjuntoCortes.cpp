@@ -6,16 +6,30 @@
 #include "CVUXDesenhos.h"
 #include "EstiloCurvaBase.h"
 #include "IControleVistas.h"
+#include "CVolume3d.h"
+#include "exam/CAtor.h"
+#include "exam/CListaAtores.h"
+#include "persistence/CObliquo.h"
+#include "persistence/CTemplate.h"
 #include "persistence/CFiltroCorte.h"
+#include "persistence/CPerfilExibicao.h"
+#include "persistence/CPonto3d.h"
 #include "persistence/CPontos.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <exception>
+#include <vtkCamera.h>
 #include <vtkImageProperty.h>
 #include <vtkImageResliceMapper.h>
 #include <vtkImageSlice.h>
 #include <vtkRenderWindow.h>
+#include <vtkProp3D.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
+#include <vtkTubeFilter.h>
+#include <vtkVolume.h>
 
 CConjuntoCortes::CConjuntoCortes()
 {
@@ -375,4 +389,298 @@ void CConjuntoCortes::reiniciarLinhasReferencia()
     for (CCorte2d* c : {corteCoronal, corteSagital, corteAxial})
         if (c && c->getDesenhos())
             c->getDesenhos()->reiniciarLinhaReferencia();
+}
+
+// ---------------------------------------------------------------------------------------
+// Slice navigation
+
+void CConjuntoCortes::moverCortes(double x, double y, double z)
+{
+    if (controle && controle->tipoAngulacao() == 2)
+    {
+        if (corteAtivo)
+            corteAtivo->moverCortesObliquo(x, y, z);
+        return;
+    }
+    if (corteSagital)
+        corteSagital->setPosicao(x);
+    if (corteCoronal)
+        corteCoronal->setPosicao(y);
+    if (corteAxial)
+        corteAxial->setPosicao(z);
+}
+
+void CConjuntoCortes::moverCortesParaPonto(const CPonto3d& ponto)
+{
+    moverCortes(ponto.x, ponto.y, ponto.z);
+}
+
+void CConjuntoCortes::centralizarCortes(double x, double y, double z)
+{
+    for (CCorte2d* c : cortes)
+    {
+        try
+        {
+            c->centralizarEm(x, y, z);
+            c->renderizar();
+        }
+        catch (...)
+        {
+            // one failing view does not stop the others
+        }
+    }
+}
+
+void CConjuntoCortes::animarCortesAte(double x, double y, double z)
+{
+    double c[3];
+    getPosicaoCortes(c);
+    const double d[3] = {x - c[0], y - c[1], z - c[2]};
+    const double distancia = std::max({std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])});
+    if (!(distancia > 0))
+        return;
+    const double passo = distancia > 50 ? 5 : distancia > 20 ? 2 : 1;
+
+    const int movendoAntes = movendo;
+    movendo = 1;
+    CPerfilExibicao* perfil = controle ? controle->perfilExibicao() : nullptr;
+    const bool marcasAntes = perfil && perfil->mprPequena;
+    if (perfil)
+        perfil->mprPequena = true;
+
+    const int codigoAtivo = corteAtivo ? corteAtivo->getCodigo() : -1;
+    for (double s = 0; s < distancia; s += passo)
+    {
+        const double f = s / distancia;
+        moverCortes(c[0] + d[0] * f, c[1] + d[1] * f, c[2] + d[2] * f);
+        for (CCorte2d* v : {corteAxial, corteSagital, corteCoronal})
+            if (v && v->getCodigo() != codigoAtivo)
+                v->centralizarNoCursor();
+        renderizarTodos();
+    }
+
+    movendo = movendoAntes != 0 ? 1 : 0;
+    if (perfil)
+        perfil->mprPequena = marcasAntes;
+}
+
+vtkTransform* CConjuntoCortes::transformacaoBotao(const QString& botao, int vista, vtkLinearTransform* inicial)
+{
+    const double f = passoMover / 100.0;
+    const double t = passoGiro / 100.0;
+    double tx = 0, ty = 0, tz = 0;
+    // Left/right move along the view's horizontal axis, up/down along its vertical one.
+    if (botao == QLatin1String("btnEsquerda") || botao == QLatin1String("btnDireita"))
+    {
+        const double s = botao == QLatin1String("btnEsquerda") ? -f : f;
+        if (vista == 1 || vista == 3)
+            tx = s;
+        else if (vista == 2)
+            ty = s;
+    }
+    else if (botao == QLatin1String("btnSobe") || botao == QLatin1String("btnDesce"))
+    {
+        const double s = botao == QLatin1String("btnSobe") ? -f : f;
+        if (vista == 1 || vista == 2)
+            tz = s;
+        else if (vista == 3)
+            ty = -s;
+    }
+
+    vtkTransform* transformacao = vtkTransform::New();
+    transformacao->PostMultiply();
+    if (inicial)
+        transformacao->SetMatrix(inicial->GetMatrix());
+    if (botao == QLatin1String("btnGirarD") || botao == QLatin1String("btnGirarE"))
+    {
+        double c[3];
+        getPosicaoCortes(c);
+        const double b = botao == QLatin1String("btnGirarE") ? t : -t;
+        transformacao->Translate(-c[0], -c[1], -c[2]);
+        switch (vista)
+        {
+        case 1: transformacao->RotateY(b); break;
+        case 2: transformacao->RotateX(-b); break;
+        case 3: transformacao->RotateZ(b); break;
+        default: break;
+        }
+        transformacao->Translate(c[0], c[1], c[2]);
+    }
+    transformacao->Translate(tx, ty, tz);
+    return transformacao;
+}
+
+void CConjuntoCortes::moverPorBotao(const QString& botao, const QString& vista, CAtor* elemento)
+{
+    if (!elemento)
+        return;
+    const bool segundoVolume = elemento->volume != nullptr;
+    vtkProp3D* alvo = nullptr;
+    if (segundoVolume)
+        alvo = controle ? controle->volume2() : nullptr;
+    else
+        alvo = elemento->ator;
+    if (!alvo)
+        return;
+    vtkSmartPointer<vtkTransform> transformacao;
+    transformacao.TakeReference(transformacaoBotao(botao, vista.toInt(), alvo->GetUserTransform()));
+    alvo->SetUserTransform(transformacao);
+    if (segundoVolume)
+        for (CCorte2d* v : {corteAxial, corteCoronal, corteSagital})
+            if (v && v->getImagemSlice2())
+                v->getImagemSlice2()->SetUserTransform(transformacao);
+    if (controle)
+        controle->renderizar3d();
+    renderizarTodos();
+}
+
+void CConjuntoCortes::reiniciarOrientacao(bool renderizar, bool reiniciarCamerasVistas)
+{
+    limparEspelhamento();
+    const bool obliquo = controle && controle->tipoAngulacao() == 2;
+    if (obliquo)
+        reiniciarLinhasReferencia();
+    const std::pair<CCorte2d*, double> rolagens[3] = {{corteSagital, -90.0}, {corteCoronal, 0.0}, {corteAxial, 0.0}};
+    for (const auto& r : rolagens)
+    {
+        if (!r.first)
+            continue;
+        if (r.first->getRenderizador())
+            r.first->getRenderizador()->GetActiveCamera()->SetRoll(r.second);
+        r.first->setAngulacao(0, 0, 0, true);
+    }
+    if (reiniciarCamerasVistas)
+        reiniciarCameras();
+    reiniciarLinhasReferencia();
+    angulacaoAlterada = false;
+    for (CCorte2d* v : {corteAxial, corteCoronal, corteSagital})
+        if (v)
+            v->reiniciarNormal();
+    if (obliquo)
+        for (CCorte2d* v : {corteAxial, corteSagital, corteCoronal})
+            if (v)
+                v->atualizarPlanosObliquos();
+    if (renderizar)
+        renderizarTodos();
+}
+
+// ---------------------------------------------------------------------------------------
+// Oblique records
+
+namespace {
+
+bool curvaUtilizavel(const CAtor* e)
+{
+    return e && e->curva && e->curva->itens && e->curva->itens->size() >= 2;
+}
+
+} // namespace
+
+CObliquo* CConjuntoCortes::getObliquoAtual()
+{
+    QList<CObliquo*>* lista = controle ? controle->obliquos() : nullptr;
+    if (!lista || indiceObliquoAtual < 0 || indiceObliquoAtual >= lista->size())
+        return nullptr;
+    return lista->at(indiceObliquoAtual);
+}
+
+void CConjuntoCortes::restaurarAlturaObliquo()
+{
+    CObliquo* o = getObliquoAtual();
+    if (o && o->alturaCorte != 0 && corteAxial)
+        corteAxial->setPosicao(o->alturaCorte);
+}
+
+void CConjuntoCortes::ocultarCurvasSemTubo()
+{
+    CListaAtores* lista = controle ? controle->listaAtores() : nullptr;
+    if (!lista)
+        return;
+    for (CAtor* e : *lista)
+        if (e->curva && !e->tubo)
+            lista->setVisibilidade(e, false);
+}
+
+void CConjuntoCortes::ocultarElementoObliquo()
+{
+    mostrarElementoObliquo(false);
+}
+
+void CConjuntoCortes::mostrarElementoObliquo()
+{
+    mostrarElementoObliquo(true);
+}
+
+void CConjuntoCortes::mostrarElementoObliquo(bool visivel)
+{
+    CObliquo* o = getObliquoAtual();
+    CListaAtores* lista = controle ? controle->listaAtores() : nullptr;
+    if (!o || !lista)
+        return;
+    const int i = lista->procurarElemento(o->getNome());
+    if (i >= 0)
+        lista->setVisibilidade(lista->at(i), visivel);
+}
+
+int CConjuntoCortes::indiceCurvaPorNome(const QString& texto)
+{
+    CListaAtores* lista = controle ? controle->listaAtores() : nullptr;
+    if (!lista)
+        return -1;
+    for (int i = 0; i < lista->size(); ++i)
+    {
+        const CAtor* e = lista->at(i);
+        if (curvaUtilizavel(e) && e->nome && e->nome->startsWith(texto))
+            return i;
+    }
+    return -1;
+}
+
+void CConjuntoCortes::selecionarObliquo(int indice)
+{
+    QList<CObliquo*>* lista = controle ? controle->obliquos() : nullptr;
+    if (!lista || indice == indiceObliquoAtual || indice < 0 || indice >= lista->size())
+        return;
+    ocultarCurvasSemTubo();
+    CObliquo* antigo = getObliquoAtual();
+    indiceObliquoAtual = indice;
+    grupoVisivel = indice;
+    CObliquo* novo = lista->at(indice);
+
+    if (novo->alturaCorte != 0)
+    {
+        if (corteAxial)
+            corteAxial->setPosicao(novo->alturaCorte);
+    }
+    else
+    {
+        if (indice != 0 && antigo)
+        {
+            novo->angx = antigo->angx;
+            novo->angy = antigo->angy;
+            novo->angz = antigo->angz;
+        }
+        if (corteAxial)
+            novo->alturaCorte = corteAxial->getPosicao();
+    }
+
+    const bool mudou = !antigo || novo->angx != antigo->angx || novo->angy != antigo->angy ||
+                       novo->angz != antigo->angz;
+    if (mudou)
+    {
+        if (CVolume3d* v = controle->volume3d())
+        {
+            if (novo->angx != 0 || novo->angy != 0 || novo->angz != 0)
+                v->aplicarAngulacao(novo->angx, novo->angy, novo->angz, true, true);
+            else
+                v->desfazerAngulacao();
+        }
+        controle->setProgresso(100);
+    }
+
+    const bool travadoAntes = travado;
+    travado = false;
+    restaurarAlturaObliquo();
+    travado = travadoAntes;
+    renderizarTodos();
 }

@@ -9,14 +9,19 @@
 #include <QString>
 #include <vtkSmartPointer.h>
 
+class CAtor;
 class CCaixaRecorte;
 class CCorte2d;
 class CFiltroCorte;
 class CMedidas;
+class CObliquo;
+class CPonto3d;
 class CPontos;
 class IControleVistas;
 class vtkImageProperty;
+class vtkLinearTransform;
 class vtkRenderWindow;
+class vtkTransform;
 
 class CConjuntoCortes
 {
@@ -68,6 +73,54 @@ public:
     void getPosicaoCortes(double posicao[3]);
     // Puts the reference lines of the three MPR overlays back on the slice cursor.
     void reiniciarLinhasReferencia();
+
+    // ---- slice navigation ----
+    // Moves the slice cursor to the point: in the oblique mode the active view moves the
+    // three slice lines (nothing without an active view); otherwise the sagittal view goes
+    // to x, the coronal view to y and the axial view to z.
+    void moverCortes(double x, double y, double z);
+    void moverCortesParaPonto(const CPonto3d& ponto);
+    // Every view turns its camera to look at the point (keeping its offset) and renders;
+    // a failing view does not stop the others.
+    void centralizarCortes(double x, double y, double z);
+    // Moves the slices towards the point in steps of 1, 2 or 5 mm (by the largest axis
+    // distance), rendering each step; stops before the last step, up to one step short.
+    void animarCortesAte(double x, double y, double z);
+    // One press of a move or turn button of the positioning dialog: `botao` is the button
+    // name, `vista` the view code as text (1 coronal, 2 sagittal, 3 axial). Moves the
+    // element's surface prop, or the second volume and its slices when the element holds a
+    // volume prop.
+    void moverPorBotao(const QString& botao, const QString& vista, CAtor* elemento);
+    // The transform of one button press applied after `inicial` (identity when null), with
+    // the slice cursor as the turning centre. A new transform owned by the caller.
+    vtkTransform* transformacaoBotao(const QString& botao, int vista, vtkLinearTransform* inicial);
+    // Back to the standard orientation: mirror flags cleared, rolls and angles zeroed,
+    // cameras reset when asked, reference lines on the slice cursor, standard normals.
+    void reiniciarOrientacao(bool renderizar, bool reiniciarCamerasVistas);
+
+    // ---- oblique records ----
+    // The study's oblique record at the current index; null when there is none.
+    CObliquo* getObliquoAtual();
+    // Makes the record at the index current: hides curves without a tube, carries the axial
+    // position and angles over to a record that has none, angulates the volume by the
+    // record's angles (or drops the angulation when they are all 0) and renders. Nothing for
+    // the current index or an index out of range.
+    void selecionarObliquo(int indice);
+    // The axial view goes to the current record's stored position when it is not 0.
+    void restaurarAlturaObliquo();
+    // Hides every scene element that has a curve and no tube.
+    void ocultarCurvasSemTubo();
+    // Hide or show the element of the current record (its name, or "Caminho " + its name).
+    void ocultarElementoObliquo();
+    void mostrarElementoObliquo();
+    // Index of the first element with a curve of two or more points whose name starts with
+    // the text (case-sensitive); -1 when none.
+    int indiceCurvaPorNome(const QString& texto);
+
+private:
+    void mostrarElementoObliquo(bool visivel);
+
+public:
 
     CCorte2d* getCorteCoronal() const { return corteCoronal; }
     CCorte2d* getCorteSagital() const { return corteSagital; }

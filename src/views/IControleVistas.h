@@ -25,6 +25,9 @@ class vtkVolumeMapper;
 class CConjuntoCortes;
 class CFiltro3d;
 class CFiltro3dPST;
+class CListaAtores;
+class CObliquo;
+class CPerfilExibicao;
 class CPontos;
 class CVolume3d;
 
@@ -124,6 +127,11 @@ public:
     virtual void atualizarContornosCortes() {}
     virtual void transformarCurvas(vtkTransform* t) { (void)t; }
 
+    // The scene-element list (listaAtores) and the oblique records (obliquos); null when
+    // the study keeps none.
+    virtual CListaAtores* listaAtores() { return nullptr; }
+    virtual QList<CObliquo*>* obliquos() { return nullptr; }
+
     // ---- 3-D filters ----
     // The study's used 3-D filters (filtros3d).
     virtual QList<CFiltro3d*>& filtros3d() = 0;
@@ -144,6 +152,8 @@ public:
     // Slab axis of the 3-D view (eixoFatia) and its display about the slices.
     virtual int eixoFatia() { return 0; }
     virtual void fatiar3d(int eixo) { (void)eixo; }
+    // The display profile of the study (perfilExibicao); null when none.
+    virtual CPerfilExibicao* perfilExibicao() { return nullptr; }
     // Rotates the volume and the slice image actors about a centre (Part of the controller's
     // view operations).
     virtual void rotacionarVolume(double a, double b, double c, const double centro[3])

@@ -2,6 +2,7 @@
 // A study for the view tests: a generated CT-like volume in the exam controller's pipeline
 // (working volume, image-information stage, volume prop and mapper) and plain lists for the
 // drawing items, elements and catalogue, with counters of the services the views call.
+#include "persistence/CPerfilExibicao.h"
 #include "views/IControleVistas.h"
 
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <vtkImageAlgorithm.h>
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
+#include <vtkVolume.h>
 
 class vtkImageChangeInformation;
 class vtkSmartVolumeMapper;
@@ -80,6 +82,14 @@ public:
     CVolume3d* volume3d() override { return volume3d_; }
     CConjuntoCortes* conjuntoCortes() override { return conjunto_; }
     void renderizar3d() override { ++renders3d; }
+    CPerfilExibicao* perfilExibicao() override { return &perfil; }
+    CListaAtores* listaAtores() override { return listaAtores_; }
+    QList<CObliquo*>* obliquos() override { return &obliquos_; }
+    CListaAtores* listaAtores_ = nullptr;   // not owned
+    QList<CObliquo*> obliquos_;             // not owned
+    vtkVolume* volume2() override { return volume2_; }
+    vtkSmartPointer<vtkVolume> volume2_;
+    CPerfilExibicao perfil;
     void rotacionarVolume(double, double, double, const double*) override { ++rotacoes; }
     int qtdCatalogoPontos() override { return static_cast<int>(catalogo.size()); }
     CPontos* catalogoPonto(int i) override;
