@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class CAtor;
 class CDadosAtor;
 class CListaDesenhos;
 
@@ -40,5 +41,6 @@ public:
     bool espelharDepois = false;
     QList<double> selecao;
     CListaDesenhos* listaDesenhos = nullptr; // the section's drawing holder (exam side)
+    CAtor* elementoCurva = nullptr;          // the section's curve element (exam side; not saved)
     QList<CDadosAtor*> elementos;            // owned
 };

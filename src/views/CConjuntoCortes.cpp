@@ -684,3 +684,50 @@ void CConjuntoCortes::selecionarObliquo(int indice)
     travado = travadoAntes;
     renderizarTodos();
 }
+
+bool CConjuntoCortes::buscarCurvaPanoramica()
+{
+    CObliquo* registro = getObliquoAtual();
+    CListaAtores* lista = controle ? controle->listaAtores() : nullptr;
+    if (!registro || !lista)
+        return false;
+    const QString nome = registro->getNome();
+    const QString caminho = QStringLiteral("Caminho ") + nome;
+    for (CAtor* e : *lista)
+    {
+        if (curvaUtilizavel(e) && e->nome && (e->nome->startsWith(nome) || e->nome->startsWith(caminho)))
+        {
+            registro->elementoCurva = e;
+            return true;
+        }
+    }
+    auto adotar = [&](CAtor* e) {
+        *e->nome = nome;
+        registro->elementoCurva = e;
+    };
+    if (lista->selecao && !lista->selecao->isEmpty())
+    {
+        const int i = lista->selecao->first();
+        CAtor* e = i >= 0 && i < lista->size() ? lista->at(i) : nullptr;
+        if (curvaUtilizavel(e) && e->fase == controle->idFaseAtual())
+        {
+            adotar(e);
+            e->respeitaAngular = false;
+            return true;
+        }
+    }
+    const QList<CObliquo*>* registros = controle->obliquos();
+    for (CAtor* e : *lista)
+    {
+        if (e->tubo || !curvaUtilizavel(e) || !e->nome)
+            continue;
+        bool deOutro = false;
+        for (const CObliquo* o : *registros)
+            deOutro = deOutro || e->nome->contains(o->getNome());
+        if (deOutro)
+            continue;
+        adotar(e);
+        return true;
+    }
+    return false;
+}

@@ -116,6 +116,11 @@ public:
     // Index of the first element with a curve of two or more points whose name starts with
     // the text (case-sensitive); -1 when none.
     int indiceCurvaPorNome(const QString& texto);
+    // Finds the curve element of the current oblique record and stores it in the record:
+    // one named after the record, else the selected curve of the current phase, else the
+    // first untubed curve not named after any record (the last two take the record's name).
+    // False without a record or when no element qualifies.
+    bool buscarCurvaPanoramica();
 
 private:
     void mostrarElementoObliquo(bool visivel);

@@ -308,4 +308,41 @@ TEST_F(ObliquosCortes, RecordWithoutAnglesDropsTheVolumeAngulation)
     EXPECT_EQ(estudo->volume3d()->transformacaoAngulacao, nullptr);
 }
 
+TEST_F(ObliquosCortes, PanoramicCurveLookupOrder)
+{
+    // Step 1: named after the record ("Caminho " + name counts), a usable curve only.
+    curva("Obq0", 1);
+    CAtor* caminho = curva("Caminho Obq0 arco", 2);
+    EXPECT_TRUE(conjunto->buscarCurvaPanoramica());
+    EXPECT_EQ(registros[0].elementoCurva, caminho);
+    *caminho->nome = "Livre";
+
+    // Step 2: the selected curve of the current phase takes the record's name.
+    CAtor* tubo = curva("Canal", 3, true);
+    CAtor* outro = curva("Obq1 desenho", 3);
+    CAtor* livre = curva("Arco", 3);
+    livre->fase = 7;
+    estudo->faseAtual = 7;
+    lista.selecao->append(lista.indexOf(livre));
+    EXPECT_TRUE(conjunto->buscarCurvaPanoramica());
+    EXPECT_EQ(registros[0].elementoCurva, livre);
+    EXPECT_EQ(*livre->nome, "Obq0");
+    EXPECT_FALSE(livre->respeitaAngular);
+
+    // Step 3: the first untubed curve not named after any record.
+    lista.selecao->clear();
+    *livre->nome = "Arco";
+    lista.removeOne(livre);
+    lista.prepend(livre);
+    lista.removeOne(caminho);
+    EXPECT_TRUE(conjunto->buscarCurvaPanoramica());
+    EXPECT_EQ(registros[0].elementoCurva, livre);
+    EXPECT_EQ(tubo->nome->compare("Canal"), 0);
+    EXPECT_EQ(*outro->nome, "Obq1 desenho");
+    delete caminho;
+
+    estudo->obliquos_.clear();
+    EXPECT_FALSE(conjunto->buscarCurvaPanoramica());
+}
+
 } // namespace
