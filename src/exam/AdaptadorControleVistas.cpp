@@ -152,6 +152,7 @@ bool AdaptadorControleVistas::mostrarTodosPontos()
 CPerfilExibicao* AdaptadorControleVistas::perfilExibicao() { return c->perfilExibicao; }
 CListaAtores* AdaptadorControleVistas::listaAtores() { return c->listaAtores; }
 QList<CObliquo*>* AdaptadorControleVistas::obliquos() { return &c->obliquos; }
+int AdaptadorControleVistas::idFaseAtual() { return c->faseAtual ? c->faseAtual->numero : -1; }
 
 int AdaptadorControleVistas::procurarElemento(const QString& nome)
 {
@@ -189,6 +190,15 @@ void AdaptadorControleVistas::aplicarRecorte(int ligado) { c->aplicarRecorte(lig
 void AdaptadorControleVistas::renderizar3d() { c->renderizar3d(); }
 void AdaptadorControleVistas::setProgresso(double valor) { c->setProgresso(valor); }
 int AdaptadorControleVistas::eixoFatia() { return c->eixoFatia; }
+void AdaptadorControleVistas::fatiar3d(int eixo) { c->fatiar3d(eixo); }
+void AdaptadorControleVistas::posicionarCursor3d(double x, double y, double z) { c->posicionarCursor3d(x, y, z); }
+bool AdaptadorControleVistas::cursor3dLigado() { return c->perfilExibicao && c->perfilExibicao->posicaoCirculo; }
+double* AdaptadorControleVistas::pontoFerramentaA() { return c->pontoFerramentaA; }
+
+void AdaptadorControleVistas::rotacionarVolume(double a, double b, double cz, const double centro[3])
+{
+    c->rotacionarVolume(a, b, cz, centro[0], centro[1], centro[2], false);
+}
 
 int AdaptadorControleVistas::qtdCatalogoPontos()
 {

@@ -54,6 +54,7 @@ public:
     CPerfilExibicao* perfilExibicao() override;
     CListaAtores* listaAtores() override;
     QList<CObliquo*>* obliquos() override;
+    int idFaseAtual() override;
 
     int procurarElemento(const QString& nome) override;
     void adicionarVolume(vtkProp* prop, const QString& nome) override;
@@ -70,6 +71,11 @@ public:
     void renderizar3d() override;
     void setProgresso(double valor) override;
     int eixoFatia() override;
+    void fatiar3d(int eixo) override;
+    void posicionarCursor3d(double x, double y, double z) override;
+    bool cursor3dLigado() override;
+    double* pontoFerramentaA() override;
+    void rotacionarVolume(double a, double b, double c, const double centro[3]) override;
 
     int qtdCatalogoPontos() override;
     CPontos* catalogoPonto(int indice) override;

@@ -656,20 +656,15 @@ vtkAbstractMapper* mapperDe(vtkActor* ator)
 
 bool CControleExame::foraDoRecorte(const CAtor* elemento)
 {
-    if (!avaliacaoAtual || !avaliacaoAtual->detalhes || !dadosProjeto)
+    if (!avaliacaoAtual || !avaliacaoAtual->detalhes)
         return false;
-    const CFases* fase = buscarFase(*dadosProjeto->getFases(), elemento->fase);
-    if (!fase)
-        return false;
-    const QString arquivo = fase->getArquivo();
     for (const CRelatoriosDetalhe* item : *avaliacaoAtual->detalhes) {
         if (item->tipo != 4)
             continue;
         QString texto = QString::fromLatin1(item->texto.constData());
         if (!texto.contains(QLatin1Char('+')))
             continue;
-        texto.remove(QLatin1Char('+'));
-        if (arquivo.contains(texto, Qt::CaseInsensitive))
+        if (elementoDaFase(elemento, texto.remove(QLatin1Char('+'))))
             return true;
     }
     return false;

@@ -43,7 +43,9 @@ class CMedidaProp;
 class CObliquo;
 class CPerfilExibicao;
 class CProjeto;
+class CRegiao;
 class CRelatorios;
+class CRelatoriosDetalhe;
 class CVolume3d;
 class CfrmFiltro2d;
 class IEventListener;
@@ -56,6 +58,7 @@ class vtkImageAlgorithm;
 class vtkImageChangeInformation;
 class vtkImageData;
 class vtkLineSource;
+class vtkLinearTransform;
 class vtkProp;
 class vtkProp3D;
 class vtkRenderWindow;
@@ -64,6 +67,7 @@ class vtkSmartVolumeMapper;
 class vtkSphereSource;
 class vtkVolume;
 class vtkVolumeMapper;
+class vtkVolumeProperty;
 class AdaptadorControleVistas;
 class AdaptadorExamePST;
 
@@ -265,6 +269,84 @@ private:
     // controller (callers may still hold the old ones until then).
     QList<CListaDesenhos*> listasAntigas;
     QList<QList<vtkProp*>*> temporariosAntigos;
+
+    // ---- evaluations, registration and view operations ----
+public:
+    // Puts an evaluation on the screen: tells the listener, then by its image kind shows
+    // the 3-D view (0), crops and moves the slice views (1, 2, 3, 103), lays the panoramic
+    // curve through two landmarks (4, 7) or the free-plane view through three (9); other
+    // kinds stop after the notice. `renderizar` renders the views at the end (kinds 0 to 3
+    // and 103 only). The current evaluation becomes a copy of `avaliacao` (the controller
+    // keeps owning its own record; the caller keeps its record).
+    void aplicarAvaliacao(CRelatorios* avaliacao, bool renderizar);
+    // Makes the evaluation current, loads its 3-D filter, sets element visibility from its
+    // items and draws its factor lines and planes as temporary actors.
+    void desenharAvaliacao(CRelatorios* avaliacao);
+    // Turns the 3-D camera to the evaluation's planes and side and sets the crop box from
+    // its four landmarks; nothing at all unless both planes can be built.
+    void orientarPorPlanos(CRelatorios* avaliacao);
+    // Removes the temporary actors of the last evaluation from their renderers.
+    void removerAtoresTemporarios();
+    // Selects the marked landmark of that id and moves the slices to it; returns its index
+    // among the marked landmarks, -1 when it is not marked.
+    int irParaPonto(int id);
+    // Opacity of the element at that index (negative or past the end: nothing).
+    void setOpacidadeElemento(int indice, double opacidade);
+    void setOpacidadeAtor(CAtor* elemento, double opacidade);
+    // A temporary line of the 3-D view, styled by the factor.
+    void desenharLinha3d(const double p1[3], const double p2[3], CFatores* fator);
+    // A temporary plane through three points cut to the shown bounds: the patch inside them
+    // (em3d), its outline on the box (em3d and contorno, not shown) or the outline in the
+    // orthogonal slice views (neither).
+    void desenharPlano(const double p1[3], const double p2[3], const double p3[3], CFatores* fator, bool em3d,
+                       bool contorno);
+    void zoom3d(double fator);
+
+    // Rigid registration from the "Reg Right" landmarks 1 to 3 onto the "Reg Left" ones:
+    // moves the element (or, for the volume element, the volume and the slice images) and
+    // the registration landmarks. Refused, with a log line, unless three pairs are marked.
+    void registrarPorPontos(CAtor* elemento);
+    // Scales the photographs and angulates the volume by the angles between the photograph
+    // landmarks. Refused, with a log line, when one is not marked or a segment is empty.
+    void angularPelaFotografia();
+    // The first point of `destino` = the first point of `origem` mapped by `transformacao`.
+    static void transformarPontoDesenho(vtkLinearTransform* transformacao, CDesenho* origem, CDesenho* destino);
+
+    // View operations of the 3-D view and the slice views.
+    void posicionarCamera(char letra, bool renderizar);
+    void girarCamera3d(int azimute, int elevacao, int giro);
+    void sincronizarZoomCortes();
+    void fatiar3d(int eixo);
+    void posicionarCursor3d(double x, double y, double z);
+    void mostrarCursor3d(bool mostrar, bool linhas);
+    void moverCorte(int tipo, double posicao);
+    void animarParaPosicao(CPosicao* posicao);
+    void fixarAlturaElemento(int indice, double altura);
+    void deixarPlano(int indice);
+    void ativarEndoscopia();
+    void setModoMoverAtores(int modo);
+    void setModoRenderizacao(int modo);
+    void setFerramenta(const QString& texto, CRegiao* regiao);
+    void rotacionarVolume(double anguloX, double anguloY, double anguloZ, double cx, double cy, double cz,
+                          bool inverso);
+    void espelharVolume(int eixo1, int eixo2);
+    void setAmbiente(double valor);
+    void setDifuso(double valor);
+    void setEspecular(double valor);
+    void setPotenciaEspecular(double valor);
+    void setDistanciaOpacidade(double valor);
+    void setMostrarPontos(bool mostrar);
+
+private:
+    // Position of a landmark (getPonto); false when it is not found.
+    bool posicaoPonto(int id, double p[3]);
+    // The element's phase has a file name that contains `texto` (any case).
+    bool elementoDaFase(const CAtor* elemento, const QString& texto);
+    // An item of kind 4: shows with the item's opacity, or hides, the elements of the phases
+    // it names; other items do nothing.
+    void aplicarItemImagem(const CRelatoriosDetalhe* item, bool porIndice);
+    // The volume property of the study's volume prop, or null.
+    vtkVolumeProperty* propriedadeVolume();
 
     // ---- cephalometry, phases, templates, view state and saving ----
 public:

@@ -4,10 +4,14 @@
 #include "CCorte2d.h"
 #include "CVUXDesenhos.h"
 #include "EstiloMouseBase.h"
+#include "FabricaEstilos.h"
 #include "FazDesenho.h"
 #include "IControleVistas.h"
 #include "FuncoesTransferenciaPadrao.h"
 #include "app/CParametros.h"
+#include "exam/CAtor.h"
+#include "exam/CListaAtores.h"
+#include "panes/vtkPath2.h"
 #include "persistence/CFiltro3d.h"
 #include "persistence/CFiltro3dPST.h"
 #include "platform/ResolvedorCaminho.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -45,12 +50,14 @@
 #include <vtkPolyData.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkRendererCollection.h>
 #include <vtkTransform.h>
 #include <vtkTransformFilter.h>
 #include <vtkVolume.h>
 #include <vtkVolumeMapper.h>
+#include <vtkVolumePicker.h>
 #include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
@@ -573,6 +580,99 @@ void CVolume3d::ajustarEscalaParalela()
 {
     if (controle)
         renderer->GetActiveCamera()->SetParallelScale(controle->limites()[5] * 0.5);
+}
+
+void CVolume3d::zoom(double fator)
+{
+    renderer->GetActiveCamera()->Zoom(fator);
+}
+
+void CVolume3d::copiarCameraCorte(CCorte2d* corte)
+{
+    if (!corte || !corte->getRenderizador())
+        return;
+    vtkCamera* origem = corte->getRenderizador()->GetActiveCamera();
+    vtkCamera* camera = renderer->GetActiveCamera();
+    camera->SetPosition(origem->GetPosition());
+    camera->SetFocalPoint(origem->GetFocalPoint());
+    camera->SetViewUp(origem->GetViewUp());
+    camera->SetRoll(origem->GetRoll());
+}
+
+void CVolume3d::posicionarEndoscopia(double posicao)
+{
+    posicaoEndoscopia = posicao;
+    if (!controle)
+        return;
+    double p[3] = {0, 0, 0};
+    double d[3] = {1, 1, 1};
+    CListaAtores* lista = controle->listaAtores();
+    CConjuntoCortes* conjunto = controle->conjuntoCortes();
+    if (!lista || !lista->selecao || lista->selecao->isEmpty()) {
+        if (conjunto)
+            conjunto->getPosicaoCortes(p);
+    } else {
+        const int indice = lista->selecao->first();
+        if (indice < 0 || indice >= lista->size() || !lista->at(indice)->curva)
+            return;
+        vtkNew<vtkPolyData> linha;
+        if (!lista->gerarCurvaAmostrada(lista->at(indice), linha, 217, -1.0, false))
+            return;
+        vtkNew<vtkPath2> caminho;
+        caminho->SetInput(linha);
+        caminho->Build(0);
+        caminho->FitPlane();
+        double q[3];
+        caminho->GetPointAt(posicao, p);
+        caminho->GetPointAt(posicao + 0.25, q);
+        const double n = std::max({std::fabs(p[0] - q[0]), std::fabs(p[1] - q[1]), std::fabs(p[2] - q[2])});
+        // At the end of the curve the next point is the same one: no direction to look in.
+        if (n == 0.0)
+            return;
+        for (int i = 0; i < 3; ++i)
+            d[i] = (p[i] - q[i]) / n;
+    }
+    vtkCamera* camera = renderer->GetActiveCamera();
+    camera->SetPosition(p);
+    camera->SetFocalPoint(p[0] - 0.1 * d[0], p[1] - 0.1 * d[1], p[2] - 0.1 * d[2]);
+    renderer->ResetCameraClippingRange();
+    renderizar();
+    if (double* a = controle->pontoFerramentaA())
+        for (int i = 0; i < 3; ++i)
+            a[i] = p[i];
+    if (conjunto && conjunto->getCorteSagital())
+        conjunto->getCorteSagital()->renderizar();
+}
+
+// ---------------------------------------------------------------------------------------
+// Interactor styles
+
+void CVolume3d::configurarEstiloVolume(vtkRenderWindowInteractor* interator)
+{
+    if (!interator)
+        return;
+    vtkNew<vtkVolumePicker> seletor;
+    seletor->SetTolerance(1e-6);
+    seletor->SetVolumeOpacityIsovalue(0.1);
+    interator->SetPicker(seletor);
+    interator->SetInteractorStyle(FabricaEstilos::criarEstiloVolume());
+    if (controle && controle->volume())
+        controle->volume()->PickableOn();
+}
+
+void CVolume3d::ativarEstiloVolume()
+{
+    if (janela)
+        configurarEstiloVolume(janela->GetInteractor());
+}
+
+void CVolume3d::ativarEstiloAtores()
+{
+    if (!janela || !janela->GetInteractor())
+        return;
+    janela->GetInteractor()->SetInteractorStyle(FabricaEstilos::criarEstiloAtores());
+    if (controle && controle->volume())
+        controle->volume()->PickableOff();
 }
 
 // ---------------------------------------------------------------------------------------

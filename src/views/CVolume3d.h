@@ -25,6 +25,7 @@ class vtkLight;
 class vtkOrientationMarkerWidget;
 class vtkPoints;
 class vtkRenderWindow;
+class vtkRenderWindowInteractor;
 class vtkRenderer;
 class vtkTransform;
 class vtkVolume;
@@ -77,6 +78,23 @@ public:
     // ---- camera ----
     void posicionarCamera(char letra, bool renderizar);
     void ajustarEscalaParalela();
+    // Zooms the active camera by the factor.
+    void zoom(double fator);
+    // The 3-D camera takes position, focal point, view-up and roll of the slice view's camera.
+    void copiarCameraCorte(CCorte2d* corte);
+    // Endoscopy camera at arc position `posicao` of the first selected curve element, or on
+    // the slice cursor looking towards (-1, -1, -1) when no element is selected.
+    void posicionarEndoscopia(double posicao);
+
+    // ---- interactor styles ----
+    // Gives the interactor the 3-D volume style with a volume picker (tolerance 1e-6,
+    // opacity iso-value 0.1) and makes the study's volume pickable.
+    void configurarEstiloVolume(vtkRenderWindowInteractor* interator);
+    // configurarEstiloVolume on the interactor of `janela`.
+    void ativarEstiloVolume();
+    // The element-moving style on the interactor of `janela`; the volume is not pickable
+    // meanwhile, so that drags move scene elements.
+    void ativarEstiloAtores();
 
     // ---- members, in declaration order ----
     std::vector<std::string> camadasTexto;

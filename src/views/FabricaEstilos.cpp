@@ -4,12 +4,14 @@
 #include "EstiloMouseBase.h"
 
 #include <vtkInteractorStyleTrackballActor.h>
+#include <vtkInteractorStyleTrackballCamera.h>
 
 namespace
 {
 std::function<vtkSmartPointer<EstiloMouseBase>()> gMouse;
 std::function<vtkSmartPointer<EstiloCurvaBase>()> gCurva;
 std::function<vtkSmartPointer<vtkInteractorStyle>()> gAtores;
+std::function<vtkSmartPointer<vtkInteractorStyle>()> gVolume;
 }
 
 vtkSmartPointer<EstiloMouseBase> FabricaEstilos::criarEstiloMouse()
@@ -40,4 +42,16 @@ void FabricaEstilos::registrar(std::function<vtkSmartPointer<EstiloMouseBase>()>
     gMouse = std::move(mouse);
     gCurva = std::move(curva);
     gAtores = std::move(atores);
+}
+
+vtkSmartPointer<vtkInteractorStyle> FabricaEstilos::criarEstiloVolume()
+{
+    if (gVolume)
+        return gVolume();
+    return vtkSmartPointer<vtkInteractorStyleTrackballCamera>::New();
+}
+
+void FabricaEstilos::registrarEstiloVolume(std::function<vtkSmartPointer<vtkInteractorStyle>()> volume)
+{
+    gVolume = std::move(volume);
 }

@@ -15,6 +15,9 @@ public:
     static vtkSmartPointer<EstiloMouseBase> criarEstiloMouse();
     static vtkSmartPointer<EstiloCurvaBase> criarEstiloCurva();
     static vtkSmartPointer<vtkInteractorStyle> criarEstiloAtores();
+    // The 3-D view's volume style; a trackball camera until one is registered.
+    static vtkSmartPointer<vtkInteractorStyle> criarEstiloVolume();
+    static void registrarEstiloVolume(std::function<vtkSmartPointer<vtkInteractorStyle>()> volume);
 
     static void registrar(std::function<vtkSmartPointer<EstiloMouseBase>()> mouse,
                           std::function<vtkSmartPointer<EstiloCurvaBase>()> curva,

@@ -147,6 +147,8 @@ public:
     virtual void renderizar3d() {}
     virtual void setProgresso(double valor) { (void)valor; }
     virtual void posicionarCursor3d(double x, double y, double z) { (void)x; (void)y; (void)z; }
+    // The first tool point (pontoFerramentaA, three doubles, writable); null when none.
+    virtual double* pontoFerramentaA() { return nullptr; }
     // The display profile's 3-D cursor option.
     virtual bool cursor3dLigado() { return false; }
     // Slab axis of the 3-D view (eixoFatia) and its display about the slices.

@@ -37,6 +37,8 @@ public:
     {
         chamadas << QString("setCursorCorte(%1,%2)").arg(tipo).arg(corte ? "corte" : "null");
     }
+    void objetoSelecionado(int tipo, int id) override { chamadas << QString("objetoSelecionado(%1,%2)").arg(tipo).arg(id); }
+    void addLog(const QString& texto, int tipo) override { chamadas << QString("addLog(%1,%2)").arg(texto).arg(tipo); }
     void menuController(const QString& ch, const QString& parametros) override
     {
         chamadas << "menuController(" + ch + "," + parametros + ")";
