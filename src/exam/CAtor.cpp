@@ -2,6 +2,7 @@
 
 #include "Geometria.h"
 #include "views/CCaixaRecorte.h"
+#include "CItemTemplate.h"
 #include "CTemplate.h"
 
 #include <vtkActor.h>
@@ -14,6 +15,11 @@ CAtor::~CAtor()
 {
     delete nome;
     delete crop;
+    if (curvaPropria) {
+        qDeleteAll(*curvaPropria->itens);
+        delete curvaPropria->itens;
+        delete curvaPropria;
+    }
 }
 
 void CAtor::setCorRgb(int r, int g, int b)

@@ -48,6 +48,7 @@ public:
     vtkSmartPointer<vtkActor> ator2;      // second actor of a curve
     vtkSmartPointer<vtkTubeFilter> tubo;  // tube around a curve
     CTemplate* curva = nullptr;           // the curve's points; shared with its template record
+    CTemplate* curvaPropria = nullptr;    // owned: the point list of a curve made for this element
     int status = 0;                       // 0 shown, 1 hidden
     QString* nome;                        // owned; the file path for imported files
     int lado = 0;                         // view code
@@ -70,4 +71,10 @@ public:
     CCaixaRecorte* crop = nullptr;        // owned; only its six bounds are used
     QString regiao;
     QList<double> selCurva;
+    // Occlusogram repositioning of the second actor: offsets added to every point and a turn
+    // in degrees about landmark 2745. Kept in memory only: the curve's record has no fields
+    // for them, and the plan's repositioning values restore them.
+    double deslocamentoX = 0.0;
+    double deslocamentoY = 0.0;
+    double giro = 0.0;
 };

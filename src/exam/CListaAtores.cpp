@@ -10,9 +10,20 @@
 #include "CReposicao.h"
 #include "Geometria.h"
 #include "IEventListener.h"
+#include "IPainelPanoramico.h"
+#include "CBuildPST.h"
+#include "CFases.h"
+#include "panes/vtkPath2.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
 
 #include <vtkAbstractTransform.h>
 #include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
 #include <vtkCellArray.h>
 #include <vtkMassProperties.h>
 #include <vtkNew.h>
@@ -452,20 +463,32 @@ void CListaAtores::atualizarCurva(int indice)
 
 void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segundoAtor)
 {
-    Q_UNUSED(segundoAtor); // the template record keeps no occlusogram offsets or turn here
     if (!elemento->curva || !ator || elemento->curva->itens->isEmpty())
         return;
     // Axial curves without a tube lie on the view's plane unless the oblique cut is on.
     const bool noPlano = !elemento->tubo && (!controle || controle->tipoAngulacao != 2);
     const double zmax = controle ? controle->limites[5] : 0.0;
+    const double dx = segundoAtor ? elemento->deslocamentoX : 0.0;
+    const double dy = segundoAtor ? elemento->deslocamentoY : 0.0;
+    // The occlusogram turn of the second actor is about the Z axis through landmark 2745.
+    CPonto3d centro;
+    const bool girar = segundoAtor && controle
+                       && controle->calculoCefalometrico()->posicaoPonto(2745, &centro);
+    const double rad = vtkMath::RadiansFromDegrees(girar ? elemento->giro : 0.0);
+    const double co = std::cos(rad), se = std::sin(rad);
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *elemento->curva->itens) {
-        double z = p->z;
+        double x = p->x + dx, y = p->y + dy, z = p->z;
         if (noPlano && (elemento->lado == 3 || elemento->lado == 203))
             z = zmax;
         else if (noPlano && elemento->lado == 103)
             z = 0.0;
-        pontos->InsertNextPoint(p->x, p->y, z);
+        if (girar) {
+            const double rx = x - centro.x, ry = y - centro.y;
+            x = centro.x + rx * co - ry * se;
+            y = centro.y + rx * se + ry * co;
+        }
+        pontos->InsertNextPoint(x, y, z);
     }
     auto fonte = splineDe(pontos, elemento->curva->fechado, 0);
     vtkAlgorithmOutput* entrada = fonte->GetOutputPort();
@@ -539,13 +562,21 @@ double CListaAtores::calcularAreaCurva(int indice) const
 bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida, int resolucao,
                                        double altura, bool mapearPanoramica) const
 {
-    if (mapearPanoramica || !elemento || !saida || !elemento->curva
-        || elemento->curva->itens->isEmpty() || resolucao < 1)
+    if (!elemento || !saida || !elemento->curva || elemento->curva->itens->isEmpty() || resolucao < 1)
+        return false;
+    IPainelPanoramico* painel = controle ? controle->painelPanoramico : nullptr;
+    if (mapearPanoramica && !painel)
         return false;
     vtkNew<vtkPoints> pontos;
-    for (const CItemTemplate* p : *elemento->curva->itens)
-        pontos->InsertNextPoint(p->x, p->y,
-                                altura >= 0.0 && elemento->lado == 3 ? altura : p->z);
+    for (const CItemTemplate* p : *elemento->curva->itens) {
+        double ponto[3] = {p->x, p->y, altura >= 0.0 && elemento->lado == 3 ? altura : p->z};
+        if (mapearPanoramica) {
+            double mapeado[3] = {0.0, 0.0, 0.0};
+            painel->projetarNaCurva(ponto, mapeado);
+            ponto[0] = mapeado[0]; ponto[1] = mapeado[1]; ponto[2] = mapeado[2];
+        }
+        pontos->InsertNextPoint(ponto);
+    }
     auto fonte = splineDe(pontos, elemento->curva->fechado, resolucao);
     saida->DeepCopy(fonte->GetOutput());
     return true;
@@ -554,6 +585,18 @@ bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida
 bool CListaAtores::amostrarCurva(const CAtor* elemento, vtkPolyData* saida, int resolucao) const
 {
     return gerarCurvaAmostrada(elemento, saida, resolucao, -1.0, false);
+}
+
+bool CListaAtores::pontoNaCurva(const CAtor* elemento, double comprimento, double ponto[3]) const
+{
+    vtkNew<vtkPolyData> amostras;
+    if (!amostrarCurva(elemento, amostras))
+        return false;
+    vtkNew<vtkPath2> caminho;
+    caminho->SetInput(amostras);
+    caminho->Build(0);
+    caminho->GetPointAt(comprimento, ponto);
+    return true;
 }
 
 void CListaAtores::aplicarComprimento(int indice, int fixo)
@@ -614,4 +657,155 @@ int CListaAtores::girarPontos(int indice, double angulo, const double* centro)
         atualizarCurva(i);
     }
     return selecao->size();
+}
+
+// ---- creating and picking curves ----
+
+CCorte2d* CListaAtores::corteAtual() const
+{
+    CConjuntoCortes* conjunto = controle ? controle->conjuntoCortes : nullptr;
+    if (!conjunto)
+        return nullptr;
+    if (conjunto->corteAtivo)
+        return conjunto->corteAtivo;
+    return conjunto->getCortes().value(0, nullptr);
+}
+
+CAtor* CListaAtores::novaCurva(const QString& nome)
+{
+    return criarAtoresCurva(this, nome, false, corteAtual());
+}
+
+CAtor* CListaAtores::novaCurvaModo(const QString& nome, bool modo3d)
+{
+    return criarAtoresCurva(this, nome, modo3d, corteAtual());
+}
+
+CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, CCorte2d* corte)
+{
+    CControleExame* controle = lista->controle;
+    CParametros* parametros = CParametros::getInstancia();
+    auto atorA = vtkSmartPointer<vtkActor>::New();
+    auto atorB = vtkSmartPointer<vtkActor>::New();
+
+    // The plan phase of the current phase, else the plan's first phase.
+    const CFases* fase = nullptr;
+    if (controle && controle->dadosProjeto) {
+        const QList<CFases*>& fases = *controle->dadosProjeto->getFases();
+        if (controle->faseAtual)
+            fase = buscarFase(fases, controle->faseAtual->numero);
+        if (!fase)
+            fase = fases.value(0, nullptr);
+    }
+    double cor[3];
+    const int corFase = fase ? (fase->cor & 0xFFFFFF) : 0;
+    if (corFase != 0 && corFase != 0xFFFFFF) {
+        inteiroParaRgb(corFase, cor);
+    } else {
+        const QColor& c = parametros->corCurva;
+        cor[0] = c.red() / 255.0; cor[1] = c.green() / 255.0; cor[2] = c.blue() / 255.0;
+    }
+    atorA->GetProperty()->SetColor(cor);
+    atorB->GetProperty()->SetColor(cor);
+    atorA->GetProperty()->SetLineWidth(static_cast<float>(parametros->espLinha));
+
+    const CAtor* estilo = controle ? controle->estiloCanal : nullptr;
+    if (modo3d) {
+        if (estilo) {
+            double corCanal[3];
+            inteiroParaRgb(estilo->cor, corCanal);
+            atorA->GetProperty()->SetColor(corCanal);
+            atorA->GetProperty()->SetOpacity(estilo->opacidade);
+            atorA->GetProperty()->SetLineWidth(static_cast<float>(estilo->espessura));
+        }
+        if (controle && controle->volume3d && controle->volume3d->renderer)
+            controle->volume3d->renderer->AddActor(atorA);
+    } else {
+        if (corte && corte->getRenderizador())
+            corte->getRenderizador()->AddActor(atorA);
+        CCorte2d* terceiroAxial = controle && controle->conjuntoCortes
+                                      ? controle->conjuntoCortes->getCorte(203) : nullptr;
+        if (terceiroAxial && terceiroAxial->getRenderizador())
+            terceiroAxial->getRenderizador()->AddActor(atorB);
+    }
+
+    CAtor* e = lista->adicionarAtor(atorA, nome, corte ? corte->getCodigo() : 0,
+                                    fase ? fase->numero : 0, modo3d ? 4 : 0, true);
+    e->curvaPropria = new CTemplate;
+    e->curva = e->curvaPropria;
+    e->ator2 = atorB;
+    if (modo3d) {
+        e->tubo = vtkSmartPointer<vtkTubeFilter>::New();
+        double raio = estilo ? estilo->espessura : 1.0;
+        if (estilo && estilo->comprimento > 0.0)
+            raio /= 2.0;
+        e->tubo->SetRadius(raio);
+        e->tubo->SetNumberOfSides(50);
+        e->tubo->CappingOn();
+    }
+    return e;
+}
+
+void CListaAtores::escolherElementoNoPonto(double x, double y, double z, int lado)
+{
+    elementoEscolhido = -1;
+    pontoEscolhido = -1;
+    // A stale insertion index would put a later point in the wrong place.
+    pontoInserir = -1;
+
+    CCorte2d* corte = corteAtual();
+    vtkRenderer* renderizador = corte ? corte->getRenderizador() : nullptr;
+    const double escala = renderizador ? renderizador->GetActiveCamera()->GetParallelScale() : 100.0;
+    const double t = 5.0 / (100.0 / escala);
+    auto paraTela = [renderizador](double px, double py, double pz, double d[3]) {
+        renderizador->SetWorldPoint(px, py, pz, 1.0);
+        renderizador->WorldToDisplay();
+        renderizador->GetDisplayPoint(d);
+    };
+    double clique[3] = {0.0, 0.0, 0.0};
+    if (renderizador)
+        paraTela(x, y, z, clique);
+    vtkRenderWindowInteractor* interator =
+        renderizador && renderizador->GetRenderWindow() ? renderizador->GetRenderWindow()->GetInteractor() : nullptr;
+    const bool inserir = interator && interator->GetControlKey() && selecao->size() == 1;
+
+    auto confere = [&](double px, double py, double pz) {
+        return (std::fabs(x - px) < t || lado == 2) && (std::fabs(y - py) < t || lado == 1)
+               && (std::fabs(z - pz) < t || lado == 3 || lado == 103);
+    };
+    for (int i = 0; i < size(); ++i) {
+        const CAtor* e = at(i);
+        if (!e->curva || e->status != 0 || e->bloqueado)
+            continue;
+        const QList<CItemTemplate*>& itens = *e->curva->itens;
+        for (int j = 0; j < itens.size(); ++j) {
+            const CItemTemplate* p = itens.at(j);
+            if (confere(p->x, p->y, p->z)) {
+                elementoEscolhido = i;
+                pontoEscolhido = j;
+            }
+            if (inserir && renderizador && j + 1 < itens.size()) {
+                const CItemTemplate* q = itens.at(j + 1);
+                double a[3], b[3];
+                paraTela(p->x, p->y, p->z, a);
+                paraTela(q->x, q->y, q->z, b);
+                if (clique[0] >= std::min(a[0], b[0]) - 10.0 && clique[0] <= std::max(a[0], b[0]) + 10.0
+                    && clique[1] >= std::min(a[1], b[1]) - 10.0 && clique[1] <= std::max(a[1], b[1]) + 10.0)
+                    pontoInserir = j + 1;
+            }
+        }
+        if (lado >= 0 && pontoEscolhido == -1 && !itens.isEmpty()) {
+            double c[3] = {0.0, 0.0, 0.0};
+            for (const CItemTemplate* p : itens) {
+                c[0] += p->x; c[1] += p->y; c[2] += p->z;
+            }
+            for (double& v : c)
+                v /= itens.size();
+            if (confere(c[0], c[1], c[2])) {
+                elementoEscolhido = i;
+                pontoEscolhido = -2;
+                return;
+            }
+        }
+    }
 }

@@ -14,6 +14,7 @@
 
 class CAtor;
 class CControleExame;
+class CCorte2d;
 class CReposicao;
 class IEventListener;
 class vtkActor;
@@ -105,11 +106,17 @@ public:
     vtkProp3D* procurarImagemNoPonto(double x, double y, double z, int lado) const;
 
     // ---- curves ----
+    // A new empty curve element in the current slice view (criarAtoresCurva); with `modo3d`
+    // a canal in the 3-D view.
+    CAtor* novaCurva(const QString& nome);
+    CAtor* novaCurvaModo(const QString& nome, bool modo3d);
     // Rebuilds the curve element's main actor and, when present, its second actor.
     void atualizarCurva(int indice);
     // Rebuilds one actor of a curve element from its points: a spline (closed when the curve
     // is) through the points, drawn at the view's plane height for axial views unless the
     // element has a tube or the oblique cut is on; through the element's tube when it has one.
+    // The second actor is moved by the element's occlusogram offsets and, when landmark 2745
+    // is marked, turned by `giro` degrees about the Z axis through it.
     void atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segundoAtor);
     // Length in millimetres of the spline through the points (landmark-tied points are
     // offsets from their landmark); 0 for fewer than two samples or no curve.
@@ -117,11 +124,15 @@ public:
     // Area of the polygon through the curve points.
     double calcularAreaCurva(int indice) const;
     // The spline through the points sampled at `resolucao` steps into `saida`. A height of 0
-    // or more replaces z for an axial-view element. `mapearPanoramica` needs the panoramic
-    // pane, which this layer cannot reach: the request is refused (false, output untouched).
+    // or more replaces z for an axial-view element. With `mapearPanoramica` every point is
+    // first mapped into the panoramic image by the controller's panoramic pane; without a
+    // pane the request is refused (false, output untouched).
     bool gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida, int resolucao,
                              double altura, bool mapearPanoramica) const;
     bool amostrarCurva(const CAtor* elemento, vtkPolyData* saida, int resolucao = 499) const;
+    // The point at arc length `comprimento` along the 499-step sampled curve (the first point
+    // before the start, the last beyond the end); false for an element without points.
+    bool pontoNaCurva(const CAtor* elemento, double comprimento, double ponto[3]) const;
     // Moves the free point of a fixed-length line so that its largest coordinate difference
     // from the fixed point (0 or 1) equals the length.
     void aplicarComprimento(int indice, int fixo);
@@ -130,6 +141,13 @@ public:
     // Turns the points of every selected curve by `angulo` degrees about the Z axis through
     // `centro` (else the centre of the indexed element's actor); returns the selection size.
     int girarPontos(int indice, double angulo, const double* centro = nullptr);
+    // Picks the curve point (or, failing any point, the whole curve by its centroid) under a
+    // click at the world point in a view of code `lado`: fills `elementoEscolhido`,
+    // `pontoEscolhido` (-2 the whole curve) and, while Control is held in the current slice
+    // view with one element selected, `pontoInserir` (the index a new point between two
+    // points takes). All three are -1 when nothing qualifies. Hidden and locked curves are
+    // never picked.
+    void escolherElementoNoPonto(double x, double y, double z, int lado);
 
     // ---- members ----
     CAtor* ultimo = nullptr;
@@ -145,4 +163,13 @@ public:
 
 private:
     CAtor* novoElemento(const QString& nome, int lado, int fase);
+    // The slice view curves are drawn in and picked from: the slice-view set's active view,
+    // else its first view; null without views.
+    CCorte2d* corteAtual() const;
 };
+
+// Creates an empty curve element in `lista`: a main actor in the slice view `corte` (in the
+// 3-D view with `modo3d`, styled as the canal style and wrapped in a tube) and a second actor
+// in the third axial view, coloured by the current phase (else the configured curve colour).
+// The element becomes the list's `ultimo` and is returned.
+CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, CCorte2d* corte);
