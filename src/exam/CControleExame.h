@@ -348,6 +348,34 @@ private:
     // The volume property of the study's volume prop, or null.
     vtkVolumeProperty* propriedadeVolume();
 
+    // ---- curve and picture elements ----
+public:
+    // The panoramic pane of the views manager (set by it; null without a panoramic window).
+    class IPainelPanoramico* painelPanoramico = nullptr;   // not owned
+
+    // A new curve copied from the selected element (`elementoSelecionado`), named `nome`
+    // (the source's name when empty), mirrored about its middle when `espelharCurva` is set
+    // and with its sides pushed apart by `deslocamento`. Null when the selected element is
+    // not a curve.
+    CAtor* duplicarCurva(const QString& nome, double deslocamento);
+    CAtor* duplicarElemento();
+    // Closes the curve of the element at that index and renders the slice views; nothing for
+    // an index outside the list or an element without a curve.
+    void fecharCurva(int indice);
+    // Shows the PNG or JPEG picture at `caminho` (Latin-1) as a scene element in the view of
+    // kind `tipo` (1 axial, 2 second axial, 3 coronal, 4 smile, 5 sagittal, 6 panoramic,
+    // 7 picture view), placed from its property file or by the kind's default placement;
+    // photographs of kinds 1 and 2 are aligned on their landmarks. Nothing is added when the
+    // picture cannot be read or the kind's view does not exist.
+    void adicionarImagem(const char* caminho, int tipo, int reservado, bool oculto);
+
+private:
+    // The slice view that receives pictures of that kind; null when it does not exist.
+    class CCorte2d* vistaImagem(int tipo);
+    // Moves, turns and scales an axial photograph so that its landmarks c and d fall on the
+    // landmarks a and b; the slices go to landmark a when all four are marked.
+    void alinharImagemPorPontos(vtkProp3D* imagem, int a, int b, int c, int d);
+
     // ---- cephalometry, phases, templates, view state and saving ----
 public:
     // Landmark lookup and factor calculation (CCalculoCefalometrico, fed with this study's

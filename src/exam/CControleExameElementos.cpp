@@ -267,4 +267,5 @@ void CControleExame::alinharImagemPorPontos(vtkProp3D* imagem, int a, int b, int
         imagem->RotateZ(angulo2 - angulo1);
         imagem->SetScale(s);
     }
+    irParaPonto(35);
 }

@@ -233,6 +233,12 @@ TEST_F(ElementosNaVista, FotografiaAxialAlinhadaNosPontos)
     EXPECT_NEAR(p[2], controle->limites[5] + 1.0, 1e-9);
     EXPECT_NEAR(e->imagem->GetScale()[0], 2.0, 1e-9);
     EXPECT_NEAR(std::fmod(e->imagem->GetOrientation()[2] + 360.0, 360.0), 270.0, 1e-6);
+    // The slices went to landmark 35.
+    double cursor[3];
+    controle->conjuntoCortes->getPosicaoCortes(cursor);
+    EXPECT_NEAR(cursor[0], 10.0, 0.51);
+    EXPECT_NEAR(cursor[1], 10.0, 0.51);
+    EXPECT_NEAR(cursor[2], 7.0, 0.51);
 }
 
 TEST_F(ElementosNaVista, TiposDeImagemNasSuasVistas)
