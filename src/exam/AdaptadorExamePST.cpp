@@ -1,5 +1,6 @@
 #include "AdaptadorExamePST.h"
 
+#include "CAtor.h"
 #include "CCalculoCefalometrico.h"
 #include "CConfigPlano.h"
 #include "CControleExame.h"
@@ -10,10 +11,18 @@
 #include "CPonto3d.h"
 #include "CPontos.h"
 #include "CReposicao.h"
+#include "CTemplate.h"
 #include "IEventListener.h"
+#include "CDesenho2d.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 
 #include <QJsonArray>
+
+#include <vtkActor.h>
+#include <vtkProp3D.h>
+#include <vtkTubeFilter.h>
 
 #include <memory>
 
@@ -75,8 +84,53 @@ void AdaptadorExamePST::mostrarMensagem(const QString& msg, const QString& chave
 
 QList<CDadosAtor> AdaptadorExamePST::elementosPlano()
 {
-    // The element records of the plan are gathered by the project saving.
-    return {};
+    QList<CDadosAtor> lista;
+    if (!c->listaAtores)
+        return lista;
+    for (CAtor* e : *c->listaAtores) {
+        if (!e->curva && e->lado != 4)
+            continue;
+        // The element's stored pose follows its prop first.
+        vtkProp3D* prop = e->imagem ? e->imagem.GetPointer() : static_cast<vtkProp3D*>(e->ator.GetPointer());
+        if (prop) {
+            prop->GetPosition(e->posicao);
+            prop->GetOrientation(e->orientacao);
+            prop->GetScale(e->escala);
+        }
+        CDadosAtor d;
+        d.status = e->status;
+        d.nome = e->nome ? *e->nome : QString();
+        d.lado = e->lado;
+        d.fase = e->fase;
+        d.bloqueado = e->bloqueado;
+        d.opacidade = e->opacidade;
+        d.cor = e->cor;
+        d.espessura = e->espessura;
+        d.comprimento = e->comprimento;
+        d.contorno = e->contorno;
+        d.tipo = e->tubo ? 4 : e->curva ? 3 : e->imagem ? 2 : e->ator ? 1 : 0;
+        d.respeitaAngular = e->respeitaAngular;
+        d.recortado = e->recortado;
+        d.mostraMedida = e->mostraMedida;
+        d.regiao = e->regiao;
+        d.selCurva = e->selCurva;
+        for (int i = 0; i < 3; ++i) {
+            d.posicao[i] = e->posicao[i];
+            d.orientacao[i] = e->orientacao[i];
+            d.escala[i] = e->escala[i];
+        }
+        if (e->curva) {
+            d.temCurva = true;
+            d.fechado = e->curva->fechado;
+            // The points as the curve holds them; the file ties none to a landmark.
+            for (const CItemTemplate* p : *e->curva->itens) {
+                d.pontos.append(CPonto3d(p->x, p->y, p->z));
+                d.idsPontos.append(0);
+            }
+        }
+        lista.append(d);
+    }
+    return lista;
 }
 
 QVector<double> AdaptadorExamePST::reposicao() const
@@ -133,7 +187,20 @@ void AdaptadorExamePST::setFaixaPaciente(int valor)
 
 void AdaptadorExamePST::salvarFiltroPosicao(const QString& nome)
 {
-    (void)nome;
+    if (!c->volume3d || nome.isEmpty())
+        return;
+    // Registered under the position's file name; its thumbnail goes beside the project's
+    // other files rather than into the process's current folder.
+    const QByteArray caminho = (c->pastaProjeto + QLatin1Char('/') + nome).toLatin1();
+    const QByteArray descricao = nome.toLatin1();
+    c->volume3d->salvarFiltro(caminho.constData(), descricao.constData(), "none", true);
 }
 
-QJsonArray AdaptadorExamePST::medidasJson() { return {}; }
+QJsonArray AdaptadorExamePST::medidasJson()
+{
+    QJsonArray lista;
+    if (c->conjuntoCortes && c->conjuntoCortes->medidas)
+        for (const CDesenho2d* d : c->conjuntoCortes->medidas->medidas)
+            lista.append(d->toJson());
+    return lista;
+}

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CAtor;
@@ -42,9 +43,11 @@ class CListaDesenhos;
 class CMedidaProp;
 class CObliquo;
 class CPerfilExibicao;
+class CPlanejamento;
 class CProjeto;
 class CRegiao;
 class CRelatorios;
+class CTemplate;
 class CRelatoriosDetalhe;
 class CVolume3d;
 class CfrmFiltro2d;
@@ -399,6 +402,25 @@ public:
     void salvarEstadoVisualizacao(CPosicao* posicao);
     // Puts a saved position back on the 3-D view and the slice views.
     void aplicarFase(CPosicao* posicao);
+    // A capture phase under the current phase (when its parent is the capture-group phase
+    // 8999) or under the captures phase 8998; nothing when neither exists.
+    void novaFaseCaptura(const QString& nome);
+    // Shows or hides the phase, its descendants and their elements.
+    void mostrarFase(int numero, bool mostrar, bool renderizar);
+    // Brings the plan's phases up to date with the current analysis definitions (a fresh plan
+    // document: `novoPlanejamento`, replaceable by tests).
+    void sincronizarFases();
+    std::function<CPlanejamento*()> novoPlanejamento;
+    // Template curves: a tubed curve of the current phase from a model element; a template
+    // drawn as a curve element of the current slice view; a template read by name.
+    void desenharTemplateFase(CAtor* modelo);
+    void criarAtorTemplate(CTemplate* modelo, const QString& nome, bool respeitaAngular);
+    void inserirTemplate(const QString& nome);
+    // Writes the element's curve as a template, each point relative to its landmark (one id
+    // per point; 0 keeps the absolute coordinates). False when nothing was written.
+    bool salvarTemplate(int indice, const QString& nome, const QList<int>& ids);
+    // Moves the second actors of the curve elements of the phase and its descendant phases.
+    void atualizarOclusograma(int fase, double deslocamentoX, double deslocamentoY, double giro);
 
     // Writes the project folder. True when every file was written; otherwise the study
     // stays modified, `erroGravacao` names the files that failed and the user is told.
@@ -412,6 +434,10 @@ public:
     class CExportarSTL* exportarStl();
 
 private:
+    // The filter file exists, or a filter of that file name is registered in the used list.
+    bool filtroDisponivel(const QString& caminho) const;
+    // The axial camera, and with `mpr` the sagittal and coronal cameras, of the position.
+    void aplicarCamerasCortes(const CPosicao* posicao, bool comFoco, bool mpr);
     // Shared so that the header needs no definition of the calculator.
     std::shared_ptr<CCalculoCefalometrico> calculo;
     std::shared_ptr<CExportarSTL> coletorStl;

@@ -12,6 +12,8 @@
 #include "CEscritorPlano.h"
 #include "CExportarSTL.h"
 #include "CFases.h"
+#include "CFiltro3d.h"
+#include "CFiltroCorte.h"
 #include "CGravadorRegistro.h"
 #include "CImpressaoPST.h"
 #include "CListaAtores.h"
@@ -25,18 +27,22 @@
 #include "CTemplate.h"
 #include "CTemplatePST.h"
 #include "Perguntador.h"
+#include "ResolvedorCaminho.h"
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
+#include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <vtkCamera.h>
+#include <vtkImageResliceMapper.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkVolume.h>
@@ -139,6 +145,8 @@ void CControleExame::novaFase(const QString& nome, CFases* pai)
     fase->numero = proximoNumeroFase(*fases);
     fase->ordem = fase->numero;
     fases->append(fase);
+    if (ouvinte)
+        ouvinte->objetoAdicionado(5, fase->numero);
 }
 
 void CControleExame::novaFase(const QString& nome)
@@ -211,30 +219,67 @@ void aplicarCamera(vtkRenderer* r, const CPonto3d& vu, const CPonto3d& pos, doub
 
 vtkRenderer* renderizadorCorte(CCorte2d* corte) { return corte ? corte->getRenderizador() : nullptr; }
 
+// The three reference points of a slice view's overlay painter as a plane record.
+void lerPlanoReferencia(CCorte2d* corte, CPlano* plano)
+{
+    CVUXDesenhos* d = corte ? corte->getDesenhos() : nullptr;
+    if (!d)
+        return;
+    const double* p1 = d->getPontoReferencia(1);
+    const double* p2 = d->getPontoReferencia(2);
+    const double* p3 = d->getPontoReferencia(3);
+    plano->x1 = p1[0]; plano->y1 = p1[1]; plano->z1 = p1[2];
+    plano->x2 = p2[0]; plano->y2 = p2[1]; plano->z2 = p2[2];
+    plano->x3 = p3[0]; plano->y3 = p3[1]; plano->z3 = p3[2];
+}
+
+void escreverPlanoReferencia(CCorte2d* corte, const CPlano& plano)
+{
+    CVUXDesenhos* d = corte ? corte->getDesenhos() : nullptr;
+    if (!d)
+        return;
+    double* p1 = d->getPontoReferencia(1);
+    double* p2 = d->getPontoReferencia(2);
+    double* p3 = d->getPontoReferencia(3);
+    p1[0] = plano.x1; p1[1] = plano.y1; p1[2] = plano.z1;
+    p2[0] = plano.x2; p2[1] = plano.y2; p2[2] = plano.z2;
+    p3[0] = plano.x3; p3[1] = plano.y3; p3[2] = plano.z3;
+}
+
 } // namespace
 
 void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
 {
     posicao->Ver1 = CPosicao().Ver1;
+    // The current transfer function is registered in the study's used filters under a name
+    // of the moment; only its thumbnail is written, the preset goes into "filtros.dat".
     const QString nome = QStringLiteral("fltPac") +
                          QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
                          QStringLiteral(".f3d");
+    if (volume3d) {
+        const QByteArray caminho = (pastaProjeto + QLatin1Char('/') + nome).toLatin1();
+        volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true);
+    }
     posicao->filtro3d = nome.toLatin1();
     posicao->qualidade3d = 0;
     posicao->stereo = false;
     if (angulacaoAtiva && tipoAngulacao == 2)
         posicao->modo = 2;
+    if (ouvinte && ouvinte->isPanVisible())
+        posicao->modo = 1;
+
     if (volume3d)
         lerCamera(volume3d->renderer, &posicao->vu3d, &posicao->pos3d, &posicao->zoom3d, &posicao->fp3d);
+    CCorte2d* axial = conjuntoCortes ? conjuntoCortes->getCorteAxial() : nullptr;
+    CCorte2d* sagital = conjuntoCortes ? conjuntoCortes->getCorteSagital() : nullptr;
+    CCorte2d* coronal = conjuntoCortes ? conjuntoCortes->getCorteCoronal() : nullptr;
+    lerCamera(renderizadorCorte(axial), &posicao->vuAxi, &posicao->posAxi, &posicao->zoomAxi, &posicao->fpAxi);
+    lerCamera(renderizadorCorte(sagital), &posicao->vuSagi, &posicao->posSagi, &posicao->zoomSagi, &posicao->fpSagi);
+    lerCamera(renderizadorCorte(coronal), &posicao->vuCoro, &posicao->posCoro, &posicao->zoomCoro, &posicao->fpCoro);
+
     if (conjuntoCortes) {
-        lerCamera(renderizadorCorte(conjuntoCortes->getCorteAxial()), &posicao->vuAxi, &posicao->posAxi,
-                  &posicao->zoomAxi, &posicao->fpAxi);
-        lerCamera(renderizadorCorte(conjuntoCortes->getCorteSagital()), &posicao->vuSagi, &posicao->posSagi,
-                  &posicao->zoomSagi, &posicao->fpSagi);
-        lerCamera(renderizadorCorte(conjuntoCortes->getCorteCoronal()), &posicao->vuCoro, &posicao->posCoro,
-                  &posicao->zoomCoro, &posicao->fpCoro);
-        if (CFiltroCorte* f = conjuntoCortes->getFiltroCorte())
-            posicao->mpr2d = *f;
+        std::unique_ptr<CFiltroCorte> filtro(conjuntoCortes->getFiltroCorte());
+        posicao->mpr2d = *filtro;
         if (CCaixaRecorte* c = conjuntoCortes->caixaRecorte) {
             posicao->Cropx1 = c->x1;
             posicao->Cropy1 = c->y1;
@@ -251,16 +296,56 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
         posicao->shift3d = volume3d->shiftFiltro;
         posicao->shiftAltura3d = volume3d->alturaFiltro;
     }
-    if (conjuntoCortes) {
-        if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
-            posicao->corteCoronal = c->getPosicao();
-        if (CCorte2d* c = conjuntoCortes->getCorteSagital())
-            posicao->corteSagital = c->getPosicao();
-        if (CCorte2d* c = conjuntoCortes->getCorteAxial())
-            posicao->corteAxial = c->getPosicao();
+    // The panoramic window's panes, arc positions, filters, oblique name and cross-section
+    // mode are taken only while its views manager exists; none is built here, so those
+    // members keep their values.
+
+    if (posicao->modo == 2) {
+        lerPlanoReferencia(axial, &posicao->planoAxi);
+        lerPlanoReferencia(sagital, &posicao->planoSagi);
+        lerPlanoReferencia(coronal, &posicao->planoCoro);
+    }
+    if (coronal)
+        posicao->corteCoronal = coronal->getPosicao();
+    if (sagital)
+        posicao->corteSagital = sagital->getPosicao();
+    if (axial)
+        posicao->corteAxial = axial->getPosicao();
+    if (axial && axial->getMapper()) {
+        posicao->thickAxi = axial->getMapper()->GetSlabThickness();
+        if (sagital && sagital->getMapper())
+            posicao->thickSagi = sagital->getMapper()->GetSlabThickness();
+        if (coronal && coronal->getMapper())
+            posicao->thickCoro = coronal->getMapper()->GetSlabThickness();
     }
     if (perfilExibicao)
         posicao->perfil = *perfilExibicao;
+}
+
+bool CControleExame::filtroDisponivel(const QString& caminho) const
+{
+    if (QFileInfo::exists(ResolvedorCaminho::resolver(caminho)))
+        return true;
+    // A filter saved with a view position is registered in the used list, not written.
+    const QString nome = QFileInfo(caminho).fileName();
+    for (const CFiltro3d* f : filtros3d)
+        if (QFileInfo(QString::fromLatin1(f->nome.constData())).fileName() == nome)
+            return true;
+    return false;
+}
+
+void CControleExame::aplicarCamerasCortes(const CPosicao* posicao, bool comFoco, bool mpr)
+{
+    if (!conjuntoCortes)
+        return;
+    aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteAxial()), posicao->vuAxi, posicao->posAxi,
+                  posicao->zoomAxi, posicao->fpAxi, comFoco);
+    if (!mpr)
+        return;
+    aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteSagital()), posicao->vuSagi, posicao->posSagi,
+                  posicao->zoomSagi, posicao->fpSagi, comFoco);
+    aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteCoronal()), posicao->vuCoro, posicao->posCoro,
+                  posicao->zoomCoro, posicao->fpCoro, comFoco);
 }
 
 void CControleExame::aplicarFase(CPosicao* posicao)
@@ -268,55 +353,114 @@ void CControleExame::aplicarFase(CPosicao* posicao)
     if (!posicao)
         return;
     const bool comFoco = QByteArray(posicao->Ver1.constData()).startsWith('2');
+
+    // 1. The 3-D filter: one saved with the patient comes from the project folder.
     const QString filtro = QString::fromLatin1(posicao->filtro3d.constData());
     if (!filtro.isEmpty()) {
-        const QString caminho = filtro.startsWith(QLatin1String("fltPac"))
-                                    ? pastaProjeto + "/" + filtro
-                                    : CParametros::getInstancia()->caminhoDados("filtros/" + filtro);
-        if (QFile::exists(caminho))
-            carregarFiltro(caminho.toLocal8Bit().constData());
+        if (filtro.startsWith(QLatin1String("fltPac"))) {
+            const QString caminho = pastaProjeto + QLatin1Char('/') + filtro;
+            if (filtroDisponivel(caminho))
+                carregarFiltro(QFile::encodeName(caminho).constData());
+        } else {
+            const QString caminho = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), filtro);
+            if (filtroDisponivel(caminho)) {
+                carregarFiltro(QFile::encodeName(caminho).constData());
+                if (volume3d) {
+                    if (!volume3d->nomeFiltro)
+                        volume3d->nomeFiltro = new QString;
+                    *volume3d->nomeFiltro = filtro;
+                }
+            }
+        }
     }
+
+    // 2. Slab mode by the arrangement.
     eixoFatia = posicao->disposicao == 6 ? 2 : posicao->disposicao == 7 ? 1 : posicao->disposicao == 8 ? 3 : 0;
+
+    // 3. Axial camera and slice; 4. the slice views' 2-D filter.
+    aplicarCamerasCortes(posicao, comFoco, false);
     if (conjuntoCortes) {
-        aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteAxial()), posicao->vuAxi, posicao->posAxi,
-                      posicao->zoomAxi, posicao->fpAxi, comFoco);
         if (CCorte2d* c = conjuntoCortes->getCorteAxial())
             c->setPosicao(posicao->corteAxial);
+        conjuntoCortes->aplicarFiltroCorte(&posicao->mpr2d, true);
     }
+
+    // 5. Crop box.
     fatiado = posicao->corte;
-    if (conjuntoCortes && conjuntoCortes->caixaRecorte && (posicao->corte || posicao->direcao == 1)) {
-        CCaixaRecorte* c = conjuntoCortes->caixaRecorte;
-        c->x1 = posicao->Cropx1;
-        c->y1 = posicao->Cropy1;
-        c->z1 = posicao->Cropz1;
-        c->x2 = posicao->Cropx2;
-        c->y2 = posicao->Cropy2;
-        c->z2 = posicao->Cropz2;
+    if (posicao->corte || posicao->direcao == 1) {
+        if (conjuntoCortes && conjuntoCortes->caixaRecorte) {
+            CCaixaRecorte* c = conjuntoCortes->caixaRecorte;
+            c->x1 = posicao->Cropx1;
+            c->y1 = posicao->Cropy1;
+            c->z1 = posicao->Cropz1;
+            c->x2 = posicao->Cropx2;
+            c->y2 = posicao->Cropy2;
+            c->z2 = posicao->Cropz2;
+        }
+    } else {
+        reiniciarRecorte();
     }
+    aplicarRecorte(posicao->corte);
+
+    // 6. and 7. Cameras by the mode.
     if (posicao->modo == 0 || posicao->modo == 2) {
         if (volume3d)
             aplicarCamera(volume3d->renderer, posicao->vu3d, posicao->pos3d, posicao->zoom3d, posicao->fp3d, comFoco);
-        if (posicao->modo == 0) {
-            angulacaoAtiva = false;
-            tipoAngulacao = 0;
-            if (conjuntoCortes) {
-                aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteSagital()), posicao->vuSagi,
-                              posicao->posSagi, posicao->zoomSagi, posicao->fpSagi, comFoco);
-                aplicarCamera(renderizadorCorte(conjuntoCortes->getCorteCoronal()), posicao->vuCoro,
-                              posicao->posCoro, posicao->zoomCoro, posicao->fpCoro, comFoco);
-                if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
-                    c->setPosicao(posicao->corteCoronal);
-                if (CCorte2d* c = conjuntoCortes->getCorteSagital())
-                    c->setPosicao(posicao->corteSagital);
+    }
+    if (posicao->modo == 0) {
+        angulacaoAtiva = false;
+        tipoAngulacao = 0;
+        aplicarCamerasCortes(posicao, comFoco, true);
+        if (conjuntoCortes) {
+            if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
+                c->setPosicao(posicao->corteCoronal);
+            if (CCorte2d* c = conjuntoCortes->getCorteSagital())
+                c->setPosicao(posicao->corteSagital);
+        }
+    } else if (posicao->modo == 2) {
+        angulacaoAtiva = true;
+        tipoAngulacao = 2;
+        if (conjuntoCortes) {
+            CCorte2d* vistas[3] = {conjuntoCortes->getCorteAxial(), conjuntoCortes->getCorteSagital(),
+                                   conjuntoCortes->getCorteCoronal()};
+            const CPlano* planos[3] = {&posicao->planoAxi, &posicao->planoSagi, &posicao->planoCoro};
+            for (int i = 0; i < 3; ++i)
+                escreverPlanoReferencia(vistas[i], *planos[i]);
+            for (CCorte2d* v : vistas) {
+                if (v) {
+                    v->atualizarPlanosObliquos();
+                    v->alinharCameras();
+                }
             }
-        } else {
-            angulacaoAtiva = true;
-            tipoAngulacao = 2;
         }
     }
+    // Mode 1 restores the panoramic window's panes, which exist only with its views manager.
+
+    // 8. Display profile.
     delete perfilExibicao;
     perfilExibicao = new CPerfilExibicao(posicao->perfil);
-    disposicao = posicao->disposicao;
+
+    // 9. Pane arrangement through the main window, which stores the code here.
+    if (disposicao != posicao->disposicao) {
+        if (ouvinte) {
+            if (disposicao >= 500 && posicao->modo != 1)
+                ouvinte->setVisualizacao(1);
+            ouvinte->setDisposicao(posicao->disposicao);
+        } else {
+            disposicao = posicao->disposicao;
+        }
+    }
+
+    // 10. to 12. Slab display; the slab may move the cameras, so they are set again.
+    if (eixoFatia != 0) {
+        adaptadorVistas()->fatiar3d(eixoFatia);
+        if (posicao->modo == 0)
+            aplicarCamerasCortes(posicao, comFoco, true);
+    }
+    if (ouvinte)
+        ouvinte->setVisualizacao(0);
+    if (eixoFatia == 0 && posicao->modo == 2)
+        aplicarCamerasCortes(posicao, comFoco, true);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,11 @@
 #include "CPosicao.h"
 #include "CTemplate.h"
 #include "CTemplatePST.h"
+#include "CAtor.h"
+#include "CListaAtores.h"
+#include "CPlanejamento.h"
+
+#include <vtkActor.h>
 
 #include <QFile>
 #include <map>
@@ -152,6 +157,158 @@ TEST_F(ControleProjetoTeste, FailedSaveKeepsTheStudyModifiedAndSaysWhy)
     for (const auto& p : perguntador.perguntas)
         avisado = avisado || p.texto.contains("paciente.cef");
     EXPECT_TRUE(avisado);
+}
+
+TEST_F(ControleProjetoTeste, CapturePhasesGoUnderTheCapturePhases)
+{
+    QList<CFases*>* fases = controle->dadosProjeto->getFases();
+    fases->clear();
+    CFases* grupo = fase(8999);
+    CFases* captura = fase(50);
+    captura->pai = grupo;
+    CFases* outra = fase(3);
+
+    controle->faseAtual = outra;
+    controle->novaFaseCaptura("sem pai");
+    EXPECT_EQ(fases->size(), 3);   // no phase 8998: nothing
+
+    controle->faseAtual = captura;
+    controle->novaFaseCaptura("sob a atual");
+    ASSERT_EQ(fases->size(), 4);
+    EXPECT_EQ(fases->last()->pai, captura);
+
+    CFases* capturas = fase(8998);
+    controle->faseAtual = outra;
+    controle->novaFaseCaptura("sob 8998");
+    ASSERT_EQ(fases->size(), 6);
+    EXPECT_EQ(fases->last()->pai, capturas);
+    EXPECT_EQ(fases->last()->numero, 9102);
+}
+
+TEST_F(ControleProjetoTeste, ShowingAPhaseCoversItsDescendantsElements)
+{
+    QList<CFases*>* fases = controle->dadosProjeto->getFases();
+    fases->clear();
+    CFases* pai = fase(1);
+    fase(2)->pai = pai;
+    fase(3)->pai = buscarFase(*fases, 2);
+    fase(4);
+    controle->criarListaAtores(nullptr);
+    QList<CAtor*> elementos;
+    for (int numero : {2, 3, 4, 77}) {
+        auto* e = new CAtor;
+        e->fase = numero;
+        e->ator = vtkSmartPointer<vtkActor>::New();
+        controle->listaAtores->append(e);
+        elementos << e;
+    }
+    controle->mostrarFase(1, false, false);
+    EXPECT_EQ(elementos[0]->status, 1);
+    EXPECT_EQ(elementos[1]->status, 1);
+    EXPECT_FALSE(elementos[1]->ator->GetVisibility());
+    EXPECT_EQ(elementos[2]->status, 0);   // another branch
+    EXPECT_EQ(elementos[3]->status, 0);   // phase not in the plan keeps its state
+    controle->mostrarFase(2, true, false);
+    EXPECT_EQ(elementos[1]->status, 0);
+    EXPECT_FALSE(pai->mostrar);
+    qDeleteAll(elementos);
+    controle->listaAtores->clear();
+}
+
+TEST_F(ControleProjetoTeste, SyncingPhasesTakesDefinitionsAndKeepsTheStudysOwn)
+{
+    QList<CFases*>* fases = controle->dadosProjeto->getFases();
+    fases->clear();
+    CFases* minha = fase(5);
+    minha->setDescricao("antiga");
+    minha->mostrar = false;
+    minha->ordem = 42;
+    controle->novoPlanejamento = [] {
+        auto* p = new CPlanejamento(false);
+        auto* f5 = new CFases;
+        f5->numero = 5;
+        f5->setDescricao("Maxila");
+        f5->cor = 0x123456;
+        auto* f6 = new CFases;
+        f6->numero = 6;
+        f6->pai = f5;
+        p->fases << f5 << f6;
+        return p;
+    };
+    controle->sincronizarFases();
+    ASSERT_EQ(fases->size(), 2);
+    EXPECT_EQ(minha->getDescricao(), "Maxila");
+    EXPECT_EQ(minha->cor, 0x123456);
+    EXPECT_FALSE(minha->mostrar);
+    EXPECT_EQ(minha->ordem, 42);
+    EXPECT_EQ(fases->at(1)->numero, 6);
+    EXPECT_EQ(fases->at(1)->pai, minha);
+}
+
+TEST_F(ControleProjetoTeste, TemplateFromACurveIsRelativeToItsLandmarks)
+{
+    marcar(10, 1, 2, 3);
+    controle->criarListaAtores(nullptr);
+    CAtor curva;
+    curva.curva = new CTemplate;
+    curva.curva->fechado = true;
+    curva.curva->adicionarItem(0, 6, 8, 10);
+    curva.curva->adicionarItem(0, 20, 30, 40);
+    curva.curva->adicionarItem(0, 7, 7, 7);
+    controle->listaAtores->append(&curva);
+    // A negative index is the first element; id 0 keeps absolute coordinates; an id that
+    // is not marked counts as the origin.
+    ASSERT_TRUE(controle->salvarTemplate(-1, "teste.tpt", {10, 0, 555}));
+    controle->listaAtores->clear();
+
+    // Reading adds the marked landmark back to its offset: the curve comes back as drawn
+    // (an absolute first point would come back moved by the landmark).
+    std::unique_ptr<CTemplate> lido(controle->dadosProjeto->getTemplates()->lerTemplate("teste.tpt"));
+    ASSERT_EQ(lido->itens->size(), 3);
+    EXPECT_TRUE(lido->fechado);
+    const double esperado[3][4] = {{10, 6, 8, 10}, {0, 20, 30, 40}, {555, 7, 7, 7}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lido->itens->at(i)->ponto, esperado[i][0]);
+        EXPECT_DOUBLE_EQ(lido->itens->at(i)->x, esperado[i][1]);
+        EXPECT_DOUBLE_EQ(lido->itens->at(i)->y, esperado[i][2]);
+        EXPECT_DOUBLE_EQ(lido->itens->at(i)->z, esperado[i][3]);
+    }
+    delete curva.curva;
+}
+
+TEST_F(ControleProjetoTeste, OcclusogramMovesCurvesOfThePhaseAndItsDescendants)
+{
+    QList<CFases*>* fases = controle->dadosProjeto->getFases();
+    fases->clear();
+    CFases* raiz = fase(1);
+    fase(2)->pai = raiz;
+    fase(3);
+    // A plan whose parents loop must not hang the repositioning.
+    CFases* a = fase(8);
+    CFases* b = fase(9);
+    a->pai = b;
+    b->pai = a;
+    controle->criarListaAtores(nullptr);
+    QList<CAtor*> elementos;
+    for (int numero : {1, 2, 3, 8, 9}) {
+        auto* e = new CAtor;
+        e->fase = numero;
+        e->curva = new CTemplate;
+        controle->listaAtores->append(e);
+        elementos << e;
+    }
+    controle->atualizarOclusograma(1, 2.5, -1, 10);
+    EXPECT_DOUBLE_EQ(elementos[0]->deslocamentoX, 2.5);
+    EXPECT_DOUBLE_EQ(elementos[1]->deslocamentoY, -1);
+    EXPECT_DOUBLE_EQ(elementos[1]->giro, 10);
+    EXPECT_DOUBLE_EQ(elementos[2]->deslocamentoX, 0);
+    controle->atualizarOclusograma(8, 1, 1, 1);
+    EXPECT_DOUBLE_EQ(elementos[3]->giro, 1);
+    EXPECT_DOUBLE_EQ(elementos[4]->giro, 1);
+    for (CAtor* e : elementos)
+        delete e->curva;
+    qDeleteAll(elementos);
+    controle->listaAtores->clear();
 }
 
 } // namespace
