@@ -16,6 +16,7 @@
 
 #include <vtkActor.h>
 
+#include <QDir>
 #include <QFile>
 #include <map>
 
@@ -157,6 +158,38 @@ TEST_F(ControleProjetoTeste, FailedSaveKeepsTheStudyModifiedAndSaysWhy)
     for (const auto& p : perguntador.perguntas)
         avisado = avisado || p.texto.contains("paciente.cef");
     EXPECT_TRUE(avisado);
+}
+
+TEST_F(ControleProjetoTeste, ModelAndPictureStudiesKeepTheOldViewState)
+{
+    for (int modo : {1, 2}) {
+        controle->pastaProjeto = caminho(QString("estudo%1_imagens").arg(modo));
+        QDir().mkpath(controle->pastaProjeto);
+        QFile antigo(controle->pastaProjeto + "/reload.dat");
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        antigo.close();
+        controle->modoAbertura = modo;
+        ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+        ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(antigo.readAll(), QByteArray("antigo")) << modo;
+        EXPECT_TRUE(QFile::exists(controle->pastaProjeto + "/paciente.plan")) << modo;
+    }
+}
+
+TEST_F(ControleProjetoTeste, OneFailingWriterKeepsTheOthersAndTheModifiedFlag)
+{
+    controle->pastaProjeto = caminho("estudo_imagens");
+    // A folder where the plan file should go: only that writer fails.
+    ASSERT_TRUE(QDir().mkpath(controle->pastaProjeto + "/paciente.plan"));
+    marcar(10, 1, 2, 3);
+    controle->modificado = true;
+    EXPECT_FALSE(controle->salvarProjeto());
+    EXPECT_TRUE(controle->modificado);
+    EXPECT_TRUE(controle->erroGravacao.contains("paciente.plan")) << controle->erroGravacao.toStdString();
+    EXPECT_FALSE(controle->erroGravacao.contains("paciente.cef"));
+    for (const char* nome : {"paciente.cef", "posicao.dat", "filtros.dat", "reload.dat", "projeto.json"})
+        EXPECT_TRUE(QFile::exists(controle->pastaProjeto + "/" + nome)) << nome;
 }
 
 TEST_F(ControleProjetoTeste, CapturePhasesGoUnderTheCapturePhases)
