@@ -4,6 +4,8 @@
 
 #include "CExportarSTL.h"
 
+#include <vtkWindowToImageFilter.h>
+
 namespace {
 
 using Avaliacao = EstudoExameTeste;
@@ -164,6 +166,45 @@ TEST_F(Avaliacao, FactorsDrawLinesAndPlanesButKind33DrawsNothing)
     EXPECT_TRUE(controle->atoresTemporariosCortes->isEmpty());
     for (CCorte2d* v : controle->conjuntoCortes->getCortes())
         EXPECT_EQ(v->getRenderizador()->GetViewProps()->GetNumberOfItems(), propsCorte[v]);
+}
+
+// Pixels of a fresh frame of the window that are clearly green (lit lines vary in shade).
+int pixelsVerdes(vtkRenderWindow* janela)
+{
+    janela->Render();
+    vtkNew<vtkWindowToImageFilter> captura;
+    captura->SetInput(janela);
+    captura->ReadFrontBufferOff();
+    captura->Update();
+    vtkImageData* img = captura->GetOutput();
+    int n = 0;
+    const int c = img->GetNumberOfScalarComponents();
+    auto* p = static_cast<unsigned char*>(img->GetScalarPointer());
+    for (vtkIdType i = 0; i < img->GetNumberOfPoints(); ++i)
+        if (p[i * c + 1] > 100 && p[i * c] < 60 && p[i * c + 2] < 60)
+            ++n;
+    return n;
+}
+
+TEST_F(Avaliacao, FactorLineIsDrawnInThe3dViewUntilTheNextEvaluation)
+{
+    abrirEstudo();
+    // A line across the view just in front of the volume (0..96 mm).
+    marcar(20, -20, 97, 48);
+    marcar(21, 116, 97, 48);
+    CFatores* linha = fator(301, 0, 2, 20, 21);
+    linha->cor = QColor(0, 255, 0);
+    linha->espessura = 6;
+    controle->volume3d->renderer->SetBackground(0, 0, 0);
+    controle->volume3d->renderer->GradientBackgroundOff();
+    controle->posicionarCamera('A', false);
+    EXPECT_EQ(pixelsVerdes(janela3d), 0);
+    CRelatorios a;
+    itemAvaliacao(a, 1, 301);
+    controle->desenharAvaliacao(&a);
+    EXPECT_GT(pixelsVerdes(janela3d), 100);
+    controle->removerAtoresTemporarios();
+    EXPECT_EQ(pixelsVerdes(janela3d), 0);
 }
 
 TEST_F(Avaliacao, LandmarkItemsGoToTheStlCollector)
