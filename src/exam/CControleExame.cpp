@@ -143,6 +143,9 @@ CControleExame::~CControleExame()
         delete listaAtores;
     }
     liberarListasDesenho();
+    // The controller's evaluation owns copies of its items.
+    qDeleteAll(*avaliacaoAtual->detalhes);
+    delete avaliacaoAtual->detalhes;
     delete avaliacaoAtual;
     delete configPlano;
     delete perfilExibicao;

@@ -280,7 +280,7 @@ public:
     // curve through two landmarks (4, 7) or the free-plane view through three (9); other
     // kinds stop after the notice. `renderizar` renders the views at the end (kinds 0 to 3
     // and 103 only). The current evaluation becomes a copy of `avaliacao` (the controller
-    // keeps owning its own record; the caller keeps its record).
+    // keeps owning its own record and items; the caller keeps its record).
     void aplicarAvaliacao(CRelatorios* avaliacao, bool renderizar);
     // Makes the evaluation current, loads its 3-D filter, sets element visibility from its
     // items and draws its factor lines and planes as temporary actors.
@@ -350,6 +350,9 @@ private:
     void aplicarItemImagem(const CRelatoriosDetalhe* item, bool porIndice);
     // The volume property of the study's volume prop, or null.
     vtkVolumeProperty* propriedadeVolume();
+    // `avaliacaoAtual` becomes a copy of the evaluation with copies of its items, so that
+    // the caller may free its record and items at any time.
+    void copiarAvaliacaoAtual(const CRelatorios* avaliacao);
 
     // ---- curve and picture elements ----
 public:

@@ -205,6 +205,20 @@ int CControleExame::irParaPonto(int id)
 // ---------------------------------------------------------------------------------------
 // Applying an evaluation
 
+void CControleExame::copiarAvaliacaoAtual(const CRelatorios* avaliacao)
+{
+    if (!avaliacao || avaliacao == avaliacaoAtual)
+        return;
+    QList<CRelatoriosDetalhe*>* proprios = avaliacaoAtual->detalhes;
+    qDeleteAll(*proprios);
+    proprios->clear();
+    *avaliacaoAtual = *avaliacao;
+    avaliacaoAtual->detalhes = proprios;
+    if (avaliacao->detalhes)
+        for (const CRelatoriosDetalhe* item : *avaliacao->detalhes)
+            proprios->append(new CRelatoriosDetalhe(*item));
+}
+
 void CControleExame::aplicarAvaliacao(CRelatorios* avaliacao, bool renderizar)
 {
     if (!avaliacao)
@@ -227,8 +241,7 @@ void CControleExame::aplicarAvaliacao(CRelatorios* avaliacao, bool renderizar)
     case 2:
     case 3:
     case 103: {
-        if (avaliacaoAtual != avaliacao)
-            *avaliacaoAtual = *avaliacao;
+        copiarAvaliacaoAtual(avaliacao);
         removerAtoresTemporarios();
         orientarPorPlanos(avaliacao);
         desenharAvaliacao(avaliacao);
@@ -321,8 +334,7 @@ void CControleExame::desenharAvaliacao(CRelatorios* avaliacao)
     if (!avaliacao)
         return;
     pontosFaltantes.clear();
-    if (avaliacaoAtual != avaliacao)
-        *avaliacaoAtual = *avaliacao;
+    copiarAvaliacaoAtual(avaliacao);
 
     const QString filtro = textoLatin1(avaliacao->filtro);
     if (!filtro.isEmpty()) {

@@ -69,6 +69,30 @@ TEST_F(Avaliacao, JointKindOnlySendsTheSelectionNotice)
     EXPECT_EQ(caixa()->z2, antes[5]);
 }
 
+TEST_F(Avaliacao, CurrentEvaluationKeepsItsOwnItemsAfterTheCallerFreesItsRecord)
+{
+    abrirEstudo();
+    auto* a = new CRelatorios;
+    a->id = 12;
+    auto* item = new CRelatoriosDetalhe;
+    item->tipo = 4;
+    item->texto = "guia+superior";
+    a->detalhes->append(item);
+    controle->desenharAvaliacao(a);
+    qDeleteAll(*a->detalhes);
+    delete a->detalhes;
+    delete a;
+    EXPECT_EQ(controle->avaliacaoAtual->id, 12);
+    ASSERT_EQ(controle->avaliacaoAtual->detalhes->size(), 1);
+    EXPECT_EQ(controle->avaliacaoAtual->detalhes->first()->texto, QByteArray("guia+superior"));
+    // The crop still reads the evaluation's items.
+    fase(7, "Cirurgia_GuiaSuperior.stl");
+    CAtor* e = esfera(7);
+    CControleExame::adicionarPlanosCaixa(0, 1, 0, 1, 0, 1, e->ator->GetMapper());
+    controle->aplicarRecorte(true);
+    EXPECT_EQ(planos(e->ator->GetMapper()), 0);
+}
+
 TEST_F(Avaliacao, FilterNameGetsFltUnlessItEndsInF3d)
 {
     abrirEstudo();
