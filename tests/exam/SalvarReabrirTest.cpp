@@ -300,6 +300,35 @@ TEST_F(SalvarReabrir, PositionsOfOtherVersionsModesAndArrangements)
     EXPECT_EQ(controle->eixoFatia, 0);
 }
 
+TEST_F(SalvarReabrir, PositionFilterComesFromTheDataFolderOrStays)
+{
+    abrirComVistas();
+    CFiltro3d preset;
+    preset.ambient = 0.7;
+    const QString arquivo = CParametros::getInstancia()->caminhoDados("filtros/osso.f3d");
+    QDir().mkpath(QFileInfo(arquivo).path());
+    ASSERT_TRUE(preset.salvarArquivo(arquivo));
+    CPosicao posicao;
+    controle->salvarEstadoVisualizacao(&posicao);
+
+    // A name from the data folder's filters becomes the view's current filter.
+    posicao.filtro3d = "osso.f3d";
+    controle->aplicarFase(&posicao);
+    ASSERT_EQ(controle->volume3d->camadas.size(), 1);
+    EXPECT_DOUBLE_EQ(controle->volume3d->camadas.first()->ambient, 0.7);
+    ASSERT_NE(controle->volume3d->nomeFiltro, nullptr);
+    EXPECT_EQ(*controle->volume3d->nomeFiltro, "osso.f3d");
+
+    // An empty name, or a filter that is neither a file nor registered, leaves it in place.
+    for (const char* nome : {"", "fltPac01012020000000.f3d", "nenhum.f3d"}) {
+        posicao.filtro3d = nome;
+        controle->aplicarFase(&posicao);
+        ASSERT_EQ(controle->volume3d->camadas.size(), 1) << nome;
+        EXPECT_DOUBLE_EQ(controle->volume3d->camadas.first()->ambient, 0.7) << nome;
+        EXPECT_EQ(*controle->volume3d->nomeFiltro, "osso.f3d") << nome;
+    }
+}
+
 TEST_F(SalvarReabrir, SnapshotModesFollowThePanoramicWindowAndTheObliqueCut)
 {
     abrirComVistas();
