@@ -493,9 +493,26 @@ void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segu
     auto fonte = splineDe(pontos, elemento->curva->fechado, 0);
     vtkAlgorithmOutput* entrada = fonte->GetOutputPort();
     if (elemento->tubo) {
-        elemento->tubo->SetInputConnection(entrada);
-        elemento->tubo->Update();
-        entrada = elemento->tubo->GetOutputPort();
+        // The second actor is moved by the occlusogram offsets: it gets a tube of its own,
+        // like the element's, so that the main actor keeps its own path.
+        vtkTubeFilter* tubo = elemento->tubo;
+        if (segundoAtor) {
+            tubo = ator->GetMapper() ? vtkTubeFilter::SafeDownCast(ator->GetMapper()->GetInputAlgorithm())
+                                     : nullptr;
+            if (!tubo || tubo == elemento->tubo) {
+                auto novo = vtkSmartPointer<vtkTubeFilter>::New();
+                tubo = novo;
+                if (!ator->GetMapper())
+                    ator->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
+                ator->GetMapper()->SetInputConnection(novo->GetOutputPort());
+            }
+            tubo->SetRadius(elemento->tubo->GetRadius());
+            tubo->SetNumberOfSides(elemento->tubo->GetNumberOfSides());
+            tubo->SetCapping(elemento->tubo->GetCapping());
+        }
+        tubo->SetInputConnection(entrada);
+        tubo->Update();
+        entrada = tubo->GetOutputPort();
     }
     if (!ator->GetMapper())
         ator->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());

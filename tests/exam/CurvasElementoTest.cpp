@@ -283,6 +283,30 @@ TEST_F(CurvasElementoTeste, SegundoAtorDeslocadoEGiradoNoPonto2745)
     controle->pontosMarcados->limpar();
 }
 
+TEST_F(CurvasElementoTeste, SegundoAtorComTuboNaoArrastaOPrincipal)
+{
+    CAtor* e = curva(0, {{0, 0, 0}, {20, 0, 0}});
+    e->tubo = vtkSmartPointer<vtkTubeFilter>::New();
+    e->tubo->SetRadius(1.0);
+    e->ator = vtkSmartPointer<vtkActor>::New();
+    e->ator2 = vtkSmartPointer<vtkActor>::New();
+    e->deslocamentoY = 30.0;
+    for (int vez = 0; vez < 2; ++vez) {   // the rebuild reuses what the first one made
+        lista->atualizarCurva(0);
+        double a[6], b[6];
+        e->ator->GetMapper()->Update();
+        e->ator2->GetMapper()->Update();
+        e->ator->GetMapper()->GetInputAsDataSet()->GetBounds(a);
+        e->ator2->GetMapper()->GetInputAsDataSet()->GetBounds(b);
+        EXPECT_NEAR((a[2] + a[3]) / 2.0, 0.0, 1e-5);
+        EXPECT_NEAR((b[2] + b[3]) / 2.0, 30.0, 1e-5);
+        EXPECT_LT(a[3] - a[2], 2.01);
+        EXPECT_NEAR(b[3] - b[2], a[3] - a[2], 1e-5);
+    }
+    EXPECT_EQ(e->ator->GetMapper()->GetInputAlgorithm(), e->tubo.GetPointer());
+    EXPECT_NE(e->ator2->GetMapper()->GetInputAlgorithm(), e->tubo.GetPointer());
+}
+
 TEST_F(CurvasElementoTeste, NovaCurvaNaCorDaFaseOuDaConfiguracao)
 {
     CParametros* p = CParametros::getInstancia();
