@@ -342,6 +342,19 @@ TEST_F(SalvarReabrir, SnapshotModesFollowThePanoramicWindowAndTheObliqueCut)
     EXPECT_DOUBLE_EQ(obliqua.planoAxi.x3, 3);
     EXPECT_DOUBLE_EQ(obliqua.planoAxi.z3, 5);
 
+    // Applied again, the oblique cut comes back with the painters' reference points.
+    controle->angulacaoAtiva = false;
+    controle->tipoAngulacao = 0;
+    double* r1 = controle->conjuntoCortes->getCorteSagital()->getDesenhos()->getPontoReferencia(1);
+    const std::array<double, 3> salvo{r1[0], r1[1], r1[2]};
+    r1[0] += 6;
+    controle->aplicarFase(&obliqua);
+    EXPECT_TRUE(controle->angulacaoAtiva);
+    EXPECT_EQ(controle->tipoAngulacao, 2);
+    EXPECT_DOUBLE_EQ(r1[0], salvo[0]);
+    controle->angulacaoAtiva = true;
+    controle->tipoAngulacao = 2;
+
     ouvinte.panVisivel = true;
     CPosicao pan;
     controle->salvarEstadoVisualizacao(&pan);
