@@ -187,7 +187,7 @@ void AdaptadorExamePST::setFaixaPaciente(int valor)
 
 void AdaptadorExamePST::salvarFiltroPosicao(const QString& nome)
 {
-    if (!c->volume3d || nome.isEmpty())
+    if (!c->volume3d || nome.isEmpty() || c->pastaProjeto.isEmpty())
         return;
     // Registered under the position's file name; its thumbnail goes beside the project's
     // other files rather than into the process's current folder.

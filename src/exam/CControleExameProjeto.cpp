@@ -256,7 +256,8 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
     const QString nome = QStringLiteral("fltPac") +
                          QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
                          QStringLiteral(".f3d");
-    if (volume3d) {
+    // Without a project folder the thumbnail would land at the file-system root.
+    if (volume3d && !pastaProjeto.isEmpty()) {
         const QByteArray caminho = (pastaProjeto + QLatin1Char('/') + nome).toLatin1();
         volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true);
     }
