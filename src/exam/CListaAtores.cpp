@@ -416,6 +416,12 @@ void CListaAtores::setEspessuraElemento(int indice, double raio)
     e->espessura = raio;
     e->tubo->SetRadius(raio);
     e->tubo->Update();
+    // The second actor's own tube follows.
+    vtkMapper* mapper2 = e->ator2 ? e->ator2->GetMapper() : nullptr;
+    if (auto* tubo2 = mapper2 ? vtkTubeFilter::SafeDownCast(mapper2->GetInputAlgorithm()) : nullptr) {
+        tubo2->SetRadius(raio);
+        tubo2->Update();
+    }
 }
 
 void CListaAtores::girarElemento(int indice, double angulo, int eixo, const double centro[3])

@@ -305,6 +305,11 @@ TEST_F(CurvasElementoTeste, SegundoAtorComTuboNaoArrastaOPrincipal)
     }
     EXPECT_EQ(e->ator->GetMapper()->GetInputAlgorithm(), e->tubo.GetPointer());
     EXPECT_NE(e->ator2->GetMapper()->GetInputAlgorithm(), e->tubo.GetPointer());
+    // A new thickness reaches both tubes.
+    lista->setEspessuraElemento(0, 3.0);
+    auto* tubo2 = vtkTubeFilter::SafeDownCast(e->ator2->GetMapper()->GetInputAlgorithm());
+    ASSERT_NE(tubo2, nullptr);
+    EXPECT_DOUBLE_EQ(tubo2->GetRadius(), 3.0);
 }
 
 TEST_F(CurvasElementoTeste, NovaCurvaNaCorDaFaseOuDaConfiguracao)
