@@ -4,6 +4,8 @@
 
 #include "CExportarSTL.h"
 
+#include <vtkInteractorStyleMultiTouchCamera.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkWindowToImageFilter.h>
 
 namespace {
@@ -378,6 +380,44 @@ TEST_F(Avaliacao, PanoramicKindLaysTheCurveThroughTwoLandmarks)
     EXPECT_EQ(curva[1]->x1, -10);  // 2P - Q
     EXPECT_EQ(curva[1]->z1, 40);
     EXPECT_EQ(controle->pontosMarcados->desenhos.size(), 2);
+}
+
+TEST_F(Avaliacao, ObliqueKindLaysTheFreePlaneViewThroughThreeLandmarks)
+{
+    abrirEstudo();
+    marcar(70, 20, 30, 40);
+    marcar(71, 60, 30, 40);
+    controle->avaliacaoAtual->profInicial = 70;
+    controle->avaliacaoAtual->profFinal = 71;
+    controle->avaliacaoAtual->lado = "R";   // third point 10 above the first
+    auto janela = vtkSmartPointer<vtkRenderWindow>::New();
+    janela->SetOffScreenRendering(1);
+    janela->SetSize(64, 64);
+    auto livre = std::make_unique<CCorte2d>(janela, 9);
+    controle->conjuntoCortes->corteLivre = livre.get();
+    CRelatorios a;
+    a.tipoImagem = 9;
+    controle->aplicarAvaliacao(&a, true);
+    double n[3], o[3];
+    livre->getPlano()->GetNormal(n);
+    livre->getPlano()->GetOrigin(o);
+    // (Q - P) x (R - P) = (40, 0, 0) x (0, 0, 10), scaled by its largest component.
+    EXPECT_NEAR(std::fabs(n[1]), 1, 1e-9);
+    EXPECT_NEAR(n[0], 0, 1e-9);
+    EXPECT_NEAR(o[0], 20, 1e-9);
+    double pos[3];
+    livre->getRenderizador()->GetActiveCamera()->GetPosition(pos);
+    EXPECT_NEAR(std::fabs(pos[1] - 30), 300, 1e-6);
+    EXPECT_TRUE(vtkInteractorStyleMultiTouchCamera::SafeDownCast(janela->GetInteractor()->GetInteractorStyle()));
+
+    // Three points on one line give no plane: the view keeps its plane.
+    controle->avaliacaoAtual->lado = "X";
+    livre->getPlano()->GetNormal(n);
+    controle->aplicarAvaliacao(&a, true);
+    double m[3];
+    livre->getPlano()->GetNormal(m);
+    EXPECT_EQ(m[1], n[1]);
+    controle->conjuntoCortes->corteLivre = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
