@@ -8,9 +8,12 @@
 #include "CRegiao.h"
 #include "CTemplate.h"
 
+#include <vtkInteractorStyleMultiTouchCamera.h>
 #include <vtkLineSource.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkSmartVolumeMapper.h>
 #include <vtkSphereSource.h>
+#include <vtkVolumePicker.h>
 
 namespace {
 
@@ -220,6 +223,37 @@ TEST_F(OperacoesVistas, CameraTurnsOnlyByAnglesThatAreNotZero)
     controle->girarCamera3d(90, 0, 0);
     posicao(q);
     EXPECT_GT(std::fabs(q[0] - p[0]) + std::fabs(q[2] - p[2]), 1.0);
+}
+
+TEST_F(OperacoesVistas, InteractionModeSwitchesTheStylesOfAllViews)
+{
+    abrirEstudo();
+    vtkNew<vtkRenderWindowInteractor> interator3d;
+    interator3d->SetRenderWindow(janela3d);
+    auto estiloDe = [](vtkRenderWindow* j) { return j->GetInteractor()->GetInteractorStyle(); };
+    CCorte2d* axial = controle->conjuntoCortes->getCorteAxial();
+    vtkInteractorObserver* normal = estiloDe(axial->getJanela());
+
+    controle->setModoMoverAtores(0);
+    EXPECT_NE(estiloDe(axial->getJanela()), normal);
+    EXPECT_FALSE(controle->volume->GetPickable());
+    controle->setModoMoverAtores(-1);
+    EXPECT_TRUE(vtkInteractorStyleMultiTouchCamera::SafeDownCast(estiloDe(axial->getJanela())));
+    controle->setModoMoverAtores(1);
+    EXPECT_EQ(estiloDe(axial->getJanela()), normal);
+    EXPECT_TRUE(controle->volume->GetPickable());
+    EXPECT_TRUE(vtkVolumePicker::SafeDownCast(interator3d->GetPicker()));
+}
+
+TEST_F(OperacoesVistas, SliceZoomFollowsTheActiveView)
+{
+    abrirEstudo();
+    CConjuntoCortes* cc = controle->conjuntoCortes;
+    cc->corteAtivo = cc->getCorteAxial();
+    cc->getCorteAxial()->getRenderizador()->GetActiveCamera()->SetParallelScale(33);
+    controle->sincronizarZoomCortes();
+    for (CCorte2d* v : {cc->getCorteCoronal(), cc->getCorteSagital()})
+        EXPECT_EQ(v->getRenderizador()->GetActiveCamera()->GetParallelScale(), 33);
 }
 
 TEST_F(OperacoesVistas, ToolLabelCarriesTheRegionName)
