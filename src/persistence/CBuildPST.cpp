@@ -241,16 +241,22 @@ void CBuildPST::salvarFiltrosPosicoes()
         exame->salvarFiltroPosicao(QString::fromLatin1(p->filtro3d));
 }
 
+QJsonArray gerarJsonFiltrosUsados(IExamePST* exame)
+{
+    QJsonArray usados;
+    if (exame)
+        for (const CFiltro3d* f : *exame->filtrosUsados())
+            usados.append(f->gerarJson());
+    return usados;
+}
+
 bool CBuildPST::salvarProjetoJson(const QString& caminho)
 {
     IExamePST* exame = IExamePST::atual();
     QJsonObject o;
     if (exame) {
         o.insert(QStringLiteral("projeto"), exame->projeto()->toJson());
-        QJsonArray usados;
-        for (const CFiltro3d* f : *exame->filtrosUsados())
-            usados.append(f->gerarJson());
-        o.insert(QStringLiteral("filtrosUsados"), usados);
+        o.insert(QStringLiteral("filtrosUsados"), gerarJsonFiltrosUsados(exame));
     }
     o.insert(QStringLiteral("fases"), getPlanejamento()->toJson());
     o.insert(QStringLiteral("relatorios"), getRelatorios()->toJson());

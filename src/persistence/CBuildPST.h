@@ -4,6 +4,7 @@
 // puts a new object in place and drops the old one without deleting it, so that records
 // handed out earlier stay valid. Also loads and saves the list files of a project folder
 // and writes the project summary "projeto.json".
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -29,6 +30,10 @@ class CProjetoPST;
 class CPosicao;
 class CRegiaoPST;
 class CVetorPST;
+class IExamePST;
+
+// The JSON forms of the study's used 3-D presets, in list order (empty without a study).
+QJsonArray gerarJsonFiltrosUsados(IExamePST* exame);
 
 class CBuildPST
 {

@@ -114,16 +114,9 @@ protected:
     // and the coronal, sagittal and axial views in off-screen windows.
     void abrirEstudo()
     {
-        const QString arquivo = caminho("vol.dvux");
-        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), volumeTeste(25, 4.0), 0));
-        ASSERT_TRUE(abrir(arquivo)) << controle->erroLeitura.toStdString();
-        ASSERT_NE(controle->conjuntoCortes, nullptr);
-        for (int i = 0; i < 3; ++i) {
-            janelas[i] = vtkSmartPointer<vtkRenderWindow>::New();
-            janelas[i]->SetOffScreenRendering(1);
-            janelas[i]->SetSize(64, 64);
-            ASSERT_NE(controle->conjuntoCortes->criarCorte(janelas[i], i + 1), nullptr);
-        }
+        abrirComJanelas(caminho("vol.dvux"), volumeTeste(25, 4.0));
+        if (HasFatalFailure())
+            return;
         janela3d = vtkSmartPointer<vtkRenderWindow>::New();
         janela3d->SetOffScreenRendering(1);
         janela3d->SetSize(120, 100);
@@ -233,7 +226,6 @@ protected:
     std::map<int, std::unique_ptr<CFatores>> fatores;
     std::vector<std::unique_ptr<CRelatoriosDetalhe>> itens;
     FakeJanelaPrincipal ouvinte;
-    vtkSmartPointer<vtkRenderWindow> janelas[3];
     vtkSmartPointer<vtkRenderWindow> janela3d;
 };
 

@@ -5,8 +5,10 @@
 
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "GravacaoVolume.h"
 #include "support/FakePerguntador.h"
 #include "support/FakeProgressObserver.h"
+#include "views/CConjuntoCortes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <vtkImageData.h>
+#include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
 
 #include <memory>
@@ -60,8 +63,24 @@ protected:
 
     QString caminho(const QString& nome) const { return pasta.path() + '/' + nome; }
 
+    // Opens the volume file through the full opening path and attaches the coronal,
+    // sagittal and axial views in off-screen windows, as the view windows do.
+    void abrirComJanelas(const QString& arquivo, vtkImageData* volume)
+    {
+        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), volume, 0));
+        ASSERT_TRUE(abrir(arquivo)) << controle->erroLeitura.toStdString();
+        ASSERT_NE(controle->conjuntoCortes, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            janelas[i] = vtkSmartPointer<vtkRenderWindow>::New();
+            janelas[i]->SetOffScreenRendering(1);
+            janelas[i]->SetSize(64, 64);
+            ASSERT_NE(controle->conjuntoCortes->criarCorte(janelas[i], i + 1), nullptr);
+        }
+    }
+
     QTemporaryDir pasta;
     FakePerguntador perguntador;
     std::unique_ptr<CControleExame> controle;
     vtkSmartPointer<FakeProgressObserver> observador;
+    vtkSmartPointer<vtkRenderWindow> janelas[3];
 };

@@ -76,21 +76,9 @@ CAtor* novoElemento(int fase, bool curva = false)
 class Recorte : public ExameTeste
 {
 protected:
-    // Opens a ".dvux" volume through the full opening path and attaches three off-screen
-    // slice views, as the view windows do.
     void abrirComCortes(double espacamento = 1.0)
     {
-        const QString arquivo = caminho("vol.dvux");
-        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(),
-                                            volumeNumerado(24, 24, 24, espacamento), 0));
-        ASSERT_TRUE(abrir(arquivo)) << controle->erroLeitura.toStdString();
-        ASSERT_NE(controle->conjuntoCortes, nullptr);
-        for (int i = 0; i < 3; ++i) {
-            janelas[i] = vtkSmartPointer<vtkRenderWindow>::New();
-            janelas[i]->SetOffScreenRendering(1);
-            janelas[i]->SetSize(64, 64);
-            ASSERT_NE(controle->conjuntoCortes->criarCorte(janelas[i], i + 1), nullptr);
-        }
+        abrirComJanelas(caminho("vol.dvux"), volumeNumerado(24, 24, 24, espacamento));
     }
     int cortesRecortados()
     {
@@ -107,8 +95,6 @@ protected:
         c->x1 = x1, c->x2 = x2, c->y1 = y1, c->y2 = y2, c->z1 = z1, c->z2 = z2;
         c->calcularCentroTamanho();
     }
-
-    vtkSmartPointer<vtkRenderWindow> janelas[3];
 };
 }
 

@@ -217,7 +217,6 @@ protected:
 
     OuvinteTeste ouvinte;
     vtkSmartPointer<vtkRenderWindow> janela3d;
-    vtkSmartPointer<vtkRenderWindow> janelas[3];
     QList<CTemplate*> curvas;
 };
 
