@@ -13,7 +13,7 @@ public:
     // the value itself).
     void AddDuration(const float& Duration);
 
-    static const int MaxNoDurations = 30;
+    static constexpr int MaxNoDurations = 30;
 
     float Durations[MaxNoDurations] = {};
     int NoDurations = 0;
