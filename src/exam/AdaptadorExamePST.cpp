@@ -204,3 +204,8 @@ QJsonArray AdaptadorExamePST::medidasJson()
             lista.append(d->toJson());
     return lista;
 }
+
+QList<int> AdaptadorExamePST::idsFases() const
+{
+    return c->idsFases ? *c->idsFases : QList<int>();
+}

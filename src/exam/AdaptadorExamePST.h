@@ -24,6 +24,7 @@ public:
     // A marked landmark (drawing item of type 6) with that id, else a calculated landmark
     // built by the controller.
     bool posicaoPonto(int id, CPonto3d* posicao) override;
+    QList<int> idsFases() const override;
     void mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro) override;
     QList<CDadosAtor> elementosPlano() override;
     QVector<double> reposicao() const override;

@@ -117,6 +117,9 @@ QVariant CPontosPST::data(const QModelIndex& indice, int papel) const
         CPonto3d posicao;
         if (exame && exame->posicaoPonto(p->id, &posicao))
             return m_iconeMarcado;
+        const QList<int> fases = exame ? exame->idsFases() : QList<int>();
+        if (!fases.isEmpty() && !fases.contains(p->id))
+            return m_iconeForaDasFases;
         return m_iconeNaoMarcado;
     }
     return QVariant();

@@ -44,6 +44,9 @@ public:
     virtual double calcularFator(CFatores* fator) = 0;
     // Position of a landmark; false when the landmark is neither marked nor computed.
     virtual bool posicaoPonto(int id, CPonto3d* posicao) = 0;
+    // Landmark ids named by the plan phases ticked in the main window; empty when no ticked
+    // phase names any.
+    virtual QList<int> idsFases() const { return {}; }
     // The main window's message operation (text, translation key, parameter).
     virtual void mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro) = 0;
 

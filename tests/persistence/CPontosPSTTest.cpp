@@ -4,6 +4,10 @@
 #include "CPontosPST.h"
 #include "support/FakeControleExame.h"
 
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -139,6 +143,23 @@ TEST(Pontos, ModoIconeSegueOExame)
     EXPECT_EQ(grade.registros.at(0)->id, 2);
     EXPECT_TRUE(grade.data(grade.index(0, 0), Qt::DecorationRole).canConvert<QIcon>());
     EXPECT_FALSE(grade.data(grade.index(0, 1), Qt::DecorationRole).isValid());
+
+    // The icon's centre colour tells marked (green), unmarked (red) and outside the ticked
+    // phases (grey). Row 0 is landmark 2 (unmarked), row 1 landmark 1 (marked).
+    auto corIcone = [&grade](int linha) {
+        const QIcon icone = grade.data(grade.index(linha, 0), Qt::DecorationRole).value<QIcon>();
+        return QColor(icone.pixmap(16, 16).toImage().pixel(8, 8));
+    };
+    auto verde = [](QColor c) { return c.green() > 2 * c.red() && c.green() > 2 * c.blue(); };
+    auto vermelho = [](QColor c) { return c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+    auto cinza = [](QColor c) { return c.red() > 60 && qAbs(c.red() - c.green()) < 10 && qAbs(c.red() - c.blue()) < 10; };
+    EXPECT_TRUE(verde(corIcone(1)));
+    EXPECT_TRUE(vermelho(corIcone(0)));
+    exame.fases = {1, 7};   // the ticked phases name landmarks, but not landmark 2
+    EXPECT_TRUE(cinza(corIcone(0)));
+    EXPECT_TRUE(verde(corIcone(1)));
+    exame.fases = {2};
+    EXPECT_TRUE(vermelho(corIcone(0)));
 }
 
 TEST(Pontos, ArquivoDeListaComPontosDeRegistro)

@@ -43,6 +43,7 @@ public:
         *p = pontos.value(id);
         return true;
     }
+    QList<int> idsFases() const override { return fases; }
     void mostrarMensagem(const QString& msg, const QString& chave, const QString& par) override
     {
         mensagens << msg + QLatin1Char('|') + chave + QLatin1Char('|') + par;
@@ -98,6 +99,7 @@ public:
     QMap<int, double> valores;
     int calculos = 0;
     QMap<int, CPonto3d> pontos;
+    QList<int> fases;   // landmark ids of the ticked phases
     QStringList mensagens;
     QList<CDadosAtor> elementos;
     QVector<double> rep = QVector<double>(12, 0.0);
