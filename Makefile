@@ -30,8 +30,14 @@ run: build sample
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Each benchmark program once: the executable files named bench_* in the folders of
+# $(BUILD)/bench (not CMake's bench_*_autogen folders beside them). A failing benchmark is
+# named and the others still run; the target fails at the end when any did.
 bench: build sample
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && $(XVFB) "$$b"; done; true
+	@status=0; \
+	 for b in $$(find $(BUILD)/bench -mindepth 2 -maxdepth 2 -type f -name 'bench_*' -perm -u+x | sort); do \
+	   echo "== $$b"; $(XVFB) "$$b" || { echo "$$b failed"; status=1; }; \
+	 done; exit $$status
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,17 @@
-// Speed of the path tracer on the CPU device, on the sample CT: iterations per second at
-// 640 x 480 and at 1920 x 1080, the speed-up from one thread to all cores, and the time of
-// one iteration against one frame of VTK's GPU ray-cast volume mapper (offscreen window)
-// on the same volume and image size. Prints a note and succeeds when there is no sample.
+// Speed of the path tracer on the CPU device, on the sample CT, in one run:
+//  - iterations per second at 640 x 480 and 1280 x 720 on 1, 2, 4 and all cores, and the
+//    parallel efficiency (time on one core / (cores x time on those cores));
+//  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
+//    on the same volume, image size, camera and opacity ramp, and the ratio of one
+//    path-tracer iteration to it;
+//  - the noise of the display frame after 64 iterations: its RMSE (8-bit units) against the
+//    frame after a long reference run (2048 iterations) of the same accumulation.
+// The machine may be shared: every time is the median of several runs.
+// Prints a note and succeeds when there is no sample.
 //
-//   bench_realistic [VOLUME] [--iterations N]
+//   bench_realistic [VOLUME] [--iterations N] [--repeats R] [--reference N] [--no-noise]
 #include "CpuDevice.h"
+#include "CpuThreadPool.h"
 #include "RenderSession.h"
 
 #include <QCoreApplication>
@@ -12,7 +19,7 @@
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
-#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderWindow.h>
@@ -21,27 +28,49 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Mean milliseconds of one frame of the GPU ray-cast mapper at Width x Height, after one
-// warm-up frame that uploads the volume; the camera turns a little between frames so each
-// one is really drawn.
-double GpuRayCastFrameMs(vtkImageData* Image, int Width, int Height, int Frames)
+double Median(std::vector<double> Values)
 {
-    vtkSmartPointer<vtkGPUVolumeRayCastMapper> mapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+    if (Values.empty())
+        return 0.0;
+    std::sort(Values.begin(), Values.end());
+    const size_t n = Values.size();
+    return n % 2 ? Values[n / 2] : 0.5 * (Values[n / 2 - 1] + Values[n / 2]);
+}
+
+// Median milliseconds of one frame of VTK's CPU ray caster at Width x Height on Threads
+// threads. The volume, opacity ramp and colour are those of the path tracer's default
+// appearance (opacity 0 up to 300, rising to 1 at 4800, grey 160/160/164, shaded, linear
+// interpolation); the camera is the one RenderSession gives the path tracer: looking along
+// +y at the centre of the volume, z up, the same vertical field of view and distance.
+// After one warm-up frame the camera turns by a tiny angle between frames, so every frame
+// is really cast.
+double VtkFixedPointFrameMs(vtkImageData* Image, int Width, int Height, int Threads, int Frames)
+{
+    vtkSmartPointer<vtkFixedPointVolumeRayCastMapper> mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
     mapper->SetInputData(Image);
+    mapper->SetNumberOfThreads(Threads);
+    // Full-resolution frames (no interactive sample-distance or image-size adjustment).
+    mapper->AutoAdjustSampleDistancesOff();
+    mapper->LockSampleDistanceToInputSpacingOff();
+    mapper->SetImageSampleDistance(1.0);
     vtkSmartPointer<vtkPiecewiseFunction> opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
     opacity->AddPoint(-1500.0, 0.0);
     opacity->AddPoint(300.0, 0.0);
     opacity->AddPoint(4800.0, 1.0);
+    opacity->AddPoint(7500.0, 1.0);
     vtkSmartPointer<vtkColorTransferFunction> color = vtkSmartPointer<vtkColorTransferFunction>::New();
-    color->AddRGBPoint(-1500.0, 0.63, 0.63, 0.64);
-    color->AddRGBPoint(7500.0, 0.63, 0.63, 0.64);
+    color->AddRGBPoint(-1500.0, 160 / 255.0, 160 / 255.0, 164 / 255.0);
+    color->AddRGBPoint(7500.0, 160 / 255.0, 160 / 255.0, 164 / 255.0);
     vtkSmartPointer<vtkVolumeProperty> property = vtkSmartPointer<vtkVolumeProperty>::New();
     property->SetScalarOpacity(opacity);
     property->SetColor(color);
@@ -57,37 +86,86 @@ double GpuRayCastFrameMs(vtkImageData* Image, int Width, int Height, int Frames)
     window->SetOffScreenRendering(1);
     window->SetSize(Width, Height);
     window->AddRenderer(renderer);
-    renderer->ResetCamera();
+
+    // The path tracer's camera, in the volume's physical coordinates.
+    double bounds[6];
+    Image->GetBounds(bounds);
+    const double centre[3] = { 0.5 * (bounds[0] + bounds[1]), 0.5 * (bounds[2] + bounds[3]),
+                               0.5 * (bounds[4] + bounds[5]) };
+    const double size[3] = { bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4] };
+    const double radius = 0.5 * std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
+    const double fieldOfView = RenderSession::CameraFieldOfView();
+    const double distance = 1.05 * radius / std::tan(0.5 * fieldOfView * M_PI / 180.0);
+    vtkCamera* camera = renderer->GetActiveCamera();
+    camera->SetFocalPoint(centre);
+    camera->SetPosition(centre[0], centre[1] - distance, centre[2]);
+    camera->SetViewUp(0.0, 0.0, 1.0);
+    camera->SetViewAngle(fieldOfView);
+    renderer->ResetCameraClippingRange();
     window->Render();
 
-    const Clock::time_point start = Clock::now();
+    std::vector<double> times;
     for (int i = 0; i < Frames; ++i) {
-        renderer->GetActiveCamera()->Azimuth(1.0);
+        camera->Azimuth(i % 2 ? -0.1 : 0.1);
+        renderer->ResetCameraClippingRange();
+        const Clock::time_point start = Clock::now();
         window->Render();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / Frames;
+    return Median(times);
 }
 
-bool Measure(const QString& Volume, vtkImageData* Image, int Iterations, int Width, int Height, int Threads,
-             RenderSession::Result& Result)
+// Median milliseconds per iteration over Repeats runs (wall clock, and processor time in
+// CpuMs); 0 when a run failed.
+double PathTracerMs(const QString& Volume, vtkImageData* Image, int Iterations, int Width, int Height, int Threads,
+                    int Repeats, double& CpuMs)
 {
-    QString error;
-    Result = RenderSession::Render(Volume, Image, Iterations, Width, Height, Threads, &error);
-    if (!Result.Ok)
-        std::printf("note: %dx%d on %d thread(s) failed: %s\n", Width, Height, Threads, qPrintable(error));
-    return Result.Ok;
+    std::vector<double> times, cpu;
+    for (int r = 0; r < Repeats; ++r) {
+        QString error;
+        const RenderSession::Result result =
+            RenderSession::Render(Volume, Image, Iterations, Width, Height, Threads, &error);
+        if (!result.Ok) {
+            std::printf("note: %dx%d on %d thread(s) failed: %s\n", Width, Height, Threads, qPrintable(error));
+            return 0.0;
+        }
+        times.push_back(result.MsPerIteration);
+        cpu.push_back(result.CpuMsPerIteration);
+    }
+    CpuMs = Median(cpu);
+    return Median(times);
 }
+
+// RMSE of two frames of equal size, in 8-bit units over all channels.
+double Rmse(const std::vector<unsigned char>& A, const std::vector<unsigned char>& B)
+{
+    if (A.empty() || A.size() != B.size())
+        return -1.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < A.size(); ++i) {
+        const double d = double(A[i]) - double(B[i]);
+        sum += d * d;
+    }
+    return std::sqrt(sum / double(A.size()));
 }
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString volume;
-    int iterations = 8;
+    int iterations = 8, repeats = 3, reference = 2048;
+    bool noise = true;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--iterations" && i + 1 < args.size())
             iterations = qMax(2, args[++i].toInt());
+        else if (args[i] == "--repeats" && i + 1 < args.size())
+            repeats = qMax(1, args[++i].toInt());
+        else if (args[i] == "--reference" && i + 1 < args.size())
+            reference = qMax(65, args[++i].toInt());
+        else if (args[i] == "--no-noise")
+            noise = false;
         else
             volume = args[i];
     }
@@ -107,39 +185,71 @@ int main(int argc, char** argv)
     }
     int dims[3];
     image->GetDimensions(dims);
-    const int cores = CpuDevice::Instance().GetThreadCount();
+    const int cores = CpuThreadPool::HardwareThreads();
     std::printf("volume=%s (%d x %d x %d voxels)\n", qPrintable(volume), dims[0], dims[1], dims[2]);
-    std::printf("cores=%d iterations_per_run=%d\n", cores, iterations);
+    std::printf("cores=%d iterations_per_run=%d runs_per_figure=%d (times are medians over the runs)\n", cores,
+                iterations, repeats);
+
+    std::vector<int> threadCounts = { 1, 2, 4 };
+    threadCounts.erase(std::remove_if(threadCounts.begin(), threadCounts.end(), [&](int n) { return n >= cores; }),
+                       threadCounts.end());
+    threadCounts.push_back(cores);
 
     struct Size
     {
         int Width, Height;
     };
-    const Size sizes[] = {{640, 480}, {1920, 1080}};
-    double pathTracerMs[2] = {0.0, 0.0};
+    const Size sizes[] = { { 640, 480 }, { 1280, 720 } };
+    double allCoresMs[2] = { 0.0, 0.0 };
     for (int s = 0; s < 2; ++s) {
-        RenderSession::Result result;
-        if (!Measure(volume, image, iterations, sizes[s].Width, sizes[s].Height, 0, result))
-            return 1;
-        pathTracerMs[s] = result.MsPerIteration;
-        std::printf("path_tracer_%dx%d: iterations_per_second=%.3f ms_per_iteration=%.2f\n", sizes[s].Width,
-                    sizes[s].Height, result.IterationsPerSecond, result.MsPerIteration);
+        const Size& size = sizes[s];
+        double oneMs = 0.0;
+        for (const int threads : threadCounts) {
+            double cpuMs = 0.0;
+            const double ms =
+                PathTracerMs(volume, image, iterations, size.Width, size.Height, threads, repeats, cpuMs);
+            if (ms <= 0.0)
+                return 1;
+            if (threads == 1)
+                oneMs = ms;
+            if (threads == cores)
+                allCoresMs[s] = ms;
+            std::printf("path_tracer_%dx%d_threads_%d: iterations_per_second=%.2f ms_per_iteration=%.2f "
+                        "parallel_efficiency=%.2f cpu_ms_per_iteration=%.2f\n",
+                        size.Width, size.Height, threads, 1000.0 / ms, ms, oneMs / (threads * ms), cpuMs);
+            std::fflush(stdout);
+        }
     }
-
-    RenderSession::Result single;
-    if (!Measure(volume, image, qMax(2, iterations / 2), 640, 480, 1, single))
-        return 1;
-    std::printf("path_tracer_640x480_1_thread: iterations_per_second=%.3f\n", single.IterationsPerSecond);
-    std::printf("speedup_1_to_%d_threads=%.2f\n", cores, single.MsPerIteration / pathTracerMs[0]);
+    CpuDevice::Instance().SetThreadCount(0);
 
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("note: no X display (run under xvfb-run): GPU ray-cast comparison skipped\n");
-        return 0;
+        std::printf("note: no X display (run under xvfb-run): VTK ray-cast comparison skipped\n");
+    } else {
+        for (int s = 0; s < 2; ++s) {
+            const double vtkMs = VtkFixedPointFrameMs(image, sizes[s].Width, sizes[s].Height, cores, 9);
+            std::printf("vtk_fixed_point_raycast_%dx%d_threads_%d: ms_per_frame=%.2f "
+                        "path_tracer_ms_per_iteration=%.2f iteration_over_frame=%.2f\n",
+                        sizes[s].Width, sizes[s].Height, cores, vtkMs, allCoresMs[s], allCoresMs[s] / vtkMs);
+            std::fflush(stdout);
+        }
     }
-    for (int s = 0; s < 2; ++s) {
-        const double gpuMs = GpuRayCastFrameMs(image, sizes[s].Width, sizes[s].Height, 10);
-        std::printf("vtk_gpu_raycast_%dx%d: ms_per_frame=%.2f path_tracer_ms_per_iteration=%.2f ratio=%.2f\n",
-                    sizes[s].Width, sizes[s].Height, gpuMs, pathTracerMs[s], pathTracerMs[s] / gpuMs);
+
+    if (noise) {
+        // One accumulation: the frame after 64 iterations against the frame after the
+        // reference run.
+        const int early = 64;
+        std::vector<unsigned char> earlyFrame;
+        const RenderSession::Result result = RenderSession::Render(
+            volume, image, reference, 640, 480, 0, &error, [&](int Frame) {
+                if (Frame == early)
+                    earlyFrame = RenderSession::CopyFrame();
+            });
+        if (!result.Ok) {
+            std::printf("note: reference run failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("noise_640x480: rmse_after_%d_iterations=%.3f (8-bit units, against %d iterations)\n", early,
+                    Rmse(earlyFrame, RenderSession::CopyFrame()), reference);
     }
     return 0;
 }

@@ -32,10 +32,19 @@
 #include <cstdio>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+// Processor time used by the process so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+}
 
 // Built-in presets, as the panels apply them before anything is rendered.
 void ApplyDefaultPresets(int Width, int Height)
@@ -156,7 +165,7 @@ vtkSmartPointer<vtkImageData> RenderSession::ReadDicomFolder(const QString& Fold
 }
 
 RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData* Image, int Iterations, int Width,
-                                            int Height, int Threads, QString* Error)
+                                            int Height, int Threads, QString* Error, const FrameHook& OnFrame)
 {
     Result result;
     CpuDevice::Instance().SetThreadCount(Threads);
@@ -190,6 +199,7 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
     std::atomic<int> frames{0};
     std::atomic<bool> ended{false};
     Clock::time_point begin, first, last;
+    double cpuFirst = 0.0, cpuLast = 0.0;
     const QMetaObject::Connection onBegin =
         QObject::connect(&gStatus, &CStatus::RenderBegin, &gStatus, [&] { begin = Clock::now(); }, Qt::DirectConnection);
     const QMetaObject::Connection onFrame = QObject::connect(
@@ -197,8 +207,13 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
         [&] {
             const int n = ++frames;
             last = Clock::now();
-            if (n == 1)
+            cpuLast = ProcessCpuMs();
+            if (n == 1) {
                 first = last;
+                cpuFirst = cpuLast;
+            }
+            if (OnFrame)
+                OnFrame(n);
             if (n >= Iterations)
                 thread->Abort = true;
         },
@@ -225,8 +240,22 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
     result.Ok = true;
     result.MsPerIteration = ms;
     result.IterationsPerSecond = ms > 0.0 ? 1000.0 / ms : 0.0;
+    result.CpuMsPerIteration = frames > 1 ? (cpuLast - cpuFirst) / (frames - 1) : 0.0;
     StopRenderThread();
     return result;
+}
+
+double RenderSession::CameraFieldOfView()
+{
+    return QCamera::Default().GetProjection().GetFieldOfView();
+}
+
+std::vector<unsigned char> RenderSession::CopyFrame()
+{
+    QMutexLocker lock(&gFrameBuffer.Mutex);
+    if (!gFrameBuffer.Pixels || gFrameBuffer.NoPixels <= 0)
+        return {};
+    return std::vector<unsigned char>(gFrameBuffer.Pixels, gFrameBuffer.Pixels + size_t(gFrameBuffer.NoPixels) * 3);
 }
 
 bool RenderSession::SaveFrame(const QString& Path)

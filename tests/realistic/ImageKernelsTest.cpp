@@ -147,3 +147,69 @@ TEST_F(ImageKernelsTest, DenoiseSmoothsTowardsTheNeighbours)
     EXPECT_GT(int(Display(1, 1).r), 100);
     EXPECT_LT(int(Display(1, 1).r), 200);
 }
+
+TEST(ImageKernelsDenoiseTest, FollowsTheWeightFormulaOnAnyImage)
+{
+    // A 20 x 13 film of pseudo-random bytes, filtered with the default window (radius 3 as
+    // the render loop sets it) and with a strong colour term: every display byte is the
+    // formula of the noise reduction, evaluated here texel by texel, within one step of
+    // rounding.
+    ResetCudaDevice();
+    CScene scene;
+    const int W = 20, H = 13;
+    scene.Camera.Film.Resolution = CResolution2D(W, H);
+    scene.Camera.Film.Exposure = 1;
+    scene.DenoiseParams.Enabled = true;
+    scene.DenoiseParams.SetWindowRadius(3);
+    scene.DenoiseParams.LerpC = 0.3f;
+    for (const float noise : { 0.05f, 40.0f }) {
+        scene.DenoiseParams.Noise = noise;
+        UploadConstants(&scene);
+        BindRunningEstimateTexture(scene.Camera.Film.Resolution);
+        unsigned state = 12345;
+        const auto next = [&] {
+            state = state * 1103515245u + 12345u;
+            return (unsigned char)(state >> 23);
+        };
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                *gCudaView.RunningEstimateRgbaLdr.GetPtr(x, y) = CColorRgbaLdr(next(), next(), next(), 0);
+        ASSERT_EQ(CpuLaunch(dim3(3, 2), dim3(8, 8),
+                            [&](const dim3& b, const dim3& d) { KrnlDenoise(b, d, &gCudaView); }),
+                  cudaSuccess);
+        const CConstantBank& c = gConstantBank;
+        const auto texel = [&](int x, int y, int channel) {
+            const CColorRgbaLdr& t = *gCudaView.RunningEstimateRgbaLdr.GetPtr(std::min(W - 1, std::max(0, x)),
+                                                                               std::min(H - 1, std::max(0, y)));
+            return (channel == 0 ? t.r : channel == 1 ? t.g : t.b) / 255.0;
+        };
+        const int R = int(c.gDenoiseWindowRadius);
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                double sum[3] = { 0, 0, 0 }, sumW = 0, coverage = 0;
+                for (int dy = -R; dy <= R; ++dy)
+                    for (int dx = -R; dx <= R; ++dx) {
+                        double d2 = 0;
+                        for (int k = 0; k < 3; ++k)
+                            d2 += std::pow(texel(x + dx, y + dy, k) - texel(x, y, k), 2);
+                        const double w = std::exp(-(c.gDenoiseNoise * d2 + (dx * dx + dy * dy) * c.gDenoiseInvWindowArea));
+                        for (int k = 0; k < 3; ++k)
+                            sum[k] += w * texel(x + dx, y + dy, k);
+                        sumW += w;
+                        if (w > c.gDenoiseWeightThreshold)
+                            coverage += c.gDenoiseInvWindowArea;
+                    }
+                const double q = coverage > c.gDenoiseLerpThreshold ? c.gDenoiseLerpC : 1.0 - c.gDenoiseLerpC;
+                const CColorRgbLdr& shown = *gCudaView.DisplayEstimateRgbLdr.GetPtr(x, y);
+                const int bytes[3] = { shown.r, shown.g, shown.b };
+                for (int k = 0; k < 3; ++k) {
+                    const double f = sum[k] / sumW;
+                    const int expected = int((f + (texel(x, y, k) - f) * q) * 255.0);
+                    worst = std::max(worst, std::abs(bytes[k] - expected));
+                }
+            }
+        EXPECT_LE(worst, 1) << noise;
+    }
+    ResetCudaDevice();
+}

@@ -1,10 +1,12 @@
 #include "CEmptySpaceMap.h"
 #include "CpuDevice.h"
+#include "CpuKernelTarget.h"
 #include "DeviceTextures.h"
 #include "TinyVolumeRender.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,11 +24,11 @@ short Solid(int, int, int)
     return 1000;
 }
 
-// A ball of dense material (radius n / 4 voxels) in an empty (air) n^3 volume.
-std::function<short(int, int, int)> Ball(int n)
+// A ball of dense material (radius n / 4 voxels unless given) in an empty (air) n^3 volume.
+std::function<short(int, int, int)> Ball(int n, float Radius = 0.25f)
 {
-    return [n](int x, int y, int z) {
-        const float c = 0.5f * float(n - 1), dx = x - c, dy = y - c, dz = z - c, r = 0.25f * float(n);
+    return [n, Radius](int x, int y, int z) {
+        const float c = 0.5f * float(n - 1), dx = x - c, dy = y - c, dz = z - c, r = Radius * float(n);
         return dx * dx + dy * dy + dz * dz < r * r ? short(2000 + 40 * x) : short(-1000);
     };
 }
@@ -183,60 +185,88 @@ TEST(KrnlSingleScatteringTest, SeedsAdvanceEveryFrame)
 
 TEST(KrnlSingleScatteringTest, ReproducibleWhateverTheThreadCount)
 {
-    std::vector<unsigned char> reference;
-    std::vector<CColorXyza> referenceEstimate;
+    // In each build of the kernels (the wide one where the processor has it, and the one
+    // for every processor) the image does not depend on the thread count; the two builds
+    // agree but for rounding.
+    std::vector<std::vector<CColorXyza>> builds;
     const int hardware = CpuThreadPool::HardwareThreads();
-    for (int threads : { 1, 3, std::max(4, hardware) }) {
-        CpuDevice::Instance().SetThreadCount(threads);
-        TinyVolumeRender r(16, Ball(16), 40);
-        BallTransferFunction(r.Scene);
-        AddLights(r.Scene);
-        r.Scene.ShadingType = 2;
-        r.Scene.DenoiseParams.LerpC = 0.3f;
-        r.Frames(3);
-        const std::vector<unsigned char> display = r.Display();
-        const std::vector<CColorXyza> estimate = r.FrameEstimate();
-        if (reference.empty()) {
-            reference = display;
-            referenceEstimate = estimate;
-            continue;
+    for (const bool wide : { true, false }) {
+        CpuKernelTarget::SetWideAllowed(wide);
+        std::vector<unsigned char> reference;
+        std::vector<CColorXyza> referenceEstimate;
+        for (int threads : { 1, 3, std::max(4, hardware) }) {
+            CpuDevice::Instance().SetThreadCount(threads);
+            TinyVolumeRender r(16, Ball(16), 40);
+            BallTransferFunction(r.Scene);
+            AddLights(r.Scene);
+            r.Scene.ShadingType = 2;
+            r.Scene.DenoiseParams.LerpC = 0.3f;
+            r.Frames(3);
+            const std::vector<unsigned char> display = r.Display();
+            const std::vector<CColorXyza> estimate = r.FrameEstimate();
+            if (reference.empty()) {
+                reference = display;
+                referenceEstimate = estimate;
+                continue;
+            }
+            EXPECT_EQ(display, reference) << threads << " wide " << wide;
+            ASSERT_EQ(estimate.size(), referenceEstimate.size());
+            EXPECT_EQ(0, std::memcmp(estimate.data(), referenceEstimate.data(), estimate.size() * sizeof(CColorXyza)))
+                << threads << " wide " << wide;
         }
-        EXPECT_EQ(display, reference) << threads;
-        ASSERT_EQ(estimate.size(), referenceEstimate.size());
-        EXPECT_EQ(0, std::memcmp(estimate.data(), referenceEstimate.data(), estimate.size() * sizeof(CColorXyza)))
-            << threads;
+        builds.push_back(referenceEstimate);
     }
+    CpuKernelTarget::SetWideAllowed(true);
     CpuDevice::Instance().SetThreadCount(0);
+    // Rounding may change a stochastic decision (a shadow ray, a scattering depth) of a few
+    // pixels, never the image as a whole.
+    ASSERT_EQ(builds[0].size(), builds[1].size());
+    double sum[2] = { 0, 0 };
+    size_t same = 0;
+    for (size_t i = 0; i < builds[0].size(); ++i) {
+        sum[0] += builds[0][i].Y;
+        sum[1] += builds[1][i].Y;
+        same += std::fabs(builds[0][i].Y - builds[1][i].Y) <= 1e-3f * (1.0f + std::fabs(builds[1][i].Y)) ? 1 : 0;
+    }
+    EXPECT_GT(sum[1], 0.0);
+    EXPECT_NEAR(sum[0], sum[1], 0.05 * sum[1]);
+    EXPECT_GT(same, builds[0].size() * 9 / 10);
 }
 
 TEST(KrnlSingleScatteringTest, EmptySpaceSkippingLeavesTheImageUnchanged)
 {
-    std::vector<CColorXyza> withMap, withoutMap;
-    unsigned seedWith = 0, seedWithout = 0;
-    for (bool skip : { true, false }) {
-        TinyVolumeRender r(32, Ball(32), 40);
-        BallTransferFunction(r.Scene);
-        AddLights(r.Scene);
-        r.Scene.ShadingType = 2;
-        r.Upload();
-        if (skip) {
-            gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
-            ASSERT_TRUE(gEmptySpaceMap.Usable(gTexDensity));
-            size_t empty = 0;
-            for (unsigned char e : gEmptySpaceMap.EmptyBrick)
-                empty += e;
-            EXPECT_GT(empty, 0u); // the corners of the volume are air
-        } else {
-            gEmptySpaceMap.Clear();
+    // 32 voxels: a few bricks, skipped one at a time; 64 voxels around a smaller ball:
+    // corners several bricks away from it, skipped in one step.
+    for (const int n : { 32, 64 }) {
+        std::vector<CColorXyza> withMap, withoutMap;
+        unsigned seedWith = 0, seedWithout = 0;
+        for (bool skip : { true, false }) {
+            TinyVolumeRender r(n, Ball(n, n == 64 ? 0.1f : 0.25f), 40);
+            BallTransferFunction(r.Scene);
+            AddLights(r.Scene);
+            r.Scene.ShadingType = 2;
+            r.Upload();
+            if (skip) {
+                gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
+                ASSERT_TRUE(gEmptySpaceMap.Usable(gTexDensity));
+                size_t empty = 0;
+                for (unsigned char e : gEmptySpaceMap.EmptyBrick)
+                    empty += e;
+                EXPECT_GT(empty, 0u); // the corners of the volume are air
+                if (n == 64)
+                    EXPECT_GE(*std::max_element(gEmptySpaceMap.Distance.begin(), gEmptySpaceMap.Distance.end()), 2);
+            } else {
+                gEmptySpaceMap.Clear();
+            }
+            r.SingleScattering();
+            r.SingleScattering();
+            (skip ? withMap : withoutMap) = r.FrameEstimate();
+            (skip ? seedWith : seedWithout) = *gCudaView.RandomSeeds2.GetPtr(20, 20);
         }
-        r.SingleScattering();
-        r.SingleScattering();
-        (skip ? withMap : withoutMap) = r.FrameEstimate();
-        (skip ? seedWith : seedWithout) = *gCudaView.RandomSeeds2.GetPtr(20, 20);
+        ASSERT_EQ(withMap.size(), withoutMap.size());
+        EXPECT_EQ(0, std::memcmp(withMap.data(), withoutMap.data(), withMap.size() * sizeof(CColorXyza))) << n;
+        EXPECT_EQ(seedWith, seedWithout) << n;
     }
-    ASSERT_EQ(withMap.size(), withoutMap.size());
-    EXPECT_EQ(0, std::memcmp(withMap.data(), withoutMap.data(), withMap.size() * sizeof(CColorXyza)));
-    EXPECT_EQ(seedWith, seedWithout);
 }
 
 TEST(KrnlSingleScatteringTest, NearestIntersectionMeasuresTheDistanceToMaterial)

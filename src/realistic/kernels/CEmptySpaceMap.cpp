@@ -1,6 +1,7 @@
 #include "CEmptySpaceMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 CEmptySpaceMap gEmptySpaceMap;
 
@@ -11,8 +12,10 @@ void CEmptySpaceMap::Clear()
     MinValue.clear();
     MaxValue.clear();
     EmptyBrick.clear();
+    Distance.clear();
     Identity = nullptr;
     Classified = false;
+    ClassifiedTable.clear();
 }
 
 void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void* Data)
@@ -30,6 +33,7 @@ void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void
     MinValue.assign(n, 32767);
     MaxValue.assign(n, -32768);
     EmptyBrick.assign(n, 0);
+    Distance.assign(n, 0);
 
     // Brick b spans voxels [b * 8 - 1, b * 8 + 9] on each axis: the voxels that linear
     // filtering blends for samples inside it, plus one voxel either side so that rounding in
@@ -71,18 +75,28 @@ void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void
 
 void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
 {
-    Classified = false;
-    if (MinValue.empty() || !Opacity.Data || Opacity.Width <= 0 || !Opacity.normalized)
+    if (MinValue.empty() || !Opacity.Data || Opacity.Width <= 0 || !Opacity.normalized) {
+        Classified = false;
+        ClassifiedTable.clear();
         return;
+    }
     const float* table = reinterpret_cast<const float*>(Opacity.Data);
     const int n = Opacity.Width;
+    const float scale = c.gIntensityInvRange;
+    if (!std::isfinite(scale) || !std::isfinite(c.gIntensityMin)) {
+        Classified = false;
+        ClassifiedTable.clear();
+        return;
+    }
+    // The render loop uploads the same table frame after frame: classify only on a change.
+    if (Classified && c.gIntensityMin == ClassifiedMin && scale == ClassifiedInvRange &&
+        ClassifiedTable.size() == size_t(n) && std::equal(table, table + n, ClassifiedTable.begin()))
+        return;
+    Classified = false;
     // Prefix counts of the non-zero entries answer "is any entry in [i, j] non-zero" at once.
     std::vector<int> nonZero(size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i)
         nonZero[size_t(i) + 1] = nonZero[size_t(i)] + (table[i] != 0.0f ? 1 : 0);
-    const float scale = c.gIntensityInvRange;
-    if (!std::isfinite(scale) || !std::isfinite(c.gIntensityMin))
-        return;
     const float margin = 1.0e-3f;
     for (size_t b = 0; b < MinValue.size(); ++b) {
         float i0 = (float(MinValue[b]) - c.gIntensityMin) * scale;
@@ -95,5 +109,56 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
         const int e1 = std::max(0, std::min(n - 1, int(floorf(std::max(-1.0f, std::min(x1, float(n))))) + 1));
         EmptyBrick[b] = (nonZero[size_t(e1) + 1] - nonZero[size_t(e0)]) == 0 ? 1 : 0;
     }
+    MeasureDistances();
+    ClassifiedTable.assign(table, table + n);
+    ClassifiedMin = c.gIntensityMin;
+    ClassifiedInvRange = scale;
     Classified = true;
+}
+
+void CEmptySpaceMap::MeasureDistances()
+{
+    // Chebyshev distance transform over the brick grid, one axis at a time: the distance
+    // along x to the nearest full brick of the row, then for y the smallest
+    // max(|y - y'|, distance of (x, y')), then the same for z. Distances stop at MaxDistance.
+    const int nx = Bricks[0], ny = Bricks[1], nz = Bricks[2];
+    const size_t n = size_t(nx) * ny * nz;
+    std::vector<int> d(n), e(n);
+    for (int z = 0; z < nz; ++z)
+        for (int y = 0; y < ny; ++y) {
+            int* row = &d[(size_t(z) * ny + y) * nx];
+            const unsigned char* empty = &EmptyBrick[(size_t(z) * ny + y) * nx];
+            int run = MaxDistance;
+            for (int x = 0; x < nx; ++x) {
+                run = empty[x] ? std::min(run + 1, MaxDistance) : 0;
+                row[x] = run;
+            }
+            run = MaxDistance;
+            for (int x = nx - 1; x >= 0; --x) {
+                run = empty[x] ? std::min(run + 1, MaxDistance) : 0;
+                row[x] = std::min(row[x], run);
+            }
+        }
+    // One pass along an axis with the given count and element stride, from In to Out.
+    const auto pass = [&](const std::vector<int>& In, std::vector<int>& Out, int Count, size_t Stride) {
+        for (size_t base = 0; base < n; ++base) {
+            // The pass runs over every line along the axis once: start at the line's first element.
+            if ((base / Stride) % size_t(Count) != 0)
+                continue;
+            for (int i = 0; i < Count; ++i) {
+                int best = In[base + size_t(i) * Stride];
+                for (int r = 1; r < best && (i - r >= 0 || i + r < Count); ++r) {
+                    if (i - r >= 0)
+                        best = std::min(best, std::max(r, In[base + size_t(i - r) * Stride]));
+                    if (i + r < Count)
+                        best = std::min(best, std::max(r, In[base + size_t(i + r) * Stride]));
+                }
+                Out[base + size_t(i) * Stride] = best;
+            }
+        }
+    };
+    pass(d, e, ny, size_t(nx));
+    pass(e, d, nz, size_t(nx) * ny);
+    for (size_t i = 0; i < n; ++i)
+        Distance[i] = (unsigned char)std::min(d[i], MaxDistance);
 }

@@ -22,7 +22,9 @@ inline void CpuRelax()
 #endif
 }
 
-// Polls Ready() for up to SpinTime; true as soon as it holds.
+// Polls Ready() for up to SpinTime; true as soon as it holds. Between rounds of polling
+// the thread offers its core to others: on a machine with more runnable threads than cores
+// a poller must not keep a worker that holds a task (or the caller) off the processor.
 template <class F> bool SpinUntil(F&& Ready)
 {
     const auto end = std::chrono::steady_clock::now() + SpinTime;
@@ -34,6 +36,7 @@ template <class F> bool SpinUntil(F&& Ready)
         }
         if (std::chrono::steady_clock::now() >= end)
             return Ready();
+        std::this_thread::yield();
     }
 }
 

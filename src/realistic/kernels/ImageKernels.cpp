@@ -2,6 +2,7 @@
 
 #include "CColorSpace.h"
 #include "CConstantBank.h"
+#include "CpuKernelTarget.h"
 #include "CpuSampler.h"
 #include "DeviceTextures.h"
 #include "realistic/core/CCudaView.h"
@@ -71,19 +72,18 @@ inline unsigned char ToByte(const float t)
         return 0;
     return (unsigned char)int(std::min(t, 1.0f) * 255.0f);
 }
-} // namespace
 
-void KrnlBlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+inline void BlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     Blur(BlockIdx, BlockDim, pView->FrameEstimateXyza, pView->FrameBlurXyza, 1, 0);
 }
 
-void KrnlBlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+inline void BlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     Blur(BlockIdx, BlockDim, pView->FrameBlurXyza, pView->FrameEstimateXyza, 0, 1);
 }
 
-void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     const float n = float(std::max(1, int(c.gNoIterations)));
@@ -98,7 +98,7 @@ void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
     });
 }
 
-void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+inline void ToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     ForEachPixel(BlockIdx, BlockDim, c, [&](int x, int y) {
@@ -121,12 +121,37 @@ void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
     });
 }
 
-void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+inline void Denoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     const CpuTexture& tex = gTexRunningEstimateRgba;
     const bool filter = c.DenoiseEnabled() && c.gDenoiseLerpC > 0.0f && c.gDenoiseLerpC < 1.0f;
     const bool direct = tex.Data && tex.filterMode == cudaFilterModePoint && !tex.normalized;
+    // For the texture's declared state (8-bit texels read at pixel centres) and a window of
+    // at most MaxDirectRadius the weight e^-(noise |s - c|^2 + d^2 / area) is taken apart
+    // into e^-(noise dr^2) e^-(noise dg^2) e^-(noise db^2) e^-(d^2 / area): four table
+    // entries instead of one exponential per window texel.
+    const float R0 = c.gDenoiseWindowRadius;
+    const bool separable = filter && direct && R0 >= 0.0f && R0 <= float(MaxDirectRadius) &&
+                           std::isfinite(c.gDenoiseNoise) && c.gDenoiseNoise >= 0.0f &&
+                           std::isfinite(c.gDenoiseInvWindowArea) && c.gDenoiseInvWindowArea >= 0.0f &&
+                           tex.Element == cudaCreateChannelDesc<CColorRgbaLdr>();
+    float offsets[2 * MaxDirectRadius + 2];
+    int noOffsets = 0;
+    float colourWeight[256];
+    float distanceWeight[(2 * MaxDirectRadius + 2) * (2 * MaxDirectRadius + 2)];
+    if (separable) {
+        for (float d = -R0; d <= R0; d += 1.0f)
+            offsets[noOffsets++] = d;
+        for (int j = 0; j < noOffsets; ++j)
+            for (int i = 0; i < noOffsets; ++i)
+                distanceWeight[j * noOffsets + i] =
+                    expf(-((offsets[i] * offsets[i] + offsets[j] * offsets[j]) * c.gDenoiseInvWindowArea));
+        for (int d = 0; d < 256; ++d) {
+            const float e = float(d) * (1.0f / 255.0f);
+            colourWeight[d] = expf(-(c.gDenoiseNoise * (e * e)));
+        }
+    }
     ForEachPixel(BlockIdx, BlockDim, c, [&](int x, int y) {
         CColorRgbLdr* o = pView->DisplayEstimateRgbLdr.GetPtr(x, y);
         if (!o)
@@ -157,7 +182,40 @@ void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
                 coverage += c.gDenoiseInvWindowArea;
         };
         Vec4f cc;
-        if (direct && R >= 0.0f && R <= float(MaxDirectRadius)) {
+        if (separable) {
+            // The texels are bytes: the colour factor of the weight is a product of one
+            // table entry per channel, the distance factor one entry per window offset.
+            const auto at = [&](const int Row, const int Column) {
+                return reinterpret_cast<const CColorRgbaLdr*>(tex.Data + size_t(Row) * tex.RowPitch) + Column;
+            };
+            int columns[2 * MaxDirectRadius + 2];
+            for (int i = 0; i < noOffsets; ++i)
+                columns[i] = CpuSampler::ClampIndex(CpuSampler::FloorToInt(fx + offsets[i]), tex.Width);
+            const CColorRgbaLdr* own = at(CpuSampler::ClampIndex(CpuSampler::FloorToInt(fy), tex.Height),
+                                          CpuSampler::ClampIndex(CpuSampler::FloorToInt(fx), tex.Width));
+            cc = Vec4f(own->r * (1.0f / 255.0f), own->g * (1.0f / 255.0f), own->b * (1.0f / 255.0f), 0.0f);
+            float sr = 0.0f, sg = 0.0f, sb = 0.0f;
+            for (int j = 0; j < noOffsets; ++j) {
+                const int row = CpuSampler::ClampIndex(CpuSampler::FloorToInt(fy + offsets[j]), tex.Height);
+                const CColorRgbaLdr* line = at(row, 0);
+                const float* distance = distanceWeight + j * noOffsets;
+                for (int i = 0; i < noOffsets; ++i) {
+                    const CColorRgbaLdr& s = line[columns[i]];
+                    const float w = distance[i] * colourWeight[std::abs(int(s.r) - int(own->r))] *
+                                    colourWeight[std::abs(int(s.g) - int(own->g))] *
+                                    colourWeight[std::abs(int(s.b) - int(own->b))];
+                    sr += w * float(s.r);
+                    sg += w * float(s.g);
+                    sb += w * float(s.b);
+                    sumW += w;
+                    if (w > c.gDenoiseWeightThreshold)
+                        coverage += c.gDenoiseInvWindowArea;
+                }
+            }
+            sum[0] = sr * (1.0f / 255.0f);
+            sum[1] = sg * (1.0f / 255.0f);
+            sum[2] = sb * (1.0f / 255.0f);
+        } else if (direct && R >= 0.0f && R <= float(MaxDirectRadius)) {
             // The texture's declared state (point filtering, pixel coordinates, clamping)
             // read directly: the window's columns are found once per pixel.
             int columns[2 * MaxDirectRadius + 2];
@@ -196,6 +254,43 @@ void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
         o->g = bytes[1];
         o->b = bytes[2];
     });
+}
+
+// Each kernel in the wide build and in the build for every processor.
+#define IMAGE_KERNEL_BUILDS(Name)                                                              \
+    CPU_KERNEL_WIDE void Name##Wide(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); } \
+    CPU_KERNEL_BASE void Name##Base(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); }
+IMAGE_KERNEL_BUILDS(BlurH)
+IMAGE_KERNEL_BUILDS(BlurV)
+IMAGE_KERNEL_BUILDS(Estimate)
+IMAGE_KERNEL_BUILDS(ToneMap)
+IMAGE_KERNEL_BUILDS(Denoise)
+#undef IMAGE_KERNEL_BUILDS
+} // namespace
+
+void KrnlBlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? BlurHWide : BlurHBase)(BlockIdx, BlockDim, pView);
+}
+
+void KrnlBlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? BlurVWide : BlurVBase)(BlockIdx, BlockDim, pView);
+}
+
+void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? EstimateWide : EstimateBase)(BlockIdx, BlockDim, pView);
+}
+
+void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? ToneMapWide : ToneMapBase)(BlockIdx, BlockDim, pView);
+}
+
+void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? DenoiseWide : DenoiseBase)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlSpecularBloom(const dim3&, const dim3&, CCudaView*)

@@ -3,6 +3,7 @@
 #include "CConstantBank.h"
 #include "CRNG.h"
 #include "CScene.h"
+#include "CpuKernelTarget.h"
 #include "DirectLighting.h"
 #include "RayMarching.h"
 #include "realistic/core/CCudaView.h"
@@ -52,9 +53,8 @@ CColorXyz Shade(const CScene& scene, const CConstantBank& c, CRNG& rng, const Ve
     Lv += Finite(Ld);
     return Lv;
 }
-} // namespace
 
-void KrnlSingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
+inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     const CScene& scene = *pScene;
@@ -100,6 +100,27 @@ void KrnlSingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CSce
             }
         }
     }
+}
+
+CPU_KERNEL_WIDE void SingleScatteringWide(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene,
+                                          CCudaView* pView)
+{
+    SingleScattering(BlockIdx, BlockDim, pScene, pView);
+}
+
+CPU_KERNEL_BASE void SingleScatteringBase(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene,
+                                          CCudaView* pView)
+{
+    SingleScattering(BlockIdx, BlockDim, pScene, pView);
+}
+} // namespace
+
+void KrnlSingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
+{
+    if (CpuKernelTarget::Wide())
+        SingleScatteringWide(BlockIdx, BlockDim, pScene, pView);
+    else
+        SingleScatteringBase(BlockIdx, BlockDim, pScene, pView);
 }
 
 void KrnlNearestIntersection(const dim3& /*BlockIdx*/, const dim3& /*BlockDim*/, const CScene* pScene, float* pT)

@@ -3,6 +3,12 @@
 // volume box, the primary free-flight march (SampleDistanceRM) and the shadow test
 // (FreePathRM). Marches step through bricks that the empty-space map marks empty with the
 // same additions a sampling march makes, so they end at the very same positions.
+//
+// The volume and the opacity table are read through the fetchers below, the fast path of
+// the texture fetch for the state the host gives these textures (normalised coordinates,
+// linear filtering, clamped addressing): the position and the clamped indices are worked
+// out once per axis and the blending weights are kept as floats. Any other state, or a
+// position too far away or not a number, goes through the general fetch of CpuSampler.h.
 #pragma once
 
 #include "CConstantBank.h"
@@ -13,15 +19,112 @@
 #include "Vec3f.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace RayMarching
 {
 
+// Linear fetch from a 3-D texture of signed 16-bit voxels, in stored units (the normalised
+// value times 32767).
+class CVolumeFetch
+{
+public:
+    CVolumeFetch(const CpuTexture& t, const Vec3f& InvBox) : T(t)
+    {
+        Fast = t.Data && t.normalized && t.filterMode == cudaFilterModeLinear && t.Width > 0 && t.Height > 0 &&
+               t.Depth > 0 && t.Element.x == 16 && t.Element.f == cudaChannelFormatKindSigned &&
+               t.RowPitch % sizeof(short) == 0 && t.SlicePitch % sizeof(short) == 0;
+        Data = reinterpret_cast<const short*>(t.Data);
+        Size[0] = t.Width;
+        Size[1] = t.Height;
+        Size[2] = t.Depth;
+        Pitch[0] = 1;
+        Pitch[1] = ptrdiff_t(t.RowPitch / sizeof(short));
+        Pitch[2] = ptrdiff_t(t.SlicePitch / sizeof(short));
+        Inv[0] = InvBox.x;
+        Inv[1] = InvBox.y;
+        Inv[2] = InvBox.z;
+    }
+
+    float operator()(const Vec3f& p) const
+    {
+        ptrdiff_t o0[3], o1[3];
+        float w[3];
+        for (int i = 0; i < 3; ++i) {
+            const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
+            if (!Fast || !(xb > -1.0e9f && xb < 1.0e9f))
+                return Slow(p);
+            const int k = int(xb);
+            const int f = float(k) > xb ? k - 1 : k;
+            w[i] = xb - float(f);
+            const int n = Size[i] - 1;
+            o0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
+            o1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
+        }
+        const short* z0 = Data + o0[2];
+        const short* z1 = Data + o1[2];
+        const float c00 = Lerp(V(z0[o0[1] + o0[0]]), V(z0[o0[1] + o1[0]]), w[0]);
+        const float c10 = Lerp(V(z0[o1[1] + o0[0]]), V(z0[o1[1] + o1[0]]), w[0]);
+        const float c01 = Lerp(V(z1[o0[1] + o0[0]]), V(z1[o0[1] + o1[0]]), w[0]);
+        const float c11 = Lerp(V(z1[o1[1] + o0[0]]), V(z1[o1[1] + o1[0]]), w[0]);
+        return Lerp(Lerp(c00, c10, w[1]), Lerp(c01, c11, w[1]), w[2]);
+    }
+
+private:
+    // A texel in stored units; a normalised read never goes below -1.
+    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
+    static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
+    float Slow(const Vec3f& p) const
+    {
+        return CpuSampler::Tex3D<short>(T, p.x * Inv[0], p.y * Inv[1], p.z * Inv[2]) * 32767.0f;
+    }
+
+    const CpuTexture& T;
+    bool Fast;
+    const short* Data;
+    int Size[3];
+    ptrdiff_t Pitch[3];
+    float Inv[3];
+};
+
+// Linear fetch of the first channel of a 1-D table of floats over normalised coordinates.
+class CTableFetch
+{
+public:
+    explicit CTableFetch(const CpuTexture& t) : T(t)
+    {
+        Fast = t.Data && t.normalized && t.filterMode == cudaFilterModeLinear && t.Width > 0 && t.Element.x == 32 &&
+               t.Element.y == 0 && t.Element.f == cudaChannelFormatKindFloat;
+        Data = reinterpret_cast<const float*>(t.Data);
+        Last = t.Width - 1;
+        Width = float(t.Width);
+    }
+
+    float operator()(const float x) const
+    {
+        const float xb = x * Width - 0.5f;
+        if (!Fast || !(xb > -1.0e9f && xb < 1.0e9f))
+            return CpuSampler::Tex1D<float>(T, x);
+        const int k = int(xb);
+        const int f = float(k) > xb ? k - 1 : k;
+        const float w = xb - float(f);
+        const float a = Data[f < 0 ? 0 : (f > Last ? Last : f)];
+        const float b = Data[f + 1 < 0 ? 0 : (f + 1 > Last ? Last : f + 1)];
+        return a + (b - a) * w;
+    }
+
+private:
+    const CpuTexture& T;
+    bool Fast;
+    const float* Data;
+    int Last;
+    float Width;
+};
+
 // Stored voxel value at p (texture coordinates are p scaled by 1 / the box's maximum).
 inline float Density(const CConstantBank& c, const Vec3f& p)
 {
-    return CpuSampler::Tex3D<short>(gTexDensity, p.x * c.gInvAaBbMax.x, p.y * c.gInvAaBbMax.y,
-                                    p.z * c.gInvAaBbMax.z) * 32767.0f;
+    return CVolumeFetch(gTexDensity, c.gInvAaBbMax)(p);
 }
 
 inline float Intensity(const CConstantBank& c, const Vec3f& p)
@@ -31,21 +134,26 @@ inline float Intensity(const CConstantBank& c, const Vec3f& p)
 
 inline float Opacity(const CConstantBank& c, const Vec3f& p)
 {
-    return CpuSampler::Tex1D<float>(gTexOpacity, Intensity(c, p));
+    return CTableFetch(gTexOpacity)(Intensity(c, p));
 }
 
 inline float GradientMagnitude(const CConstantBank& c, const Vec3f& p)
 {
-    return CpuSampler::Tex3D<short>(gTexGradientMagnitude, p.x * c.gInvAaBbMax.x, p.y * c.gInvAaBbMax.y,
-                                    p.z * c.gInvAaBbMax.z) * 32767.0f;
+    return CVolumeFetch(gTexGradientMagnitude, c.gInvAaBbMax)(p);
 }
+
+// fminf and fmaxf without a library call: a NaN argument gives the other one.
+inline float MinOf(const float a, const float b) { return (a < b || b != b) ? a : b; }
+inline float MaxOf(const float a, const float b) { return (a > b || b != b) ? a : b; }
 
 // Central differences of the normalised intensity, one GradientDelta either side.
 inline Vec3f Gradient(const CConstantBank& c, const Vec3f& p)
 {
-    return Vec3f(c.gInvGradientDelta * (Intensity(c, p + c.gGradientDeltaX) - Intensity(c, p - c.gGradientDeltaX)),
-                 c.gInvGradientDelta * (Intensity(c, p + c.gGradientDeltaY) - Intensity(c, p - c.gGradientDeltaY)),
-                 c.gInvGradientDelta * (Intensity(c, p + c.gGradientDeltaZ) - Intensity(c, p - c.gGradientDeltaZ)));
+    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+    const auto intensity = [&](const Vec3f& q) { return (density(q) - c.gIntensityMin) * c.gIntensityInvRange; };
+    return Vec3f(c.gInvGradientDelta * (intensity(p + c.gGradientDeltaX) - intensity(p - c.gGradientDeltaX)),
+                 c.gInvGradientDelta * (intensity(p + c.gGradientDeltaY) - intensity(p - c.gGradientDeltaY)),
+                 c.gInvGradientDelta * (intensity(p + c.gGradientDeltaZ) - intensity(p - c.gGradientDeltaZ)));
 }
 
 // Slab test of the line O + t D against the volume box; false when it misses (or a
@@ -56,8 +164,8 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
     const float bx = (c.gAaBbMin.x - O.x) * inv.x, tx = (c.gAaBbMax.x - O.x) * inv.x;
     const float by = (c.gAaBbMin.y - O.y) * inv.y, ty = (c.gAaBbMax.y - O.y) * inv.y;
     const float bz = (c.gAaBbMin.z - O.z) * inv.z, tz = (c.gAaBbMax.z - O.z) * inv.z;
-    Near = fmaxf(fmaxf(fminf(bx, tx), fminf(by, ty)), fminf(bz, tz));
-    Far = fminf(fminf(fmaxf(bx, tx), fmaxf(by, ty)), fmaxf(bz, tz));
+    Near = MaxOf(MaxOf(MinOf(bx, tx), MinOf(by, ty)), MinOf(bz, tz));
+    Far = MinOf(MinOf(MaxOf(bx, tx), MaxOf(by, ty)), MaxOf(bz, tz));
     return Far > Near;
 }
 
@@ -68,6 +176,9 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
 {
     const bool skip = S > 0.0f && gEmptySpaceMap.Usable(gTexDensity);
     const CEmptySpaceMap::CRayWalker walker(gEmptySpaceMap, c, O, D);
+    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+    const CTableFetch opacity(gTexOpacity);
+    const float stepDensity = Step * c.gDensityScale;
     float sigma = 0.0f;
     // Samples before this distance lie in a brick already known to hold material.
     float fullUntil = -3.4028235e38f;
@@ -89,7 +200,7 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
             }
             fullUntil = exitT;
         }
-        sigma += Step * c.gDensityScale * Opacity(c, p);
+        sigma += stepDensity * opacity((density(p) - c.gIntensityMin) * c.gIntensityInvRange);
         // A step too small to move t (a zero step, or a ray that starts very far away)
         // would never end: the ray counts as leaving the volume.
         const float next = t + Step;
@@ -107,8 +218,8 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
 inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f& D, CRNG& Rng, const float Near,
                              const float Far, Vec3f& Ps)
 {
-    float t = fmaxf(Near, 0.0f);
-    const float end = fminf(Far, 1500000.0f);
+    float t = MaxOf(Near, 0.0f);
+    const float end = MinOf(Far, 1500000.0f);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
     return March(c, O, D, t, end, S, c.gStepSize, Ps);
@@ -124,8 +235,8 @@ inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, C
     float nearT, farT;
     if (!IntersectBox(c, Q, D, nearT, farT))
         return false;
-    float t = fmaxf(nearT, 0.0f);
-    const float end = fminf(farT, length);
+    float t = MaxOf(nearT, 0.0f);
+    const float end = MinOf(farT, length);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSizeShadow * Rng.Get1();
     Vec3f hit;
