@@ -9,7 +9,8 @@
 // The machine may be shared: every time is the median of several runs.
 // Prints a note and succeeds when there is no sample.
 //
-//   bench_realistic [VOLUME] [--iterations N] [--repeats R] [--reference N] [--no-noise]
+//   bench_realistic [VOLUME] [--iterations N] [--repeats R] [--reference N] [--no-noise] [--quick]
+// --quick measures 640 x 480 only, without VTK and noise (for comparing builds).
 #include "CpuDevice.h"
 #include "CpuThreadPool.h"
 #include "RenderSession.h"
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     QString volume;
     int iterations = 8, repeats = 3, reference = 2048;
-    bool noise = true;
+    bool noise = true, quick = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--iterations" && i + 1 < args.size())
             iterations = qMax(2, args[++i].toInt());
@@ -166,6 +167,8 @@ int main(int argc, char** argv)
             reference = qMax(65, args[++i].toInt());
         else if (args[i] == "--no-noise")
             noise = false;
+        else if (args[i] == "--quick")
+            quick = true;
         else
             volume = args[i];
     }
@@ -201,7 +204,8 @@ int main(int argc, char** argv)
     };
     const Size sizes[] = { { 640, 480 }, { 1280, 720 } };
     double allCoresMs[2] = { 0.0, 0.0 };
-    for (int s = 0; s < 2; ++s) {
+    const int noSizes = quick ? 1 : 2;
+    for (int s = 0; s < noSizes; ++s) {
         const Size& size = sizes[s];
         double oneMs = 0.0;
         for (const int threads : threadCounts) {
@@ -221,6 +225,8 @@ int main(int argc, char** argv)
         }
     }
     CpuDevice::Instance().SetThreadCount(0);
+    if (quick)
+        return 0;
 
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("note: no X display (run under xvfb-run): VTK ray-cast comparison skipped\n");

@@ -4,11 +4,16 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace
 {
 const size_t Alignment = 64;
+// Blocks of at least this size (a volume, a large image) start on a 2 MiB boundary and ask
+// the system for large pages: the kernels' volume fetches jump between slices, and with
+// small pages most of them would miss the address-translation cache.
+const size_t LargePage = size_t(2) << 20;
 }
 
 CpuDevice& CpuDevice::Instance()
@@ -32,10 +37,16 @@ void* CpuDevice::Allocate(size_t Bytes)
         Bytes = 1;
     if (Bytes > TotalBytes())
         return nullptr;
-    const size_t rounded = (Bytes + Alignment - 1) / Alignment * Alignment;
-    void* p = std::aligned_alloc(Alignment, rounded);
+    const size_t alignment = Bytes >= LargePage ? LargePage : Alignment;
+    const size_t rounded = (Bytes + alignment - 1) / alignment * alignment;
+    void* p = std::aligned_alloc(alignment, rounded);
     if (!p)
         return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system has no large pages the block stays as it is.
+    if (alignment == LargePage)
+        madvise(p, rounded, MADV_HUGEPAGE);
+#endif
     std::memset(p, 0, rounded);
     std::lock_guard<std::mutex> lock(Mutex);
     Blocks[static_cast<const char*>(p)] = Bytes;
