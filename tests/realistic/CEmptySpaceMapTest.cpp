@@ -9,19 +9,21 @@
 
 namespace
 {
+const int B = CEmptySpaceMap::BrickSize;
+
 // A volume of whole bricks, air (-1000) except in a few bricks of bone (4000), and an
 // opacity table that is 0 below normalised intensity 0.3 and 1 above.
 struct BrickVolume
 {
-    BrickVolume(int Bx, int By, int Bz, const std::vector<int>& Bone) : Nx(Bx * 8), Ny(By * 8), Nz(Bz * 8)
+    BrickVolume(int Bx, int By, int Bz, const std::vector<int>& Bone) : Nx(Bx * B), Ny(By * B), Nz(Bz * B)
     {
         Voxels.assign(size_t(Nx) * Ny * Nz, -1000);
         for (size_t i = 0; i < Bone.size(); i += 3)
-            for (int z = 0; z < 8; ++z)
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        Voxels[size_t(Bone[i] * 8 + x) + size_t(Nx) * (size_t(Bone[i + 1] * 8 + y) +
-                                                                        size_t(Ny) * size_t(Bone[i + 2] * 8 + z))] = 4000;
+            for (int z = 0; z < B; ++z)
+                for (int y = 0; y < B; ++y)
+                    for (int x = 0; x < B; ++x)
+                        Voxels[size_t(Bone[i] * B + x) + size_t(Nx) * (size_t(Bone[i + 1] * B + y) +
+                                                                        size_t(Ny) * size_t(Bone[i + 2] * B + z))] = 4000;
         Table.assign(128, 0.0f);
         for (int i = 0; i < 128; ++i)
             Table[size_t(i)] = i >= 38 ? 1.0f : 0.0f;
@@ -99,13 +101,13 @@ TEST(CEmptySpaceMapTest, WalkerNeverSkipsASampleOfAFullBrick)
     map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
     map.Classify(v.Opacity, v.Constants);
     CConstantBank c = v.Constants;
-    // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1/80.
+    // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1 / (10 B).
     c.gInvAaBbMax = Vec3f(1.0f, 1.0f / 0.9f, 1.0f / 0.8f);
+    const float scale = float(v.Nx);
     const auto brickEmpty = [&](const Vec3f& p) {
         int b[3];
-        const float s[3] = { 80.0f, 80.0f, 80.0f };
         for (int i = 0; i < 3; ++i)
-            b[i] = std::max(0, std::min(map.Bricks[i] - 1, int(std::floor((p[i] * s[i] - 0.5f) / 8.0f))));
+            b[i] = std::max(0, std::min(map.Bricks[i] - 1, int(std::floor((p[i] * scale - 0.5f) / float(B)))));
         return map.EmptyBrick[size_t(b[0]) + size_t(map.Bricks[0]) * (size_t(b[1]) + size_t(map.Bricks[1]) * b[2])] != 0;
     };
     unsigned state = 7;
