@@ -13,6 +13,14 @@
 
 vtkSmartPointer<vtkRenderWindow> janelaForaDaTela(int largura = 200, int altura = 200);
 
+// What a window's last picture shows.
+struct Figura
+{
+    double fracaoDiferente = 0; // pixels unlike the corner pixel
+    int amplitude = 0;          // max - min of the grey level
+};
+Figura analisar(vtkRenderWindow* janela);
+
 class EstudoVistas : public ::testing::Test
 {
 protected:
