@@ -30,6 +30,7 @@
 #include <QFile>
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -85,15 +86,22 @@ int main(int argc, char** argv)
         }
         sonda::criarElementosDoPlano(controle.get());
         CCalculoCefalometrico* calculo = controle->calculoCefalometrico();
+        // The computations print their own problem lines on the standard output: they are
+        // not the probe's output, so it goes to /dev/null while they run.
+        QStringList linhas;
+        std::fflush(stdout);
+        const int outOriginal = ::dup(1);
+        const int semSaida = ::open("/dev/null", O_WRONLY);
+        ::dup2(semSaida, 1);
         for (const CRelatoriosDetalhe* item : *avaliacao->detalhes) {
             if (item->fator == 0 && item->mostraNomePonto) {
                 const CPontos* p = calculo->definicaoPonto(item->ponto);
                 CPonto3d pos;
-                const QByteArray nome = p ? p->nomeTexto().toLocal8Bit() : QByteArray::number(item->ponto);
+                const QString nome = p ? p->nomeTexto() : QString::number(item->ponto);
                 if (controle->adaptadorPST()->posicaoPonto(item->ponto, &pos))
-                    std::printf("%s=x=%.3f y=%.3f z=%.3f\n", nome.constData(), pos.x, pos.y, pos.z);
+                    linhas << QString::asprintf("=x=%.3f y=%.3f z=%.3f", pos.x, pos.y, pos.z).prepend(nome);
                 else
-                    std::printf("%s=not marked\n", nome.constData());
+                    linhas << nome + QStringLiteral("=not marked");
                 continue;
             }
             CFatores* f = calculo->definicaoFator(item->fator);
@@ -102,11 +110,16 @@ int main(int argc, char** argv)
             bool calculado = false;
             const double valor = controle->calcularFator(f, &calculado);
             if (!calculado)
-                std::printf("%s=not computed\n", f->nomeTexto().toLocal8Bit().constData());
+                linhas << f->nomeTexto() + QStringLiteral("=not computed");
             else
-                std::printf("%s=%.3f%s\n", f->nomeTexto().toLocal8Bit().constData(), valor,
-                            f->getUnidade(*f).toLocal8Bit().constData());
+                linhas << f->nomeTexto() + QString::asprintf("=%.3f", valor) + f->getUnidade(*f);
         }
+        std::fflush(stdout);
+        ::dup2(outOriginal, 1);
+        ::close(semSaida);
+        ::close(outOriginal);
+        for (const QString& l : linhas)
+            std::printf("%s\n", l.toLocal8Bit().constData());
         return 0;
     }
     vtkImageData* v = controle->imagem;
