@@ -2,6 +2,7 @@
 // Test fixture: a current study over a generated 80 x 64 x 48 CT-like volume with the three
 // MPR views created in off-screen windows (coronal, sagittal, axial, in that order).
 #include "FakeControleVistas.h"
+#include "support/CapturaJanela.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
@@ -12,14 +13,6 @@
 #include <vtkSmartPointer.h>
 
 vtkSmartPointer<vtkRenderWindow> janelaForaDaTela(int largura = 200, int altura = 200);
-
-// What a window's last picture shows.
-struct Figura
-{
-    double fracaoDiferente = 0; // pixels unlike the corner pixel
-    int amplitude = 0;          // max - min of the grey level
-};
-Figura analisar(vtkRenderWindow* janela);
 
 class EstudoVistas : public ::testing::Test
 {
