@@ -271,6 +271,14 @@ TEST_F(CatalogoEstudo, StoreHoldsEveryLandmarkKindAndTheGridThePlainOnes)
         if (p->id < 10000)
             grade << p->id;
     EXPECT_EQ(grade, QList<int>({S, N, X, P}));
+
+    // The landmark cursor skips what the ticked phases do not use.
+    *controle->idsFases = {X};
+    CConjuntoCortes* conjunto = controle->conjuntoCortes;
+    conjunto->indicePontoAtual = 0;
+    conjunto->proximoPontoNaoMarcado();
+    ASSERT_NE(conjunto->pontoAtual, nullptr);
+    EXPECT_EQ(conjunto->pontoAtual->id, X);
 }
 
 TEST_F(CatalogoEstudo, LandmarksMarkedInTheSliceViewsGiveTheGeometricTruth)
