@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -127,20 +126,11 @@ quint64 CRelatoriosDetalhePST::assinatura() const
         mistura(qHash(p->dataNasc));
         mistura(qHash(p->dataAtend));
     }
+    // Catalogue records are never deleted: a reloaded or grown catalogue is a new model or
+    // a new size.
     mistura(quint64(quintptr(normalidades)));
-    if (normalidades) {
+    if (normalidades)
         mistura(quint64(normalidades->registros.size()));
-        for (const CFatoresNormalidade* r : normalidades->registros) {
-            mistura(quint64(quintptr(r)));
-            mistura(quint64(r->idFator));
-            double v[4] = {r->valorInicio, r->valorFim, double(r->idadeInicio), double(r->idadeFim)};
-            for (double d : v) {
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                mistura(bits);
-            }
-        }
-    }
     mistura(quint64(quintptr(fatores)));
     return h;
 }
