@@ -1,6 +1,12 @@
 #include "AbrirComoOPrograma.h"
 
+#include "CAtor.h"
+#include "CBuildPST.h"
+#include "CDadosAtor.h"
+#include "CFases.h"
+#include "CListaAtores.h"
 #include "CParametros.h"
+#include "CTemplate.h"
 #include "LeituraDicom.h"
 #include "Perguntador.h"
 
@@ -107,6 +113,27 @@ std::unique_ptr<CControleExame> abrir(const QString& caminho, QString* erro)
     }
     p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
     return controle;
+}
+
+void criarElementosDoPlano(CControleExame* controle)
+{
+    if (!controle || !controle->dadosProjeto || !controle->listaAtores)
+        return;
+    for (const CFases* fase : *controle->dadosProjeto->getFases()) {
+        for (const CDadosAtor* dados : fase->atores) {
+            if (dados->pontos.isEmpty())
+                continue;
+            auto* e = new CAtor;
+            *e->nome = dados->nome;
+            e->lado = dados->lado;
+            e->fase = fase->numero;
+            e->curva = new CTemplate;
+            e->curva->fechado = dados->fechado;
+            for (const CPonto3d& p : dados->pontos)
+                e->curva->adicionarItem(0, p.x, p.y, p.z);
+            controle->listaAtores->adicionar(e);
+        }
+    }
 }
 
 QString classificacao(const QString& caminho)

@@ -19,6 +19,10 @@ void prepararAmbiente(const char* programa);
 // (`erro` says why, "cancelled" for a cancel).
 std::unique_ptr<CControleExame> abrir(const QString& caminho, QString* erro);
 
+// The curve elements of the plan's phases as data (name, view code, phase, points), as
+// the main window makes the scene elements of every phase after an open; no actors.
+void criarElementosDoPlano(CControleExame* controle);
+
 // The classification text of a DICOM folder (empty for other inputs).
 QString classificacao(const QString& caminho);
 

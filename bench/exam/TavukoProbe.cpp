@@ -5,12 +5,18 @@
 // prints what came out, one key=value per line (extent, spacing, origin, scalar type,
 // voxel range, DICOM classification flags, wall time of the open and peak resident
 // memory). Exit status 0 when the study opened; otherwise 1 with the reason on stderr.
-// "eval" opens the saved study the same way and prints one "name=value unit" line per
-// factor of the evaluation (report definition) with that id.
+// "eval" opens the saved study the same way, makes the curve elements of the plan's phases
+// (as the main window does after an open) and prints one "name=value unit" line per factor
+// of the evaluation (report definition) with that id, "name=not computed" for a factor
+// that a missing landmark or plane keeps from a value, and "name=x=.. y=.. z=.." for a
+// landmark row.
 #include "AbrirComoOPrograma.h"
 #include "CBuildPST.h"
 #include "CCalculoCefalometrico.h"
+#include "AdaptadorExamePST.h"
 #include "CFatores.h"
+#include "CPonto3d.h"
+#include "CPontos.h"
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
 #include "CRelatoriosPST.h"
@@ -24,6 +30,7 @@
 #include <QFile>
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -77,14 +84,42 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no evaluation with id %d\n", id);
             return 1;
         }
+        sonda::criarElementosDoPlano(controle.get());
+        CCalculoCefalometrico* calculo = controle->calculoCefalometrico();
+        // The computations print their own problem lines on the standard output: they are
+        // not the probe's output, so it goes to /dev/null while they run.
+        QStringList linhas;
+        std::fflush(stdout);
+        const int outOriginal = ::dup(1);
+        const int semSaida = ::open("/dev/null", O_WRONLY);
+        ::dup2(semSaida, 1);
         for (const CRelatoriosDetalhe* item : *avaliacao->detalhes) {
-            CFatores* f = controle->calculoCefalometrico()->definicaoFator(item->fator);
+            if (item->fator == 0 && item->mostraNomePonto) {
+                const CPontos* p = calculo->definicaoPonto(item->ponto);
+                CPonto3d pos;
+                const QString nome = p ? p->nomeTexto() : QString::number(item->ponto);
+                if (controle->adaptadorPST()->posicaoPonto(item->ponto, &pos))
+                    linhas << QString::asprintf("=x=%.3f y=%.3f z=%.3f", pos.x, pos.y, pos.z).prepend(nome);
+                else
+                    linhas << nome + QStringLiteral("=not marked");
+                continue;
+            }
+            CFatores* f = calculo->definicaoFator(item->fator);
             if (!f)
                 continue;
-            const double valor = controle->calcularFator(f);
-            std::printf("%s=%.3f%s\n", f->nomeTexto().toLocal8Bit().constData(), valor,
-                        f->getUnidade(*f).toLocal8Bit().constData());
+            bool calculado = false;
+            const double valor = controle->calcularFator(f, &calculado);
+            if (!calculado)
+                linhas << f->nomeTexto() + QStringLiteral("=not computed");
+            else
+                linhas << f->nomeTexto() + QString::asprintf("=%.3f", valor) + f->getUnidade(*f);
         }
+        std::fflush(stdout);
+        ::dup2(outOriginal, 1);
+        ::close(semSaida);
+        ::close(outOriginal);
+        for (const QString& l : linhas)
+            std::printf("%s\n", l.toLocal8Bit().constData());
         return 0;
     }
     vtkImageData* v = controle->imagem;

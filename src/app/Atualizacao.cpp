@@ -8,6 +8,7 @@
 #include "Http.h"
 #include "IPerguntaComMarcacao.h"
 #include "Perguntador.h"
+#include "ResolvedorCaminho.h"
 #include "TabelaTraducao.h"
 
 #include <QApplication>
@@ -258,9 +259,11 @@ bool baixarAtualizacao(bool direto)
     std::unique_ptr<QDialog> espera = mostrarEspera(textoIdioma(QStringLiteral("Aguarde...\nBaixando atualizador"),
                                                                 QStringLiteral("Please wait...\nDownloading updater")));
 
-    // Fetched again after the update.
-    QFile::remove(p->caminhoDados(stem + QStringLiteral(".xml")));
-    QFile::remove(p->caminhoDados(QStringLiteral("DataDownload-") + stem + QStringLiteral("-2-b.txt")));
+    // Fetched again after the update. The names go through the path resolver: the
+    // definitions file is written as "tavuko.xml" while the stem is "Tavuko".
+    QFile::remove(ResolvedorCaminho::resolver(p->caminhoDados(stem + QStringLiteral(".xml"))));
+    QFile::remove(ResolvedorCaminho::resolver(
+        p->caminhoDados(QStringLiteral("DataDownload-") + stem + QStringLiteral("-2-b.txt"))));
 
     const QString atualizador = prepararAtualizador(false, false);
 

@@ -13,12 +13,15 @@
 #include "CPontosPST.h"
 #include "CProjeto.h"
 #include "IEventListener.h"
+#include "IPainelPanoramico.h"
+#include "CObliquo.h"
 
 #include <vtkCommand.h>
 #include <vtkImageAlgorithm.h>
 #include <vtkImageChangeInformation.h>
 #include <vtkImageData.h>
 #include <vtkSmartVolumeMapper.h>
+#include <vtkTransform.h>
 #include <vtkVolume.h>
 
 AdaptadorControleVistas::AdaptadorControleVistas(CControleExame* controle)
@@ -71,6 +74,27 @@ bool AdaptadorControleVistas::fatiado() { return c->fatiado; }
 double* AdaptadorControleVistas::angulosProjeto() { return &c->projeto->angx; }
 double* AdaptadorControleVistas::centroProjeto() { return &c->projeto->centrox; }
 QString AdaptadorControleVistas::aparelho() { return QString::fromLatin1(c->projeto->aparelho); }
+
+bool AdaptadorControleVistas::angulosPrimeiroObliquo(double angulos[3])
+{
+    if (c->obliquos.isEmpty() || !c->obliquos.first())
+        return false;
+    const CObliquo* o = c->obliquos.first();
+    angulos[0] = o->angx;
+    angulos[1] = o->angy;
+    angulos[2] = o->angz;
+    return true;
+}
+
+void AdaptadorControleVistas::setAngulosObliquo(int indice, double a, double b, double cz)
+{
+    if (indice < 0 || indice >= c->obliquos.size() || !c->obliquos.at(indice))
+        return;
+    CObliquo* o = c->obliquos.at(indice);
+    o->angx = a;
+    o->angy = b;
+    o->angz = cz;
+}
 
 void AdaptadorControleVistas::propriedadesPadrao(double& janela, double& nivel, double& ambiente, double& difuso,
                                                  double& opacidade)
@@ -177,6 +201,12 @@ void AdaptadorControleVistas::atualizarContornosCortes()
         c->listaAtores->atualizarContornosCortes();
 }
 
+void AdaptadorControleVistas::transformarCurvas(vtkTransform* t)
+{
+    if (c->listaAtores && t)
+        c->listaAtores->transformarCurvas(t);
+}
+
 QList<CFiltro3d*>& AdaptadorControleVistas::filtros3d() { return c->filtros3d; }
 
 CFiltro3dPST* AdaptadorControleVistas::catalogoFiltros3d()
@@ -226,6 +256,28 @@ bool AdaptadorControleVistas::getPonto(int id, double ponto[3])
         }
     }
     return false;
+}
+
+QList<int> AdaptadorControleVistas::pontosRestritos()
+{
+    // The landmark ids of the plan phases ticked in the main window; empty: no restriction.
+    return c->idsFases ? *c->idsFases : QList<int>();
+}
+
+void AdaptadorControleVistas::copiarPontoParaDesenho(int i, int id, const QString& sigla)
+{
+    if (CDesenho* d = item(c, i)) {
+        d->id = id;
+        d->setNome(sigla);   // cut to the item's label field
+    }
+}
+
+bool AdaptadorControleVistas::temConjuntoJanelas() { return c->conjuntoJanelas != nullptr; }
+
+void AdaptadorControleVistas::renderizarPainelPanoramico()
+{
+    if (c->painelPanoramico)
+        c->painelPanoramico->renderizar();
 }
 
 void AdaptadorControleVistas::removerPontoMarcado(int i)

@@ -39,6 +39,8 @@ public:
     double* angulosProjeto() override;
     double* centroProjeto() override;
     QString aparelho() override;
+    bool angulosPrimeiroObliquo(double angulos[3]) override;
+    void setAngulosObliquo(int indice, double a, double b, double c) override;
     void propriedadesPadrao(double& janela, double& nivel, double& ambiente, double& difuso,
                             double& opacidade) override;
 
@@ -60,6 +62,7 @@ public:
     void adicionarVolume(vtkProp* prop, const QString& nome) override;
     void alternarVisibilidade(int indice) override;
     void atualizarContornosCortes() override;
+    void transformarCurvas(vtkTransform* t) override;
 
     QList<CFiltro3d*>& filtros3d() override;
     CFiltro3dPST* catalogoFiltros3d() override;
@@ -77,9 +80,14 @@ public:
     double* pontoFerramentaA() override;
     void rotacionarVolume(double a, double b, double c, const double centro[3]) override;
 
+    bool temConjuntoJanelas() override;
+    void renderizarPainelPanoramico() override;
+
     int qtdCatalogoPontos() override;
     CPontos* catalogoPonto(int indice) override;
     bool getPonto(int id, double ponto[3]) override;
+    QList<int> pontosRestritos() override;
+    void copiarPontoParaDesenho(int i, int id, const QString& sigla) override;
     void removerPontoMarcado(int i) override;
 
     void showMessage(const QString& texto, const QString& chave, const QString& parametro) override;

@@ -1,6 +1,10 @@
 #include "AdaptadorExamePST.h"
 
 #include "CAtor.h"
+#include "CBuildPST.h"
+#include "CFatoresPST.h"
+#include "CItemTemplate.h"
+#include "CPontosPST.h"
 #include "CCalculoCefalometrico.h"
 #include "CConfigPlano.h"
 #include "CControleExame.h"
@@ -13,14 +17,17 @@
 #include "CReposicao.h"
 #include "CTemplate.h"
 #include "IEventListener.h"
+#include "IPainelPanoramico.h"
 #include "CDesenho2d.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 
 #include <QJsonArray>
 
 #include <vtkActor.h>
+#include <vtkImageProperty.h>
 #include <vtkProp3D.h>
 #include <vtkTubeFilter.h>
 
@@ -67,13 +74,62 @@ bool AdaptadorExamePST::posicaoPonto(int id, CPonto3d* posicao)
     CPontos* definicao = calculo->definicaoPonto(id);
     if (!definicao || definicao->tipo <= 0)
         return false;
-    std::unique_ptr<CDesenho> d(c->calcularPonto(definicao));
-    if (!d)
-        return false;
-    posicao->x = d->x1;
-    posicao->y = d->y1;
-    posicao->z = d->z1;
-    return true;
+    // A calculated landmark whose inputs are missing has no position either.
+    const bool ok = calculo->posicaoPonto(id, posicao);
+    c->pontosFaltantes = calculo->pontosFaltantes;
+    return ok;
+}
+
+quint64 AdaptadorExamePST::revisaoCalculo()
+{
+    quint64 h = 1469598103934665603ULL;
+    auto mistura = [&h](const void* dados, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(dados);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    auto real = [&](double v) { mistura(&v, sizeof v); };
+    auto inteiro = [&](qint64 v) { mistura(&v, sizeof v); };
+    auto ponteiro = [&](const void* p) { inteiro(qint64(quintptr(p))); };
+    inteiro(c->conjuntoCortes != nullptr);
+    if (c->pontosMarcados) {
+        inteiro(c->pontosMarcados->desenhos.size());
+        for (const CDesenho* d : c->pontosMarcados->desenhos) {
+            inteiro(d->id);
+            inteiro(d->tipo);
+            real(d->x1);
+            real(d->y1);
+            real(d->z1);
+        }
+    }
+    for (double v : c->valoresOclusograma)
+        real(v);
+    inteiro(c->idPlanoReferencia1);
+    inteiro(c->idPlanoReferencia2);
+    if (c->dadosProjeto) {
+        CPontosPST* pontos = c->dadosProjeto->getPontos();
+        ponteiro(pontos);
+        inteiro(pontos->registros.size());
+        CFatoresPST* fatores = c->dadosProjeto->getFatores();
+        ponteiro(fatores);
+        inteiro(fatores->registros.size());
+    }
+    if (c->listaAtores) {
+        inteiro(c->listaAtores->size());
+        for (const CAtor* e : *c->listaAtores) {
+            if (!e->curva)
+                continue;
+            inteiro(e->curva->itens->size());
+            for (const CItemTemplate* p : *e->curva->itens) {
+                real(p->x);
+                real(p->y);
+                real(p->z);
+            }
+        }
+    }
+    return h;
 }
 
 void AdaptadorExamePST::mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro)
@@ -164,10 +220,41 @@ CConfigPlano& AdaptadorExamePST::configPlano() { return *c->configPlano; }
 
 bool AdaptadorExamePST::lerConfigVistas(CConfigPlano* config, bool* comPaineis)
 {
-    if (!c->conjuntoCortes)
+    CConjuntoCortes* conjunto = c->conjuntoCortes;
+    if (!conjunto)
         return false;
     *config = *c->configPlano;
+    // What the user set now: the slice images' property and the axial view's sharpening.
+    if (vtkImageProperty* p = conjunto->propriedade1) {
+        config->colorWindow = p->GetColorWindow();
+        config->colorLevel = p->GetColorLevel();
+        config->ambiente = p->GetAmbient();
+        config->difuso = p->GetDiffuse();
+        config->opacidade = p->GetOpacity();
+    }
+    if (CCorte2d* axial = conjunto->getCorteAxial()) {
+        config->filtrompr = axial->getNitidezLigada();
+        config->qtdfiltrompr = axial->getNitidez();
+        config->raiofiltrompr = axial->getRaioNitidez();
+    }
+    // The panoramic and cross-section values exist while the views manager has its panes.
     *comPaineis = false;
+    if (IPainelPanoramico* painel = c->painelPanoramico) {
+        int ligada = 0, quantidade = 0;
+        double raio = 0.0;
+        if (painel->nitidez(0, &ligada, &quantidade, &raio)) {
+            config->filtropan = ligada;
+            config->qtdfiltropan = quantidade;
+            config->raiofiltropan = raio;
+            *comPaineis = true;
+        }
+        if (painel->nitidez(1, &ligada, &quantidade, &raio)) {
+            config->filtrocts = ligada;
+            config->qtdfiltrocts = quantidade;
+            config->raiofiltrocts = raio;
+            *comPaineis = true;
+        }
+    }
     return true;
 }
 

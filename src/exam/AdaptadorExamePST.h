@@ -24,6 +24,9 @@ public:
     // A marked landmark (drawing item of type 6) with that id, else a calculated landmark
     // built by the controller.
     bool posicaoPonto(int id, CPonto3d* posicao) override;
+    // Marked landmarks, occlusogram values, reference planes, the landmark and factor
+    // catalogues and the element curves, mixed into one number.
+    quint64 revisaoCalculo() override;
     QList<int> idsFases() const override;
     void mostrarMensagem(const QString& msg, const QString& chave, const QString& parametro) override;
     QList<CDadosAtor> elementosPlano() override;

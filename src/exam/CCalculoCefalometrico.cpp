@@ -89,6 +89,7 @@ CFatores* CCalculoCefalometrico::definicaoFator(int id) const
 
 void CCalculoCefalometrico::relatar(const QString& texto) const
 {
+    m_falha = true;
     if (registrarLog)
         registrarLog(texto);
 }
@@ -125,6 +126,21 @@ CDesenho* CCalculoCefalometrico::getPonto(int id, bool* daLista)
 
 bool CCalculoCefalometrico::ponto(int id, CPonto3d* posicao)
 {
+    CPontos* definicao = definicaoPonto(id);
+    if (!definicao) {
+        // An id without a definition has no position: it must not stand at the origin.
+        relatar(QString("Ponto nao definido %0").arg(id));
+        return false;
+    }
+    if (definicao->tipo > 0) {
+        definicao->cor = QColor(0, 0, 255);
+        bool calculado = false;
+        std::unique_ptr<CDesenho> item(calcularPonto(definicao, &calculado));
+        if (!calculado)
+            return false;
+        *posicao = CPonto3d(item->x1, item->y1, item->z1);
+        return true;
+    }
     bool daLista = false;
     CDesenho* item = getPonto(id, &daLista);
     if (!item)
@@ -137,6 +153,9 @@ bool CCalculoCefalometrico::ponto(int id, CPonto3d* posicao)
 
 bool CCalculoCefalometrico::posicaoPonto(int id, CPonto3d* posicao)
 {
+    // Asked by displays (icons, overlays): an undefined id is simply not there.
+    if (!definicaoPonto(id))
+        return false;
     return ponto(id, posicao);
 }
 
@@ -153,6 +172,13 @@ double CCalculoCefalometrico::reposicao(const QByteArray& campo) const
 
 CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
 {
+    bool calculado = false;
+    return calcularPonto(definicao, &calculado);
+}
+
+CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao, bool* calculado)
+{
+    *calculado = false;
     auto* resultado = new CDesenho;
     if (!definicao)
         return resultado;
@@ -175,13 +201,13 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
         if (entradas[i] >= 1)
             tem[i] = ponto(entradas[i], &f[i]);
 
-    bool calculado = false;
+    bool feito = false;
     CPonto3d p;
     switch (definicao->tipoCalculo) {
     case 0:
         if (tem[0] && tem[1] && tem[2]) {
             p = CPonto3d(f[0].x, f[1].y, f[2].z);
-            calculado = true;
+            feito = true;
         }
         break;
     case 1:
@@ -194,7 +220,7 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
                 }
             }
             p = vezes(p, 1.0 / n);
-            calculado = true;
+            feito = true;
         }
         break;
     case 2:
@@ -202,7 +228,7 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
             std::unique_ptr<CPonto3d> q(interseccaoRetas(f[0].x, f[0].y, f[0].z, f[1].x, f[1].y, f[1].z,
                                                          f[2].x, f[2].y, f[2].z, f[3].x, f[3].y, f[3].z));
             p = *q;
-            calculado = true;
+            feito = true;
         }
         break;
     case 5:
@@ -210,13 +236,13 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
             std::unique_ptr<CPonto3d> q(pontoMaisProximoNoSegmento(f[0].x, f[0].y, f[0].z, f[1].x, f[1].y,
                                                                    f[1].z, f[2].x, f[2].y, f[2].z));
             p = *q;
-            calculado = true;
+            feito = true;
         }
         break;
     case 11:
         if (tem[0] && tem[1] && tem[2] && tem[3]) {
             p = projecao(CPlano(f[1], f[2], f[3]), f[0]);
-            calculado = true;
+            feito = true;
         }
         break;
     case 12:
@@ -225,7 +251,7 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
             if (plano) {
                 std::unique_ptr<CPonto3d> q(plano->interseccao(f[1], &f[0]));
                 p = *q;
-                calculado = true;
+                feito = true;
             }
         }
         break;
@@ -234,17 +260,18 @@ CDesenho* CCalculoCefalometrico::calcularPonto(CPontos* definicao)
             std::unique_ptr<CPlano> plano(calcularPlano(definicaoFator(definicao->pontoF3)));
             if (plano) {
                 p = projecao(*plano, f[0]);
-                calculado = true;
+                feito = true;
             }
         }
         break;
     default:
         break;
     }
-    if (!calculado) {
+    if (!feito) {
         relatar(QString("Calculo invalido %0").arg(definicao->tipoCalculo));
         p = CPonto3d();
     }
+    *calculado = feito;
     resultado->setPontoInicial(definicao->aux1 + p.x + reposicao(definicao->sx),
                                definicao->aux2 + p.y + reposicao(definicao->sy),
                                definicao->aux3 + p.z + reposicao(definicao->sz));
@@ -259,8 +286,11 @@ CPlano CCalculoCefalometrico::planoOuVazio(CFatores* fator)
 
 CPlano* CCalculoCefalometrico::calcularPlano(CFatores* fator)
 {
-    if (!fator)
+    if (!fator) {
+        // The plane at the origin, reported so that a value built on it counts as not computed.
+        relatar(QString("Plano nao definido"));
         return new CPlano;
+    }
     Visita visita(m_planosEmCalculo, fator->id);
     if (visita.repetida()) {
         relatar(QString("Referencia circular entre planos %0").arg(fator->id));
@@ -278,11 +308,14 @@ CPlano* CCalculoCefalometrico::calcularPlanoGuardado(CFatores* fator)
     };
     switch (fator->tipoCalculo) {
     case 19: {
-        CPonto3d a, b, c;
-        ponto(fator->ponto1, &a);
-        ponto(fator->ponto2, &b);
-        ponto(fator->ponto3, &c);
-        return new CPlano(a, b, c);
+        // A missing landmark leaves its point at the origin for drawing, but is reported so
+        // that a value built on this plane counts as not computed.
+        CPonto3d p[3];
+        const int ids[3] = {fator->ponto1, fator->ponto2, fator->ponto3};
+        for (int i = 0; i < 3; ++i)
+            if (!ponto(ids[i], &p[i]))
+                relatar(QString("Ponto nao marcado %0").arg(ids[i]));
+        return new CPlano(p[0], p[1], p[2]);
     }
     case 26: {
         CPonto3d p1, p2, p3;
@@ -335,8 +368,10 @@ CPlano* CCalculoCefalometrico::calcularPlanoGuardado(CFatores* fator)
     case 43:
     case 44: {
         CPonto3d p;
-        if (!ponto(fator->ponto1, &p))
+        if (!ponto(fator->ponto1, &p)) {
+            relatar(QString("Ponto nao marcado %0").arg(fator->ponto1));
             return new CPlano;
+        }
         const CPonto3d ex(10, 0, 0), ey(0, 10, 0), ez(0, 0, 10);
         if (fator->tipoCalculo == 42)
             return new CPlano(p, mais(p, ex), mais(p, ey));
@@ -349,16 +384,29 @@ CPlano* CCalculoCefalometrico::calcularPlanoGuardado(CFatores* fator)
     }
 }
 
-double CCalculoCefalometrico::calcularFator(CFatores* fator)
+double CCalculoCefalometrico::calcularFator(CFatores* fator, bool* calculado)
 {
-    if (!fator)
-        return 0.0;
-    Visita visita(m_fatoresEmCalculo, fator->id);
-    if (visita.repetida()) {
-        relatar(QString("Referencia circular entre fatores %0").arg(fator->id));
+    if (m_profundidadeFator == 0)
+        m_falha = false;
+    if (!fator) {
+        if (calculado)
+            *calculado = false;
         return 0.0;
     }
-    return calcularValor(fator);
+    double valor = 0.0;
+    {
+        Visita visita(m_fatoresEmCalculo, fator->id);
+        if (visita.repetida()) {
+            relatar(QString("Referencia circular entre fatores %0").arg(fator->id));
+        } else {
+            ++m_profundidadeFator;
+            valor = calcularValor(fator);
+            --m_profundidadeFator;
+        }
+    }
+    if (calculado)
+        *calculado = !m_falha;
+    return valor;
 }
 
 double CCalculoCefalometrico::calcularValor(CFatores* fator)
@@ -431,7 +479,7 @@ double CCalculoCefalometrico::calcularValor(CFatores* fator)
         CPonto3d alvo, a, b;
         CFatores* f = definicaoFator(fator->fator1);
         if (!f || !ponto(fator->ponto1, &alvo) || !ponto(f->ponto1, &a) || !ponto(f->ponto2, &b))
-            return 0.0;
+            return naoCalculado();
         const CPonto3d d = menos(b, a);
         return distanciaPontoReta3d(a.x, a.y, a.z, alvo.x, alvo.y, alvo.z, d.x, d.y, d.z);
     }

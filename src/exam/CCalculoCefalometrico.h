@@ -12,6 +12,11 @@
 // Problems never stop the caller: each is one log line (`registrarLog`, the main window's
 // log) and some also a line on the standard output.
 //
+// A landmark that a computation needs and that is undefined (no catalogue record), defined
+// but not marked, or calculated from such a landmark makes the computation "not computed":
+// one log line, and the value is 0 (never a value computed from the origin in its place);
+// calcularFator tells the caller through its optional flag.
+//
 // Definitions that refer to each other in a cycle (landmarks through their inputs, plane
 // factors through their factor ids or the selected reference planes, value factors through
 // the factors they add or divide) are stopped on the second visit of an id and reported
@@ -45,7 +50,8 @@ public:
     CPlano* calcularPlano(CFatores* fator);
     // The factor's value; 0 with a log line when it cannot be computed (also for a division
     // by a factor whose value is 0, which would otherwise give an infinite value).
-    double calcularFator(CFatores* fator);
+    // `calculado` (optional) is false when a problem was reported while computing it.
+    double calcularFator(CFatores* fator, bool* calculado = nullptr);
 
     // Position of a landmark without handing out an item; false when getPonto gives null.
     bool posicaoPonto(int id, CPonto3d* posicao);
@@ -58,8 +64,8 @@ public:
     CListaDesenhos* pontosMarcados = nullptr;            // not owned
     // Whether the slice-view set exists; without it no landmark counts as marked.
     std::function<bool()> temCortes;
-    // Length of the first scene element whose name contains the text (any case); false
-    // when none matches (factor kind 38).
+    // Curve length of the first scene element whose name contains the text (any case);
+    // false when none matches (factor kind 38).
     std::function<bool(const QString&, double*)> comprimentoElemento;
     // The log line sink; defaults to the configuration's log file.
     std::function<void(const QString&)> registrarLog;
@@ -77,7 +83,10 @@ public:
 
 private:
     CDesenho* getPonto(int id, bool* daLista);
+    // Position of a landmark a computation needs; false (with a log line for an undefined
+    // id or a calculated landmark that could not be calculated) when it has none.
     bool ponto(int id, CPonto3d* posicao);
+    CDesenho* calcularPonto(CPontos* definicao, bool* calculado);
     double reposicao(const QByteArray& texto) const;
     void relatar(const QString& texto) const;
     double calcularValor(CFatores* fator);
@@ -88,4 +97,7 @@ private:
     QSet<int> m_pontosEmCalculo;
     QSet<int> m_planosEmCalculo;
     QSet<int> m_fatoresEmCalculo;
+    // Set by every report while a factor is computed; reset by the outermost calcularFator.
+    mutable bool m_falha = false;
+    int m_profundidadeFator = 0;
 };

@@ -551,9 +551,7 @@ void CControleExame::adicionarFiltro(CFiltro3d* filtro)
 {
     if (!volume3d || !filtro)
         return;
-    if (!filtros3d.contains(filtro))
-        filtros3d.append(filtro);
-    volume3d->atualizarFiltrosUsados();
+    volume3d->adicionarPreset(filtro);
 }
 
 void CControleExame::carregarFiltro(const char* nome)
@@ -901,11 +899,54 @@ void CControleExame::girarElemento(int indice, double angulo, int eixo)
 {
     if (!listaAtores || indice < 0 || indice >= listaAtores->size())
         return;
-    double cursor[3] = {0, 0, 0};
-    if (conjuntoCortes)
-        conjuntoCortes->getPosicaoCortes(cursor);
-    listaAtores->girarElemento(indice, angulo, eixo, cursor);
+    CAtor* e = listaAtores->at(indice);
+    if (e->curva) {
+        // Every selected curve turns about Z through the centre of this element's actor.
+        listaAtores->girarPontos(indice, angulo);
+    } else {
+        double cursor[3] = {0, 0, 0};
+        if (conjuntoCortes)
+            conjuntoCortes->getPosicaoCortes(cursor);
+        if (!e->imagem && e->ator && conjuntoCortes) {
+            // A mesh turns about the cursor: the slice cameras look at it.
+            for (CCorte2d* vista : {conjuntoCortes->getCorteAxial(), conjuntoCortes->getCorteSagital(),
+                                    conjuntoCortes->getCorteCoronal()}) {
+                if (vista && vista->getRenderizador()) {
+                    vtkCamera* camera = vista->getRenderizador()->GetActiveCamera();
+                    camera->SetFocalPoint(cursor);
+                }
+            }
+        }
+        listaAtores->girarElemento(indice, angulo, eixo, cursor);
+    }
     renderizarTudo();
+}
+
+CAtor* CControleExame::selecionarElemento(int indice)
+{
+    elementoSelecionado = indice;
+    if (!listaAtores || indice < 0 || indice >= listaAtores->size())
+        return nullptr;
+    return listaAtores->at(indice);
+}
+
+void CControleExame::ocultarElemento(int indice)
+{
+    if (listaAtores && indice >= 0 && indice < listaAtores->size())
+        listaAtores->esconder(indice);
+}
+
+void CControleExame::mostrarElemento(int indice)
+{
+    if (listaAtores && indice >= 0 && indice < listaAtores->size())
+        listaAtores->mostrar(indice);
+}
+
+int CControleExame::alternarVisibilidadeElemento(int indice)
+{
+    if (!listaAtores || indice < 0 || indice >= listaAtores->size())
+        return -1;
+    return listaAtores->alternarVisibilidade(indice);
 }
 
 vtkProp3D* CControleExame::procurarImagemNoPonto(double x, double y, double z, int lado)

@@ -149,7 +149,16 @@ public:
     void setAmpliacao(int indice, double escala);
     double getRaioTubo(int indice);
     void setEspessuraElemento(int indice, double raio);
+    // Turns a picture or a mesh about the slice cursor (a mesh also brings the slice cameras
+    // to the cursor); for a curve element every selected curve turns about Z through the
+    // centre of this element's actor. Then renders.
     void girarElemento(int indice, double angulo, int eixo);
+    // `elementoSelecionado` = indice; the element, null for an index out of the list.
+    CAtor* selecionarElemento(int indice);
+    void ocultarElemento(int indice);
+    void mostrarElemento(int indice);
+    // The element's new status (0 shown, 1 hidden); -1 for an index out of the list.
+    int alternarVisibilidadeElemento(int indice);
     vtkProp3D* procurarImagemNoPonto(double x, double y, double z, int lado);
     // Renders the 3-D view and every slice view.
     void renderizarTudo();
@@ -389,7 +398,9 @@ public:
     CDesenho* getPonto(int id);
     CDesenho* calcularPonto(CPontos* definicao);
     CPlano* calcularPlano(CFatores* fator);
-    double calcularFator(CFatores* fator);
+    // `calculado` (optional) is false when the value could not be computed (a landmark or
+    // plane it needs is missing); the problem is then in the listener's log.
+    double calcularFator(CFatores* fator, bool* calculado = nullptr);
     CCalculoCefalometrico* calculoCefalometrico();
 
     // A new phase under `pai` with a snapshot of the view state; its number is the highest

@@ -59,17 +59,27 @@ CCalculoCefalometrico* CControleExame::calculoCefalometrico()
     if (!calculo) {
         calculo = std::make_shared<CCalculoCefalometrico>();
         calculo->temCortes = [this] { return conjuntoCortes != nullptr; };
+        // Factor kind 38: the measured length of the element's curve.
         calculo->comprimentoElemento = [this](const QString& texto, double* valor) {
             if (!listaAtores)
                 return false;
             const QString procurado = texto.toLower();
-            for (CAtor* e : *listaAtores) {
+            for (int i = 0; i < listaAtores->size(); ++i) {
+                const CAtor* e = listaAtores->at(i);
                 if (e->nome && e->nome->toLower().contains(procurado)) {
-                    *valor = e->comprimento;
+                    *valor = listaAtores->comprimentoCurva(i);
                     return true;
                 }
             }
             return false;
+        };
+        // Problems of the computations go to the main window's log (kind 0); without a
+        // main window, to the log file.
+        calculo->registrarLog = [this](const QString& texto) {
+            if (ouvinte)
+                ouvinte->addLog(texto, 0);
+            else
+                gravarLog(texto);
         };
     }
     // The study's members may be replaced between calls: take them afresh every time.
@@ -111,9 +121,9 @@ CPlano* CControleExame::calcularPlano(CFatores* fator)
     return p;
 }
 
-double CControleExame::calcularFator(CFatores* fator)
+double CControleExame::calcularFator(CFatores* fator, bool* calculado)
 {
-    const double v = calculoCefalometrico()->calcularFator(fator);
+    const double v = calculoCefalometrico()->calcularFator(fator, calculado);
     pontosFaltantes = calculo->pontosFaltantes;
     return v;
 }

@@ -535,16 +535,14 @@ double CListaAtores::comprimentoCurva(int indice) const
     const double zmax = controle ? controle->limites[5] : 0.0;
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *e->curva->itens) {
-        // A landmark-tied point is an offset from that landmark (the origin when unknown).
-        CPonto3d d;
-        if (p->ponto != 0 && controle && !controle->calculoCefalometrico()->posicaoPonto(p->ponto, &d))
-            d = CPonto3d();
-        double z = p->z + d.z;
+        // Points are absolute: the template reader has already moved landmark-tied points
+        // onto their landmarks, and the curve's actor is drawn through the same points.
+        double z = p->z;
         if (e->lado == 3 || e->lado == 203)
             z = zmax;
         else if (e->lado == 103)
             z = 0.0;
-        pontos->InsertNextPoint(p->x + d.x, p->y + d.y, z);
+        pontos->InsertNextPoint(p->x, p->y, z);
     }
     auto fonte = splineDe(pontos, e->curva->fechado, 0);
     vtkPoints* amostras = fonte->GetOutput()->GetPoints();

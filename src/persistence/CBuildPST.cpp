@@ -44,7 +44,9 @@ CPontosPST* CBuildPST::getGradePontos()
 CPontosPST* CBuildPST::getPontos()
 {
     if (!pontos) {
-        pontos = new CPontosPST(false);
+        // List mode: every landmark kind (plain and calculated), by id; the icon-mode
+        // constructor would keep only the plain landmarks the user marks.
+        pontos = new CPontosPST();
         pontos->adicionarPontosRegistro(5);
     }
     return pontos;

@@ -1,5 +1,7 @@
 #include "CPlanejamento.h"
 
+#include "CaminhoArquivo.h"
+
 #include "CDadosAtor.h"
 #include "CFases.h"
 #include "CLeitorPlano.h"
@@ -79,8 +81,9 @@ void CPlanejamento::carregarAnalise()
 {
     CParametros* p = CParametros::getInstancia();
     const QString stem = p->nomeArquivos.isEmpty() ? QStringLiteral("tavuko") : p->nomeArquivos.toLower();
-    const QString arquivo = p->caminhoDados(stem + QStringLiteral(".xml"));
-    const QString backup = arquivo + QStringLiteral(".bk");
+    // One file whatever the case it was written in ("Tavuko.xml" and "tavuko.xml").
+    const QString arquivo = caminhoParaLer(p->caminhoDados(stem + QStringLiteral(".xml")));
+    const QString backup = caminhoParaLer(arquivo + QStringLiteral(".bk"));
 
     // The definitions come from the maker's web server (a setting; unset means offline,
     // and the local copy or its backup is read).

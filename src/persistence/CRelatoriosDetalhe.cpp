@@ -46,12 +46,14 @@ QJsonObject CRelatoriosDetalhe::toJson() const
 
 CFatores* CRelatoriosDetalhe::getFator()
 {
-    if (fatorCache)
+    IExamePST* exame = IExamePST::atual();
+    CFatoresPST* modelo = exame && exame->buildPST() ? exame->buildPST()->getFatores() : nullptr;
+    if (fatorCache && modeloFatorCache == modelo)
         return fatorCache;
     CFatores* achado = nullptr;
-    IExamePST* exame = IExamePST::atual();
-    if (exame && exame->buildPST()) {
-        achado = buscarPorId(exame->buildPST()->getFatores(), fator);
+    modeloFatorCache = modelo;
+    if (modelo) {
+        achado = buscarPorId(modelo, fator);
     } else {
         const CFatoresPST leitor(CFatoresPST::Vazio);
         achado = leitor.lerArquivo(QString("%1.ftr").arg(fator), true);

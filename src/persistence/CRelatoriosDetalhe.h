@@ -32,4 +32,6 @@ public:
     bool mostraNomePonto = false;
     QByteArray reservado;     // 507 bytes at 245, written back as read
     CFatores* fatorCache = nullptr;   // not part of the file
+    // The factor model the cached factor came from: a reloaded catalogue is looked up again.
+    const void* modeloFatorCache = nullptr;
 };

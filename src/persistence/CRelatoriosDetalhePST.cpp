@@ -107,6 +107,46 @@ void CRelatoriosDetalhePST::indexarNormalidades()
                          [](const CFatoresNormalidade* a, const CFatoresNormalidade* b) { return a->id < b->id; });
 }
 
+quint64 CRelatoriosDetalhePST::assinatura() const
+{
+    quint64 h = 1469598103934665603ULL;
+    auto mistura = [&h](quint64 v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 1099511628211ULL;
+        }
+    };
+    IExamePST* exame = IExamePST::atual();
+    mistura(quint64(quintptr(exame)));
+    if (exame) {
+        mistura(exame->revisaoCalculo());
+        const CProjeto* p = exame->projeto();
+        mistura(quint64(p->idRaca));
+        mistura(quint64(uchar(p->sexo)));
+        mistura(qHash(p->dataNasc));
+        mistura(qHash(p->dataAtend));
+    }
+    // Catalogue records are never deleted: a reloaded or grown catalogue is a new model or
+    // a new size.
+    mistura(quint64(quintptr(normalidades)));
+    if (normalidades)
+        mistura(quint64(normalidades->registros.size()));
+    mistura(quint64(quintptr(fatores)));
+    return h;
+}
+
+void CRelatoriosDetalhePST::validarCache() const
+{
+    const quint64 agora = assinatura();
+    if (agora == m_assinatura && m_indexado)
+        return;
+    auto* self = const_cast<CRelatoriosDetalhePST*>(this);
+    self->m_assinatura = agora;
+    self->indexarNormalidades();
+    m_linhasValidas = false;
+    m_linhas.clear();
+}
+
 const QList<CFatoresNormalidade*>& CRelatoriosDetalhePST::candidatos(int idFator)
 {
     static const QList<CFatoresNormalidade*> kNenhum;
@@ -140,6 +180,7 @@ void CRelatoriosDetalhePST::atualizar()
 {
     beginResetModel();
     indexarNormalidades();
+    m_assinatura = assinatura();
     m_linhasValidas = false;
     m_linhas.clear();
     endResetModel();
@@ -233,6 +274,7 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
 const CRelatoriosDetalhePST::Linha& CRelatoriosDetalhePST::linha(int i) const
 {
     auto* self = const_cast<CRelatoriosDetalhePST*>(this);
+    validarCache();
     if (!m_linhasValidas) {
         m_linhas = QVector<Linha>(rowCount());
         m_linhasValidas = true;
@@ -282,10 +324,25 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
         }
         return QVariant();
     }
+    IExamePST* exame = IExamePST::atual();
+    // A landmark row: no factor (id 0) and the landmark-name flag: the landmark's name and
+    // its position.
+    if ((!f || f->id == 0) && item->fator == 0 && item->mostraNomePonto) {
+        if (col == 0) {
+            const CPontos* p = exame ? buscarPorId(exame->buildPST()->getPontos(), item->ponto) : nullptr;
+            return p ? QString::fromLatin1(p->nome) : QString();
+        }
+        if (col == 1) {
+            CPonto3d p;
+            if (!exame || !exame->posicaoPonto(item->ponto, &p))
+                return QString();
+            return QStringLiteral("x=%1 y=%2 z=%3").arg(p.x, 0, 'f', 1).arg(p.y, 0, 'f', 1).arg(p.z, 0, 'f', 1);
+        }
+        return QVariant();
+    }
     // An item whose factor is not in the catalogue shows "Erro" in the evaluated table too.
     if (!f)
         return col <= 1 || col == 3 ? QVariant(QStringLiteral("Erro")) : QVariant();
-    IExamePST* exame = IExamePST::atual();
     const int k = f->tipoCalculo;
     switch (col) {
     case 0:

@@ -5,9 +5,10 @@
 // report pages; gravarFatoresCalc writes "FatoresCalc.xml" and "FatoresCalc.json" for the
 // report program.
 //
-// The evaluation is done once per refresh (atualizar): each row's factor value and status
-// are computed once, and the patient's normal values are indexed by factor, so that neither
-// painting a cell nor a long catalogue repeats the work.
+// Each row's factor value and status are computed once and the patient's normal values are
+// indexed by factor, so that neither painting a cell nor a long catalogue repeats the work;
+// both are dropped when a landmark, a factor, a normal value or the patient changes (the
+// cache carries a signature of them) and on atualizar.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
@@ -78,12 +79,17 @@ private:
         Avaliacao avaliacao;
     };
     const Linha& linha(int i) const;
+    // Drops the cached rows and the normal-value index when what they were computed from
+    // changed (the study's landmarks and catalogues, the normal values, the patient).
+    void validarCache() const;
+    quint64 assinatura() const;
 
     QHash<int, QList<CFatoresNormalidade*>> m_indice;
     bool m_indexado = false;
     double m_idade = 0;
     mutable QVector<Linha> m_linhas;
     mutable bool m_linhasValidas = false;
+    mutable quint64 m_assinatura = 0;
 };
 
 // Age in completed years between two "dd/MM/yyyy" texts.

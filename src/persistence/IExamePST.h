@@ -42,6 +42,10 @@ public:
 
     // The factor's value for the study; problems are reported by the exam itself.
     virtual double calcularFator(CFatores* fator) = 0;
+    // A number that changes whenever something a factor value depends on changes (marked
+    // landmarks, occlusogram values, reference planes, the landmark and factor catalogues,
+    // element curves); computed values cached under an older number are stale.
+    virtual quint64 revisaoCalculo() { return 0; }
     // Position of a landmark; false when the landmark is neither marked nor computed.
     virtual bool posicaoPonto(int id, CPonto3d* posicao) = 0;
     // Landmark ids named by the plan phases ticked in the main window; empty when no ticked

@@ -86,6 +86,7 @@ public:
     void setNitidez(int quantidade, double raio);
     void setNitidezLigada(int ligada);
     int getNitidez() const { return nitidez; }
+    int getNitidezLigada() const { return nitidezLigada; }
     double getRaioNitidez() const { return raioNitidez; }
     bool isNitidezAtiva() const;
     void setSegundaImagem(vtkImageData* imagem);

@@ -806,6 +806,18 @@ void CVolume3d::carregarFiltroArquivo(const char* nome, vtkVolume* volume)
     aplicarFiltro(0, 0);
 }
 
+void CVolume3d::adicionarPreset(CFiltro3d* filtro)
+{
+    if (!filtro || !controle)
+        return;
+    QList<CFiltro3d*>& usados = controle->filtros3d();
+    if (!usados.contains(filtro))
+        usados.append(filtro);
+    trocarOriginal(copiarOriginal(filtro));
+    trocarCamadas({filtro}, nullptr);
+    aplicarFiltro(0, 0);
+}
+
 void CVolume3d::adicionarFiltro(const char* arquivo)
 {
     camadasTexto.push_back(arquivo ? arquivo : "");

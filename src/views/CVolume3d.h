@@ -54,6 +54,9 @@ public:
     void carregarFiltro(const char* nome);
     void carregarFiltroArquivo(const char* nome, vtkVolume* volume);
     void adicionarFiltro(const char* arquivo);
+    // A preset of the catalogue joins the study's used filters (once) and becomes the
+    // filter in use: its points are the new original and it is applied.
+    void adicionarPreset(CFiltro3d* filtro);
     void lerCamadasTexto(vtkVolume* volume);
     void construirPropriedade(bool mesclar, bool aplicarVolume, bool propagar, bool cortes);
     void aplicarFiltro(int mesclar, int modo);

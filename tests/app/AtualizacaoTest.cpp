@@ -219,7 +219,8 @@ TEST_F(AtualizacaoTest, StartupYesStartsTheDefaultUpdaterAndEnds)
     confiarNoServidorLocal();
     servirVersao("6.0.3.64");
     servirAtualizador();
-    escrever(p->caminhoDados("Tavuko.xml"), "definicoes");
+    // The definitions file as the plan document writes it.
+    escrever(p->caminhoDados("tavuko.xml"), "definicoes");
     perguntador.botao = 0;
     perguntador.marcar = true;
 
@@ -229,7 +230,7 @@ TEST_F(AtualizacaoTest, StartupYesStartsTheDefaultUpdaterAndEnds)
     EXPECT_EQ(lerArquivo(atualizador() + ".args"), QByteArray("Tavuko\nbeta\n"));
     EXPECT_EQ(lerArquivo(app.path() + "/VUXFxUpdate.dll"), QByteArray("biblioteca"));
     EXPECT_TRUE(QFileInfo(atualizador()).isExecutable());
-    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Tavuko.xml")));
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("tavuko.xml")));
     EXPECT_EQ(servidor.pedidos("/cli/p/Mensagens.aspx").value(0).consulta.queryItemValue("r"), QString("realizaAtz"));
     EXPECT_TRUE(servidor.pedidos("/install/getupdate.aspx").isEmpty());
     EXPECT_EQ(lerArquivo(executavel), programaAntigo);

@@ -19,39 +19,12 @@
 #include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
+#include "support/CapturaJanela.h"
+
 #include <cmath>
 
 namespace
 {
-struct Figura
-{
-    double fracaoDiferente = 0;
-    int amplitude = 0;
-};
-
-Figura analisar(vtkRenderWindow* janela)
-{
-    vtkNew<vtkWindowToImageFilter> captura;
-    captura->SetInput(janela);
-    captura->SetInputBufferTypeToRGB();
-    captura->ReadFrontBufferOff();
-    captura->Update();
-    vtkImageData* img = captura->GetOutput();
-    int d[3];
-    img->GetDimensions(d);
-    auto* px = static_cast<unsigned char*>(img->GetScalarPointer());
-    const int n = d[0] * d[1];
-    int diferentes = 0, minimo = 765, maximo = 0;
-    for (int i = 0; i < n; ++i) {
-        const int r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
-        if (std::abs(r - px[0]) + std::abs(g - px[1]) + std::abs(b - px[2]) > 12)
-            ++diferentes;
-        minimo = std::min(minimo, r + g + b);
-        maximo = std::max(maximo, r + g + b);
-    }
-    return {double(diferentes) / n, (maximo - minimo) / 3};
-}
-
 vtkSmartPointer<vtkRenderWindow> foraDaTela()
 {
     auto j = vtkSmartPointer<vtkRenderWindow>::New();

@@ -109,6 +109,56 @@ TEST_F(CalculoTeste, GetPontoMarkedUndefinedAndMissing)
     EXPECT_EQ(calculo.getPonto(10), nullptr);
 }
 
+TEST_F(CalculoTeste, UndefinedOrMissingLandmarkMakesTheFactorNotComputed)
+{
+    // Kind 5 from S to an undefined id, to an unmarked landmark, and to a calculated
+    // landmark whose input is unmarked: none is computed from the origin.
+    CPontos* medio = definirPonto(230, 1);
+    medio->pontoF1 = 10;
+    medio->pontoF2 = 13;
+    for (int alvo : {999, 13, 230}) {
+        CFatores* f = definirFator(600 + alvo % 100, 5);
+        f->ponto1 = 10;
+        f->ponto2 = alvo;
+        log.clear();
+        bool calculado = true;
+        EXPECT_EQ(calculo.calcularFator(f, &calculado), 0.0) << alvo;
+        EXPECT_FALSE(calculado) << alvo;
+        EXPECT_FALSE(log.isEmpty()) << alvo;
+    }
+    EXPECT_TRUE(log.contains("Calculo invalido 1"));
+
+    // A plane through an unmarked landmark: the distance to it is not computed.
+    CFatores* plano = definirFator(610, 19);
+    plano->ponto1 = 10;
+    plano->ponto2 = 11;
+    plano->ponto3 = 13;
+    CFatores* distancia = definirFator(611, 20);
+    distancia->ponto1 = 12;
+    distancia->fator1 = 610;
+    bool calculado = true;
+    calculo.calcularFator(distancia, &calculado);
+    EXPECT_FALSE(calculado);
+    EXPECT_TRUE(log.contains("Ponto nao marcado 13"));
+
+    // A sum of factors is not computed when one of its terms is not; a good one is.
+    CFatores* sn = definirFator(612, 5);
+    sn->ponto1 = 10;
+    sn->ponto2 = 11;
+    CFatores* soma = definirFator(613, 10);
+    soma->fator1 = 612;
+    soma->fator2 = 611;
+    calculo.calcularFator(soma, &calculado);
+    EXPECT_FALSE(calculado);
+    EXPECT_NEAR(calculo.calcularFator(sn, &calculado), 70.0, 1e-9);
+    EXPECT_TRUE(calculado);
+    // A display asking for an undefined landmark gets no position and no log line.
+    log.clear();
+    CPonto3d pos;
+    EXPECT_FALSE(calculo.posicaoPonto(999, &pos));
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(CalculoTeste, CalculatedLandmarkKinds)
 {
     CPontos* medio = definirPonto(200, 1);

@@ -203,6 +203,16 @@ TEST_F(PlanejamentoTest, DefinitionsComeFromTheServerAndProtocolsMergeOnce)
     EXPECT_EQ(segundo.fases.size(), 4);
 }
 
+TEST_F(PlanejamentoTest, DefinitionsFileSpelledInAnotherCaseIsTheSameFile)
+{
+    // Left by an older program as "Tavuko.xml": read, and no second copy is made.
+    gravar(dir.path() + "/Tavuko.xml", kDefinicoes);
+    CPlanejamento plano;
+    EXPECT_EQ(plano.fases.size(), 4);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/tavuko.xml"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/Tavuko.xml.bk"));
+}
+
 TEST_F(PlanejamentoTest, BrokenDefinitionsFallBackToTheBackup)
 {
     gravar(dir.path() + "/tavuko.xml.bk", kDefinicoes);

@@ -75,13 +75,37 @@ TEST_F(ConjuntoCortes, ExtraCodesAndUnknownCodes)
 
 TEST_F(ConjuntoCortes, RenderingFewViewsWorks)
 {
+    // A sagittal view alone (no coronal view yet): it is the set's only view and shows the
+    // volume's middle slice.
     auto j = janelaForaDaTela();
-    conjunto->criarCorte(j, 2);
+    CCorte2d* sagital = conjunto->criarCorte(j, 2);
+    ASSERT_NE(sagital, nullptr);
+    EXPECT_EQ(conjunto->getCorteCoronal(), nullptr);
+    EXPECT_EQ(conjunto->getCortes().size(), 1);
     conjunto->renderizarTodos();
+    Figura f = analisar(j);
+    EXPECT_GT(f.fracaoDiferente, 0.1) << "sagittal alone";
+    EXPECT_GT(f.amplitude, 60) << "sagittal alone";
+    double n[3];
+    sagital->getPlano()->GetNormal(n);
+    EXPECT_DOUBLE_EQ(n[0], 1);
+    EXPECT_DOUBLE_EQ(sagital->getPlano()->GetOrigin()[0], 40);
+
+    // An axial view joins: both render the volume, each through its own plane.
     auto j2 = janelaForaDaTela();
-    conjunto->criarCorte(j2, 3);
+    CCorte2d* axial = conjunto->criarCorte(j2, 3);
+    ASSERT_NE(axial, nullptr);
+    EXPECT_EQ(conjunto->getCortes().size(), 2);
     conjunto->renderizarTodos();
-    SUCCEED();
+    for (vtkRenderWindow* janela : {j.Get(), j2.Get()})
+    {
+        f = analisar(janela);
+        EXPECT_GT(f.fracaoDiferente, 0.1);
+        EXPECT_GT(f.amplitude, 60);
+    }
+    axial->getPlano()->GetNormal(n);
+    EXPECT_DOUBLE_EQ(n[2], 1);
+    EXPECT_DOUBLE_EQ(axial->getPlano()->GetOrigin()[2], 24);
 }
 
 TEST_F(ConjuntoCortes, ToolsReachEveryViewAndLandmarkToolNotifies)

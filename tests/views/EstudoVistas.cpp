@@ -1,5 +1,6 @@
 #include "EstudoVistas.h"
 
+
 vtkSmartPointer<vtkRenderWindow> janelaForaDaTela(int largura, int altura)
 {
     auto j = vtkSmartPointer<vtkRenderWindow>::New();

@@ -2,6 +2,7 @@
 // Test fixture: a current study over a generated 80 x 64 x 48 CT-like volume with the three
 // MPR views created in off-screen windows (coronal, sagittal, axial, in that order).
 #include "FakeControleVistas.h"
+#include "support/CapturaJanela.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"

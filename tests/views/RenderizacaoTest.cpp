@@ -6,44 +6,8 @@
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderer.h>
-#include <vtkUnsignedCharArray.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
-#include <vtkWindowToImageFilter.h>
-
-namespace
-{
-struct Figura
-{
-    double fracaoDiferente = 0; // pixels unlike the corner pixel
-    int amplitude = 0;          // max - min of the grey level
-};
-
-Figura analisar(vtkRenderWindow* janela)
-{
-    vtkNew<vtkWindowToImageFilter> captura;
-    captura->SetInput(janela);
-    captura->SetInputBufferTypeToRGB();
-    captura->ReadFrontBufferOff();
-    captura->Update();
-    vtkImageData* img = captura->GetOutput();
-    int dims[3];
-    img->GetDimensions(dims);
-    auto* px = static_cast<unsigned char*>(img->GetScalarPointer());
-    const int n = dims[0] * dims[1];
-    const int canto[3] = {px[0], px[1], px[2]};
-    int diferentes = 0, minimo = 255 * 3, maximo = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        const int r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
-        if (std::abs(r - canto[0]) + std::abs(g - canto[1]) + std::abs(b - canto[2]) > 12)
-            ++diferentes;
-        minimo = std::min(minimo, r + g + b);
-        maximo = std::max(maximo, r + g + b);
-    }
-    return {double(diferentes) / n, (maximo - minimo) / 3};
-}
-}
 
 using Renderizacao = EstudoVistas;
 
