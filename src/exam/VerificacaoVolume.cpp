@@ -20,21 +20,6 @@ namespace {
 
 constexpr qint64 kLinhaMaxima = 64 * 1024;
 
-int bytesTipoMet(const QByteArray& tipo)
-{
-    static const struct
-    {
-        const char* nome;
-        int bytes;
-    } tipos[] = {{"MET_CHAR", 1},      {"MET_UCHAR", 1},      {"MET_SHORT", 2},    {"MET_USHORT", 2},
-                 {"MET_INT", 4},       {"MET_UINT", 4},       {"MET_LONG", 4},     {"MET_ULONG", 4},
-                 {"MET_LONG_LONG", 8}, {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4},    {"MET_DOUBLE", 8}};
-    for (const auto& t : tipos)
-        if (tipo == t.nome)
-            return t.bytes;
-    return 0;
-}
-
 // Reads whitespace-separated numbers; false unless exactly `n` finite ones.
 bool numeros(const QByteArray& valor, int n, std::vector<double>& saida)
 {
@@ -114,6 +99,21 @@ QString dadosNoArquivo(const QString& dados, qint64 inicio, qint64 esperado, boo
 }
 
 } // namespace
+
+int bytesTipoMet(const QByteArray& tipo)
+{
+    static const struct
+    {
+        const char* nome;
+        int bytes;
+    } tipos[] = {{"MET_CHAR", 1},      {"MET_UCHAR", 1},      {"MET_SHORT", 2},    {"MET_USHORT", 2},
+                 {"MET_INT", 4},       {"MET_UINT", 4},       {"MET_LONG", 4},     {"MET_ULONG", 4},
+                 {"MET_LONG_LONG", 8}, {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4},    {"MET_DOUBLE", 8}};
+    for (const auto& t : tipos)
+        if (tipo == t.nome)
+            return t.bytes;
+    return 0;
+}
 
 QString verificarMetaImage(const QString& caminho)
 {

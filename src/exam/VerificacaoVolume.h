@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+// Bytes of a MetaImage element type ("MET_SHORT" -> 2); 0 for an unknown type.
+int bytesTipoMet(const QByteArray& tipo);
+
 // MetaImage (".dvux", ".dfx", ".mha", ".mhd"): dimensions, element type and channels,
 // spacing, and the data in every storage form (in the file, in one data file, a list of
 // slice files; compressed data is inflated to prove it is complete).
