@@ -4,6 +4,7 @@
 #include "CInicio.h"
 #include "CJanelaProvisoria.h"
 #include "CParametros.h"
+#include "CodecNomesArquivo.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // File names on disk that are not UTF-8 (Latin-1 from Windows machines) must open.
+    instalarCodecNomesArquivo();
     CInicio::aplicarDpi(argc, argv);
 
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);

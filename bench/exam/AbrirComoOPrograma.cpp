@@ -7,6 +7,7 @@
 #include "CListaAtores.h"
 #include "CParametros.h"
 #include "CTemplate.h"
+#include "CodecNomesArquivo.h"
 #include "LeituraDicom.h"
 #include "Perguntador.h"
 
@@ -65,6 +66,10 @@ int tipoExamePorCaminho(const QString& caminho, QString* aberto)
     if (ext == QLatin1String("dvux") || ext == QLatin1String("dfx"))
         return 0;
     if (!podeLerDicomDireto(QFile::encodeName(caminho).constData())) {
+        // A file that is no DICOM file at all is refused by its own name; one the direct
+        // read cannot decode opens with its folder.
+        if (!motivoNaoDicom(caminho).isEmpty())
+            return 0;
         *aberto = info.absolutePath();
         return 3;
     }
@@ -87,6 +92,7 @@ long lerStatus(const char* chave)
 
 void prepararAmbiente(const char* programa)
 {
+    instalarCodecNomesArquivo();
     static PerguntadorSemJanela perguntador;
     Perguntador::instalar(&perguntador);
     CParametros* p = CParametros::getInstancia();

@@ -4,7 +4,7 @@
 // temporary folder, then measures, in the same run:
 //  - our open (the program's opening path, CControleExame::abrirExame): wall time, peak
 //    resident memory during the open and its growth over the memory before it, as a
-//    multiple of the volume's size (target: under 2.2);
+//    multiple of the volume's size (target: under 1.25);
 //  - the time dcm2niix takes to convert the same folder (target: ours is no slower).
 #include "AbrirComoOPrograma.h"
 

@@ -8,6 +8,7 @@
 #include "PonteItkVtk.h"
 #include "ResolvedorCaminho.h"
 #include "SaidaErrosVtk.h"
+#include "VerificacaoVolume.h"
 
 #include <itkMetaDataObject.h>
 #include <itkImage.h>
@@ -73,10 +74,20 @@ QByteArray nomeLocal(const QString& caminho)
 bool executarLeitor(vtkAlgorithm* leitor, const QString& caminho)
 {
     SaidaErrosVtk erros(leitor);
-    leitor->Update();
-    vtkImageData* saida = vtkImageData::SafeDownCast(leitor->GetOutputDataObject(0));
     QString problema;
-    if (erros.houveErro())
+    try {
+        leitor->Update();
+    } catch (const std::bad_alloc&) {
+        problema = QStringLiteral("not enough memory for the volume");
+    } catch (const std::exception& e) {
+        problema = QString::fromLocal8Bit(e.what()).trimmed();
+    } catch (...) {
+        problema = QStringLiteral("the reader failed");
+    }
+    vtkImageData* saida = vtkImageData::SafeDownCast(leitor->GetOutputDataObject(0));
+    if (!problema.isEmpty())
+        ;
+    else if (erros.houveErro())
         problema = erros.texto();
     else if (!saida || saida->GetNumberOfPoints() <= 0)
         problema = QStringLiteral("no voxels were read");
@@ -102,6 +113,13 @@ bool abrirVolumePorExtensao(const QString& caminho)
     if (terminaCom(caminho, ".raw") || terminaCom(caminho, ".vol"))
         return lerVolumeRaw(caminho);
     if (terminaCom(caminho, ".nrrd")) {
+        // The header is checked before any library parses it.
+        const QString problema = verificarNrrd(caminho);
+        if (!problema.isEmpty()) {
+            if (CControleExame* c = controle())
+                c->erroLeitura = QStringLiteral("%1: %2").arg(caminho, problema);
+            return false;
+        }
         listarMetadados(caminho);
         return lerVolumeNrrd(caminho);
     }
@@ -117,14 +135,11 @@ bool lerVolumeMetaImage(const QString& caminho)
     observarLeitor(leitor);
     CControleExame* c = controle();
     c->tipoArquivoVolume = terminaCom(caminho, "volumecomp.dvux") ? 2 : 1;
-    // The reader fills what is missing from a cut file with zeros without a word.
-    int dims[3];
-    const qint64 esperado = tamanhoEsperadoMetaImage(caminho, dims);
-    if (esperado > 0 && QFileInfo(caminho).size() < esperado) {
-        c->erroLeitura = QStringLiteral("%1: the file is incomplete (%2 of %3 bytes)")
-                             .arg(caminho)
-                             .arg(QFileInfo(caminho).size())
-                             .arg(esperado);
+    // The reader trusts the header's sizes and fills what is missing with whatever memory
+    // held: the header and the data are checked first, in every storage form.
+    const QString problema = verificarMetaImage(caminho);
+    if (!problema.isEmpty()) {
+        c->erroLeitura = QStringLiteral("%1: %2").arg(caminho, problema);
         return false;
     }
     leitor->SetFileName(nomeLocal(caminho).constData());
@@ -142,6 +157,11 @@ bool lerVolumeXml(const QString& caminho)
         return false;
     observarLeitor(leitor);
     CControleExame* c = controle();
+    const QString problema = verificarXmlImagem(caminho);
+    if (!problema.isEmpty()) {
+        c->erroLeitura = QStringLiteral("%1: %2").arg(caminho, problema);
+        return false;
+    }
     c->tipoArquivoVolume = 1;
     leitor->SetFileName(nomeLocal(caminho).constData());
     if (!executarLeitor(leitor, caminho))
@@ -167,6 +187,9 @@ bool lerVolumeNrrd(const QString& caminho)
         itkParaVtk(lido, tipoVtkDoItk(int(io->GetComponentType())), leitor->GetOutput());
     } catch (const std::exception& e) {
         c->erroLeitura = QStringLiteral("%1: %2").arg(caminho, QString::fromLocal8Bit(e.what()).trimmed());
+        return false;
+    } catch (...) {
+        c->erroLeitura = QStringLiteral("%1: the NRRD file cannot be read").arg(caminho);
         return false;
     }
     if (lido->GetNumberOfPoints() <= 0) {
@@ -279,6 +302,8 @@ bool listarMetadados(const QString& caminho)
         }
     } catch (const std::exception& e) {
         std::cerr << "Erro ao ler o arquivo: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Erro ao ler o arquivo: " << caminho.toLocal8Bit().constData() << std::endl;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "AdaptadorControleVistas.h"
 #include "AdaptadorExamePST.h"
 #include "ArquivosVolume.h"
+#include "VerificacaoVolume.h"
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
@@ -243,8 +244,11 @@ void CControleExame::guardarVolumeLido(vtkImageData* lido)
         imagem = vtkSmartPointer<vtkImageData>::New();
     if (!imagemOriginal)
         imagemOriginal = vtkSmartPointer<vtkImageData>::New();
+    // Both share the voxels as read: code that changes the working volume's voxels gives it
+    // a new array (a filter's output, DeepCopy), never writes into this one, so the
+    // unprocessed copy costs no memory until then.
     imagem->ShallowCopy(lido);
-    imagemOriginal->DeepCopy(lido);
+    imagemOriginal->ShallowCopy(lido);
     mudancaInformacao->SetInputData(imagem);
 }
 
@@ -398,10 +402,16 @@ bool CControleExame::lerVolume(const QString& caminho, int nivelReducao)
 bool CControleExame::lerSerieImagens()
 {
     const bool tiff = tipoExame == 1;
-    const QStringList nomes = listarArquivos(pastaExame, tiff ? QStringLiteral("*.tif") : QStringLiteral("*.bmp"));
+    const QStringList nomes = listarArquivos(pastaExame, tiff ? QStringLiteral("*.tif;*.tiff") : QStringLiteral("*.bmp"));
     if (nomes.isEmpty()) {
         erroLeitura = QStringLiteral("%1: no %2 images found").arg(pastaExame, tiff ? QStringLiteral("TIFF")
                                                                                   : QStringLiteral("BMP"));
+        return false;
+    }
+    // Every file is checked against the first before the reader trusts the first's size.
+    const QString problema = verificarSerieImagens(pastaExame, nomes, tiff);
+    if (!problema.isEmpty()) {
+        erroLeitura = problema;
         return false;
     }
     vtkSmartPointer<vtkImageReader2> leitor;

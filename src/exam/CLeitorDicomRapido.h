@@ -1,22 +1,31 @@
-// CLeitorDicomRapido: the fast DICOM reader of the study opener.
+// CLeitorDicomRapido: the DICOM reader of the study opener.
 //
-// Reads a folder of single-frame DICOM slices (or one file) into one volume, with the
-// layout the program has always used for its fast path:
-//  - the files of the first series met in the folder listing are taken, ordered by their
-//    position along the slice normal (row x column of Image Orientation), highest first;
+// Reads a folder of single-frame DICOM slices, or one file (a multi-frame file gives all its
+// frames), into one volume, with the layout the program has always used for its fast path:
+//  - the files of the first series met in the folder listing are taken (or the files
+//    given with setArquivos), ordered by their position along the slice normal (row x
+//    column of Image Orientation), highest first;
 //  - rows are stored bottom-up (the first row of a DICOM image becomes the last y row);
-//  - spacing: the two Pixel Spacing values as x and y, the distance between the first two
-//    slices along the normal as z (Slice Thickness for a single slice, or when that
-//    distance is 0); origin (0, 0, 0);
-//  - voxels keep the stored type, with Rescale Slope/Intercept applied: float when either is
-//    not a whole number, a signed type when an unsigned one gets a negative intercept.
-// GDCM decodes every transfer syntax it knows (JPEG lossless, JPEG-LS, JPEG 2000, RLE ...),
-// so compressed folders need no conversion. Slices are decoded on several threads straight
-// into the output's one buffer.
+//  - spacing: the two Pixel Spacing values as x and y, the slice step along the normal as
+//    z (from all slice positions); origin (0, 0, 0).
 //
-// Unlike a plain reader it refuses what would make a broken volume: a folder with no DICOM
-// image, slices of differing size or pixel layout, and a slice that cannot be decoded all
-// leave the output empty and give a text in erro().
+// Every header is parsed once by CCabecalhoDicom, which proves the file's structure; GDCM
+// only decodes compressed pixel fragments located there. Uncompressed pixel data is read
+// straight from the file into the output's one buffer, on several threads.
+//
+// Values keep the stored integer type wherever the rescaled range (Rescale Slope and
+// Intercept applied to the values actually present) fits it; a wider integer type when it
+// does not; float only when a slope or an intercept is not a whole number.
+//
+// Refused, with a text in erro() naming the file and the problem, and an empty output:
+// a folder with no DICOM image, damaged files, slices of differing size, pixel layout or
+// orientation, pixel data whose length is not the one the header describes, sizes beyond
+// the memory of the machine, invalid Pixel Spacing, orientation, positions or rescale
+// values, slices without a position, duplicate positions, irregular steps (a missing
+// slice), and slices that are sheared (gantry tilt) unless setConverter(true) was given:
+// then the stack is resampled in memory onto a regular grid aligned with the slice normal,
+// and avisos() says so. A missing Pixel Spacing or slice step falls back to 1 mm (or Slice
+// Thickness) with a notice.
 #pragma once
 
 #include <vtkImageAlgorithm.h>
@@ -24,10 +33,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-namespace gdcm {
-class Reader;
-}
 
 class CLeitorDicomRapido : public vtkImageAlgorithm
 {
@@ -38,24 +43,25 @@ public:
     // A folder of slices, or a single file.
     void SetDirectoryName(const QString& pasta);
     void SetFileName(const QString& arquivo);
+    // These files (one series) instead of a folder's first series.
+    void setArquivos(const QStringList& arquivos);
+    // Resample a sheared (gantry-tilted) stack instead of refusing it.
+    void setConverter(bool converter);
 
     // Patient's Name (0010,0010) of the first slice read; empty before reading.
     QString GetPatientName() const;
     // Why the last read gave no volume; empty after a good read.
     QString erro() const;
+    // What the reader did that the user should know (fallbacks, resampling).
+    QStringList avisos() const;
     // Files that make up the volume, in slice order (after reading the information).
     QStringList arquivosOrdenados() const;
+    // Image Position of the slice with the lowest position along the normal, and the row,
+    // column and normal directions (after reading the information).
+    void geometriaPaciente(double origem[3], double direcao[9]) const;
 
     // Worker threads used to decode (0: one per core, at most 16).
     void setNumeroThreads(int n);
-
-    // Reads a file's DICOM header up to the start of its pixel data (the pixels are not
-    // read). A file cut inside its file meta information is refused before the parser sees
-    // it (the parser aborts the process on such files).
-    static bool lerCabecalho(const QString& arquivo, gdcm::Reader& leitor);
-    // False for a file with the "DICM" preamble that is cut inside its file meta
-    // information; such files must not reach GDCM (or ITK's GDCM reader) at all.
-    static bool metaInformacaoCompleta(const QString& arquivo);
 
 protected:
     CLeitorDicomRapido();
@@ -67,6 +73,8 @@ protected:
 private:
     CLeitorDicomRapido(const CLeitorDicomRapido&) = delete;
     void operator=(const CLeitorDicomRapido&) = delete;
+
+    bool lerInformacao();
 
     struct Dados;
     std::unique_ptr<Dados> d;

@@ -1,5 +1,7 @@
 #include "GravacaoVolume.h"
 
+#include "VerificacaoVolume.h"
+
 #include "CControleExame.h"
 #include "CParametros.h"
 #include "SaidaErrosVtk.h"
@@ -27,18 +29,6 @@ bool nomeXml(const QString& nome)
         || nome.endsWith(QLatin1String(".dfx.mha"), Qt::CaseInsensitive);
 }
 
-int tamanhoElemento(const QByteArray& tipo)
-{
-    static const struct { const char* nome; int bytes; } tipos[] = {
-        {"MET_CHAR", 1},  {"MET_UCHAR", 1}, {"MET_SHORT", 2},  {"MET_USHORT", 2},
-        {"MET_INT", 4},   {"MET_UINT", 4},  {"MET_LONG", 4},   {"MET_ULONG", 4},
-        {"MET_LONG_LONG", 8}, {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4}, {"MET_DOUBLE", 8}};
-    for (const auto& t : tipos)
-        if (tipo == t.nome)
-            return t.bytes;
-    return 0;
-}
-
 } // namespace
 
 qint64 tamanhoEsperadoMetaImage(const QString& arquivo, int dimensoes[3])
@@ -62,7 +52,7 @@ qint64 tamanhoEsperadoMetaImage(const QString& arquivo, int dimensoes[3])
         } else if (chave == "CompressedDataSize") {
             compactado = valor.toLongLong();
         } else if (chave == "ElementType") {
-            elemento = tamanhoElemento(valor);
+            elemento = bytesTipoMet(valor);
         } else if (chave == "ElementNumberOfChannels") {
             canais = valor.toInt();
         } else if (chave == "DimSize") {

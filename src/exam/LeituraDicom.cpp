@@ -1,6 +1,7 @@
 #include "LeituraDicom.h"
 
 #include "ArquivosVolume.h"
+#include "CCabecalhoDicom.h"
 #include "CControleExame.h"
 #include "CLeitorDicomRapido.h"
 #include "CParametros.h"
@@ -9,17 +10,9 @@
 #include "Perguntador.h"
 #include "PonteItkVtk.h"
 
-#include <gdcmReader.h>
-#include <gdcmScanner.h>
-#include <gdcmTag.h>
-
-#include <itkGDCMImageIO.h>
-#include <itkGDCMSeriesFileNames.h>
-#include <itkImage.h>
-#include <itkImageFileReader.h>
-#include <itkImageSeriesReader.h>
-
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkPointData.h>
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +24,8 @@
 #include <cstring>
 #include <iostream>
 #include <set>
+#include <QHash>
+#include <memory>
 
 namespace {
 
@@ -48,46 +43,30 @@ void falhar(const QString& mensagem)
 const char* const kSintaxesInvalidas[] = {"1.2.840.10008.1.2.4.70", "1.2.840.10008.1.2.4.57",
                                           "1.2.840.10008.1.2.4.90"};
 
-QString texto(const gdcm::DataSet& ds, uint16_t grupo, uint16_t elemento)
+using Cabecalho = std::shared_ptr<const CCabecalhoDicom>;
+
+Cabecalho cabecalho(const QString& arquivo)
 {
-    const gdcm::Tag tag(grupo, elemento);
-    if (!ds.FindDataElement(tag))
-        return QString();
-    const gdcm::ByteValue* bv = ds.GetDataElement(tag).GetByteValue();
-    if (!bv)
-        return QString();
-    QByteArray bruto(bv->GetPointer(), int(bv->GetLength()));
-    while (bruto.endsWith('\0'))
-        bruto.chop(1);
-    return QString::fromLatin1(bruto).trimmed();
+    return CCabecalhoDicom::obter(arquivo);
 }
 
-bool lerCabecalho(const QString& arquivo, gdcm::Reader& leitor)
+bool sintaxeInvalida(const CCabecalhoDicom& c)
 {
-    return CLeitorDicomRapido::lerCabecalho(arquivo, leitor);
-}
-
-bool sintaxeInvalida(const gdcm::Reader& leitor)
-{
-    const char* uid = gdcm::TransferSyntax::GetTSString(leitor.GetFile().GetHeader().GetDataSetTransferSyntax());
-    if (!uid)
-        return false;
     for (const char* invalida : kSintaxesInvalidas)
-        if (std::strcmp(uid, invalida) == 0)
+        if (c.sintaxe == invalida)
             return true;
     return false;
 }
 
-bool temInclinacao(const gdcm::Reader& leitor)
+bool temInclinacao(const CCabecalhoDicom& c)
 {
-    return !texto(leitor.GetFile().GetDataSet(), 0x0018, 0x1120).isEmpty();
+    return !c.texto(0x0018, 0x1120).isEmpty();
 }
 
-QString aparelhoDoCabecalho(const gdcm::Reader& leitor)
+QString aparelhoDoCabecalho(const CCabecalhoDicom& c)
 {
-    const gdcm::DataSet& ds = leitor.GetFile().GetDataSet();
-    const QString modelo = texto(ds, 0x0008, 0x1090);
-    return modelo.isEmpty() ? texto(ds, 0x0008, 0x0070) : modelo;
+    const QString modelo = QString::fromLatin1(c.texto(0x0008, 0x1090)).trimmed();
+    return modelo.isEmpty() ? QString::fromLatin1(c.texto(0x0008, 0x0070)).trimmed() : modelo;
 }
 
 // The DICOM files of a folder as the classification lists them.
@@ -103,16 +82,13 @@ QStringList arquivosDicomDaPasta(const QString& pasta)
 
 int contarSeries(const QString& pasta, const QStringList& nomes)
 {
-    gdcm::Directory::FilenamesType arquivos;
-    for (const QString& nome : nomes)
-        if (CLeitorDicomRapido::metaInformacaoCompleta(pasta + '/' + nome))
-            arquivos.push_back(QFile::encodeName(pasta + '/' + nome).toStdString());
-    gdcm::Scanner scanner;
-    const gdcm::Tag serie(0x0020, 0x000e);
-    scanner.AddTag(serie);
-    if (!scanner.Scan(arquivos))
-        return 0;
-    return int(scanner.GetValues(serie).size());
+    std::set<QByteArray> series;
+    for (const QString& nome : nomes) {
+        const Cabecalho c = cabecalho(pasta + '/' + nome);
+        if (c->valido && c->tem(0x0020, 0x000e))
+            series.insert(c->texto(0x0020, 0x000e));
+    }
+    return int(series.size());
 }
 
 QWidget* janelaPrincipal()
@@ -157,12 +133,36 @@ bool volumeVazio(vtkImageData* imagem)
     return !imagem || imagem->GetNumberOfPoints() <= 0 || !imagem->GetScalarPointer();
 }
 
+// Runs a DICOM reader into `destino`; its notices go to the log, its refusal to the
+// controller's `erroLeitura`.
+bool executarLeitorDicom(CLeitorDicomRapido* leitor, const QString& caminho, vtkImageData* destino)
+{
+    try {
+        leitor->Update();
+    } catch (const std::exception& e) {
+        falhar(QStringLiteral("%1: the DICOM data cannot be read (%2)").arg(caminho, QString::fromLocal8Bit(e.what())));
+        return false;
+    } catch (...) {
+        falhar(QStringLiteral("%1: the DICOM data cannot be read").arg(caminho));
+        return false;
+    }
+    if (!leitor->erro().isEmpty() || volumeVazio(leitor->GetOutput())) {
+        falhar(leitor->erro().isEmpty() ? QStringLiteral("%1: no DICOM volume could be read").arg(caminho)
+                                        : leitor->erro());
+        return false;
+    }
+    for (const QString& aviso : leitor->avisos())
+        gravarLog(aviso);
+    destino->ShallowCopy(leitor->GetOutput());
+    return true;
+}
+
 } // namespace
 
 QString textoAparelhoDicom(const QString& arquivo)
 {
-    gdcm::Reader leitor;
-    return lerCabecalho(arquivo, leitor) ? aparelhoDoCabecalho(leitor) : QString();
+    const Cabecalho c = cabecalho(arquivo);
+    return c->valido ? aparelhoDoCabecalho(*c) : QString();
 }
 
 QString classificarPastaDicom(const QString& pasta)
@@ -175,13 +175,13 @@ QString classificarPastaDicom(const QString& pasta)
         return resultado;
     if (contarSeries(pasta, nomes) > 1)
         resultado += QStringLiteral("series;");
-    gdcm::Reader leitor;
-    if (lerCabecalho(pasta + '/' + nomes.first(), leitor)) {
-        if (sintaxeInvalida(leitor))
+    const Cabecalho c = cabecalho(pasta + '/' + nomes.first());
+    if (c->valido) {
+        if (sintaxeInvalida(*c))
             resultado += QStringLiteral("invalido;");
-        if (temInclinacao(leitor))
+        if (temInclinacao(*c))
             resultado += QStringLiteral("gantry");
-        const QString aparelho = aparelhoDoCabecalho(leitor);
+        const QString aparelho = aparelhoDoCabecalho(*c);
         for (const char* nome : {"Acteon", "CS 8100 3D", "Emotion"})
             if (aparelho.contains(QLatin1String(nome), Qt::CaseInsensitive))
                 resultado += QStringLiteral("black;");
@@ -191,18 +191,26 @@ QString classificarPastaDicom(const QString& pasta)
 
 bool podeLerDicomDireto(const char* arquivo)
 {
-    gdcm::Reader leitor;
-    if (!arquivo || !lerCabecalho(QFile::decodeName(arquivo), leitor)) {
+    const Cabecalho c = arquivo ? cabecalho(QFile::decodeName(arquivo)) : Cabecalho();
+    if (!c || !c->valido) {
         std::cerr << "Failed to read: " << (arquivo ? arquivo : "") << std::endl;
         return false;
     }
-    return !sintaxeInvalida(leitor);
+    return !sintaxeInvalida(*c);
+}
+
+QString motivoNaoDicom(const QString& arquivo)
+{
+    const Cabecalho c = cabecalho(arquivo);
+    if (c->valido)
+        return QString();
+    return QStringLiteral("%1: %2").arg(arquivo, c->erro);
 }
 
 bool lerInclinacaoGantry(const QString& arquivo)
 {
-    gdcm::Reader leitor;
-    return lerCabecalho(arquivo, leitor) && temInclinacao(leitor);
+    const Cabecalho c = cabecalho(arquivo);
+    return c->valido && temInclinacao(*c);
 }
 
 bool abrirDicomNoExame(const QString& caminho, bool inverter)
@@ -264,26 +272,23 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
         return true;
     }
 
-    // Fast mode. Conversion and series separation need no file changes here: the fast
-    // reader decodes compressed pixel data itself and reads the first series only.
-    (void)converter;
+    // Fast mode. Conversion happens in memory (the user's folder is never rewritten): the
+    // reader decodes every compressed transfer syntax itself and, when converting,
+    // resamples a sheared (gantry-tilted) stack onto a regular grid. Of several series the
+    // reader takes the first, so no file needs moving either.
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
+    leitor->setConverter(converter);
     mostrarProgressoLeitura();
     observarLeitor(leitor);
     if (QFileInfo(caminho).isDir())
         leitor->SetDirectoryName(caminho);
     else
         leitor->SetFileName(caminho);
-    leitor->Update();
-    c->setProgresso(100);
-    if (!leitor->erro().isEmpty() || volumeVazio(leitor->GetOutput())) {
-        falhar(leitor->erro().isEmpty() ? QStringLiteral("%1: no DICOM volume could be read").arg(caminho)
-                                        : leitor->erro());
+    if (!executarLeitorDicom(leitor, caminho, destino))
         return false;
-    }
+    c->setProgresso(100);
     if (c->nomePacienteDicom)
         *c->nomePacienteDicom = leitor->GetPatientName();
-    destino->ShallowCopy(leitor->GetOutput());
     leitor = nullptr;   // the volume's buffer now belongs to destino alone
     if (inverter) {
         inverterEixo(destino, 1);
@@ -311,85 +316,78 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
 
 bool lerSerieDicomItk(vtkImageData* destino, const char* pasta)
 {
-    using Leitor = itk::ImageSeriesReader<ImagemItkFloat3d>;
+    // The series of the folder in listing order, told apart by Series Instance UID and
+    // Series Date; the user picks one when there are several.
     const QString nomePasta = QFile::decodeName(pasta);
-    for (const QString& nome : listarArquivos(nomePasta, QStringLiteral("*"))) {
-        if (!CLeitorDicomRapido::metaInformacaoCompleta(nomePasta + '/' + nome)) {
-            falhar(QStringLiteral("%1/%2: the file is truncated").arg(nomePasta, nome));
-            return false;
+    QStringList uids;
+    QHash<QString, QStringList> arquivosDaSerie;
+    const bool umArquivo = QFileInfo(nomePasta).isFile();
+    const QStringList nomes = umArquivo ? QStringList{nomePasta} : listarArquivos(nomePasta, QStringLiteral("*"));
+    for (const QString& nome : nomes) {
+        const QString arquivo = umArquivo ? nome : nomePasta + '/' + nome;
+        const Cabecalho c = cabecalho(arquivo);
+        if (!c->valido) {
+            if (c->pareceDicom || nome.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive)) {
+                falhar(QStringLiteral("%1: %2").arg(arquivo, c->erro));
+                return false;
+            }
+            continue;
         }
+        if (!c->temPixels)
+            continue;
+        QString uid = QString::fromLatin1(c->texto(0x0020, 0x000e));
+        const QByteArray data = c->texto(0x0008, 0x0021);
+        if (!data.isEmpty())
+            uid += QLatin1Char('.') + QString::fromLatin1(data);
+        if (!arquivosDaSerie.contains(uid))
+            uids << uid;
+        arquivosDaSerie[uid] << arquivo;
     }
-    try {
-        auto io = itk::GDCMImageIO::New();
-        auto nomes = itk::GDCMSeriesFileNames::New();
-        nomes->SetUseSeriesDetails(true);
-        nomes->AddSeriesRestriction("0008|0021");
-        nomes->SetDirectory(pasta);
-        const std::vector<std::string>& uids = nomes->GetSeriesUIDs();
-        if (uids.empty()) {
-            falhar(QStringLiteral("%1: no DICOM series found").arg(QFile::decodeName(pasta)));
-            return false;
-        }
-        std::string escolhida = uids.front();
-        if (uids.size() >= 2) {
-            CControleExame* c = controle();
-            if (c && c->dialogoProgresso)
-                c->dialogoProgresso->close();
-            QStringList itens;
-            for (const std::string& uid : uids)
-                itens << QString::fromStdString(uid);
-            bool ok = false;
-            const QString item = Perguntador::atual()->item(janelaPrincipal(), QStringLiteral("Dicom Series"),
-                                                            QString(), itens, 0, false, &ok);
-            if (ok && itens.contains(item))
-                escolhida = item.toStdString();
-        }
-        auto leitor = Leitor::New();
-        leitor->SetImageIO(io);
-        leitor->SetFileNames(nomes->GetFileNames(escolhida));
-        leitor->Update();
-        itkParaVtk(destino, VTK_FLOAT, leitor->GetOutput());
-    } catch (const std::exception& e) {
-        falhar(QStringLiteral("%1: the DICOM series cannot be read (%2)")
-                   .arg(QFile::decodeName(pasta), QString::fromLocal8Bit(e.what()).trimmed()));
+    if (uids.isEmpty()) {
+        falhar(QStringLiteral("%1: no DICOM series found").arg(nomePasta));
         return false;
     }
-    if (volumeVazio(destino)) {
-        falhar(QStringLiteral("%1: no DICOM volume could be read").arg(QFile::decodeName(pasta)));
-        return false;
+    QString escolhida = uids.front();
+    if (uids.size() >= 2) {
+        CControleExame* c = controle();
+        if (c && c->dialogoProgresso)
+            c->dialogoProgresso->close();
+        bool ok = false;
+        const QString item = Perguntador::atual()->item(janelaPrincipal(), QStringLiteral("Dicom Series"), QString(),
+                                                        uids, 0, false, &ok);
+        if (ok && uids.contains(item))
+            escolhida = item;
     }
+    auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
+    leitor->setArquivos(arquivosDaSerie.value(escolhida));
+    if (!executarLeitorDicom(leitor, nomePasta, destino))
+        return false;
+    // Rows as stored and slices from the lowest position up.
+    inverterEixo(destino, 1);
+    inverterEixo(destino, 2);
     return true;
 }
 
 bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho)
 {
     const QString nome = QFile::decodeName(caminho);
-    try {
-        auto io = itk::GDCMImageIO::New();
-        if (QFileInfo(nome).isFile()) {
-            auto leitor = itk::ImageFileReader<ImagemItkFloat3d>::New();
-            leitor->SetImageIO(io);
-            leitor->SetFileName(caminho);
-            leitor->Update();
-            itkParaVtk(destino, VTK_FLOAT, leitor->GetOutput());
-        } else {
-            auto nomes = itk::GDCMSeriesFileNames::New();
-            nomes->SetInputDirectory(caminho);
-            auto leitor = itk::ImageSeriesReader<ImagemItkFloat3d>::New();
-            leitor->SetImageIO(io);
-            leitor->SetFileNames(nomes->GetInputFileNames());
-            leitor->Update();
-            itkParaVtk(destino, VTK_FLOAT, leitor->GetOutput());
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "Exception thrown while reading the image" << std::endl << e.what() << std::endl;
-        falhar(QStringLiteral("%1: the DICOM file cannot be read (%2)").arg(nome, QString::fromLocal8Bit(e.what()).trimmed()));
+    auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
+    const bool arquivo = QFileInfo(nome).isFile();
+    if (arquivo)
+        leitor->SetFileName(nome);
+    else
+        leitor->SetDirectoryName(nome);
+    if (!executarLeitorDicom(leitor, nome, destino))
         return false;
-    }
-    if (volumeVazio(destino)) {
-        falhar(QStringLiteral("%1: no DICOM volume could be read").arg(nome));
-        return false;
-    }
+    // Rows as stored; a folder's slices from the lowest position up, a file's frames in
+    // their order; placed at the first slice's Image Position with the image's directions.
+    inverterEixo(destino, 1);
+    if (!arquivo)
+        inverterEixo(destino, 2);
+    double origem[3], direcao[9];
+    leitor->geometriaPaciente(origem, direcao);
+    destino->SetOrigin(origem);
+    destino->SetDirectionMatrix(direcao);
     return true;
 }
 
@@ -397,6 +395,13 @@ void espelharImagem(CControleExame*, int eixo1, int eixo2, vtkImageData* imagem)
 {
     if (!imagem || !imagem->GetScalarPointer())
         return;
+    // Voxels shared with another image (the unprocessed copy) are copied before they change.
+    vtkDataArray* escalares = imagem->GetPointData()->GetScalars();
+    if (escalares && escalares->GetReferenceCount() > 1) {
+        auto proprio = vtkSmartPointer<vtkDataArray>::Take(escalares->NewInstance());
+        proprio->DeepCopy(escalares);
+        imagem->GetPointData()->SetScalars(proprio);
+    }
     inverterEixo(imagem, eixo1);
     if (eixo2 != 0)
         inverterEixo(imagem, eixo2);

@@ -1,13 +1,18 @@
 // Reading a DICOM study (a folder of slices or a single file) into the current exam
 // controller.
 //
-// A classification of the folder chooses the way: the fast reader (CLeitorDicomRapido),
-// the safe reader (ITK's series reader over GDCM, 32-bit float voxels) or, for folders
-// whose pixel data is compressed in JPEG lossless, JPEG 2000 lossless or carries a gantry
-// tilt, conversion before the fast read. The fast reader decodes every compressed transfer
-// syntax in memory, so "conversion" never rewrites the user's folder. The user can overrule
-// the choice in a box that shows when the previous open of the same path did not finish
-// or when the start window asked for it.
+// A classification of the folder chooses the way: the fast read, the safe read (one series
+// picked by the user, rows as stored, slices from the lowest position up, flipped by the
+// scanner's "flip" setting) or, for folders whose pixel data is compressed in JPEG
+// lossless, JPEG 2000 lossless or that carry a gantry tilt, conversion. Conversion happens
+// in memory and never rewrites the user's folder: the reader (CLeitorDicomRapido) decodes
+// every compressed transfer syntax itself and resamples a sheared (gantry-tilted) stack
+// onto a regular grid; without conversion such a stack is refused, never opened sheared.
+// The user can overrule the choice in a box that shows when the previous open of the same
+// path did not finish or when the start window asked for it.
+//
+// Every header is parsed once (CCabecalhoDicom, which proves the file's structure before
+// anything else reads it); classification, series scan and reading share the result.
 //
 // Classification flags (appended to one text): "force;" (a "*.force" file), "series;"
 // (more than one series), "invalido;" (transfer syntax 1.2.840.10008.1.2.4.70, .57 or
@@ -29,6 +34,10 @@ QString classificarPastaDicom(const QString& pasta);
 // "invalido;". A file that does not parse writes "Failed to read: <file>" to stderr.
 bool podeLerDicomDireto(const char* arquivo);
 
+// Empty when the file is a DICOM file (whatever its transfer syntax); otherwise the file's
+// name and why it is not, for refusing a picked file by its own name.
+QString motivoNaoDicom(const QString& arquivo);
+
 // True when the file parses and holds a non-empty (0018,1120).
 bool lerInclinacaoGantry(const QString& arquivo);
 
@@ -41,11 +50,12 @@ bool abrirDicomNoExame(const QString& caminho, bool inverter);
 bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino);
 
 // Safe-mode reading of one series of a folder (the user picks one when there are
-// several) as float voxels.
+// several): rows as stored, slices from the lowest position up.
 bool lerSerieDicomItk(vtkImageData* destino, const char* pasta);
 
-// ITK reading of a DICOM path as one volume: a file is read on its own (a multi-frame
-// file gives all its frames), a folder as its first series. Float voxels.
+// A DICOM path as one volume: a file on its own (a multi-frame file gives all its frames),
+// a folder as its first series; rows as stored, placed at the first slice's Image
+// Position with the image's directions.
 bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho);
 
 // Flips the image in place about `eixo1` (0 x, 1 y, 2 z) and then, when `eixo2` is not 0,

@@ -1,8 +1,13 @@
 #include "LeituraImagem2d.h"
 
+#include "LimitesLeitura.h"
+
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
+
+#include <vtkImageData.h>
 #include <vtkJPEGReader.h>
 #include <vtkPNGReader.h>
 
@@ -18,7 +23,23 @@ vtkSmartPointer<vtkImageReader2> lerImagem2d(const char* caminho)
     if (!leitor->CanReadFile(caminho))
         return nullptr;
     leitor->SetFileName(caminho);
-    leitor->Update();
+    // The picture's size is checked before its pixels are allocated; a reader's exception
+    // or error refuses the picture.
+    try {
+        leitor->UpdateInformation();
+        int e[6];
+        leitor->GetDataExtent(e);
+        const qint64 bytes = produtoSeguro({qint64(e[1]) - e[0] + 1, qint64(e[3]) - e[2] + 1, qint64(e[5]) - e[4] + 1,
+                                            qint64(std::max(1, leitor->GetNumberOfScalarComponents())), 8});
+        if (e[1] < e[0] || e[3] < e[2] || !excedeMemoria(bytes).isEmpty())
+            return nullptr;
+        leitor->Update();
+    } catch (...) {
+        return nullptr;
+    }
+    vtkImageData* saida = leitor->GetOutput();
+    if (!saida || saida->GetNumberOfPoints() <= 0 || !saida->GetScalarPointer())
+        return nullptr;
     return leitor;
 }
 

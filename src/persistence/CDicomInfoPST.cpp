@@ -16,34 +16,34 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
-#include <gdcmDataSet.h>
-#include <gdcmReader.h>
-#include <gdcmStringFilter.h>
+#include "CCabecalhoDicom.h"
+
+#include <gdcmDict.h>
+#include <gdcmDicts.h>
+#include <gdcmGlobal.h>
 #include <gdcmTag.h>
 
-#include <set>
-
 namespace {
-// Reads a DICOM file's header only: GDCM stops before the pixel data.
-bool lerCabecalho(const QString& caminho, gdcm::Reader& leitor)
+
+// The header of a DICOM file, parsed (and its structure proven) once for the whole opening.
+std::shared_ptr<const CCabecalhoDicom> cabecalho(const QString& caminho)
 {
-    leitor.SetFileName(caminho.toLatin1().constData());
-    const gdcm::Tag pixels(0x7fe0, 0x0010);
-    const std::set<gdcm::Tag> pular{pixels};
-    return leitor.ReadUpToTag(pixels, pular);
+    return CCabecalhoDicom::obter(caminho);
 }
 
-QString uidSerie(gdcm::Reader& leitor, QString* nomeElemento)
+QString uidSerie(const CCabecalhoDicom& c)
 {
-    gdcm::StringFilter sf;
-    sf.SetFile(leitor.GetFile());
-    const gdcm::Tag tag(0x0020, 0x000e);
-    if (!leitor.GetFile().GetDataSet().FindDataElement(tag))
+    return QString::fromLatin1(c.texto(0x0020, 0x000e)).trimmed();
+}
+
+// The data dictionary's name of a tag (empty for private and unknown tags).
+QString nomeDoElemento(quint16 g, quint16 e)
+{
+    if (g & 1)
         return QString();
-    const std::pair<std::string, std::string> par = sf.ToStringPair(tag);
-    if (nomeElemento)
-        *nomeElemento = QString::fromStdString(par.first);
-    return QString::fromLatin1(par.second.c_str()).trimmed();
+    const gdcm::Dicts& dicts = gdcm::Global::GetInstance().GetDicts();
+    const char* nome = dicts.GetDictEntry(gdcm::Tag(g, e)).GetName();
+    return nome ? QString::fromLatin1(nome) : QString();
 }
 
 } // namespace
@@ -135,35 +135,31 @@ void CDicomInfoPST::lerCabecalhoDicom(const QString& pasta, const QString& nome)
     const QString caminho = (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')))
                                 ? nome
                                 : pasta + QLatin1Char('/') + nome;
-    gdcm::Reader leitor;
-    if (!lerCabecalho(caminho, leitor))
+    const std::shared_ptr<const CCabecalhoDicom> c = cabecalho(caminho);
+    if (!c->valido)
         return;
 
     QTextCodec* cp1252 = QTextCodec::codecForName("Windows-1252");
-    gdcm::StringFilter sf;
-    sf.SetFile(leitor.GetFile());
-    const gdcm::DataSet& ds = leitor.GetFile().GetDataSet();
-    for (gdcm::DataSet::ConstIterator it = ds.Begin(); it != ds.End(); ++it) {
-        const gdcm::Tag& tag = it->GetTag();
-        if (tag.GetGroup() == 0x7fe0)
-            break;   // the pixel data was not read: the header ends here
-        QString t = QString::fromStdString(tag.PrintAsContinuousString()).toLower();
-        t.insert(4, QLatin1Char(','));
-
-        const std::pair<std::string, std::string> par = sf.ToStringPair(*it);
-        const QByteArray bruto(par.second.c_str(), int(par.second.size()));
+    for (const CCabecalhoDicom::Elemento& el : c->elementos) {
+        const quint16 g = el.grupo;
+        const quint16 n = el.elemento;
+        if (g == 0x7fe0)
+            break;   // the pixel data: the header ends here
+        if (g == 0x0002)
+            continue;   // file meta information, not the data set
+        QString t = QStringLiteral("%1,%2").arg(g, 4, 16, QLatin1Char('0')).arg(n, 4, 16, QLatin1Char('0'));
+        const QString valor = c->valorComoTexto(el);
+        const QByteArray bruto = valor.toLatin1();
         auto* e = new CElementoDicom;
         e->tag = t;
-        e->nomeElemento = QString::fromStdString(par.first);
+        e->nomeElemento = nomeDoElemento(g, n);
 
-        const quint16 g = tag.GetGroup();
-        const quint16 el = tag.GetElement();
-        const bool data = (g == 0x0008 && (el == 0x0012 || el == 0x0020 || el == 0x0021 || el == 0x0022 || el == 0x0023)) ||
-                          (g == 0x0010 && el == 0x0030);
+        const bool data = (g == 0x0008 && (n == 0x0012 || n == 0x0020 || n == 0x0021 || n == 0x0022 || n == 0x0023)) ||
+                          (g == 0x0010 && n == 0x0030);
         if (data) {
             const QString v = QString::fromLatin1(bruto);
             e->valor = v.mid(6, 2) + QLatin1Char('/') + v.mid(4, 2) + QLatin1Char('/') + v.mid(0, 4);
-        } else if (g == 0x0018 && el == 0x1150) {
+        } else if (g == 0x0018 && n == 0x1150) {
             bool ok = false;
             const int ms = QString::fromLatin1(bruto).trimmed().toInt(&ok);
             e->valor = QString::number(ok ? ms / 1000 : 0);
@@ -255,11 +251,11 @@ QList<CElementoDicom*> listarSeriesDicom(const QString& pasta, bool amostrar)
     const int passo = amostrar ? qMax(1, arquivos.size() / 10) : 1;
     QString ultimo;
     for (int i = 0; i < arquivos.size(); i += passo) {
-        gdcm::Reader leitor;
-        if (!lerCabecalho(pasta + QLatin1Char('/') + arquivos.at(i), leitor))
+        const std::shared_ptr<const CCabecalhoDicom> c = cabecalho(pasta + QLatin1Char('/') + arquivos.at(i));
+        if (!c->valido)
             continue;
-        QString nomeElemento;
-        const QString uid = uidSerie(leitor, &nomeElemento);
+        const QString nomeElemento = QStringLiteral("Series Instance UID");
+        const QString uid = uidSerie(*c);
         if (uid == ultimo)
             continue;
         auto* e = new CElementoDicom;
@@ -284,10 +280,10 @@ void separarSeriesDicom(const QString& pasta)
         if (minusculo.startsWith(QLatin1String("slx")) || minusculo.startsWith(QLatin1String("sly"))) {
             destino = pasta + QStringLiteral("/f-") + nome.left(3);
         } else {
-            gdcm::Reader leitor;
-            if (!lerCabecalho(origem, leitor))
+            const std::shared_ptr<const CCabecalhoDicom> c = cabecalho(origem);
+            if (!c->valido)
                 continue;
-            const QString uid = uidSerie(leitor, nullptr);
+            const QString uid = uidSerie(*c);
             if (!temPrimeira) {
                 primeira = uid;
                 temPrimeira = true;

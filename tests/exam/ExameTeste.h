@@ -5,6 +5,7 @@
 
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "CodecNomesArquivo.h"
 #include "GravacaoVolume.h"
 #include "support/FakePerguntador.h"
 #include "support/FakeProgressObserver.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
+        // As the program does at start: names on disk that are not UTF-8 round-trip.
+        instalarCodecNomesArquivo();
         CParametros* p = CParametros::getInstancia();
         p->pastaDados = pasta.path() + "/dados/";
         p->arquivoIni = pasta.path() + "/Tavuko.ini";

@@ -117,10 +117,16 @@ TEST_F(LeituraDicom, PastaAbreComLinhasDeBaixoParaCimaEFatiasDaMaiorPosicao)
             for (int x = 0; x < 6; ++x)
                 ASSERT_EQ(v->GetScalarComponentAsDouble(x, y, z, 0), SerieDicomTeste::valor(x, 4 - y, 3 - z));
 
-    // The unprocessed copy holds the same voxels in a buffer of its own.
+    // The unprocessed copy holds the same voxels; it shares the buffer as read (one volume
+    // in memory), and a flip of the working volume leaves it unchanged.
     ASSERT_NE(controle->imagemOriginal.Get(), nullptr);
-    EXPECT_NE(controle->imagemOriginal->GetScalarPointer(), v->GetScalarPointer());
+    EXPECT_NE(controle->imagemOriginal.Get(), v);
     esperarIguais(controle->imagemOriginal, v);
+    auto antes = vtkSmartPointer<vtkImageData>::New();
+    antes->DeepCopy(controle->imagemOriginal);
+    espelharImagem(controle.get(), 0, 0, v);
+    esperarIguais(controle->imagemOriginal, antes);
+    espelharImagem(controle.get(), 0, 0, v);
 
     EXPECT_EQ(*controle->nomePacienteDicom, QStringLiteral("DOE^JOHN"));
     EXPECT_TRUE(controle->arquivoUnico == false);
@@ -318,14 +324,15 @@ TEST_F(LeituraDicom, CaixaDeEscolhaAposAberturaInterrompida)
     EXPECT_EQ(perguntador.perguntas[0].tipo, QStringLiteral("escolha"));
     EXPECT_TRUE(controle->erroLeitura.isEmpty());
 
-    // The start window asked for it: "Safe mode" reads float voxels, flipped about y and z
-    // by the default per-scanner "1/2", which gives the fast reader's layout.
+    // The start window asked for it: "Safe mode" reads rows as stored and slices from the
+    // lowest position up (keeping the stored type), flipped about y and z by the default
+    // per-scanner "1/2", which gives the fast reader's layout.
     p->gravarValor("abrirAvancado", "S", false);
     novoControle();
     perguntador.responder(1);
     ASSERT_TRUE(abrir(dir)) << controle->erroLeitura.toStdString();
     EXPECT_EQ(p->lerValor("abrirAvancado"), QString());
-    EXPECT_EQ(controle->imagem->GetScalarType(), VTK_FLOAT);
+    EXPECT_EQ(controle->imagem->GetScalarType(), VTK_SHORT);
     auto seguro = vtkSmartPointer<vtkImageData>::New();
     seguro->DeepCopy(controle->imagem);
 
@@ -353,7 +360,7 @@ TEST_F(LeituraDicom, ModoSeguroPorArquivoForceEFlipDoAparelho)
     ASSERT_TRUE(abrir(dir)) << controle->erroLeitura.toStdString();
     EXPECT_EQ(perguntador.perguntas.size(), 0);
     vtkImageData* v = controle->imagem;
-    EXPECT_EQ(v->GetScalarType(), VTK_FLOAT);
+    EXPECT_EQ(v->GetScalarType(), VTK_SHORT);
     EXPECT_DOUBLE_EQ(v->GetOrigin()[2], 0.0);
     for (int z = 0; z < 3; ++z)
         for (int y = 0; y < 4; ++y)
@@ -379,11 +386,12 @@ TEST_F(LeituraDicom, ArquivoUnicoPerguntaSeEhDicomSingleFile)
     EXPECT_EQ(controle->imagem->GetScalarType(), VTK_SHORT);
     EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(2, 0, 0, 0), SerieDicomTeste::valor(2, 3, 1));
 
-    // Yes: read by ITK as a volume of its own (float voxels, rows as stored).
+    // Yes: read as a volume of its own (rows as stored, at the slice's Image Position).
     novoControle();
     perguntador.responder(QMessageBox::Yes);
     ASSERT_TRUE(abrir(arquivos[1])) << controle->erroLeitura.toStdString();
-    EXPECT_EQ(controle->imagem->GetScalarType(), VTK_FLOAT);
+    EXPECT_EQ(controle->imagem->GetScalarType(), VTK_SHORT);
+    EXPECT_DOUBLE_EQ(controle->imagem->GetOrigin()[2], 32.5);
     EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(2, 0, 0, 0), SerieDicomTeste::valor(2, 0, 1));
 
     // Cancel: nothing opens and the interrupted-open mark is cleared.

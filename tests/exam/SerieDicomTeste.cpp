@@ -55,11 +55,15 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
         texto(ds, 0x0020, 0x000d, gdcm::VR::UI, estudo, true);
         texto(ds, 0x0020, 0x000e, gdcm::VR::UI, uidSerie, true);
         texto(ds, 0x0020, 0x0013, gdcm::VR::IS, QByteArray::number(instanciaCrescente ? z + 1 : fatias - z));
-        texto(ds, 0x0020, 0x0032, gdcm::VR::DS, "10\\20\\" + QByteArray::number(z0 + z * dz));
+        const QString pos = posicao ? posicao(z) : QStringLiteral("10\\20\\") + QString::number(z0 + z * dz);
+        if (!pos.isNull())
+            texto(ds, 0x0020, 0x0032, gdcm::VR::DS, pos.toLatin1());
         texto(ds, 0x0020, 0x0037, gdcm::VR::DS, orientacao.toLatin1());
         texto(ds, 0x0028, 0x0004, gdcm::VR::CS, "MONOCHROME2");
-        texto(ds, 0x0028, 0x0030, gdcm::VR::DS,
-              QByteArray::number(espacamentoLinha) + "\\" + QByteArray::number(espacamentoColuna));
+        if (!semEspacamento)
+            texto(ds, 0x0028, 0x0030, gdcm::VR::DS,
+                  !espacamentoTexto.isEmpty() ? espacamentoTexto.toLatin1()
+                                              : QByteArray::number(espacamentoLinha) + "\\" + QByteArray::number(espacamentoColuna));
         texto(ds, 0x0028, 0x1052, gdcm::VR::DS, intercepto.toLatin1());
         texto(ds, 0x0028, 0x1053, gdcm::VR::DS, inclinacao.toLatin1());
         us(ds, 0x0028, 0x0002, 1);

@@ -23,6 +23,12 @@ struct SerieDicomTeste
     QString inclinacaoGantry;              // written when not empty
     QString paciente = "DOE^JOHN";
     QString prefixo = "im";
+    // Image Position text of slice z (default "10\\20\\<z0 + z * dz>"); a null text leaves
+    // the element out.
+    std::function<QString(int z)> posicao;
+    // Pixel Spacing text written as it is (default: the two numbers above).
+    QString espacamentoTexto;
+    bool semEspacamento = false;
 
     static int valor(int x, int y, int z) { return (z * 100 + y * 10 + x) % 30000; }
     // The stored value of each voxel (default: valor).

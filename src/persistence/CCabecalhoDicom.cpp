@@ -1,0 +1,674 @@
+#include "CCabecalhoDicom.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <gdcmDict.h>
+#include <gdcmDicts.h>
+#include <gdcmGlobal.h>
+#include <gdcmTag.h>
+#include <gdcmVR.h>
+
+#include <cmath>
+#include <cstring>
+#include <atomic>
+#include <mutex>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr quint32 kIndefinido = 0xffffffffu;
+constexpr int kProfundidadeMaxima = 32;
+constexpr quint32 kValorGuardadoMaximo = 64 * 1024;
+
+bool vrLongo(const char* vr)
+{
+    static const char* const longos[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    for (const char* l : longos)
+        if (vr[0] == l[0] && vr[1] == l[1])
+            return true;
+    return false;
+}
+
+bool vrConhecido(const char* vr)
+{
+    static const char* const todos[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO", "LT",
+                                        "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH", "SL", "SQ", "SS", "ST",
+                                        "SV", "TM", "UC", "UI", "UL", "UN", "UR", "US", "UT", "UV"};
+    for (const char* t : todos)
+        if (vr[0] == t[0] && vr[1] == t[1])
+            return true;
+    return false;
+}
+
+bool letrasVr(const unsigned char* p)
+{
+    return p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
+}
+
+// The VR the data dictionary gives a tag of an implicit-VR data set ("" when unknown).
+gdcm::VR::VRType vrDoDicionario(quint16 g, quint16 e)
+{
+    if (g & 1)
+        return gdcm::VR::INVALID;
+    const gdcm::Dicts& dicts = gdcm::Global::GetInstance().GetDicts();
+    return dicts.GetDictEntry(gdcm::Tag(g, e)).GetVR();
+}
+
+// Reads little- or big-endian integers from the mapped file; every read is bounds-checked
+// by the caller.
+struct Fluxo
+{
+    const unsigned char* dados = nullptr;
+    qint64 tamanho = 0;
+
+    quint16 u16(qint64 p, bool be) const
+    {
+        const unsigned char* b = dados + p;
+        return be ? quint16((b[0] << 8) | b[1]) : quint16(b[0] | (b[1] << 8));
+    }
+    quint32 u32(qint64 p, bool be) const
+    {
+        const unsigned char* b = dados + p;
+        return be ? (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3]
+                  : quint32(b[0]) | (quint32(b[1]) << 8) | (quint32(b[2]) << 16) | (quint32(b[3]) << 24);
+    }
+    bool cabe(qint64 p, qint64 n) const { return p >= 0 && n >= 0 && p <= tamanho && n <= tamanho - p; }
+};
+
+// One element header: tag, VR and length, and where its value starts.
+struct CabecalhoElemento
+{
+    quint16 g = 0, e = 0;
+    char vr[3] = {0, 0, 0};
+    quint32 tamanho = 0;
+    qint64 valor = 0;
+};
+
+// Reads the header of the element at p in the given encoding; an empty text on success.
+const char* lerCabecalhoElemento(const Fluxo& f, qint64 p, bool explicito, bool be, CabecalhoElemento& c)
+{
+    if (!f.cabe(p, 8))
+        return "an element is cut by the end of the file";
+    c.g = f.u16(p, be);
+    c.e = f.u16(p + 2, be);
+    c.vr[0] = c.vr[1] = 0;
+    // Item and delimiter tags have no VR in any encoding.
+    if (!explicito || c.g == 0xfffe) {
+        c.tamanho = f.u32(p + 4, be);
+        c.valor = p + 8;
+        return nullptr;
+    }
+    const unsigned char* v = f.dados + p + 4;
+    if (!letrasVr(v))
+        return "an element has no value representation";
+    c.vr[0] = char(v[0]);
+    c.vr[1] = char(v[1]);
+    if (!vrConhecido(c.vr))
+        return "an element has an unknown value representation";
+    if (vrLongo(c.vr)) {
+        if (!f.cabe(p, 12))
+            return "an element is cut by the end of the file";
+        c.tamanho = f.u32(p + 8, be);
+        c.valor = p + 12;
+    } else {
+        c.tamanho = f.u16(p + 6, be);
+        c.valor = p + 8;
+    }
+    return nullptr;
+}
+
+enum class Quadro { Sequencia, Item, Fragmentos };
+
+struct Nivel
+{
+    Quadro tipo;
+    qint64 fim;   // -1: undefined length, ends with a delimiter
+    bool explicito;
+    bool be;
+};
+
+// True when a value of defined length (implicit VR) holds items: it is read as a sequence.
+bool comecaComItem(const Fluxo& f, qint64 p, quint32 tamanho, bool be)
+{
+    return tamanho >= 8 && f.cabe(p, 8) && f.u16(p, be) == 0xfffe && f.u16(p + 2, be) == 0xe000;
+}
+
+bool ehSequencia(const Fluxo& f, const CabecalhoElemento& c, bool explicito, bool be)
+{
+    if (explicito)
+        return c.vr[0] == 'S' && c.vr[1] == 'Q';
+    if (c.tamanho == kIndefinido)
+        return true;
+    return vrDoDicionario(c.g, c.e) == gdcm::VR::SQ || comecaComItem(f, c.valor, c.tamanho, be);
+}
+
+// Walks a sequence (or the fragments of encapsulated pixel data) that starts at `p`, down to
+// its end, checking every item and element; returns the offset after it or -1 with `erro`.
+qint64 percorrer(const Fluxo& f, qint64 p, Nivel inicial, const char*& erro)
+{
+    std::vector<Nivel> pilha{inicial};
+    while (!pilha.empty()) {
+        Nivel& topo = pilha.back();
+        if (topo.fim >= 0) {
+            if (p == topo.fim) {
+                pilha.pop_back();
+                continue;
+            }
+            if (p > topo.fim) {
+                erro = "an item runs past the end of its sequence";
+                return -1;
+            }
+        }
+        if (topo.tipo == Quadro::Sequencia || topo.tipo == Quadro::Fragmentos) {
+            if (!f.cabe(p, 8)) {
+                erro = "a sequence is not terminated";
+                return -1;
+            }
+            const quint16 g = f.u16(p, topo.be), e = f.u16(p + 2, topo.be);
+            const quint32 n = f.u32(p + 4, topo.be);
+            p += 8;
+            if (g == 0xfffe && e == 0xe0dd) {
+                if (topo.fim >= 0) {
+                    erro = "a sequence delimiter ends a sequence of defined length";
+                    return -1;
+                }
+                pilha.pop_back();
+                continue;
+            }
+            if (g != 0xfffe || e != 0xe000) {
+                erro = "a sequence holds something other than items";
+                return -1;
+            }
+            if (topo.tipo == Quadro::Fragmentos) {
+                if (n == kIndefinido || !f.cabe(p, n)) {
+                    erro = "a pixel data fragment runs past the end of the file";
+                    return -1;
+                }
+                p += n;
+                continue;
+            }
+            if (n != kIndefinido && !f.cabe(p, n)) {
+                erro = "an item runs past the end of the file";
+                return -1;
+            }
+            if (pilha.size() >= size_t(kProfundidadeMaxima) * 2) {
+                erro = "sequences are nested too deeply";
+                return -1;
+            }
+            const Nivel item{Quadro::Item, n == kIndefinido ? -1 : p + qint64(n), topo.explicito, topo.be};
+            pilha.push_back(item);
+            continue;
+        }
+        // Inside an item: elements until the item's end or its delimiter.
+        CabecalhoElemento c;
+        if (const char* problema = lerCabecalhoElemento(f, p, topo.explicito, topo.be, c)) {
+            erro = topo.fim < 0 && !f.cabe(p, 8) ? "an item is not terminated" : problema;
+            return -1;
+        }
+        if (c.g == 0xfffe) {
+            if (c.e == 0xe00d && topo.fim < 0) {
+                p = c.valor;
+                pilha.pop_back();
+                continue;
+            }
+            erro = "an item holds a misplaced delimiter";
+            return -1;
+        }
+        const bool explicito = topo.explicito, be = topo.be;
+        if (pilha.size() >= size_t(kProfundidadeMaxima) * 2 && ehSequencia(f, c, explicito, be)) {
+            erro = "sequences are nested too deeply";
+            return -1;
+        }
+        if (c.tamanho == kIndefinido) {
+            if (c.g == 0x7fe0 && c.e == 0x0010) {   // an icon's compressed pixel data
+                pilha.push_back(Nivel{Quadro::Fragmentos, -1, explicito, be});
+            } else if (!explicito || (c.vr[0] == 'S' && c.vr[1] == 'Q')) {
+                pilha.push_back(Nivel{Quadro::Sequencia, -1, explicito, be});
+            } else if (c.vr[0] == 'U' && c.vr[1] == 'N') {
+                pilha.push_back(Nivel{Quadro::Sequencia, -1, false, false});
+            } else {
+                erro = "an element that is not a sequence has an undefined length";
+                return -1;
+            }
+            p = c.valor;
+            continue;
+        }
+        if (!f.cabe(c.valor, c.tamanho)) {
+            erro = "an element runs past the end of the file";
+            return -1;
+        }
+        if (ehSequencia(f, c, explicito, be)) {
+            pilha.push_back(Nivel{Quadro::Sequencia, c.valor + qint64(c.tamanho), explicito, be});
+            p = c.valor;
+            continue;
+        }
+        p = c.valor + qint64(c.tamanho);
+    }
+    return p;
+}
+
+struct Sintaxe
+{
+    bool explicito, be, encapsulado, deflate;
+};
+
+Sintaxe sintaxeDe(const QByteArray& uid)
+{
+    if (uid == "1.2.840.10008.1.2")
+        return {false, false, false, false};
+    if (uid == "1.2.840.10008.1.2.1")
+        return {true, false, false, false};
+    if (uid == "1.2.840.10008.1.2.2")
+        return {true, true, false, false};
+    if (uid == "1.2.840.10008.1.2.1.99")
+        return {true, false, false, true};
+    return {true, false, true, false};
+}
+
+QByteArray aparado(QByteArray t)
+{
+    while (!t.isEmpty() && (t.endsWith(' ') || t.endsWith('\0')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+} // namespace
+
+bool CCabecalhoDicom::ler(const QString& caminho)
+{
+    *this = CCabecalhoDicom();
+    arquivo = caminho;
+    QFile file(caminho);
+    if (!QFileInfo(caminho).isFile()) {
+        erro = QStringLiteral("not a file");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
+        return false;
+    }
+    tamanhoArquivo = file.size();
+    if (tamanhoArquivo < 8) {
+        erro = QStringLiteral("not a DICOM file (%1 bytes)").arg(tamanhoArquivo);
+        return false;
+    }
+    uchar* mapa = file.map(0, tamanhoArquivo);
+    if (!mapa) {
+        erro = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        return false;
+    }
+    Fluxo f{mapa, tamanhoArquivo};
+    const char* problema = nullptr;
+    qint64 p = 0;
+
+    auto guardar = [&](const CabecalhoElemento& c, bool sequencia) {
+        Elemento el;
+        el.grupo = c.g;
+        el.elemento = c.e;
+        el.vr[0] = c.vr[0];
+        el.vr[1] = c.vr[1];
+        el.tamanho = c.tamanho;
+        el.sequencia = sequencia;
+        if (!sequencia && c.tamanho != kIndefinido && c.tamanho <= kValorGuardadoMaximo) {
+            el.valor = QByteArray(reinterpret_cast<const char*>(f.dados + c.valor), int(c.tamanho));
+            el.guardado = true;
+        }
+        elementos.push_back(std::move(el));
+    };
+
+    // File meta information: always explicit VR little endian.
+    if (tamanhoArquivo >= 132 && std::memcmp(mapa + 128, "DICM", 4) == 0) {
+        pareceDicom = true;
+        p = 132;
+    }
+    if (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
+        pareceDicom = true;
+        while (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
+            CabecalhoElemento c;
+            const bool explicitoMeta = letrasVr(f.dados + p + 4);
+            if ((problema = lerCabecalhoElemento(f, p, explicitoMeta, false, c)))
+                break;
+            if (c.tamanho == kIndefinido || !f.cabe(c.valor, c.tamanho)) {
+                problema = "the file meta information is damaged";
+                break;
+            }
+            guardar(c, false);
+            p = c.valor + qint64(c.tamanho);
+        }
+        // The group length, when given, must be what the file holds.
+        if (!problema && !elementos.empty() && elementos.front().elemento == 0x0000 && elementos.front().valor.size() == 4) {
+            const auto* g = reinterpret_cast<const unsigned char*>(elementos.front().valor.constData());
+            const qint64 tamanhoGrupo = qint64(g[0]) | (qint64(g[1]) << 8) | (qint64(g[2]) << 16) | (qint64(g[3]) << 24);
+            const qint64 inicioGrupo = (pareceDicom && tamanhoArquivo >= 132 && std::memcmp(mapa + 128, "DICM", 4) == 0 ? 132 : 0) + 12;
+            if (!f.cabe(inicioGrupo, tamanhoGrupo))
+                problema = "its group length runs past the end of the file";
+        }
+        if (problema) {
+            erro = QStringLiteral("the file meta information is damaged (%1)").arg(QLatin1String(problema));
+            return false;
+        }
+        sintaxe = texto(0x0002, 0x0010);
+    } else if (!pareceDicom) {
+        // No meta information: a bare data set must start with a plausible group.
+        const quint16 g = f.u16(0, false);
+        if (g < 0x0008 || g > 0x0028 || (g & 1)) {
+            erro = QStringLiteral("not a DICOM file");
+            return false;
+        }
+    }
+    if (sintaxe.isEmpty())
+        sintaxe = "1.2.840.10008.1.2";
+    Sintaxe s = sintaxeDe(sintaxe);
+    if (s.deflate) {
+        erro = QStringLiteral("deflated DICOM data sets are not supported");
+        return false;
+    }
+    encapsulado = s.encapsulado;
+    bigEndian = s.be;
+    explicito = s.explicito;
+    // A data set encoded otherwise than announced is read as it is encoded.
+    if (f.cabe(p, 8) && !encapsulado) {
+        const bool pareceExplicito = letrasVr(f.dados + p + 4) && vrConhecido(reinterpret_cast<const char*>(f.dados + p + 4));
+        explicito = pareceExplicito;
+    }
+
+    while (p < tamanhoArquivo) {
+        CabecalhoElemento c;
+        if ((problema = lerCabecalhoElemento(f, p, explicito, bigEndian, c)))
+            break;
+        if (c.g == 0xfffe) {
+            if (c.e == 0xe0dd || c.e == 0xe00d) {   // stray delimiters some writers leave
+                p = c.valor;
+                continue;
+            }
+            problema = "an item lies outside any sequence";
+            break;
+        }
+        if (c.g == 0xfffc && c.e == 0xfffc)
+            break;   // trailing padding
+        if (c.g == 0x7fe0 && c.e == 0x0010) {
+            temPixels = true;
+            if (c.tamanho == kIndefinido) {
+                if (!encapsulado) {
+                    problema = "the pixel data has an undefined length in an uncompressed file";
+                    break;
+                }
+                // Basic offset table, then fragments, then the sequence delimiter.
+                qint64 q = c.valor;
+                bool primeiro = true;
+                for (;;) {
+                    if (!f.cabe(q, 8)) {
+                        problema = "the compressed pixel data is not terminated";
+                        break;
+                    }
+                    const quint16 g = f.u16(q, false), e = f.u16(q + 2, false);
+                    const quint32 n = f.u32(q + 4, false);
+                    q += 8;
+                    if (g == 0xfffe && e == 0xe0dd)
+                        break;
+                    if (g != 0xfffe || e != 0xe000) {
+                        problema = "the compressed pixel data holds something other than fragments";
+                        break;
+                    }
+                    if (n == kIndefinido || !f.cabe(q, n)) {
+                        problema = "a pixel data fragment runs past the end of the file";
+                        break;
+                    }
+                    if (n % 2) {
+                        problema = "a pixel data fragment has an odd length";
+                        break;
+                    }
+                    if (!primeiro)
+                        fragmentos.emplace_back(q, qint64(n));
+                    primeiro = false;
+                    q += n;
+                }
+                if (!problema && fragmentos.empty())
+                    problema = "the compressed pixel data holds no fragment";
+            } else {
+                if (encapsulado) {
+                    problema = "the pixel data of a compressed file is not encapsulated";
+                    break;
+                }
+                if (!f.cabe(c.valor, c.tamanho)) {
+                    problema = "the pixel data runs past the end of the file";
+                    break;
+                }
+                inicioPixels = c.valor;
+                tamanhoPixels = c.tamanho;
+            }
+            guardar(c, false);
+            break;
+        }
+        if (c.tamanho == kIndefinido) {
+            Nivel n{Quadro::Sequencia, -1, explicito, bigEndian};
+            if (explicito && c.vr[0] == 'U' && c.vr[1] == 'N')
+                n = Nivel{Quadro::Sequencia, -1, false, false};
+            else if (explicito && !(c.vr[0] == 'S' && c.vr[1] == 'Q')) {
+                problema = "an element that is not a sequence has an undefined length";
+                break;
+            }
+            const qint64 fim = percorrer(f, c.valor, n, problema);
+            if (fim < 0)
+                break;
+            guardar(c, true);
+            p = fim;
+            continue;
+        }
+        if (!f.cabe(c.valor, c.tamanho)) {
+            problema = "an element runs past the end of the file";
+            break;
+        }
+        if (ehSequencia(f, c, explicito, bigEndian)) {
+            const qint64 fim = c.valor + qint64(c.tamanho);
+            if (percorrer(f, c.valor, Nivel{Quadro::Sequencia, fim, explicito, bigEndian}, problema) < 0)
+                break;
+            guardar(c, true);
+            p = fim;
+            continue;
+        }
+        guardar(c, false);
+        p = c.valor + qint64(c.tamanho);
+    }
+    file.unmap(mapa);
+    if (problema) {
+        erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
+        elementos.clear();
+        fragmentos.clear();
+        return false;
+    }
+    if (elementos.empty()) {
+        erro = QStringLiteral("not a DICOM file");
+        return false;
+    }
+    valido = true;
+    return true;
+}
+
+namespace {
+
+// What identifies one version of a file: size, inode and change times to the nanosecond.
+struct Versao
+{
+    qint64 tamanho = -1, inode = 0, modificado = 0, alterado = 0;
+    bool operator==(const Versao& o) const
+    {
+        return tamanho == o.tamanho && inode == o.inode && modificado == o.modificado && alterado == o.alterado;
+    }
+};
+
+bool versaoDe(const QString& caminho, Versao& v)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    v.tamanho = qint64(st.st_size);
+    v.inode = qint64(st.st_ino);
+    v.modificado = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    v.alterado = qint64(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
+}
+
+struct EntradaCache
+{
+    Versao versao;
+    std::shared_ptr<const CCabecalhoDicom> cabecalho;
+};
+
+std::mutex gTravaCache;
+std::atomic<long> gLeituras{0};
+QHash<QString, EntradaCache>& cache()
+{
+    static QHash<QString, EntradaCache> c;
+    return c;
+}
+
+} // namespace
+
+std::shared_ptr<const CCabecalhoDicom> CCabecalhoDicom::obter(const QString& caminho)
+{
+    Versao versao;
+    const bool arquivo = versaoDe(caminho, versao);
+    if (arquivo) {
+        std::lock_guard<std::mutex> trava(gTravaCache);
+        auto it = cache().constFind(caminho);
+        if (it != cache().constEnd() && it->versao == versao)
+            return it->cabecalho;
+    }
+    auto novo = std::make_shared<CCabecalhoDicom>();
+    novo->ler(caminho);
+    ++gLeituras;
+    if (!arquivo)
+        return novo;
+    std::lock_guard<std::mutex> trava(gTravaCache);
+    if (cache().size() > 20000)
+        cache().clear();
+    cache().insert(caminho, EntradaCache{versao, novo});
+    return novo;
+}
+
+long CCabecalhoDicom::leituras()
+{
+    return gLeituras.load();
+}
+
+void CCabecalhoDicom::esquecerTodos()
+{
+    std::lock_guard<std::mutex> trava(gTravaCache);
+    cache().clear();
+}
+
+const CCabecalhoDicom::Elemento* CCabecalhoDicom::buscar(quint16 grupo, quint16 elemento) const
+{
+    for (const Elemento& e : elementos)
+        if (e.grupo == grupo && e.elemento == elemento)
+            return &e;
+    return nullptr;
+}
+
+QByteArray CCabecalhoDicom::texto(quint16 grupo, quint16 elemento) const
+{
+    const Elemento* e = buscar(grupo, elemento);
+    if (!e || !e->guardado || e->sequencia)
+        return QByteArray();
+    return aparado(e->valor);
+}
+
+bool CCabecalhoDicom::us(quint16 grupo, quint16 elemento, int& saida) const
+{
+    const Elemento* e = buscar(grupo, elemento);
+    if (!e || !e->guardado || e->valor.size() != 2)
+        return false;
+    if (e->vr[0] && !(e->vr[0] == 'U' && e->vr[1] == 'S') && !(e->vr[0] == 'S' && e->vr[1] == 'S'))
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(e->valor.constData());
+    // Group 0002 is always little endian.
+    const bool be = bigEndian && grupo != 0x0002;
+    saida = be ? (int(b[0]) << 8) | b[1] : int(b[0]) | (int(b[1]) << 8);
+    return true;
+}
+
+int CCabecalhoDicom::numeros(quint16 grupo, quint16 elemento, double* saida, int maximo) const
+{
+    const QByteArray t = texto(grupo, elemento);
+    if (t.isEmpty())
+        return 0;
+    const QList<QByteArray> partes = t.split('\\');
+    int n = 0;
+    for (const QByteArray& parte : partes) {
+        if (n >= maximo)
+            break;
+        bool ok = false;
+        const double v = parte.trimmed().toDouble(&ok);
+        if (!ok)
+            return n;
+        saida[n++] = v;
+    }
+    return n;
+}
+
+QString CCabecalhoDicom::valorComoTexto(const Elemento& e) const
+{
+    if (!e.guardado || e.sequencia)
+        return QString();
+    char vr[3] = {e.vr[0], e.vr[1], 0};
+    if (!vr[0]) {
+        const gdcm::VR::VRType t = vrDoDicionario(e.grupo, e.elemento);
+        const char* nome = (t == gdcm::VR::INVALID || t == gdcm::VR::VR_END) ? nullptr : gdcm::VR::GetVRString(t);
+        if (nome && std::strlen(nome) == 2) {
+            vr[0] = nome[0];
+            vr[1] = nome[1];
+        }
+    }
+    const bool be = bigEndian && e.grupo != 0x0002;
+    const auto* b = reinterpret_cast<const unsigned char*>(e.valor.constData());
+    const int n = e.valor.size();
+    auto inteiro = [&](int i, int bytes) -> quint64 {
+        quint64 v = 0;
+        for (int k = 0; k < bytes; ++k)
+            v |= quint64(b[i + (be ? bytes - 1 - k : k)]) << (8 * k);
+        return v;
+    };
+    QStringList partes;
+    const QByteArray tipo(vr, 2);
+    int passo = 0;
+    if (tipo == "US" || tipo == "SS")
+        passo = 2;
+    else if (tipo == "UL" || tipo == "SL" || tipo == "FL")
+        passo = 4;
+    else if (tipo == "FD")
+        passo = 8;
+    else if (tipo == "OB" || tipo == "OW" || tipo == "OF" || tipo == "OD" || tipo == "OL" || tipo == "OV"
+             || tipo == "UN" || tipo == "AT" || tipo == "SV" || tipo == "UV")
+        return QString();
+    if (passo == 0)
+        return QString::fromLatin1(e.valor);   // a text form; the caller decodes it
+    if (n % passo)
+        return QString();
+    for (int i = 0; i + passo <= n && partes.size() < 256; i += passo) {
+        const quint64 v = inteiro(i, passo);
+        if (tipo == "US")
+            partes << QString::number(quint16(v));
+        else if (tipo == "SS")
+            partes << QString::number(qint16(v));
+        else if (tipo == "UL")
+            partes << QString::number(quint32(v));
+        else if (tipo == "SL")
+            partes << QString::number(qint32(v));
+        else if (tipo == "FL") {
+            float x;
+            const quint32 u = quint32(v);
+            std::memcpy(&x, &u, 4);
+            partes << QString::number(double(x), 'g', 7);
+        } else {
+            double x;
+            std::memcpy(&x, &v, 8);
+            partes << QString::number(x, 'g', 15);
+        }
+    }
+    return partes.join(QLatin1Char('\\'));
+}

@@ -1,0 +1,86 @@
+#pragma once
+// CCabecalhoDicom: the header of one DICOM file, read by a parser that proves the file's
+// whole structure without trusting it.
+//
+// Debian's GDCM asserts (ends the process) on several malformed inputs: a damaged file meta
+// information, a pixel element of undefined length in an uncompressed file, unterminated or
+// very deeply nested sequences, values of an unexpected form. Every DICOM file the program
+// opens goes through this parser first; GDCM only ever sees pixel fragments that were
+// located here (see CLeitorDicomRapido).
+//
+// What the parser checks, without recursion and without allocating from any length:
+//  - the "DICM" preamble and the file meta information group (explicit VR little endian),
+//    or a data set that starts at the first byte (an old file without meta information);
+//  - the transfer syntax (implicit / explicit VR, little / big endian, encapsulated);
+//    deflated data sets are refused; a data set encoded otherwise than its meta
+//    information says is read as it is encoded;
+//  - every element, also inside sequences and items, lies within the file; sequences and
+//    items of undefined length end with their delimiter; nesting is at most 32 levels;
+//  - the pixel data: defined length within the file, or (compressed) a sequence of
+//    fragments of even length, every one within the file, ended by its delimiter.
+// The top-level elements before the pixel data are kept (values up to 64 KiB); their values
+// are read through the typed accessors below, which check the form first.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CCabecalhoDicom
+{
+public:
+    struct Elemento
+    {
+        quint16 grupo = 0, elemento = 0;
+        char vr[3] = {0, 0, 0};   // as written (explicit VR); empty for implicit VR
+        quint32 tamanho = 0;      // value length (0xffffffff: undefined)
+        bool sequencia = false;
+        bool guardado = false;    // the value is held in `valor`
+        QByteArray valor;
+    };
+
+    // Parses `arquivo`; false with `erro` set when it is not a DICOM file or is damaged.
+    bool ler(const QString& arquivo);
+
+    // The parsed header of a file, shared: a file unchanged (same size and modification
+    // time) since it was last parsed is not parsed again, so the opening of a folder
+    // (summary, classification, series scan, reading) parses each header once. Never null;
+    // check `valido`.
+    static std::shared_ptr<const CCabecalhoDicom> obter(const QString& arquivo);
+    static void esquecerTodos();
+    // How many files were parsed (not taken from the shared results) in this process.
+    static long leituras();
+
+    bool valido = false;
+    QString arquivo;
+    QString erro;               // why the file was refused (names the problem, not the file)
+    bool pareceDicom = false;   // "DICM" preamble or file meta information present
+    qint64 tamanhoArquivo = 0;
+
+    QByteArray sintaxe;          // transfer syntax UID ("1.2.840.10008.1.2" when none is given)
+    bool explicito = true;
+    bool bigEndian = false;
+    bool encapsulado = false;
+
+    bool temPixels = false;
+    qint64 inicioPixels = 0;     // uncompressed: offset of the pixel data's value
+    qint64 tamanhoPixels = 0;    // uncompressed: its length
+    // Compressed: offset and length of every fragment after the basic offset table.
+    std::vector<std::pair<qint64, qint64>> fragmentos;
+
+    std::vector<Elemento> elementos;   // top level, in file order (meta information first)
+
+    const Elemento* buscar(quint16 grupo, quint16 elemento) const;
+    bool tem(quint16 grupo, quint16 elemento) const { return buscar(grupo, elemento) != nullptr; }
+    // A text value without trailing blanks and NULs (empty when absent or not held).
+    QByteArray texto(quint16 grupo, quint16 elemento) const;
+    // An unsigned short: false when absent or not exactly two bytes long.
+    bool us(quint16 grupo, quint16 elemento, int& saida) const;
+    // Decimal or integer strings "a\b\c" in the C locale: how many of the first `maximo`
+    // values parsed (stops at the first that does not; "nan" and "inf" parse).
+    int numeros(quint16 grupo, quint16 elemento, double* saida, int maximo) const;
+    // Numbers of an element of binary form (US, SS, UL, SL, FL, FD) or of a text form, as
+    // text "a\b"; used by the DICOM summary.
+    QString valorComoTexto(const Elemento& e) const;
+};
