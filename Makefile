@@ -32,6 +32,7 @@ test: build
 
 bench: build sample
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && $(XVFB) "$$b"; done; true
+	@$(XVFB) python3 bench/mainwindow/inicio_janela.py $(BUILD)/src/tavuko 7
 
 clean:
 	rm -rf $(BUILD)

@@ -2,10 +2,12 @@
 #include "Atualizacao.h"
 #include "CAplicacao3d.h"
 #include "CInicio.h"
-#include "CJanelaProvisoria.h"
 #include "CParametros.h"
+#include "VUXQuilm.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QSplashScreen>
 
@@ -52,10 +54,20 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     {
-        CJanelaProvisoria janela;
+        VUXQuilm janela;
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);
+        // The start-up benchmark: with TAVUKO_TEMPO_INICIO naming a file, the monotonic
+        // clock's reading once the window is on screen is written there and the program ends.
+        const QByteArray arquivoTempo = qgetenv("TAVUKO_TEMPO_INICIO");
+        if (!arquivoTempo.isEmpty()) {
+            QCoreApplication::processEvents();
+            QFile saida(QFile::decodeName(arquivoTempo));
+            if (saida.open(QIODevice::WriteOnly))
+                saida.write(QByteArray::number(QElapsedTimer::msecsSinceReference()) + "\n");
+            return 0;
+        }
         resultado = aplicacao->exec();
     }
     splash.reset();
