@@ -64,8 +64,11 @@ int main(int argc, char** argv)
         if (!arquivoTempo.isEmpty()) {
             QCoreApplication::processEvents();
             QFile saida(QFile::decodeName(arquivoTempo));
-            if (saida.open(QIODevice::WriteOnly))
-                saida.write(QByteArray::number(QElapsedTimer::msecsSinceReference()) + "\n");
+            if (saida.open(QIODevice::WriteOnly)) {
+                QElapsedTimer relogio;   // CLOCK_MONOTONIC: the benchmark reads the same clock
+                relogio.start();
+                saida.write(QByteArray::number(relogio.msecsSinceReference()) + "\n");
+            }
             return 0;
         }
         resultado = aplicacao->exec();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QAction>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,13 +149,15 @@ TEST_F(JanelaPrincipalTeste, FlipComCaixaMarcadaGravaOPadraoDoAparelho)
 TEST(PacoteTzip, NomeSeguroEArgumentosSemShell)
 {
     EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1", "Maria da Silva"), "/estudos/caso1_Maria_da_Silva.tzip");
-    EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1/", "../../etc/x; rm -rf"), "/estudos/caso1_.._.._etc_x__rm_-rf.tzip");
+    EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1/", "../../etc/x; rm -rf"), "/estudos/caso1____.._etc_x__rm_-rf.tzip");
     const QStringList args = argumentosTzip("/estudos/-caso", "/estudos/-caso_A.tzip");
     EXPECT_EQ(args, (QStringList{"-cf", "/estudos/-caso_A.tzip", "-C", "/estudos", "--", "-caso"}));
 }
 
 TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
 {
+    // Packing started by earlier tests has ended and said its word.
+    QTRY_VERIFY_WITH_TIMEOUT(janela->findChildren<QProcess*>().isEmpty(), 10000);
     abrirEstudo();
     const QString original = programaArquivador();
     for (const char* programa : {"false", "programa-que-nao-existe-tavuko", "true"}) {

@@ -27,7 +27,7 @@ public:
         p->pastaBase = pastaBase->path();
         p->arquivoIni = pastaBase->path() + "/Tavuko.ini";
         p->nomeArquivos = "Tavuko";
-        p->idioma = "pt";
+        p->idioma = "pt-BR";
         QDir().mkpath(p->pastaDados + "filtros");
         QFile f2d(p->pastaDados + "filtros/Scanner A.f2d");
         f2d.open(QIODevice::WriteOnly);

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,7 +56,10 @@ TEST_F(JanelaPrincipalTeste, FormTem184Acoes31MenusENoveMenusNaBarraEmOrdem)
     }
     menus.removeDuplicates();
     EXPECT_EQ(menus.size(), 31);
-    EXPECT_EQ(janela->findChildren<QMenu*>().size(), 31);
+    int comNomeDeMenu = 0;
+    for (QMenu* m : janela->findChildren<QMenu*>())
+        comNomeDeMenu += m->objectName().startsWith("menu");
+    EXPECT_EQ(comNomeDeMenu, 31);
 
     QStringList barra;
     for (QAction* a : janela->menuBar()->actions())

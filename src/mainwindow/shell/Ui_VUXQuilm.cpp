@@ -503,8 +503,9 @@ void Ui_VUXQuilm::criarAreaTrabalho(QMainWindow* janela)
     btnNavegar->setStyleSheet(QStringLiteral("color: rgb(0,0, 0);"));
     btnTexto->setText(QStringLiteral("T"));
     btnTexto->setMaximumSize(34, 38);
-    btnTexto->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);\nfont: 75 italic 18pt \"Times New Roman\";\n"
-                                           "QToolTip {\n border: 0px;\n color: rgb(0, 255, 0);\n}"));
+    // The form's declarations for the button, then its tool-tip rule (one sheet, in that order).
+    btnTexto->setStyleSheet(QStringLiteral("QToolButton { color: rgb(255, 255, 255); font: 75 italic 18pt \"Times New Roman\"; }\n"
+                                           "QToolTip { border: 0px; color: rgb(0, 255, 0); }"));
     {
         // Camera when unchecked (drag the view), element when checked (drag the element).
         QIcon icone = iconeTavuko(QStringLiteral(":/img/img/Camera.png"));
@@ -515,7 +516,8 @@ void Ui_VUXQuilm::criarAreaTrabalho(QMainWindow* janela)
             icone.addPixmap(ator.pixmap(24, 24), QIcon::Normal, QIcon::On);
         btnArrastar->setIcon(icone);
     }
-    btnMpr->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0);\n:checked {\n background-color: rgb(0,255, 0);\n}"));
+    btnMpr->setStyleSheet(QStringLiteral("QToolButton { color: rgb(0, 0, 0); }\n"
+                                         "QToolButton:checked { background-color: rgb(0,255, 0); }"));
     verticalLayout_10->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     swFerramentas->addWidget(stackedWidgetPage1);
     horizontalLayout_2->addWidget(swFerramentas);

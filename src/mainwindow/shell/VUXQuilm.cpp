@@ -15,6 +15,7 @@
 #include "DownloadDados.h"
 #include "IconesTavuko.h"
 #include "ListarArquivos.h"
+#include "RegistroJanelas.h"
 #include "Rotinas.h"
 #include "Ui_VUXQuilm.h"
 #include "frmAngulacao.h"

@@ -89,7 +89,6 @@ public:
     QWidget* janela() override { return this; }
     int podeExecutar(const QString& arquivo) override;
     void atualizaFrmAngulacao() override;
-    void desfazerAngulacaoGUI() override;
     void menuFatiar3d(int lado) override;
     void updateCmbTamanho(int lado) override;
 
@@ -151,6 +150,8 @@ public:
                                         double* novaEscala);
 
 public slots:
+    // Undoes the volume's angulation (an IJanelaPrincipal call and a slot of the form).
+    void desfazerAngulacaoGUI() override;
     // The dispatcher slot: the sender's object name and an empty parameter.
     virtual void menuController();
     virtual void menuFatiar3d();

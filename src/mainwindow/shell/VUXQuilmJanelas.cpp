@@ -2,6 +2,7 @@
 // return of pinned or floating view windows.
 #include "VUXQuilm.h"
 
+#include "CFormBuilder.h"
 #include "CParametros.h"
 #include "CfrmOclusograma.h"
 #include "Ui_VUXQuilm.h"
@@ -11,12 +12,37 @@
 
 void VUXQuilm::criarJanelasVista()
 {
-    mostraLoading(37);
-    mostraLoading(38);
-    mostraLoading(39);
-    mostraLoading(40);
-    mostraLoading(41);
-    ui->widOclusao->setLayout(new QVBoxLayout());
+    // The builders exist (in their members) before any window is built.
+    for (CFormBuilder** b : {&janela3d, &janelaCoronal, &janelaSagital, &janelaAxial, &janelaPan, &janelaCortes,
+                             &janelaAxial2, &janelaAxial3, &janelaSorriso})
+        *b = new CFormBuilder();
+    struct Janela
+    {
+        int progresso;
+        CFormBuilder* builder;
+        int tipo;
+        QString nome;
+        QWidget* container;
+        bool renderizar;
+    };
+    const Janela janelas[] = {
+        {37, janela3d, 0, QStringLiteral("3d"), ui->wid3d, false},
+        {38, janelaCoronal, 1, QStringLiteral("Coro"), ui->widCoro, false},
+        {39, janelaSagital, 2, QStringLiteral("Sagi"), ui->widSagi, false},
+        {40, janelaAxial, 3, QStringLiteral("Axi"), ui->widAxi, false},
+        {41, janelaPan, 4, QStringLiteral("Pan"), ui->widPan, true},
+        {0, janelaCortes, 8, textoIdioma(QStringLiteral("Cortes"), QStringLiteral("Slices")), ui->widCortes, true},
+        {0, janelaAxial2, 103, QStringLiteral("Axi2"), ui->widAxi2, false},
+        {0, janelaAxial3, 203, QStringLiteral("Axi3"), ui->widOclusao, false},
+        {0, janelaSorriso, 101, QStringLiteral("Sorriso"), ui->widCoro2, false},
+    };
+    for (const Janela& j : janelas) {
+        if (j.progresso)
+            mostraLoading(j.progresso);
+        j.builder->criarJanela(j.tipo, j.nome, j.container, j.tipo == 0);
+        if (j.renderizar)
+            j.builder->renderizar();
+    }
     ui->widOclusao->layout()->addWidget(oclusograma);
 }
 

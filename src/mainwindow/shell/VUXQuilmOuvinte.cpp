@@ -7,6 +7,7 @@
 #include "CCorte2d.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
+#include "CfrmOclusograma.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
@@ -139,8 +140,8 @@ void VUXQuilm::setVisualizacao(int tipo)
             w->hide();
         ui->widAtm->show();
     } else if (tipo == 27) {
-        if (controleExame && controleExame->conjuntoCortes)
-            controleExame->conjuntoCortes->mostrarElementoObliquo(false);
+        if (controleExame)
+            semEfeito("mostrarElementoObliquo(false)");
         for (QWidget* w : {ui->widPan, ui->widAtm, ui->widCortes, ui->widOclusao, ui->widOutras,
                            static_cast<QWidget*>(oclusograma)})
             w->hide();

@@ -6,6 +6,7 @@
 #include "CControleExame.h"
 #include "CObliquoWidget.h"
 #include "CParametros.h"
+#include "CPerfilExibicao.h"
 #include "CVectorWidget.h"
 #include "CVolume3d.h"
 #include "EsquemaToolbar.h"
