@@ -4,6 +4,7 @@
 
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "IconesJanelaVista.h"
 #include "LayoutJanelaVista.h"
 #include "TabelaTraducao.h"
 
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QSpinBox>
@@ -52,6 +55,22 @@ QString textoChave(const QString& chave, const QString& pt, const QString& en = 
     return *buscarTraducao(p->getTraducoes(), chave, pt, en);
 }
 
+// The bar's controls have fixed widths, laid out for a compact font: a text that does not
+// fit gets a smaller font (down to 8 pixels) through the control's own style sheet.
+void ajustarFonte(QWidget* controle, const QString& texto, int largura)
+{
+    if (texto.isEmpty())
+        return;
+    int tamanho = 12;
+    QFont f = controle->font();
+    for (; tamanho > 8; --tamanho) {
+        f.setPixelSize(tamanho);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= largura)
+            break;
+    }
+    controle->setStyleSheet(controle->styleSheet() + QStringLiteral(" font-size: %1px;").arg(tamanho));
+}
+
 bool portugues()
 {
     return CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"));
@@ -69,6 +88,7 @@ QLabel* CFormBuilder::rotuloTopo(const QString& texto, int largura, int avanco)
 {
     auto* rotulo = new QLabel(texto, wgBarraTopo);
     rotulo->setStyleSheet(QLatin1String(estiloRotulo));
+    ajustarFonte(rotulo, texto, largura);
     colocarNoTopo(rotulo, largura, avanco);
     rotulo->show();
     return rotulo;
@@ -81,6 +101,8 @@ QComboBox* CFormBuilder::comboTopo(const QString& nomeObjeto, const QStringList&
     combo->setStyleSheet(QLatin1String(estiloCombo));
     combo->addItems(itens);
     combo->setCurrentIndex(0);
+    // Room for the drop-down arrow.
+    ajustarFonte(combo, itens.value(0), largura - 30);
     colocarNoTopo(combo, largura, avanco);
     combo->show();
     return combo;
@@ -92,7 +114,7 @@ QToolButton* CFormBuilder::botaoColuna(QWidget* coluna, const QString& nomeObjet
     auto* botao = new QToolButton(coluna);
     botao->setObjectName(nomeObjeto);
     botao->setGeometry(0, posYToolBar, tamIcone, tamIcone);
-    botao->setIcon(QIcon(icone));
+    botao->setIcon(iconeJanelaVista(icone));
     botao->setIconSize(QSize(tamIcone, tamIcone));
     botao->setToolTip(dica);
     botao->setCursor(Qt::PointingHandCursor);
@@ -119,7 +141,7 @@ void CFormBuilder::criarToolbar(QBoxLayout* hl3d, QBoxLayout* hltopo)
 
     btnPin = new QToolButton(wgBarraTopo);
     btnPin->setObjectName(QStringLiteral("btnPin"));
-    btnPin->setIcon(QIcon(QStringLiteral(":/img/img/pin.png")));
+    btnPin->setIcon(iconeJanelaVista(QStringLiteral(":/img/img/pin.png")));
     btnPin->setIconSize(QSize(20, 20));
     btnPin->setToolTip(textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")));
     btnPin->setCursor(Qt::PointingHandCursor);
@@ -256,10 +278,11 @@ void CFormBuilder::criarControlesExame()
             auto* botao = new QToolButton(wgBarraTopo);
             botao->setObjectName(QLatin1String(e.nome));
             if (e.icone) {
-                botao->setIcon(QIcon(QLatin1String(e.icone)));
+                botao->setIcon(iconeJanelaVista(QLatin1String(e.icone)));
                 botao->setIconSize(QSize(10, 10));
             }
             botao->setText(e.texto);
+            ajustarFonte(botao, e.texto, e.largura - 6);
             botao->setToolTip(e.dica);
             botao->setCursor(Qt::PointingHandCursor);
             colocarNoTopo(botao, e.largura, e.avanco);

@@ -4,6 +4,7 @@
 #include "CContexto.h"
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "IconesJanelaVista.h"
 #include "IEventListener.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -67,7 +68,7 @@ void CFormBuilder::expandir(QToolButton* btn)
             w->show();
         ocultas.clear();
         if (btn) {
-            btn->setIcon(QIcon(QStringLiteral(":/img/img/expandir.png")));
+            btn->setIcon(iconeJanelaVista(QStringLiteral(":/img/img/expandir.png")));
             btn->setToolTip(textoIdioma(QStringLiteral("Expandir"), QStringLiteral("Expand")));
         }
     } else {
@@ -86,7 +87,7 @@ void CFormBuilder::expandir(QToolButton* btn)
             container->setMinimumWidth(int(1.99 * largura));
         }
         if (btn) {
-            btn->setIcon(QIcon(QStringLiteral(":/img/img/restaurar.png")));
+            btn->setIcon(iconeJanelaVista(QStringLiteral(":/img/img/restaurar.png")));
             btn->setToolTip(textoIdioma(QStringLiteral("Restaurar"), QStringLiteral("Restore")));
         }
         exame->disposicao = tipo + 500;
