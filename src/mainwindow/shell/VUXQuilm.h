@@ -265,8 +265,12 @@ public slots:
     virtual void grdRegiaoClick(const QModelIndex& indice);
     virtual void grdDescricaoClick(const QModelIndex& indice);
 
+    // Gives the shown panes of each splitter equal shares.
+    void igualarPaineis();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void construir();
@@ -297,4 +301,5 @@ private:
     QList<QWidget*> janelasEsquema(const QList<int>& tipos) const;
 
     QString nomeArquivoAbrir;
+    bool jaExibida = false;
 };

@@ -62,6 +62,32 @@ void VUXQuilm::setDisposicao(int padraoJanela)
     ui->widCortes->hide();
     splitterSuperior->setStretchFactor(1, 1);
     splitterInferior->setStretchFactor(1, 1);
+    igualarPaineis();
+}
+
+void VUXQuilm::igualarPaineis()
+{
+    for (QSplitter* s : {splitterSuperior, splitterInferior}) {
+        const int largura = qMax(s->width(), 200);
+        int visiveis = 0;
+        for (int i = 0; i < s->count(); ++i)
+            visiveis += !s->widget(i)->isHidden();
+        QList<int> tamanhos;
+        for (int i = 0; i < s->count(); ++i)
+            tamanhos << (s->widget(i)->isHidden() ? 0 : largura / qMax(visiveis, 1));
+        s->setSizes(tamanhos);
+    }
+    const int altura = qMax(splitterDireito->height(), 200);
+    splitterDireito->setSizes({altura / 2, altura / 2});
+}
+
+void VUXQuilm::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (!jaExibida) {
+        jaExibida = true;
+        igualarPaineis();
+    }
 }
 
 void VUXQuilm::setContainer(int lado)
