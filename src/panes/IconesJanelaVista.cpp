@@ -57,6 +57,17 @@ void vista(QPainter& p, const QString& texto)
     letra(p, texto, texto.size() > 1 ? 7 : 10, QRectF(3, 7, 13, 13));
 }
 
+// A filled arrow head from the base at x `base` to the point at x `ponta`.
+void seta(QPainter& p, double base, double ponta)
+{
+    QPainterPath t;
+    t.moveTo(base, 4);
+    t.lineTo(ponta, 12);
+    t.lineTo(base, 20);
+    t.closeSubpath();
+    p.fillPath(t, traco);
+}
+
 void setasCantos(QPainter& p, bool paraFora)
 {
     caneta(p);
@@ -182,24 +193,8 @@ const QHash<QString, Desenho>& desenhos()
              for (double x : {7.0, 12.0, 17.0})
                  p.drawLine(QPointF(x, 7), QPointF(x, 12));
          }},
-        {"setaesqb.png",
-         [](QPainter& p) {
-             QPainterPath t;
-             t.moveTo(17, 4);
-             t.lineTo(6, 12);
-             t.lineTo(17, 20);
-             t.closeSubpath();
-             p.fillPath(t, traco);
-         }},
-        {"setadirb.png",
-         [](QPainter& p) {
-             QPainterPath t;
-             t.moveTo(7, 4);
-             t.lineTo(18, 12);
-             t.lineTo(7, 20);
-             t.closeSubpath();
-             p.fillPath(t, traco);
-         }},
+        {"setaesqb.png", [](QPainter& p) { seta(p, 17, 6); }},
+        {"setadirb.png", [](QPainter& p) { seta(p, 7, 18); }},
     };
     return tabela;
 }
