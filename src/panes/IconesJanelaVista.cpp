@@ -43,16 +43,23 @@ void camera(QPainter& p)
     p.drawEllipse(QPointF(12, 13), 3.6, 3.6);
 }
 
+// The outline of a cube: its front face and the edges receding by (dx, -dy).
+void cubo(QPainter& p, const QRectF& frente, double dx, double dy)
+{
+    caneta(p, traco, 1.3);
+    p.drawRect(frente);
+    const QPointF d(dx, -dy);
+    p.drawLine(frente.topLeft(), frente.topLeft() + d);
+    p.drawLine(frente.topRight(), frente.topRight() + d);
+    p.drawLine(frente.topLeft() + d, frente.topRight() + d);
+    p.drawLine(frente.topRight() + d, frente.bottomRight() + d);
+    p.drawLine(frente.bottomRight(), frente.bottomRight() + d);
+}
+
 // A cube seen from the front with one face lit and the view's letter.
 void vista(QPainter& p, const QString& texto)
 {
-    caneta(p, traco, 1.3);
-    p.drawRect(QRectF(3, 7, 13, 13));
-    p.drawLine(QPointF(3, 7), QPointF(8, 3));
-    p.drawLine(QPointF(16, 7), QPointF(21, 3));
-    p.drawLine(QPointF(8, 3), QPointF(21, 3));
-    p.drawLine(QPointF(21, 3), QPointF(21, 16));
-    p.drawLine(QPointF(16, 20), QPointF(21, 16));
+    cubo(p, QRectF(3, 7, 13, 13), 5, 4);
     p.fillRect(QRectF(4, 8, 11, 11), QColor(74, 170, 220, 110));
     letra(p, texto, texto.size() > 1 ? 7 : 10, QRectF(3, 7, 13, 13));
 }
@@ -143,13 +150,7 @@ const QHash<QString, Desenho>& desenhos()
          }},
         {"razor.png",
          [](QPainter& p) {
-             caneta(p, traco, 1.3);
-             p.drawRect(QRectF(4, 8, 12, 12));
-             p.drawLine(QPointF(4, 8), QPointF(8, 4));
-             p.drawLine(QPointF(16, 8), QPointF(20, 4));
-             p.drawLine(QPointF(8, 4), QPointF(20, 4));
-             p.drawLine(QPointF(20, 4), QPointF(20, 16));
-             p.drawLine(QPointF(16, 20), QPointF(20, 16));
+             cubo(p, QRectF(4, 8, 12, 12), 4, 4);
              caneta(p, destaque, 2.2);
              p.drawLine(QPointF(2, 14), QPointF(22, 10));
          }},
