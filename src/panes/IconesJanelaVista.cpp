@@ -43,18 +43,36 @@ void camera(QPainter& p)
     p.drawEllipse(QPointF(12, 13), 3.6, 3.6);
 }
 
+// The outline of a cube: its front face and the edges receding by (dx, -dy).
+void cubo(QPainter& p, const QRectF& frente, double dx, double dy)
+{
+    caneta(p, traco, 1.3);
+    p.drawRect(frente);
+    const QPointF d(dx, -dy);
+    p.drawLine(frente.topLeft(), frente.topLeft() + d);
+    p.drawLine(frente.topRight(), frente.topRight() + d);
+    p.drawLine(frente.topLeft() + d, frente.topRight() + d);
+    p.drawLine(frente.topRight() + d, frente.bottomRight() + d);
+    p.drawLine(frente.bottomRight(), frente.bottomRight() + d);
+}
+
 // A cube seen from the front with one face lit and the view's letter.
 void vista(QPainter& p, const QString& texto)
 {
-    caneta(p, traco, 1.3);
-    p.drawRect(QRectF(3, 7, 13, 13));
-    p.drawLine(QPointF(3, 7), QPointF(8, 3));
-    p.drawLine(QPointF(16, 7), QPointF(21, 3));
-    p.drawLine(QPointF(8, 3), QPointF(21, 3));
-    p.drawLine(QPointF(21, 3), QPointF(21, 16));
-    p.drawLine(QPointF(16, 20), QPointF(21, 16));
+    cubo(p, QRectF(3, 7, 13, 13), 5, 4);
     p.fillRect(QRectF(4, 8, 11, 11), QColor(74, 170, 220, 110));
     letra(p, texto, texto.size() > 1 ? 7 : 10, QRectF(3, 7, 13, 13));
+}
+
+// A filled arrow head from the base at x `base` to the point at x `ponta`.
+void seta(QPainter& p, double base, double ponta)
+{
+    QPainterPath t;
+    t.moveTo(base, 4);
+    t.lineTo(ponta, 12);
+    t.lineTo(base, 20);
+    t.closeSubpath();
+    p.fillPath(t, traco);
 }
 
 void setasCantos(QPainter& p, bool paraFora)
@@ -132,13 +150,7 @@ const QHash<QString, Desenho>& desenhos()
          }},
         {"razor.png",
          [](QPainter& p) {
-             caneta(p, traco, 1.3);
-             p.drawRect(QRectF(4, 8, 12, 12));
-             p.drawLine(QPointF(4, 8), QPointF(8, 4));
-             p.drawLine(QPointF(16, 8), QPointF(20, 4));
-             p.drawLine(QPointF(8, 4), QPointF(20, 4));
-             p.drawLine(QPointF(20, 4), QPointF(20, 16));
-             p.drawLine(QPointF(16, 20), QPointF(20, 16));
+             cubo(p, QRectF(4, 8, 12, 12), 4, 4);
              caneta(p, destaque, 2.2);
              p.drawLine(QPointF(2, 14), QPointF(22, 10));
          }},
@@ -182,24 +194,8 @@ const QHash<QString, Desenho>& desenhos()
              for (double x : {7.0, 12.0, 17.0})
                  p.drawLine(QPointF(x, 7), QPointF(x, 12));
          }},
-        {"setaesqb.png",
-         [](QPainter& p) {
-             QPainterPath t;
-             t.moveTo(17, 4);
-             t.lineTo(6, 12);
-             t.lineTo(17, 20);
-             t.closeSubpath();
-             p.fillPath(t, traco);
-         }},
-        {"setadirb.png",
-         [](QPainter& p) {
-             QPainterPath t;
-             t.moveTo(7, 4);
-             t.lineTo(18, 12);
-             t.lineTo(7, 20);
-             t.closeSubpath();
-             p.fillPath(t, traco);
-         }},
+        {"setaesqb.png", [](QPainter& p) { seta(p, 17, 6); }},
+        {"setadirb.png", [](QPainter& p) { seta(p, 7, 18); }},
     };
     return tabela;
 }

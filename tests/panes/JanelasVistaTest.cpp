@@ -385,6 +385,40 @@ TEST_F(JanelasVista, JanelasMostramOEstudo)
     qApp->setStyleSheet(QString());
 }
 
+TEST_F(JanelasVista, ControlesAgemNoEstudo)
+{
+    construir();
+    abrirEstudo();
+    ASSERT_FALSE(HasFatalFailure());
+    CFormBuilder* sag = janelas[2];
+    CFormBuilder* coro = janelas[1];
+
+    emit sag->btnContexto->pressed();
+    EXPECT_TRUE(ouvinte.chamadas.contains("contextMenuVTK(2)"));
+    emit sag->btnFatiar3d->pressed();
+    EXPECT_TRUE(ouvinte.chamadas.contains("menuFatiar3d(2)"));
+    emit sag->btnEspelhar->pressed();
+    EXPECT_TRUE(sag->corte->isEspelhado());
+
+    // The scroll bar moves the window's slice by whole spacing steps.
+    emit coro->sb->sliderMoved(7);
+    EXPECT_DOUBLE_EQ(coro->corte->getPosicao(), 7.0);
+    coro->corte->setPosicao(12.0);
+    coro->atualizarScroll();
+    EXPECT_EQ(coro->sb->value(), 12);
+
+    // Expanding hides every other window until it is pressed again.
+    emit coro->btnExpandir->pressed();
+    EXPECT_EQ(controle->disposicao, 501);
+    EXPECT_FALSE(containers[2]->isVisible());
+    EXPECT_FALSE(containers[0]->isVisible());
+    EXPECT_TRUE(containers[1]->isVisible());
+    emit coro->btnExpandir->pressed();
+    EXPECT_EQ(controle->disposicao, 1);
+    EXPECT_TRUE(containers[2]->isVisible());
+    EXPECT_TRUE(coro->ocultas.isEmpty());
+}
+
 TEST_F(JanelasVista, FixarJanela)
 {
     construir();
@@ -462,6 +496,13 @@ TEST_F(JanelasVista, JanelaDeFiguraFlutuante)
     ASSERT_NE(outras->corte, nullptr);
     EXPECT_EQ(outras->corte->getCodigo(), 500);
     EXPECT_EQ(outras->sb->maximum(), 99);
+    // A picture that cannot be read gives no view.
+    CFormBuilder semFigura;
+    auto* outro = new QWidget(principal.get());
+    semFigura.criarJanela(0, "outras", outro, false);
+    semFigura.abrirImagem(QFile::encodeName(pasta.path() + "/falta.png").constData());
+    EXPECT_EQ(semFigura.tipo, 500);
+    EXPECT_EQ(semFigura.corte, nullptr);
 
     principal->setGeometry(100, 60, 1400, 850);
     ouvinte.widget.setGeometry(principal->geometry());
