@@ -37,7 +37,9 @@ bench: build sample
 	@status=0; \
 	 for b in $$(find $(BUILD)/bench -mindepth 2 -maxdepth 2 -type f -name 'bench_*' -perm -u+x | sort); do \
 	   echo "== $$b"; $(XVFB) "$$b" || { echo "$$b failed"; status=1; }; \
-	 done; exit $$status
+	 done; \
+	 $(XVFB) python3 bench/mainwindow/inicio_janela.py $(BUILD)/src/tavuko 7 || status=1; \
+	 exit $$status
 
 clean:
 	rm -rf $(BUILD)

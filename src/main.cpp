@@ -2,11 +2,13 @@
 #include "Atualizacao.h"
 #include "CAplicacao3d.h"
 #include "CInicio.h"
-#include "CJanelaProvisoria.h"
 #include "CParametros.h"
 #include "CodecNomesArquivo.h"
+#include "VUXQuilm.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QSplashScreen>
 
@@ -55,10 +57,23 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     {
-        CJanelaProvisoria janela;
+        VUXQuilm janela;
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);
+        // The start-up benchmark: with TAVUKO_TEMPO_INICIO naming a file, the monotonic
+        // clock's reading once the window is on screen is written there and the program ends.
+        const QByteArray arquivoTempo = qgetenv("TAVUKO_TEMPO_INICIO");
+        if (!arquivoTempo.isEmpty()) {
+            QCoreApplication::processEvents();
+            QFile saida(QFile::decodeName(arquivoTempo));
+            if (saida.open(QIODevice::WriteOnly)) {
+                QElapsedTimer relogio;   // CLOCK_MONOTONIC: the benchmark reads the same clock
+                relogio.start();
+                saida.write(QByteArray::number(relogio.msecsSinceReference()) + "\n");
+            }
+            return 0;
+        }
         resultado = aplicacao->exec();
     }
     splash.reset();

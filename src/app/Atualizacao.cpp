@@ -133,31 +133,6 @@ bool substituirExecutavel(const QString& novo)
     return true;
 }
 
-// A choice with a check box through the installed asker (see IPerguntaComMarcacao).
-int escolhaComMarcacao(const QString& texto, const QStringList& botoes, const QString& marcacao,
-                       const QString& dica, bool* marcada)
-{
-    Perguntador* perguntador = Perguntador::atual();
-    if (auto* extensao = dynamic_cast<IPerguntaComMarcacao*>(perguntador))
-        return extensao->escolhaComMarcacao(QMessageBox::Question, nullptr, QString(), texto, botoes, marcacao,
-                                            dica, marcada);
-    if (typeid(*perguntador) != typeid(Perguntador))
-        return perguntador->escolha(QMessageBox::Question, nullptr, QString(), texto, botoes, 0);
-
-    QMessageBox caixa;
-    caixa.setText(texto);
-    const QMessageBox::ButtonRole papeis[] = {QMessageBox::YesRole, QMessageBox::NoRole, QMessageBox::ActionRole};
-    QList<QAbstractButton*> criados;
-    for (int i = 0; i < botoes.size(); ++i)
-        criados << caixa.addButton(botoes[i], papeis[qMin(i, 2)]);
-    auto* caixaMarcacao = new QCheckBox(marcacao);
-    caixaMarcacao->setChecked(*marcada);
-    caixaMarcacao->setToolTip(dica);
-    caixa.setCheckBox(caixaMarcacao);
-    caixa.exec();
-    *marcada = caixaMarcacao->isChecked();
-    return criados.indexOf(caixa.clickedButton());
-}
 }
 
 void consultarMensagens(const QString& evento)
@@ -358,7 +333,7 @@ bool perguntarAtualizacaoInicio()
                                 textoIdioma(QStringLiteral("Não"), QStringLiteral("No")),
                                 textoIdioma(QStringLiteral("Lembrar amanhã"), QStringLiteral("Remember tomorrow"))};
     bool atualizadorPadrao = true;
-    const int escolha = escolhaComMarcacao(texto, botoes,
+    const int escolha = perguntarComMarcacao(texto, botoes,
                                            textoIdioma(QStringLiteral("Usar atualizador padrão"), QStringLiteral("Use default updater")),
                                            textoIdioma(QStringLiteral("Desmarque se o atualizador principal falhar"),
                                                        QStringLiteral("Uncheck if default updater fails")),

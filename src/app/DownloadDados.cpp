@@ -165,7 +165,7 @@ QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome)
     return local;
 }
 
-void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
+bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
                                 const QString& pastaDestino, const QString& subpasta, QWidget* pai)
 {
     // Local paths of the entries, or empty for refused names.
@@ -202,6 +202,9 @@ void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         dialogo = criarDialogoProgresso(total, pai);
 
     const QString servidorWeb = CServidores::servidorWeb();
+    bool completo = true;
+    for (const QString& local : locais)
+        completo = completo && !local.isEmpty();
     qint64 soma = 0;
     for (int i = 0; i < lista.arquivos.size(); ++i) {
         if (!prepararEntrada(i))
@@ -218,50 +221,73 @@ void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         f.replace(QLatin1Char(' '), QStringLiteral("%20"));
         const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
         const QString& local = locais[i];
-        if (baixarArquivo(url, local) != 0 && baixarArquivo(url, local) != 0)
+        if (baixarArquivo(url, local) != 0 && baixarArquivo(url, local) != 0) {
+            completo = false;
             continue;
+        }
         definirDataArquivo(local, a.date);
     }
     if (dialogo)
         dialogo->setValue(100);
+    return completo;
 }
 
-void baixarArquivosDados(const QString& id, bool forcado)
+namespace {
+int numeroListaDados(const QString& id) { return id == QLatin1String("tavuko") ? 7 : 2; }
+}
+
+bool baixarArquivosDados(const QString& id, bool forcado)
 {
     CParametros* p = CParametros::getInstancia();
-    const int n = id == QLatin1String("tavuko") ? 7 : 2;
+    const int n = numeroListaDados(id);
     const QString sufixo = id + QLatin1Char('-') + QString::number(n);
     const QString marcador = p->caminhoDados(QStringLiteral("DataDownload-") + sufixo + QStringLiteral("-b.txt"));
 
     if (!forcado) {
         const QFileInfo info(marcador);
         if (info.exists() && !(info.lastModified().addDays(7).date() < QDate::currentDate()))
-            return;
+            return true;
     } else {
         QFile::remove(p->caminhoDados(QStringLiteral("atualizar-") + sufixo + QStringLiteral(".xml")));
     }
 
     CListaArquivosServidor lista;
     sincronizarPastaServidor(lista, n, id);
-    baixarArquivosComProgresso(lista, id, p->pastaDados);
+    const bool completo = baixarArquivosComProgresso(lista, id, p->pastaDados);
     if (lista.temArqs) {
         QFile arquivo(marcador);
         if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
             arquivo.write(QDate::currentDate().toString(Qt::TextDate).toUtf8() + "\n");
     }
+    return lista.temArqs && completo;
 }
 
-void baixarArquivosDados(const std::string& id, bool forcado)
+bool baixarArquivosDados(const std::string& id, bool forcado)
 {
-    baixarArquivosDados(QString::fromStdString(id), forcado);
+    return baixarArquivosDados(QString::fromStdString(id), forcado);
 }
 
-void baixarArquivosDados(const char* id, bool forcado)
+bool baixarArquivosDados(const char* id, bool forcado)
 {
-    baixarArquivosDados(QString::fromUtf8(id), forcado);
+    return baixarArquivosDados(QString::fromUtf8(id), forcado);
 }
 
-void atualizarArquivoDados(const QString& nome)
+bool baixarArquivosDadosEm(const QString& id, const QString& pastaDestino)
+{
+    CParametros* p = CParametros::getInstancia();
+    const int n = numeroListaDados(id);
+    QFile::remove(p->caminhoDados(QStringLiteral("atualizar-") + id + QLatin1Char('-') + QString::number(n)
+                                  + QStringLiteral(".xml")));
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, n, id);
+    QString destino = pastaDestino;
+    if (!destino.endsWith(QLatin1Char('/')))
+        destino += QLatin1Char('/');
+    const bool completo = baixarArquivosComProgresso(lista, id, destino);
+    return lista.temArqs && completo;
+}
+
+bool atualizarArquivoDados(const QString& nome)
 {
     CParametros* p = CParametros::getInstancia();
     const QString novo = p->caminhoDados(nome + QStringLiteral(".new"));
@@ -269,20 +295,23 @@ void atualizarArquivoDados(const QString& nome)
                         + QStringLiteral("/install/tavuko/Dados5/%1?dt=%2")
                               .arg(nome, QDateTime::currentDateTime().toString(QStringLiteral("mmss")));
     if (baixarArquivo(url, novo) != 0)
-        return;
+        return false;
     QString antigo = p->caminhoDados(nome + QStringLiteral(".old"));
     QString atual = p->caminhoDados(nome);
     antigo.remove(QStringLiteral(".deploy"));
     atual.remove(QStringLiteral(".deploy"));
-    if (substituirArquivo(novo, atual, antigo))
-        QFile::remove(novo);
+    if (!substituirArquivo(novo, atual, antigo))
+        return false;
+    QFile::remove(novo);
+    return true;
 }
 
-void baixarPresetsRealistic()
+bool baixarPresetsRealistic()
 {
-    atualizarArquivoDados(QStringLiteral("Realistic/AppearancePresets.xml.deploy"));
-    atualizarArquivoDados(QStringLiteral("Realistic/CameraPresets.xml.deploy"));
-    atualizarArquivoDados(QStringLiteral("Realistic/LightingPresets.xml.deploy"));
+    bool ok = atualizarArquivoDados(QStringLiteral("Realistic/AppearancePresets.xml.deploy"));
+    ok = atualizarArquivoDados(QStringLiteral("Realistic/CameraPresets.xml.deploy")) && ok;
+    ok = atualizarArquivoDados(QStringLiteral("Realistic/LightingPresets.xml.deploy")) && ok;
+    return ok;
 }
 
 void baixarArquivosRuntime()

@@ -26,8 +26,9 @@ CArquivoServidor lerArquivoServidor(CListaArquivosServidor& lista, QXmlStreamRea
 
 // Downloads the files of the list that are missing under pastaDestino (for "cursos" and
 // "exemplos" also those whose size or date differ), with a progress dialog when there is
-// anything to fetch. Names that would leave pastaDestino are refused.
-void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
+// anything to fetch. Names that would leave pastaDestino are refused. True when every
+// listed file is there afterwards (already present or downloaded).
+bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
                                 const QString& pastaDestino, const QString& subpasta = QString(),
                                 QWidget* pai = nullptr);
 
@@ -37,16 +38,22 @@ void baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
 QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome);
 
 // The weekly download of an application's data files (forced: now, with a fresh list).
-void baixarArquivosDados(const QString& id, bool forcado);
-void baixarArquivosDados(const std::string& id, bool forcado);
-void baixarArquivosDados(const char* id, bool forcado);
+// True when the file list was fetched and every listed file is there (also when the week
+// has not passed and nothing was asked).
+bool baixarArquivosDados(const QString& id, bool forcado);
+bool baixarArquivosDados(const std::string& id, bool forcado);
+bool baixarArquivosDados(const char* id, bool forcado);
+// A forced download of the id's data files into another folder (the data folder layout
+// below it); true when the list was fetched and every file arrived.
+bool baixarArquivosDadosEm(const QString& id, const QString& pastaDestino);
 
 // Replaces one data file (name relative to the data folder, ending ".deploy") by the
-// server's copy, keeping the previous one as ".old". A failed download changes nothing.
-void atualizarArquivoDados(const QString& nome);
+// server's copy, keeping the previous one as ".old". A failed download changes nothing
+// and gives false.
+bool atualizarArquivoDados(const QString& nome);
 
-// The three preset files of the realistic renderer.
-void baixarPresetsRealistic();
+// The three preset files of the realistic renderer; true when all three were replaced.
+bool baixarPresetsRealistic();
 
 // The runtime files of the application folder (only from a trusted https origin).
 void baixarArquivosRuntime();

@@ -19,3 +19,10 @@ public:
                                    const QString& texto, const QStringList& botoes,
                                    const QString& marcacao, const QString& dica, bool* marcada) = 0;
 };
+
+// Asks through the installed asker: an asker implementing this interface answers itself;
+// another scripted asker answers the plain choice (the check box keeps its state); the
+// standard asker shows a message box with the buttons and the check box. With
+// `papeisAcao` every button has the action role (else yes, no, then action roles).
+int perguntarComMarcacao(const QString& texto, const QStringList& botoes, const QString& marcacao,
+                         const QString& dica, bool* marcada, bool papeisAcao = false);

@@ -18,6 +18,7 @@
 #include "CTemplate.h"
 #include "GravacaoVolume.h"
 #include "IEventListener.h"
+#include "support/OuvinteVazio.h"
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -42,7 +43,7 @@
 namespace {
 
 // The main window as far as applying a position talks to it.
-class OuvinteTeste : public IEventListener
+class OuvinteTeste : public OuvinteVazio<IEventListener>
 {
 public:
     CControleExame* controle = nullptr;

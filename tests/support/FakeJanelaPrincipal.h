@@ -3,6 +3,7 @@
 #pragma once
 
 #include "IJanelaPrincipal.h"
+#include "OuvinteVazio.h"
 
 #include <QList>
 
@@ -10,7 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class FakeJanelaPrincipal : public IJanelaPrincipal
+class FakeJanelaPrincipal : public OuvinteVazio<IJanelaPrincipal>
 {
 public:
     QStringList chamadas;
@@ -33,6 +34,7 @@ public:
         chamadas << "atorAdicionado()";
     }
     void atualizaEstadoToolbar() override { chamadas << "atualizaEstadoToolbar()"; }
+    using OuvinteVazio<IJanelaPrincipal>::setCursorCorte;
     void setCursorCorte(int tipo, CCorte2d* corte) override
     {
         chamadas << QString("setCursorCorte(%1,%2)").arg(tipo).arg(corte ? "corte" : "null");

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Copies the theme icons the main window maps its tool buttons onto from Debian's
+# adwaita-icon-theme (CC-BY-SA 3.0 / LGPL-3, see resources/LICENCA-ICONES.txt) into
+# resources/icones/, recoloured light grey for the dark style sheet. Run it again after
+# changing the list; the copies are committed so that the build does not need the theme.
+set -e
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+tema=/usr/share/icons/Adwaita/scalable
+destino="$raiz/resources/icones"
+mkdir -p "$destino"
+# destination name = theme icon (category/name)
+while read -r nome origem; do
+  [ -n "$nome" ] || continue
+  sed -e 's/#2e3436/#d6d6d6/g; s/#222222/#d6d6d6/g; s/#474747/#d6d6d6/g; s/#2e3434/#d6d6d6/g' \
+      "$tema/$origem-symbolic.svg" > "$destino/$nome.svg"
+done <<LISTA
+inicio actions/go-home
+abrir actions/document-open
+salvar actions/document-save
+exportar actions/document-send
+laudo mimetypes/x-office-document
+imprimir devices/printer
+mosaico actions/view-grid
+cortar actions/edit-cut
+capturar devices/camera-photo
+filmar devices/camera-video
+imagens places/folder-pictures
+exibir categories/preferences-system
+seta-direita actions/go-next
+seta-esquerda actions/go-previous
+cursor devices/input-mouse
+camera devices/camera-web
+ajustes actions/open-menu
+espelhar actions/object-flip-horizontal
+nao ui/checkbox
+sim actions/object-select
+executar actions/system-run
+pdf mimetypes/x-office-document
+jpeg mimetypes/image-x-generic
+bmp mimetypes/image-x-generic
+editar actions/document-edit
+visualizar actions/document-print-preview
+gerar actions/media-playback-start
+gerar-passo actions/media-skip-forward
+ligado actions/view-reveal
+desligado actions/view-conceal
+poligono actions/view-app-grid
+navegar actions/find-location
+LISTA

@@ -1,0 +1,51 @@
+#include "IconesTavuko.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+static void iniciarRecursosIcones() { Q_INIT_RESOURCE(icones); }
+
+namespace {
+// File name of the windows' resource path (lower case) -> icon of resources/icones.
+const QHash<QString, QString>& tabela()
+{
+    static const QHash<QString, QString> t = {
+        {"home", "inicio"},          {"abrir", "abrir"},           {"salvar", "salvar"},
+        {"export", "exportar"},      {"laudo", "laudo"},           {"printer32", "imprimir"},
+        {"large-tiles", "mosaico"},  {"pan", "pan"},               {"oclusao", "oclusao"},
+        {"cortar", "cortar"},        {"linhasvert", "linhasvert"}, {"navegar", "navegar"},
+        {"save-32x32", "capturar"},  {"juntar", "juntar"},         {"filmar", "filmar"},
+        {"imagens-64", "imagens"},   {"exibir", "exibir"},         {"seta_dir", "seta-direita"},
+        {"seta_esq", "seta-esquerda"}, {"cursor", "cursor"},       {"pontos", "pontos"},
+        {"medida", "medida"},        {"seta", "seta"},             {"linhas", "linha"},
+        {"desenhar", "curva"},       {"camera", "camera"},         {"ator", "ator"},
+        {"brilho", "brilho"},        {"mpr", "mpr"},               {"angular", "angular"},
+        {"ajustes", "ajustes"},      {"realistic", "realistic"},   {"espelhar", "espelhar"},
+        {"nao", "nao"},              {"sim", "sim"},               {"run", "executar"},
+        {"pdf", "pdf"},              {"jpeg", "jpeg"},             {"bmp", "bmp"},
+        {"gerarimagens", "gerar"},   {"gerarimagenspassopasso", "gerar-passo"},
+        {"editarrelatorio", "editar"}, {"visualizaimpressao", "visualizar"},
+        {"vorlen", "vorlen"},        {"ligado", "ligado"},         {"desligado", "desligado"},
+        {"poligono", "poligono"},
+    };
+    return t;
+}
+}
+
+QString recursoIconeTavuko(const QString& caminhoRecurso)
+{
+    const QString nome = QFileInfo(caminhoRecurso).completeBaseName().toLower();
+    const auto it = tabela().constFind(nome);
+    return it == tabela().constEnd() ? QString() : QStringLiteral(":/icones/%1.svg").arg(*it);
+}
+
+QIcon iconeTavuko(const QString& caminhoRecurso)
+{
+    static const bool iniciado = (iniciarRecursosIcones(), true);
+    (void)iniciado;
+    if (caminhoRecurso.startsWith(QLatin1Char(':')) && QFile::exists(caminhoRecurso))
+        return QIcon(caminhoRecurso);
+    const QString recurso = recursoIconeTavuko(caminhoRecurso);
+    return recurso.isEmpty() ? QIcon() : QIcon(recurso);
+}

@@ -1,0 +1,478 @@
+#include "VUXQuilm.h"
+
+#include "CBuildPST.h"
+#include "CContexto.h"
+#include "CControleExame.h"
+#include "CDescricaoPST.h"
+#include "CListaAtores.h"
+#include "CObliquoWidget.h"
+#include "CParametros.h"
+#include "CRecentesPST.h"
+#include "CRegiaoPST.h"
+#include "CVectorWidget.h"
+#include "CfrmOclusograma.h"
+#include "ConexoesForm.h"
+#include "DownloadDados.h"
+#include "IconesTavuko.h"
+#include "ListarArquivos.h"
+#include "RegistroJanelas.h"
+#include "Rotinas.h"
+#include "Ui_VUXQuilm.h"
+#include "frmAngulacao.h"
+
+#include <vtkObject.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSplashScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+VUXQuilm::VUXQuilm()
+    : QMainWindow(nullptr)
+{
+    construir();
+}
+
+VUXQuilm::~VUXQuilm()
+{
+    delete ui;
+}
+
+void VUXQuilm::mostraLoading(int n)
+{
+    progressoConstrucao.append(n);
+    if (!splash)
+        return;
+    splash->showMessage(QStringLiteral("Loading %0%...").arg(n), Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void VUXQuilm::construir()
+{
+    CParametros* p = CParametros::getInstancia();
+
+    // COM has no counterpart here; the window registers itself in the global context.
+    gContexto.setJanelaPrincipal(this);
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("splash"))
+            splash = qobject_cast<QSplashScreen*>(w);
+    anonimo = false;
+    janelaGravacao = 0;
+    quadroVideo = 0;
+    relogioVideo = nullptr;
+    iconeBandeja = nullptr;
+
+    setAcceptDrops(true);
+    mostraLoading(1);
+
+    ui = new Ui_VUXQuilm();
+    ui->setupUi(this);
+    ui->fmACPontos->hide();
+    ui->fmACFiltros->show();
+    for (QWidget* w : {static_cast<QWidget*>(ui->wgACLuzes), static_cast<QWidget*>(ui->fmeCanalMand),
+                       static_cast<QWidget*>(ui->fmePinos), static_cast<QWidget*>(ui->btnRealistic),
+                       static_cast<QWidget*>(ui->btnRealistic_2), static_cast<QWidget*>(ui->fmeHoldVorlen),
+                       static_cast<QWidget*>(ui->fmeHoldLaudo)})
+        w->hide();
+
+    grabGesture(Qt::PinchGesture);
+    grabGesture(Qt::SwipeGesture);
+    grabGesture(Qt::PanGesture);
+    grabGesture(Qt::TapGesture);
+    grabGesture(Qt::TapAndHoldGesture);
+
+    mostraLoading(5);
+    vtkObject::GlobalWarningDisplayOff();
+    textoDitado = new QTextEdit();
+    laudo = nullptr;
+
+    {
+        QFile estilo(p->getEstilo());
+        if (estilo.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromUtf8(estilo.readAll()));
+        setStyleSheet(QString());
+    }
+    mostraLoading(10);
+
+    if (p->idioma.startsWith(QLatin1String("ar"), Qt::CaseInsensitive))
+        qApp->setLayoutDirection(Qt::RightToLeft);
+
+    if (p->lerValor(QStringLiteral("tryDownload")).isEmpty()) {
+        p->gravarValor(QStringLiteral("tryDownload"), QStringLiteral("S"), true);
+        baixarArquivosDados(p->nomeArquivos.toLower(), false);
+        p->gravarValor(QStringLiteral("tryDownload"), QString(), true);
+    }
+    baixarArquivosDados(QStringLiteral("pludex"), false);
+
+    conectarForm();
+    mostraLoading(15);
+
+    ui->cmbObliquos->clear();
+    struct ItemObliquo
+    {
+        const char* pt;
+        const char* en;
+        int dado;
+        const char* icone;
+    };
+    const ItemObliquo itens[] = {
+        {"MPR - Cortes Ortogonais", "MPR - Orthogonal planes", -1, ":img/img/large-tiles.png"},
+        {"PAN Sup- Cortes em Curva", "PAN - upper - Curved", 1, ":img/img/pan.png"},
+        {"PAN Inf- Cortes em Curva", "PAN - lower - Curved", 2, ":img/img/pan.png"},
+        {"ATM - Cortes personalizados", "ATM - Personalized", 7, ":img/img/poligono.png"},
+        {"Outros...", "More...", -2, ":img/img/Angular.png"},
+    };
+    for (const ItemObliquo& i : itens)
+        ui->cmbObliquos->addItem(textoIdioma(QString::fromLatin1(i.pt), QString::fromLatin1(i.en)), i.dado);
+    for (int i = 0; i < 5; ++i)
+        ui->cmbObliquos->setItemIcon(i, iconeTavuko(QString::fromLatin1(itens[i].icone)));
+    connect(ui->cmbObliquos, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbObliquoClick(QString)));
+
+    mostraLoading(20);
+    botaoRealistic = ui->btnRealistic;
+    botaoRealistic2 = ui->btnRealistic_2;
+    ui->btnCanalCor->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0)"));
+    ui->btnCanalCor->setAutoFillBackground(true);
+    controleExame = nullptr;
+    listaFiltros = nullptr;
+    janelaImagem = nullptr;
+    build = new CBuildPST();
+
+    ui->btnACCPontos->setText(textoIdioma(QStringLiteral("Pontos"), QStringLiteral("Landmarks")));
+    ui->btnACCLuzes->setText(textoIdioma(QStringLiteral("Luzes"), QStringLiteral("Lights")));
+    ui->btnACCFiltros->setText(textoIdioma(QStringLiteral("Filtros"), QStringLiteral("Filters")));
+    ui->btnACCElementos->setText(textoIdioma(QStringLiteral("Elementos"), QStringLiteral("Elements")));
+    ui->btnACCCanal->setText(textoIdioma(QStringLiteral("Vetores"), QStringLiteral("Vectors")));
+    mostraLoading(25);
+
+    p->traduzirControles(this);
+    mostraLoading(27);
+    mostraLoading(30);
+
+    oclusograma = new CfrmOclusograma(this);
+    oclusograma->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    connect(oclusograma->cmbReposicao, SIGNAL(currentIndexChanged(QString)), this, SLOT(selecionaReposicao(QString)));
+    for (QWidget* b : {oclusograma->btnkelvraInf, oclusograma->btnkelvraSup, oclusograma->btnAtualInf,
+                       oclusograma->btnAtualSup, oclusograma->btnReplicaSup, oclusograma->btnReplicaInf})
+        connect(b, SIGNAL(clicked()), this, SLOT(botoesOclusograma()));
+    for (QWidget* s : {oclusograma->dsbSupX, oclusograma->dsbSupY, oclusograma->dsbInfX, oclusograma->dsbInfY,
+                       oclusograma->dsbGiroSup, oclusograma->dsbGiroInf})
+        connect(s, SIGNAL(valueChanged(QString)), this, SLOT(spinBoxOclusograma(QString)));
+    for (QWidget* w : {ui->widAxi2, ui->widCoro2, ui->widOutras, ui->widAtm, ui->widOclusao})
+        w->hide();
+    oclusograma->hide();
+    mostraLoading(33);
+
+    ui->btnPan->hide();
+    ui->actionAngular_pelo_PSM->setVisible(false);
+    ui->btnMpr->setToolTip(textoIdioma(QStringLiteral("Rastreamento"), QStringLiteral("Tracking")));
+    ui->tabWidget->setTabText(5, QStringLiteral("Viewer"));
+    mostraLoading(36);
+
+    criarJanelasVista();
+
+    mostraLoading(46);
+    criarSplitters();
+    setDisposicao(0);
+    mostraLoading(51);
+
+    splitterPrincipal->addWidget(ui->widOclusao);
+    splitterPrincipal->addWidget(splitterDireito);
+    splitterPrincipal->setSizes({100, 100});
+    ui->widJanelasVtk->layout()->addWidget(splitterPrincipal);
+
+    ui->fmeHoldVorlen->setLayout(new QVBoxLayout());
+    grdRegiao = build->getRegioes()->criarTabela(ui->fmeHoldVorlen);
+    grdDescricao = build->getDescricoes()->criarTabela(ui->fmeHoldVorlen);
+    auto* txtLine = new QLineEdit(ui->fmeHoldVorlen);
+    txtLine->setObjectName(QStringLiteral("txtLine"));
+    txtLine->installEventFilter(this);
+    ui->fmeHoldVorlen->layout()->addWidget(grdRegiao);
+    ui->fmeHoldVorlen->layout()->addWidget(txtLine);
+    ui->fmeHoldVorlen->layout()->addWidget(grdDescricao);
+    ui->btnACCVorlen->show();
+    connect(grdRegiao, SIGNAL(pressed(const QModelIndex&)), this, SLOT(grdRegiaoClick(const QModelIndex&)));
+    connect(grdDescricao, SIGNAL(pressed(const QModelIndex&)), this, SLOT(grdDescricaoClick(const QModelIndex&)));
+
+    mostraLoading(56);
+    carregarMenusExecucao();
+    mostraLoading(58);
+    mostraLoading(60);
+
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    {
+        const QString icone = QGuiApplication::applicationDisplayName() + QStringLiteral(".png");
+        if (QFileInfo::exists(icone))
+            setWindowIcon(QIcon(icone));
+        else
+            setWindowIcon(QIcon(QStringLiteral(":/img/img/tavuko.png")));
+    }
+
+    ui->grdPontos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->grdPontos->setSelectionMode(QAbstractItemView::SingleSelection);
+    mostraLoading(64);
+    mostraLoading(66);
+
+    for (QAction* a : {ui->actionCarregar, ui->actionGerarSlides, ui->actionLimpar_Pontos,
+                       ui->actionInserir_Modelo_Superior, ui->actionInserir_Modelo_Inferior,
+                       ui->actionInserir_Fotos_An_Facial, ui->actionInserir_Fotos_do_Modelo})
+        a->setVisible(false);
+    mostraLoading(71);
+
+    logSistema = false;
+    aplicarOclusograma = true;
+    ui->lstGaleria->setEnabled(false);
+    if (!p->idioma.toLower().startsWith(QLatin1String("pt"))) {
+        ui->lblAjuda->setHtml(QStringLiteral(
+            "<br><strong>Help window</strong><br><br>Check here what should be done for each step!"));
+        ui->txtComentarios->setHtml(QStringLiteral("<br><strong>Comments</strong><br><br>Type your comments here!"));
+    }
+
+    ui->menuPadroes->clear();
+    mostraLoading(76);
+    for (const QString& arquivo : listarArquivos(p->caminhoDados(QStringLiteral("filtros/")), QStringLiteral("*.f2d"))) {
+        auto* a = new QAction(QFileInfo(arquivo).fileName(), this);
+        connect(a, SIGNAL(triggered()), this, SLOT(carregaFiltro2d()));
+        ui->menuPadroes->addAction(a);
+    }
+
+    mostraLoading(81);
+    selecionaFase(ui->tvwFases->currentItem(), 0);
+    ui->btnAngular->setToolTip(textoIdioma(QStringLiteral("Angular planos"), QStringLiteral("Angulate planes")));
+    ui->btnAngular_Canal->setToolTip(textoIdioma(QStringLiteral("Angular planos"), QStringLiteral("Angulate planes")));
+    ui->btnTexto->setToolTip(textoIdioma(QStringLiteral("Texto Livre"), QStringLiteral("Free Text")));
+    // The form's sheet uses white text on the dark strip; the tool tip keeps black text.
+    ui->btnTexto->setStyleSheet(QStringLiteral(
+        "QToolButton {color: rgb(255, 255, 255);font: 75 italic 18pt \"Times New Roman\"; }"
+        "QToolTip {border: 0px;        color: rgb(0, 0, 0);}"));
+    ui->btnRealistic->setToolTip(QStringLiteral("Realistic"));
+    ui->btnRealistic_2->setToolTip(QStringLiteral("Realistic"));
+    mostraLoading(86);
+
+    if (p->lerValor(QStringLiteral("RecolherPainel")) == QLatin1String("S")) {
+        ui->widRightframe->hide();
+        ui->btnPainelDireito->setIcon(iconeTavuko(QStringLiteral(":/img/img/seta_esq.png")));
+    }
+
+    {
+        const QPixmap titulo(QStringLiteral(":/img/img/%0bar.png").arg(p->nomeArquivos.toLower()));
+        if (!titulo.isNull())
+            ui->lblImagemTitulo->setPixmap(titulo);
+        QString versao = QCoreApplication::applicationVersion();
+        if (p->lerValor(QStringLiteral("ExisteAtualizacaoBeta")) == QLatin1String("S")) {
+            versao += QLatin1Char('*');
+            ui->lblVersao->setToolTip(QString::fromUtf8(u8"Versão Beta Disponível "));
+            ui->lblVersao->setStyleSheet(QStringLiteral("QLabel { color : yellow; }"));
+        }
+        ui->lblVersao->setText(versao);
+        const QPixmap logo(QStringLiteral(":/img/img/tavuko.png"));
+        if (!logo.isNull())
+            ui->lblFrag->setPixmap(logo.scaledToHeight(34, Qt::SmoothTransformation));
+    }
+
+    p->registrarJanela(this);
+    mostraLoading(91);
+
+    ui->lstRotinas->setLayoutDirection(Qt::LeftToRight);
+    ui->lstRotinas->setIconSize(QSize(50, 50));
+    ui->lstRotinas->setResizeMode(QListView::Adjust);
+    ui->lstRotinas->setLayoutMode(QListView::SinglePass);
+    ui->lstRotinas->setViewMode(QListView::IconMode);
+    ui->lstRotinas->setModelColumn(0);
+    ui->menuRotinas->clear();
+    for (const QString& nome : listarRotinasPadrao()) {
+        auto* item = new QListWidgetItem(nome, ui->lstRotinas);
+        item->setToolTip(nome);
+        item->setData(Qt::StatusTipRole, nome);
+        const QString figura = p->caminhoDados(QStringLiteral("/rotinas/"), nome, QStringLiteral(".jpg"));
+        item->setIcon(QFileInfo::exists(figura) ? QIcon(figura) : iconeTavuko(QStringLiteral(":/img/img/run.png")));
+        auto* a = new QAction(nome, this);
+        a->setData(nome);
+        connect(a, SIGNAL(triggered()), this, SLOT(abreRotina()));
+        ui->menuRotinas->addAction(a);
+    }
+
+    mostraLoading(96);
+    angulacao = new frmAngulacao(this);
+
+    atualizaEstadoToolbar();
+    mostraLoading(100);
+
+    QScreen* tela = QGuiApplication::screens().value(0);
+    const QRect geometriaTela = tela ? tela->geometry() : QRect(0, 0, 1920, 1080);
+    QRect padrao(2, 35, geometriaTela.width(), geometriaTela.height());
+    p->restaurarJanela(QStringLiteral("principal"), &padrao, this);
+    if (padrao.width() < 1600)
+        ui->cmbObliquos->hide();
+}
+
+void VUXQuilm::conectarForm()
+{
+    // Custom context menus before the connections of their lists.
+    for (QWidget* w : {static_cast<QWidget*>(ui->lstAtores), static_cast<QWidget*>(ui->grdAvaliacao),
+                       static_cast<QWidget*>(ui->tvwFases), static_cast<QWidget*>(ui->tvwTemplates)})
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->lstGaleria->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->lstGaleria->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ui->lstCanal->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    for (const ConexaoForm& c : conexoesForm()) {
+        const QString nome = QString::fromLatin1(c.remetente);
+        QObject* remetente = nullptr;
+        if (nome == QLatin1String("grdPontos#header"))
+            remetente = ui->grdPontos->horizontalHeader();
+        else
+            remetente = findChild<QObject*>(nome);
+        if (!remetente) {
+            gravarLog(QStringLiteral("Conexao sem remetente: ") + nome);
+            continue;
+        }
+        const QByteArray sinal = QByteArray("2") + c.sinal;
+        const QByteArray slot = QByteArray("1") + c.slot;
+        connect(remetente, sinal.constData(), this, slot.constData());
+    }
+
+    if (!CParametros::getInstancia()->giroVolume)
+        ui->btnAngular->hide();
+    for (QAction* a : {ui->actionAngular_Eixo, ui->actionAngular_3, ui->actionAngular_4, ui->actionMP4})
+        a->setVisible(false);
+    ui->menuInterpolacao->menuAction()->setVisible(false);
+
+    ui->txtComentarios->installEventFilter(this);
+    ui->txtPesquisaAvaliacao->installEventFilter(this);
+    ui->txtPesquisarPonto->installEventFilter(this);
+    ui->actionSite_do_kelvra->setText(QStringLiteral("Site do sistema"));
+    ui->chkPosicaoLinhas->setText(textoIdioma(QStringLiteral("Com Linhas"), QStringLiteral("With Lines")));
+}
+
+void VUXQuilm::criarSplitters()
+{
+    splitterPrincipal = new QSplitter(Qt::Horizontal);
+    splitterDireito = new QSplitter(Qt::Vertical);
+    splitterDireito->setStretchFactor(1, 1);
+    splitterDireito->setStyleSheet(QStringLiteral("QSplitter::handle {\t\tbackground: #343434; }"));
+    splitterSuperior = new QSplitter(Qt::Horizontal);
+    splitterSuperior->setStretchFactor(1, 1);
+    splitterInferior = new QSplitter(Qt::Horizontal);
+    splitterInferior->setStretchFactor(1, 1);
+    splitterDireito->addWidget(splitterSuperior);
+    splitterDireito->addWidget(splitterInferior);
+    splitterExtra1 = new QSplitter(Qt::Horizontal);
+    splitterExtra1->setStretchFactor(1, 1);
+    splitterExtra1->hide();
+    splitterExtra2 = new QSplitter(Qt::Horizontal);
+    splitterExtra2->setStretchFactor(1, 1);
+    splitterExtra2->hide();
+    quadroExtra = new QFrame();
+    quadroExtra->setLayout(new QVBoxLayout());
+}
+
+void VUXQuilm::carregarMenusExecucao()
+{
+    // Recent studies.
+    ui->menuRecentes->clear();
+    if (CRecentesPST* recentes = build->getRecentes()) {
+        for (const QString& caminho : recentes->lista()) {
+            auto* a = ui->menuRecentes->addAction(caminho);
+            connect(a, SIGNAL(triggered()), this, SLOT(abreRecentes()));
+        }
+    }
+    // Video links.
+    ui->menuVideos->clear();
+    for (const CVideoTutorial& v : carregarListaVideos()) {
+        auto* a = ui->menuVideos->addAction(v.nome);
+        a->setData(v.link);
+        connect(a, SIGNAL(triggered()), this, SLOT(abreLinkVideo()));
+    }
+}
+
+int VUXQuilm::podeExecutar(const QString& arquivo)
+{
+    nomeArquivoAbrir = arquivo;
+    showMaximized();
+    if (arquivo.isEmpty())
+        abrirJanelaRegistrada(QStringLiteral("frmInicio"), this);
+    else
+        reabrir(QFile::encodeName(arquivo).constData());
+    return 0;
+}
+
+void VUXQuilm::closeEvent(QCloseEvent* evento)
+{
+    const QRect g = geometry();
+    CParametros::getInstancia()->salvarJanela(QStringLiteral("principal"), g.x(), g.y(), g.width(), g.height());
+    evento->accept();
+    QCoreApplication::quit();
+}
+
+void VUXQuilm::semEfeito(const char* nome)
+{
+    gravarLog(QStringLiteral("Funcao ainda sem efeito nesta versao: ") + QString::fromLatin1(nome));
+}
+
+CFormBuilder* VUXQuilm::janelaDoTipo(int tipo) const
+{
+    switch (tipo) {
+    case 0: return janela3d;
+    case 1: return janelaCoronal;
+    case 2: return janelaSagital;
+    case 3: return janelaAxial;
+    case 4: return janelaPan;
+    case 8: return janelaCortes;
+    case 101: return janelaSorriso;
+    case 103: return janelaAxial2;
+    case 203: return janelaAxial3;
+    default: return nullptr;
+    }
+}
+
+QWidget* VUXQuilm::containerDoTipo(int tipo) const
+{
+    switch (tipo) {
+    case 0: return ui->wid3d;
+    case 1: return ui->widCoro;
+    case 2: return ui->widSagi;
+    case 3: return ui->widAxi;
+    case 4: return ui->widPan;
+    case 8: return ui->widCortes;
+    case 101: return ui->widCoro2;
+    case 103: return ui->widAxi2;
+    case 203: return ui->widOclusao;
+    case 500: return ui->widOutras;
+    default: return nullptr;
+    }
+}
+
+void VUXQuilm::definirControleExame(CControleExame* controle)
+{
+    controleExame = controle;
+    CParametros::getInstancia()->controleExame = controle;
+    gContexto.setControle(controle);
+    if (controle)
+        controle->criarListaAtores(this);
+}

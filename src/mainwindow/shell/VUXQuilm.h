@@ -1,0 +1,305 @@
+// VUXQuilm: the main window.
+//
+// A QMainWindow that implements the callback interface IEventListener (through
+// IJanelaPrincipal, which adds what gContexto forwards). The constructor turns the form
+// (Ui_VUXQuilm) into the working window in a fixed order, reporting its progress 1..100
+// on the splash screen: form, style sheet, data downloads, connections, project data
+// store, side panels, the nine view windows in their containers, the pane splitters,
+// run-time menus, registration as the listener, toolbar refresh and stored geometry.
+//
+// Every menu action and tool button ends in the command dispatcher menuController
+// (VUXQuilmComandos.cpp); the toolbar refresh and the user schema live in
+// VUXQuilmToolbar.cpp. The feature slots that later parts fill write a log line until
+// then. GUI thread only.
+#pragma once
+
+#include "IJanelaPrincipal.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class CBuildPST;
+class CControleExame;
+class CFormBuilder;
+class CfrmLaudoDinamico;
+class CfrmOclusograma;
+class frmAngulacao;
+class QElapsedTimer;
+class QFrame;
+class QListWidget;
+class QListWidgetItem;
+class QSplashScreen;
+class QSplitter;
+class QSystemTrayIcon;
+class QTableWidget;
+class QTextEdit;
+class QTreeWidgetItem;
+class QUrl;
+class Ui_VUXQuilm;
+
+class VUXQuilm : public QMainWindow, public IJanelaPrincipal
+{
+    Q_OBJECT
+public:
+    VUXQuilm();
+    ~VUXQuilm() override;
+
+    // ---- members set by the constructor, in declaration order ----
+    CBuildPST* build = nullptr;
+    QWidget* botaoRealistic = nullptr;
+    QWidget* botaoRealistic2 = nullptr;
+    CfrmOclusograma* oclusograma = nullptr;
+    frmAngulacao* angulacao = nullptr;
+    CControleExame* controleExame = nullptr;
+    bool logSistema = false;
+    bool aplicarOclusograma = true;
+    Ui_VUXQuilm* ui = nullptr;
+    CFormBuilder *janela3d = nullptr, *janelaCoronal = nullptr, *janelaSagital = nullptr, *janelaAxial = nullptr,
+                 *janelaAxial2 = nullptr, *janelaAxial3 = nullptr, *janelaSorriso = nullptr, *janelaCortes = nullptr,
+                 *janelaPan = nullptr;
+    CFormBuilder* janelaImagem = nullptr;
+    QSplitter *splitterPrincipal = nullptr, *splitterDireito = nullptr, *splitterSuperior = nullptr,
+              *splitterInferior = nullptr, *splitterExtra1 = nullptr, *splitterExtra2 = nullptr;
+    QFrame* quadroExtra = nullptr;
+    QList<QString> filtrosVideo;
+    QListWidget* listaFiltros = nullptr;
+    QString arquivoVideo;
+    qint32 quadroVideo = 0;
+    QElapsedTimer* relogioVideo = nullptr;
+    QTableWidget* grdRegiao = nullptr;
+    QTableWidget* grdDescricao = nullptr;
+    CfrmLaudoDinamico* laudo = nullptr;
+    bool anonimo = false;
+    QTextEdit* textoDitado = nullptr;
+    QSplashScreen* splash = nullptr;
+    quint64 janelaGravacao = 0;
+    QSystemTrayIcon* iconeBandeja = nullptr;
+
+    // The progress values the constructor reported, in order (shown on the splash screen
+    // when there is one).
+    QVector<int> progressoConstrucao;
+
+    // ---- IJanelaPrincipal ----
+    QWidget* janela() override { return this; }
+    int podeExecutar(const QString& arquivo) override;
+    void atualizaFrmAngulacao() override;
+    void menuFatiar3d(int lado) override;
+    void updateCmbTamanho(int lado) override;
+
+    // ---- IEventListener, in slot order ----
+    void atorAdicionado(CAtor* ator) override;
+    void PontoSelecionado(int idPonto, int seq) override;
+    void objetoSelecionado(int tipo, int id) override;
+    void empilhaLog(QString* msg) override;
+    void addLog(const QString& msg, int tipo) override;
+    void solicitaCalibragem(double valor) override;
+    void showMessage(const QString& msg, const QString& controle, const QString& parametro1) override;
+    void mensagemTrayIcon(const QString& titulo, const QString& mensagem, const QString& controle) override;
+    void setVisualizacao(int tipo) override;
+    void ativaPosicaoGUI(CFases* fase) override;
+    void objetoAdicionado(int tipo, int id) override;
+    void contextMenuVTK(int lado) override;
+    void addGaleria(const QString& nomeArq) override;
+    void salvarImagemAtual(int tipo) override;
+    bool isPanVisible() override;
+    bool is3dVisible() override;
+    bool isCortesVisible() override;
+    void setCursorCorte(int tipo, CCorte2d* ct) override;
+    void setCursorCorte(int tipo) override;
+    void trocaCorHistograma() override;
+    void disparaAcao(int acao) override;
+    void novoExibirPan(int tipo) override;
+    void duploClick(int janela) override;
+    void atualizaSBR() override;
+    void alternaTipoFiltro(int tipo) override;
+    void atualizaWL() override;
+    void setContainer(int lado) override;
+    void reabrir(const char* arq) override;
+    void fechaProgresso() override;
+    int getOption(int opt) override;
+    void ligarRastreamento() override;
+    void atualizaEstadoToolbar() override;
+    void setDisposicao(int padraoJanela) override;
+    void setFerramentaDescricao(CDescricao* desc, CRegiao* reg) override;
+    void atualizaCameraRealistic() override;
+    void menuController(const QString& ch, const QString& parametros) override;
+    void teclaVTK(int tecla, int tipo) override;
+
+    // ---- services of the shell ----
+    // Shows "Loading %0%..." on the splash screen (bottom centre, white) and records n.
+    void mostraLoading(int n);
+    // The view-window builder of a kind (0, 1, 2, 3, 4, 8, 101, 103, 203), or null.
+    CFormBuilder* janelaDoTipo(int tipo) const;
+    // The pane container of a view kind, or null.
+    QWidget* containerDoTipo(int tipo) const;
+    // The exam controller the study-opening road made current (sets the listener and the
+    // element list); null closes the study as far as the shell is concerned.
+    void definirControleExame(CControleExame* controle);
+    // New scale of an element after a calibration: the answer over the measured distance
+    // scaled back by the current scale; false (scale unchanged) when the answer is not a
+    // positive number or the measured distance is (nearly) 0.
+    // Opens a web page in the desktop's browser (replaceable, so tests open nothing).
+    static std::function<void(const QUrl&)>& abrirEndereco();
+    static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
+                                        double* novaEscala);
+
+public slots:
+    // Undoes the volume's angulation (an IJanelaPrincipal call and a slot of the form).
+    void desfazerAngulacaoGUI() override;
+    // The dispatcher slot: the sender's object name and an empty parameter.
+    virtual void menuController();
+    virtual void menuFatiar3d();
+    virtual void setFerramenta();
+    virtual void mostrarJanela();
+    virtual void btnAccordeonClick();
+    virtual void slotExit();
+    virtual void salvar();
+    virtual void exibirCoronal();
+    virtual void abrirArquivo();
+    virtual void abrirConfig();
+    virtual void abrirDisplay();
+    virtual void cadastroProp();
+    virtual void ativarLog_do_sistema();
+    virtual void carregaFiltro2d();
+    virtual void abreRotina();
+    virtual void abreRecentes();
+    virtual void abreLinkVideo();
+    virtual void messageClicked();
+    virtual void iconActivated(int motivo);
+    virtual void tabPrincipalMudou(int indice);
+    // Feature slots that later parts fill (each writes a log line until then).
+    virtual void novoPonto();
+    virtual void novaRaca();
+    virtual void novaVariavel();
+    virtual void novoPaciente();
+    virtual void novoSlide();
+    virtual void novoFator();
+    virtual void fatorNormalidade();
+    virtual void novoRelatorio();
+    virtual void pontosCalculados();
+    virtual void carregarFiltro();
+    virtual void gerarSlides();
+    virtual void adicionarFiltro();
+    virtual void exibirPanRx();
+    virtual void reiniciarPanClick();
+    virtual void exportaSLT();
+    virtual void converterAtor_MF();
+    virtual void setPino();
+    virtual void limparPontos();
+    virtual void limparMedidas();
+    virtual void salvarComoTemplate();
+    virtual void inserirTemplate();
+    virtual void angularPeloPSM();
+    virtual void exibirGuiasMPR();
+    virtual void atualizarDadosPaci();
+    virtual void verificarAtualizacao_UI();
+    virtual void removeMarcaDagua();
+    virtual void exportaMHD();
+    virtual void abreProcessos();
+    virtual void capturarJanelas();
+    virtual void converter_Separar();
+    virtual void selecionaRotina(QListWidgetItem* item);
+    virtual void contextMenuAtores(QPoint ponto);
+    virtual void contextMenuAvaliacao(QPoint ponto);
+    virtual void contextMenuFases(QPoint ponto);
+    virtual void contextMenuGaleria(QPoint ponto);
+    virtual void contextMenuCanal(QPoint ponto);
+    virtual void adicionarCurva();
+    virtual void removerAvaliacao();
+    virtual void mostrarPontos();
+    virtual void grdPontosClick(const QModelIndex& indice);
+    virtual void clickHeader(int coluna);
+    virtual void grdVideoClick(const QModelIndex& indice);
+    virtual void grdVideoDuploClick(const QModelIndex& indice);
+    virtual void excluirVideo();
+    virtual void novoVideo();
+    virtual void salvarVideo();
+    virtual void gerarVideos();
+    virtual void AbrirImagem();
+    virtual void setCorFundo();
+    virtual void chamaTavuReport();
+    virtual void salvarVetorComo();
+    virtual void posicionar();
+    virtual void angularPelaMPR();
+    virtual void galeriaItemClique(QListWidgetItem* item);
+    virtual void selecionaAvaliacao(QModelIndex indice);
+    virtual void selecionaAtorDuploClique(QListWidgetItem* item);
+    virtual void selecionaAtor(QListWidgetItem* item);
+    virtual void selecionaFase(QTreeWidgetItem* item, int coluna);
+    virtual void faseDuploClique(QTreeWidgetItem* item, int coluna);
+    virtual void selecionaCanal(QListWidgetItem* item);
+    virtual void selecionaCanalDuploClique(QListWidgetItem* item);
+    virtual void setCanalEsp(QString valor);
+    virtual void setCanalTrans(int valor);
+    virtual void setCanalCor();
+    virtual void selecionaCarimbosDuploClique(QListWidgetItem* item);
+    virtual void setTransparencia(int valor);
+    virtual void setAmpliacao(int valor);
+    virtual void setShiftFiltroGUI(int valor);
+    virtual void setShiftAlturaFiltro(int valor);
+    virtual void setShiftPaciente(int valor);
+    virtual void setReducaoRuido(int valor);
+    virtual void setGaussian(int valor);
+    virtual void setTamanhoEsfera(int valor);
+    virtual void sldShiftFiltroGUIRelease();
+    virtual void ajusteFino();
+    virtual void setGiro();
+    virtual void confirmarFase();
+    virtual void addPosicaoGUI();
+    virtual void acoesToolbar();
+    virtual void cmbCanaisClique(QString texto);
+    virtual void cmbAvaliacaoSelecionar(QString texto);
+    virtual void cmbObliquoClick(QString texto);
+    virtual void chkPosicaoCirculo_clicked();
+    virtual void setLuzes(int valor);
+    virtual void aplicarLuz();
+    virtual void selecionaReposicao(QString texto);
+    virtual void botoesOclusograma();
+    virtual void spinBoxOclusograma(QString texto);
+    virtual void grdRegiaoClick(const QModelIndex& indice);
+    virtual void grdDescricaoClick(const QModelIndex& indice);
+
+    // Gives the shown panes of each splitter equal shares.
+    void igualarPaineis();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void construir();
+    void conectarForm();
+    void criarJanelasVista();
+    void criarSplitters();
+    void carregarMenusExecucao();
+    // A slot whose feature is not built yet: one log line with its name.
+    void semEfeito(const char* nome);
+
+    // Dispatcher (VUXQuilmComandos.cpp).
+    bool executarGrupoA(const QString& ch, const QString& parametros);
+    void executarGrupoB(const QString& ch, const QString& parametros);
+    void comandoFlip();
+    void comandoSalvarTzip();
+    void comandoDownloadFiltros();
+    void comandoRedefinirOriginais();
+    void comandoAbrirSTL(const QString& ch);
+    void comandoAtualizarDicomInfo();
+    void comandoMouse();
+    void comandoJanelaInicio();
+
+    // Toolbar (VUXQuilmToolbar.cpp).
+    void atualizarEstadoExame();
+    void aplicarEsquemaToolbar();
+    void ocultarFerramentasVolume();
+    void mostrarControle(QWidget* raiz, const QString& nome, bool visivel);
+    QList<QWidget*> janelasEsquema(const QList<int>& tipos) const;
+
+    QString nomeArquivoAbrir;
+    bool jaExibida = false;
+};

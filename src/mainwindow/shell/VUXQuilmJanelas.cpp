@@ -1,0 +1,109 @@
+// The nine view windows of the panes, the pane arrangement in the splitters and the
+// return of pinned or floating view windows.
+#include "VUXQuilm.h"
+
+#include "CFormBuilder.h"
+#include "CParametros.h"
+#include "CfrmOclusograma.h"
+#include "Ui_VUXQuilm.h"
+
+#include <QLayout>
+#include <QSplitter>
+
+void VUXQuilm::criarJanelasVista()
+{
+    // The builders exist (in their members) before any window is built.
+    for (CFormBuilder** b : {&janela3d, &janelaCoronal, &janelaSagital, &janelaAxial, &janelaPan, &janelaCortes,
+                             &janelaAxial2, &janelaAxial3, &janelaSorriso})
+        *b = new CFormBuilder();
+    struct Janela
+    {
+        int progresso;
+        CFormBuilder* builder;
+        int tipo;
+        QString nome;
+        QWidget* container;
+        bool renderizar;
+    };
+    const Janela janelas[] = {
+        {37, janela3d, 0, QStringLiteral("3d"), ui->wid3d, false},
+        {38, janelaCoronal, 1, QStringLiteral("Coro"), ui->widCoro, false},
+        {39, janelaSagital, 2, QStringLiteral("Sagi"), ui->widSagi, false},
+        {40, janelaAxial, 3, QStringLiteral("Axi"), ui->widAxi, false},
+        {41, janelaPan, 4, QStringLiteral("Pan"), ui->widPan, true},
+        {0, janelaCortes, 8, textoIdioma(QStringLiteral("Cortes"), QStringLiteral("Slices")), ui->widCortes, true},
+        {0, janelaAxial2, 103, QStringLiteral("Axi2"), ui->widAxi2, false},
+        {0, janelaAxial3, 203, QStringLiteral("Axi3"), ui->widOclusao, false},
+        {0, janelaSorriso, 101, QStringLiteral("Sorriso"), ui->widCoro2, false},
+    };
+    for (const Janela& j : janelas) {
+        if (j.progresso)
+            mostraLoading(j.progresso);
+        j.builder->criarJanela(j.tipo, j.nome, j.container, j.tipo == 0);
+        if (j.renderizar)
+            j.builder->renderizar();
+    }
+    ui->widOclusao->layout()->addWidget(oclusograma);
+}
+
+void VUXQuilm::setDisposicao(int padraoJanela)
+{
+    if (padraoJanela != 0) {
+        semEfeito("setDisposicao");
+        return;
+    }
+    // The normal arrangement: 3-D, panoramic, axial and second axial above; sagittal,
+    // coronal, cross-sections and smile below.
+    for (QWidget* w : {ui->wid3d, ui->widPan, ui->widAxi, ui->widAxi2})
+        splitterSuperior->addWidget(w);
+    for (QWidget* w : {ui->widSagi, ui->widCoro, ui->widCortes, ui->widCoro2})
+        splitterInferior->addWidget(w);
+    ui->widPan->hide();
+    ui->widCortes->hide();
+    splitterSuperior->setStretchFactor(1, 1);
+    splitterInferior->setStretchFactor(1, 1);
+    igualarPaineis();
+}
+
+void VUXQuilm::igualarPaineis()
+{
+    for (QSplitter* s : {splitterSuperior, splitterInferior}) {
+        const int largura = qMax(s->width(), 200);
+        int visiveis = 0;
+        for (int i = 0; i < s->count(); ++i)
+            visiveis += !s->widget(i)->isHidden();
+        QList<int> tamanhos;
+        for (int i = 0; i < s->count(); ++i)
+            tamanhos << (s->widget(i)->isHidden() ? 0 : largura / qMax(visiveis, 1));
+        s->setSizes(tamanhos);
+    }
+    const int altura = qMax(splitterDireito->height(), 200);
+    splitterDireito->setSizes({altura / 2, altura / 2});
+}
+
+void VUXQuilm::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (!jaExibida) {
+        jaExibida = true;
+        igualarPaineis();
+    }
+}
+
+void VUXQuilm::setContainer(int lado)
+{
+    QWidget* w = containerDoTipo(lado);
+    QSplitter* alvo = splitterInferior;
+    switch (lado) {
+    case 0:
+    case 4: splitterSuperior->insertWidget(0, w); alvo = splitterSuperior; break;
+    case 3:
+    case 103: splitterSuperior->addWidget(w); alvo = splitterSuperior; break;
+    case 2: splitterInferior->insertWidget(0, w); break;
+    case 1:
+    case 8:
+    case 203: splitterInferior->addWidget(lado == 203 ? ui->widCoro2 : w); break;
+    default: break;
+    }
+    alvo->setStretchFactor(1, 1);
+}

@@ -1,0 +1,356 @@
+// The main window's IEventListener operations and the calls gContexto forwards.
+#include "VUXQuilm.h"
+
+#include "CAtor.h"
+#include "CConjuntoCortes.h"
+#include "CControleExame.h"
+#include "CCorte2d.h"
+#include "CListaAtores.h"
+#include "CParametros.h"
+#include "CfrmOclusograma.h"
+#include "Perguntador.h"
+#include "RegistroJanelas.h"
+#include "Ui_VUXQuilm.h"
+#include "frmAngulacao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+// ---- IJanelaPrincipal ----
+
+void VUXQuilm::atualizaFrmAngulacao()
+{
+    if (angulacao)
+        angulacao->atualizar();
+}
+
+void VUXQuilm::desfazerAngulacaoGUI() { semEfeito("desfazerAngulacaoGUI"); }
+void VUXQuilm::menuFatiar3d(int lado) { semEfeito(lado ? "menuFatiar3d(lado)" : "menuFatiar3d(0)"); }
+void VUXQuilm::updateCmbTamanho(int) { semEfeito("updateCmbTamanho"); }
+
+// ---- IEventListener ----
+
+void VUXQuilm::atorAdicionado(CAtor*) { semEfeito("adicionaListaAtores"); }
+
+void VUXQuilm::PontoSelecionado(int, int) { semEfeito("PontoSelecionado"); }
+
+void VUXQuilm::objetoSelecionado(int tipo, int id)
+{
+    if (tipo == 3 && id == -2) {
+        ui->lstAtores->clearSelection();
+        return;
+    }
+    if (tipo == 2 || tipo == 3 || tipo == 4)
+        semEfeito("objetoSelecionado");
+}
+
+void VUXQuilm::empilhaLog(QString* msg)
+{
+    if (logSistema && msg)
+        Perguntador::atual()->aviso(this, QGuiApplication::applicationDisplayName(), *msg);
+}
+
+void VUXQuilm::addLog(const QString& msg, int) { ui->txtLog->append(msg); }
+
+bool VUXQuilm::calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
+                                       double* novaEscala)
+{
+    bool ok = false;
+    const double real = resposta.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(real) || real <= 0)
+        return false;
+    if (!std::isfinite(escalaAtual) || escalaAtual <= 0 || !std::isfinite(medido))
+        return false;
+    // The distance measured on the element without its current scale.
+    const double semEscala = medido / escalaAtual;
+    if (std::fabs(semEscala) < 1e-9)
+        return false;
+    *novaEscala = real / semEscala;
+    return std::isfinite(*novaEscala) && *novaEscala > 0;
+}
+
+void VUXQuilm::solicitaCalibragem(double valor)
+{
+    if (!controleExame || !controleExame->conjuntoCortes || !controleExame->listaAtores)
+        return;
+    const int ferramenta = controleExame->conjuntoCortes->getFerramenta();
+    const int linha = ui->lstAtores->currentRow();
+    if (linha < 0)
+        return;
+    CListaAtores* lista = controleExame->listaAtores;
+    if (ferramenta == 9) {
+        bool ok = false;
+        const QString resposta = Perguntador::atual()->texto(this, QStringLiteral("Calibragem"),
+                                                             QStringLiteral("Digite o valor real :"), QString(), &ok);
+        if (!ok || resposta.isEmpty())
+            return;
+        double escala = 0;
+        if (!calcularEscalaCalibrada(resposta, valor, lista->getEscalaElemento(linha), &escala)) {
+            showMessage(textoIdioma(QStringLiteral("Calibragem não aplicada: a medida deve ser maior que zero e o "
+                                                   "valor real um número positivo."),
+                                    QStringLiteral("Calibration not applied: the measurement must be above zero and "
+                                                   "the real value a positive number.")),
+                        QString(), QString());
+            return;
+        }
+        lista->setEscalaElemento(linha, escala);
+    } else if (ferramenta == 10) {
+        double centro[3] = {0, 0, 0};
+        lista->girarElemento(linha, valor, 2, centro);
+    }
+}
+
+void VUXQuilm::showMessage(const QString& msg, const QString& controle, const QString& parametro1)
+{
+    CParametros::getInstancia()->mostrarMensagem(msg, controle, parametro1);
+}
+
+void VUXQuilm::mensagemTrayIcon(const QString& titulo, const QString& mensagem, const QString& controle)
+{
+    CParametros* p = CParametros::getInstancia();
+    if (!iconeBandeja) {
+        iconeBandeja = new QSystemTrayIcon(this);
+        iconeBandeja->setIcon(QIcon(QStringLiteral(":/img/img/icon") + p->nomeArquivos.toLower()
+                                    + QStringLiteral(".png")));
+        if (iconeBandeja->icon().isNull())
+            iconeBandeja->setIcon(windowIcon());
+        iconeBandeja->setToolTip(p->nomeArquivos);
+        connect(iconeBandeja, SIGNAL(messageClicked()), this, SLOT(messageClicked()));
+        connect(iconeBandeja, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this, SLOT(iconActivated(int)));
+        iconeBandeja->show();
+    }
+    const std::unique_ptr<QString> texto = p->traduzir(mensagem, controle, QString());
+    iconeBandeja->showMessage(titulo, *texto, QSystemTrayIcon::Information, 5000);
+}
+
+void VUXQuilm::setVisualizacao(int tipo)
+{
+    if (tipo == 26) {
+        for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi, ui->widPan, ui->widAtm, ui->widCortes,
+                           ui->widOclusao, ui->widOutras, static_cast<QWidget*>(oclusograma)})
+            w->hide();
+        ui->widAtm->show();
+    } else if (tipo == 27) {
+        if (controleExame)
+            semEfeito("mostrarElementoObliquo(false)");
+        for (QWidget* w : {ui->widPan, ui->widAtm, ui->widCortes, ui->widOclusao, ui->widOutras,
+                           static_cast<QWidget*>(oclusograma)})
+            w->hide();
+        for (QWidget* w : {ui->wid3d, ui->widSagi, ui->widAxi, ui->widCoro})
+            w->show();
+    } else if (tipo == 0 || tipo == 1) {
+        semEfeito("setVisualizacao");
+    }
+}
+
+void VUXQuilm::ativaPosicaoGUI(CFases* fase)
+{
+    if (fase)
+        semEfeito("ativaPosicaoGUI");
+}
+
+void VUXQuilm::objetoAdicionado(int tipo, int)
+{
+    if (tipo == 5)
+        semEfeito("objetoAdicionado(5)");
+}
+
+void VUXQuilm::contextMenuVTK(int) { semEfeito("contextMenuVTK"); }
+
+void VUXQuilm::addGaleria(const QString& nomeArq)
+{
+    if (nomeArq.contains(QLatin1String("nada.jpg")))
+        return;
+    auto* item = new QListWidgetItem(QFileInfo(nomeArq).fileName(), ui->lstGaleria);
+    item->setToolTip(nomeArq);
+    item->setData(Qt::UserRole, nomeArq);
+    item->setForeground(Qt::black);
+    if (nomeArq.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        item->setIcon(QIcon(QStringLiteral(":/img/img/pdf.png")));
+    else
+        item->setIcon(QIcon(nomeArq));
+}
+
+void VUXQuilm::salvarImagemAtual(int) { semEfeito("salvarImagemAtual"); }
+
+bool VUXQuilm::isPanVisible() { return ui->widPan->isVisible(); }
+bool VUXQuilm::is3dVisible() { return ui->wid3d->isVisible(); }
+bool VUXQuilm::isCortesVisible() { return ui->widCortes->isVisible(); }
+
+namespace {
+// The cursor table of the slice views' cursor codes; false for codes that change nothing.
+bool cursorDoCodigo(int tipo, Qt::CursorShape* forma)
+{
+    switch (tipo) {
+    case 0: *forma = Qt::ArrowCursor; return true;
+    case 1: *forma = Qt::ClosedHandCursor; return true;
+    case 2: *forma = Qt::OpenHandCursor; return true;
+    case 12: *forma = Qt::SizeVerCursor; return true;
+    case 13: *forma = Qt::SizeHorCursor; return true;
+    case 14: *forma = Qt::SizeAllCursor; return true;
+    case 15: *forma = Qt::BlankCursor; return true;
+    case 16: *forma = Qt::SizeFDiagCursor; return true;
+    case 17: *forma = Qt::SizeBDiagCursor; return true;
+    case 18:
+    case 30: *forma = Qt::CrossCursor; return true;
+    case 24: *forma = Qt::ForbiddenCursor; return true;
+    default: return false;
+    }
+}
+}
+
+void VUXQuilm::setCursorCorte(int tipo, CCorte2d* ct)
+{
+    if (tipo == 88 || tipo == 99) {
+        ui->widCortes->setCursor(tipo == 88 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return;
+    }
+    Qt::CursorShape forma;
+    if (!cursorDoCodigo(tipo, &forma))
+        return;
+    QWidget* alvo = ct ? containerDoTipo(ct->getCodigo()) : ui->wid3d;
+    if (alvo && (!ct || ct->getCodigo() != 0))
+        alvo->setCursor(forma);
+}
+
+void VUXQuilm::setCursorCorte(int tipo)
+{
+    CCorte2d* primeiro = nullptr;
+    if (controleExame && controleExame->conjuntoCortes && !controleExame->conjuntoCortes->getCortes().isEmpty())
+        primeiro = controleExame->conjuntoCortes->getCortes().first();
+    static_cast<IEventListener*>(this)->setCursorCorte(tipo, primeiro);
+}
+
+void VUXQuilm::trocaCorHistograma()
+{
+    if (controleExame)
+        semEfeito("trocaCorHistograma");
+}
+
+void VUXQuilm::disparaAcao(int) {}
+
+void VUXQuilm::novoExibirPan(int) { semEfeito("novoExibirPan"); }
+
+void VUXQuilm::duploClick(int) { semEfeito("duploClick"); }
+
+void VUXQuilm::atualizaSBR() { semEfeito("atualizaSBR"); }
+
+void VUXQuilm::alternaTipoFiltro(int) {}
+
+void VUXQuilm::atualizaWL()
+{
+    if (controleExame)
+        semEfeito("atualizaWL");
+}
+
+void VUXQuilm::reabrir(const char* arq)
+{
+    // The study-opening road comes with the features; until then the file is recorded.
+    nomeArquivoAbrir = QFile::decodeName(arq);
+    semEfeito("abrirG");
+}
+
+void VUXQuilm::fechaProgresso()
+{
+    if (controleExame && controleExame->dialogoProgresso)
+        controleExame->dialogoProgresso->close();
+}
+
+int VUXQuilm::getOption(int opt)
+{
+    if (opt == 0)
+        return ui->actionCentralizar_Ponto_Atual->isChecked() ? 1 : 0;
+    if (opt == 1)
+        return ui->actionAplicar_Plano_automaticamente->isChecked() ? 1 : 0;
+    return 0;
+}
+
+void VUXQuilm::ligarRastreamento() { emit ui->btnMpr->pressed(); }
+
+void VUXQuilm::setFerramentaDescricao(CDescricao*, CRegiao*) { semEfeito("setFerramentaDescricao"); }
+
+void VUXQuilm::atualizaCameraRealistic() {}
+
+void VUXQuilm::teclaVTK(int tecla, int tipo)
+{
+    if (tecla == 77 && tipo == 99 && laudo)
+        semEfeito("usarAtualContexto");
+}
+
+// ---- slots of the shell ----
+
+void VUXQuilm::menuController()
+{
+    if (QObject* s = sender())
+        static_cast<IEventListener*>(this)->menuController(s->objectName(), QString());
+}
+
+void VUXQuilm::setFerramenta() { semEfeito("setFerramenta"); }
+
+void VUXQuilm::btnAccordeonClick()
+{
+    QObject* s = sender();
+    if (!s)
+        return;
+    struct Grupo
+    {
+        QPushButton* cabecalho[3];
+        QWidget* quadro[3];
+    };
+    const Grupo grupos[] = {
+        {{ui->btnACCFiltros, ui->btnACCLuzes, ui->btnACCPontos}, {ui->fmACFiltros, ui->wgACLuzes, ui->fmACPontos}},
+        {{ui->btnACCElementos, ui->btnACCCanal, ui->btnACCPino}, {ui->fmeElementos, ui->fmeCanalMand, ui->fmePinos}},
+        {{ui->btnACCPlanejamento, ui->btnACCVorlen, ui->btnACCLaudo},
+         {ui->fmeHoldPlanejamento, ui->fmeHoldVorlen, ui->fmeHoldLaudo}},
+    };
+    for (const Grupo& g : grupos)
+        for (int i = 0; i < 3; ++i) {
+            if (g.cabecalho[i] != s)
+                continue;
+            const bool mostrar = g.quadro[i]->isHidden();
+            for (int j = 0; j < 3; ++j)
+                g.quadro[j]->setVisible(j == i && mostrar);
+            return;
+        }
+}
+
+void VUXQuilm::slotExit() { close(); }
+
+void VUXQuilm::abrirConfig() { abrirJanelaRegistrada(QStringLiteral("config"), this); }
+
+void VUXQuilm::abrirDisplay()
+{
+    if (controleExame)
+        abrirJanelaRegistrada(QStringLiteral("display"), this);
+}
+
+void VUXQuilm::cadastroProp() { abrirJanelaRegistrada(QStringLiteral("cadastroProp"), this); }
+
+void VUXQuilm::ativarLog_do_sistema() { logSistema = !logSistema; }
+
+void VUXQuilm::abreRotina()
+{
+    if (auto* a = qobject_cast<QAction*>(sender()))
+        abrirJanelaRegistrada(QStringLiteral("rotina"), this, a->data());
+}
+
+void VUXQuilm::abreRecentes()
+{
+    if (auto* a = qobject_cast<QAction*>(sender()))
+        reabrir(QFile::encodeName(a->text()).constData());
+}
+
+void VUXQuilm::selecionaFase(QTreeWidgetItem* item, int)
+{
+    if (item && controleExame)
+        semEfeito("selecionaFase");
+}

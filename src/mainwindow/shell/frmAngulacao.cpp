@@ -1,0 +1,8 @@
+#include "frmAngulacao.h"
+
+frmAngulacao::frmAngulacao(QWidget* pai)
+    : QWidget(pai, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmAngulacao"));
+    hide();
+}

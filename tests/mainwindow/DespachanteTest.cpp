@@ -1,0 +1,207 @@
+// The command dispatcher: its command log, the study guard, the flip dialog, and the
+// archive and download commands that report what really happened.
+#include "JanelaPrincipalTeste.h"
+
+#include "ArquivosVolume.h"
+#include "CProjeto.h"
+#include "ComandosDespachante.h"
+#include "ConexoesForm.h"
+#include "IPerguntaComMarcacao.h"
+#include "PacoteEstudo.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Fires the sender as the form does: an action is triggered, a button emits its signal.
+void disparar(QObject* remetente, const QString& sinal)
+{
+    if (auto* a = qobject_cast<QAction*>(remetente)) {
+        a->trigger();
+        return;
+    }
+    const QByteArray nome = sinal.left(sinal.indexOf('(')).toLatin1();
+    ASSERT_TRUE(QMetaObject::invokeMethod(remetente, nome.constData())) << qPrintable(remetente->objectName());
+}
+
+TEST_F(JanelaPrincipalTeste, CadaRemetenteDoDespachanteGravaSeuNomeNoLogDoEstudo)
+{
+    CControleExame* c = abrirEstudo();
+    const QString log = c->pastaProjeto + "/logpaciente.txt";
+    int testados = 0;
+    for (const ConexaoForm& con : conexoesForm()) {
+        if (QString(con.slot) != "menuController()")
+            continue;
+        QFile::remove(log);
+        perguntador->perguntas.clear();
+        QObject* remetente = janela->findChild<QObject*>(con.remetente);
+        ASSERT_TRUE(remetente) << con.remetente;
+        disparar(remetente, con.sinal);
+        EXPECT_EQ(lerArquivo(log), QByteArray(con.remetente) + "\n") << con.remetente;
+        ++testados;
+    }
+    EXPECT_EQ(testados, 75);
+
+    // Two commands append two lines in order; a parameter is not logged.
+    QFile::remove(log);
+    janela->menuController("btnMarcarPontos", "modoRegistro");
+    janela->menuController("nomeQualquer", "");
+    EXPECT_EQ(lerArquivo(log), QByteArray("btnMarcarPontos\nnomeQualquer\n"));
+}
+
+TEST_F(JanelaPrincipalTeste, SemEstudoNadaEGravadoEOGrupoBNaoAge)
+{
+    CControleExame* c = abrirEstudo();
+    const QString log = c->pastaProjeto + "/logpaciente.txt";
+    fecharEstudo();
+    for (const char* nome : {"actionCortar", "btnMpr", "actionSobre", "btnAjusteManualPos"})
+        janela->menuController(nome, QString());
+    EXPECT_FALSE(QFile::exists(log));
+    // The anonymous flag is a group A command: it works without a study.
+    const bool antes = janela->anonimo;
+    janela->menuController("mnuModoAnonimo", QString());
+    EXPECT_NE(janela->anonimo, antes);
+    janela->menuController("mnuModoAnonimo", QString());
+}
+
+TEST(TabelasDespachante, OrdemENomesUnicos)
+{
+    QStringList todos;
+    for (const auto* grupo : {&comandosGrupoA(), &comandosGrupoB()})
+        for (const QStringList& e : *grupo)
+            todos << e;
+    const int total = todos.size();
+    todos.removeDuplicates();
+    EXPECT_EQ(todos.size(), total);   // a name is never handled by two branches
+    EXPECT_EQ(comandosGrupoA().size(), 18);
+    EXPECT_EQ(entradaComando(comandosGrupoB(), "actionCortar"), 0);
+    EXPECT_EQ(entradaComando(comandosGrupoB(), "btnCortar"), 0);
+    EXPECT_EQ(entradaComando(comandosGrupoB(), "actioncortar"), -1);   // case-sensitive
+    EXPECT_EQ(entradaComando(comandosGrupoB(), "actionVideo3"), comandosGrupoB().size() - 1);
+    EXPECT_GE(entradaComando(comandosGrupoB(), "ActionDesfazer_recorte_3dUltimo"), 0);
+    EXPECT_EQ(entradaComando(comandosGrupoA(), "btnHome"), entradaComando(comandosGrupoA(), "actionJanela_Inicio_Rapido"));
+}
+
+// An asker that answers the flip dialog: the button index and the check box.
+class PerguntadorFlip : public FakePerguntador, public IPerguntaComMarcacao
+{
+public:
+    int botao = 2;
+    bool marcar = true;
+    QStringList botoesVistos;
+    int escolhaComMarcacao(QMessageBox::Icon, QWidget*, const QString&, const QString&, const QStringList& botoes,
+                           const QString&, const QString&, bool* marcada) override
+    {
+        botoesVistos = botoes;
+        *marcada = marcar;
+        return botao;
+    }
+};
+
+TEST_F(JanelaPrincipalTeste, FlipComCaixaMarcadaGravaOPadraoDoAparelho)
+{
+    CControleExame* c = abrirEstudo();
+    c->projeto->aparelho = "../Scanner X";   // from the DICOM header: never a path
+    const QString pasta = CParametros::getInstancia()->pastaDados + "filtros";
+    auto inis = [&] { return QDir(pasta).entryList({"*.ini"}, QDir::Files); };
+    for (const QString& n : inis())
+        QFile::remove(pasta + "/" + n);
+    auto* flipado = new PerguntadorFlip();
+    std::unique_ptr<PerguntadorFlip> dono(flipado);
+    PerguntadorFlip& flip = *flipado;
+    flip.botao = 2;   // "Flip vert."
+    flip.marcar = true;
+    janela->menuController("actionFlip", QString());
+    ASSERT_EQ(flip.botoesVistos.size(), 4);
+    EXPECT_EQ(flip.botoesVistos[2], "Inverter vert");
+    // One file inside the filters folder, read back by the exam's own reader.
+    ASSERT_EQ(inis().size(), 1);
+    EXPECT_EQ(lerFlipAparelho("../Scanner X"), "2/0");
+    EXPECT_FALSE(QFile::exists(CParametros::getInstancia()->pastaDados + "Scanner X.ini"));
+
+    // Unchecked: nothing is written. Cancel: nothing either.
+    for (const QString& n : inis())
+        QFile::remove(pasta + "/" + n);
+    flip.marcar = false;
+    janela->menuController("actionFlip", QString());
+    EXPECT_TRUE(inis().isEmpty());
+    flip.marcar = true;
+    flip.botao = 3;
+    janela->menuController("actionFlip", QString());
+    EXPECT_TRUE(inis().isEmpty());
+    dono.reset();
+    Perguntador::instalar(perguntador);
+}
+
+TEST(PacoteTzip, NomeSeguroEArgumentosSemShell)
+{
+    EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1", "Maria da Silva"), "/estudos/caso1_Maria_da_Silva.tzip");
+    EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1/", "../../etc/x; rm -rf"), "/estudos/caso1____.._etc_x__rm_-rf.tzip");
+    const QStringList args = argumentosTzip("/estudos/-caso", "/estudos/-caso_A.tzip");
+    EXPECT_EQ(args, (QStringList{"-cf", "/estudos/-caso_A.tzip", "-C", "/estudos", "--", "-caso"}));
+}
+
+TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
+{
+    // Packing started by earlier tests has ended and said its word.
+    QTRY_VERIFY_WITH_TIMEOUT(janela->findChildren<QProcess*>().isEmpty(), 10000);
+    abrirEstudo();
+    const QString original = programaArquivador();
+    for (const char* programa : {"false", "programa-que-nao-existe-tavuko", "true"}) {
+        programaArquivador() = programa;
+        perguntador->perguntas.clear();
+        janela->menuController("actionSalvar_como_tZip", QString());
+        // Nothing is said before the archive tool has ended.
+        EXPECT_TRUE(perguntador->perguntas.isEmpty()) << programa;
+        QTRY_COMPARE_WITH_TIMEOUT(perguntador->perguntas.size(), 1, 10000);
+        const bool sucesso = perguntador->perguntas[0].texto.contains("sucesso");
+        EXPECT_EQ(sucesso, QString(programa) == "true") << qPrintable(perguntador->perguntas[0].texto);
+    }
+    programaArquivador() = original;
+}
+
+TEST_F(JanelaPrincipalTeste, DownloadsQueFalhamNaoDizemSucessoENemTrocamOsFiltros)
+{
+    // No data server is configured: every download fails at once.
+    CParametros* p = CParametros::getInstancia();
+    perguntador->perguntas.clear();
+    janela->menuController("actionDownload_Filtros", QString());
+    ASSERT_FALSE(perguntador->perguntas.isEmpty());
+    EXPECT_FALSE(perguntador->perguntas.last().texto.contains("sucesso"));
+
+    QFile marcador(p->pastaDados + "filtros/meu.f3d");
+    ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    marcador.write("x");
+    marcador.close();
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
+    janela->menuController("actionRedefinir_Originais", QString());
+    ASSERT_GE(perguntador->perguntas.size(), 2);
+    EXPECT_FALSE(perguntador->perguntas.last().texto.contains("sucesso"));
+    EXPECT_TRUE(QFile::exists(p->pastaDados + "filtros/meu.f3d"));
+    // No temporary download folder is left behind.
+    const QStringList irmas = QDir(p->pastaBase).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& n : irmas)
+        EXPECT_FALSE(n.contains(".originais-")) << qPrintable(n);
+
+    // Answered with No: nothing at all.
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::No));
+    janela->menuController("actionRedefinir_Originais", QString());
+    EXPECT_EQ(perguntador->perguntas.size(), 1);
+}
+
+} // namespace
