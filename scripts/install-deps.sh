@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base mesa-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   python3 ca-certificates
+  qt5keychain-dev gnome-keyring dbus-daemon
   invesalius-examples dcm2niix
   adwaita-icon-theme
 )

@@ -200,7 +200,7 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
     formatoDataHora = formatoData + QStringLiteral(" HH:mm:ss");
 }
 
-void CParametros::salvarIni(const QByteArray& caminho)
+bool CParametros::salvarIni(const QByteArray& caminho)
 {
     for (QString* p : {&pastaDados, &caminhoImagens, &caminhoDicom, &caminhoDicom2, &caminhoDicom3, &caminhoDicom4})
         p->replace('\\', '/');
@@ -239,12 +239,15 @@ void CParametros::salvarIni(const QByteArray& caminho)
     s.setValue(QStringLiteral("modoAnonimo"), modoAnonimo);
     s.setValue(QStringLiteral("fontMedida"), fontMedida);
     s.endGroup();
+    // QSettings writes through a temporary file renamed over the old one.
+    s.setAtomicSyncRequired(true);
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
-void CParametros::salvar()
+bool CParametros::salvar()
 {
-    salvarIni(QFile::encodeName(arquivoIni));
+    return salvarIni(QFile::encodeName(arquivoIni));
 }
 
 // ---------------------------------------------------------------------------------------

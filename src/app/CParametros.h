@@ -98,10 +98,12 @@ public:
     void carregarIni(const QByteArray& nomeIni, const QStringList& argumentos);
     // The command-line rules of the loader on their own (first element: the program).
     void interpretarLinhaComando(const QStringList& argumentos);
-    // Writes every stored member to the ini file at `caminho`, group grupoIni.
-    void salvarIni(const QByteArray& caminho);
+    // Writes every stored member to the ini file at `caminho`, group grupoIni. The file is
+    // replaced only once the new one is written whole; false when that failed (the old
+    // file then stays as it was).
+    bool salvarIni(const QByteArray& caminho);
     // salvarIni on arquivoIni.
-    void salvar();
+    bool salvar();
 
     // ---- settings cache ----
     // The cached value, else the ini file's value, else an empty text.

@@ -1,5 +1,7 @@
 #include "AdaptadorControleVistas.h"
 
+#include "NomeArquivoSeguro.h"
+
 #include "AdaptadorExamePST.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
@@ -73,7 +75,9 @@ bool AdaptadorControleVistas::fatiado() { return c->fatiado; }
 // The project record keeps each triple as three consecutive doubles of one declaration.
 double* AdaptadorControleVistas::angulosProjeto() { return &c->projeto->angx; }
 double* AdaptadorControleVistas::centroProjeto() { return &c->projeto->centrox; }
-QString AdaptadorControleVistas::aparelho() { return QString::fromLatin1(c->projeto->aparelho); }
+// The scanner identifier names preset files and folders: one safe file-name component,
+// whatever a project file held.
+QString AdaptadorControleVistas::aparelho() { return nomeArquivoSeguro(QString::fromLatin1(c->projeto->aparelho)); }
 
 bool AdaptadorControleVistas::angulosPrimeiroObliquo(double angulos[3])
 {

@@ -11,6 +11,8 @@
 // data), ".raw" and ".vol" (headered raw scanner volumes of fixed geometry), ".nrrd".
 #pragma once
 
+#include "NomeArquivoSeguro.h"
+
 #include <QString>
 
 class vtkAlgorithm;
@@ -59,10 +61,6 @@ QString procurarArquivoVolume(const QString& pasta, const QString& extensao);
 // "Config") under the data folder; "1/2" when the file or the key is missing.
 QString lerFlipAparelho(const QString& aparelho);
 
-// A scanner identifier or other outside text made safe to name one file or folder:
-// letters, digits, blank, '-', '_' and '.' stay, every other character becomes '_', and
-// leading dots become '_' (so no path separator, drive or ".." survives).
-QString nomeArquivoSeguro(const QString& nome);
 
 // Runs a reader and checks that it made a whole volume: no library error, points and
 // scalars for every point. On failure the controller's `erroLeitura` gets a message

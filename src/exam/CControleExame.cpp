@@ -339,11 +339,19 @@ void CControleExame::carregarProjeto()
             gravarLog(QStringLiteral("paciente.plan: could not be read: %1").arg(plan));
         }
     }
-    // The scanner: first five letters of the DICOM model name, else of the manufacturer.
-    if (dadosProjeto) {
-        const QString aparelho = dadosProjeto->getDicomInfo()->getAparelho();
-        if (!aparelho.isEmpty())
-            projeto->aparelho = aparelho.toLatin1();
+    // The scanner: first five letters of the DICOM model name, else of the manufacturer,
+    // from the study's first file; the DICOM summary when the folder holds no readable one.
+    const QByteArray anterior = projeto->aparelho;
+    projeto->aparelho.clear();
+    if (CParametros::getInstancia()->controleExame == this)
+        identificarAparelho();
+    if (projeto->aparelho.isEmpty()) {
+        projeto->aparelho = anterior;
+        if (dadosProjeto) {
+            const QString aparelho = dadosProjeto->getDicomInfo()->getAparelho();
+            if (!aparelho.isEmpty())
+                projeto->aparelho = nomeArquivoSeguro(aparelho).toLatin1();
+        }
     }
 }
 

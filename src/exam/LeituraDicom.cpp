@@ -165,6 +165,22 @@ QString textoAparelhoDicom(const QString& arquivo)
     return c->valido ? aparelhoDoCabecalho(*c) : QString();
 }
 
+void identificarAparelho()
+{
+    CControleExame* c = controle();
+    if (!c || !c->projeto)
+        return;
+    const QString pasta = c->pastaExame;
+    const QStringList nomes = arquivosDicomDaPasta(pasta);
+    if (nomes.isEmpty())
+        return;
+    gdcm::Reader leitor;
+    if (!lerCabecalho(pasta + '/' + nomes.first(), leitor))
+        return;
+    // The identifier names "Filtros/<scanner>.ini" and preset folders: one safe component.
+    c->projeto->aparelho = nomeArquivoSeguro(aparelhoDoCabecalho(leitor).left(5).toLower()).toLatin1();
+}
+
 QString classificarPastaDicom(const QString& pasta)
 {
     QString resultado;

@@ -65,3 +65,10 @@ void espelharImagem(CControleExame* controle, int eixo1, int eixo2, vtkImageData
 // The texts of the scanner test: Manufacturer's Model Name (0008,1090), or Manufacturer
 // (0008,0070) when the model name is empty.
 QString textoAparelhoDicom(const QString& arquivo);
+
+// Names the scanner of the open study (CParametros::controleExame): reads the first file
+// of the study folder ("*.dcm", else "*", else "*.*") and stores the first five letters of
+// its model name (0008,1090), else of its manufacturer (0008,0070), in lower case and made
+// one safe file-name component, as the project record's `aparelho`. A folder without
+// files or a first file that is not readable DICOM leaves `aparelho` as it was.
+void identificarAparelho();

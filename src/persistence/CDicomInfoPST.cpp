@@ -1,5 +1,7 @@
 #include "CDicomInfoPST.h"
 
+#include "NomeArquivoSeguro.h"
+
 #include "CElementoDicom.h"
 #include "CFormatoXml.h"
 #include "CGravadorRegistro.h"
@@ -211,8 +213,9 @@ QString CDicomInfoPST::getAparelho() const
     const CElementoDicom* e = buscarElemento(QStringLiteral("0008,1090"));
     if (!e || e->valor.isEmpty())
         e = buscarElemento(QStringLiteral("0008,0070"));
+    // The identifier names the scanner's preset folder: one safe file-name component.
     if (e)
-        return e->valor.left(5).toLower();
+        return nomeArquivoSeguro(e->valor.left(5).toLower());
     if (IExamePST* exame = IExamePST::atual()) {
         const QByteArray aparelho = exame->projeto()->aparelho;
         if (!aparelho.isEmpty())

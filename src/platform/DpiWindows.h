@@ -5,9 +5,16 @@
 // calls it at the same point so that the order of the start sequence is kept.
 #pragma once
 
+#include <QString>
+
 class DpiWindows
 {
 public:
     // Returns true, as the Windows call does when it succeeds.
     static bool SetProcessDPIAware();
+
+    // Marks the executable for the system's DPI compatibility mode ("~ DPIUNAWARE" in the
+    // user's application-compatibility layers) through the system tool "REG", started
+    // detached. False when the tool could not be started (as on systems without it).
+    static bool registrarModoCompatibilidade(const QString& executavel);
 };

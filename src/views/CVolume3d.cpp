@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <memory>
 #include <vtkActor2D.h>
+#include <vtkAnnotatedCubeActor.h>
+#include <vtkNew.h>
+#include <vtkProperty.h>
 #include <vtkCamera.h>
 #include <vtkBMPWriter.h>
 #include <vtkCellArray.h>
@@ -246,6 +249,42 @@ void CVolume3d::configurarFundo()
 void CVolume3d::setCorFundo(double r, double g, double b)
 {
     renderer->SetBackground(r / 255.0, g / 255.0, b / 255.0);
+}
+
+void CVolume3d::alternarCuboOrientacao()
+{
+    vtkRenderWindowInteractor* interator = janela ? janela->GetInteractor() : nullptr;
+    if (!marcadorOrientacao) {
+        const bool pt = CParametros::getInstancia()->idioma == QLatin1String("pt-br");
+        vtkNew<vtkAnnotatedCubeActor> cubo;
+        cubo->SetXPlusFaceText(pt ? "D" : "R");
+        cubo->SetXMinusFaceText(pt ? "E" : "L");
+        cubo->SetYPlusFaceText("P");
+        cubo->SetYMinusFaceText("A");
+        cubo->SetZPlusFaceText(pt ? "S" : "T");
+        cubo->SetZMinusFaceText(pt ? "I" : "B");
+        cubo->GetTextEdgesProperty()->SetColor(1, 1, 0);
+        cubo->GetCubeProperty()->SetColor(0, 0, 1);
+        marcadorOrientacao = vtkSmartPointer<vtkOrientationMarkerWidget>::New();
+        marcadorOrientacao->SetOrientationMarker(cubo);
+        marcadorOrientacao->SetViewport(0.0, 0.0, 0.2, 0.2);
+        if (!interator)
+            return;
+        marcadorOrientacao->SetInteractor(interator);
+        if (renderer)
+            marcadorOrientacao->SetCurrentRenderer(renderer);
+        marcadorOrientacao->SetEnabled(1);
+        marcadorOrientacao->InteractiveOff();
+        return;
+    }
+    if (!marcadorOrientacao->GetInteractor()) {
+        if (!interator)
+            return;
+        marcadorOrientacao->SetInteractor(interator);
+        if (renderer)
+            marcadorOrientacao->SetCurrentRenderer(renderer);
+    }
+    marcadorOrientacao->SetEnabled(!marcadorOrientacao->GetEnabled());
 }
 
 void CVolume3d::ligarLogomarca()

@@ -44,6 +44,10 @@ public:
     void configurarFundo();
     void setCorFundo(double r, double g, double b);
     void ligarLogomarca();
+    // The orientation cube of the view (face letters R L P A T B, or D E P A S I when the
+    // language is "pt-br"; yellow edges, blue cube): created and shown on the first call,
+    // switched off and on by later ones. Shown only once the window has an interactor.
+    void alternarCuboOrientacao();
     void registrarFiltroUsado(CFiltro3d* filtro, const char* caminho, bool substituir);
     void atualizarFiltrosUsados();
     void aplicarRecorte(int ligado);

@@ -1,0 +1,149 @@
+#include "CContaNuvem.h"
+
+#include "CParametros.h"
+#include "CofreSenhas.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const char kDigitos[] = "0123456789ABCDEF";
+// Default of the setting "chaveSenha": the three scrambler key bytes.
+const unsigned char kChavePadrao[3] = {0xA7, 0x5C, 0x3E};
+
+// The three key bytes: the setting "chaveSenha" when it holds six hexadecimal digits,
+// else the default.
+void chaveEmbaralhador(unsigned char chave[3])
+{
+    for (int i = 0; i < 3; ++i)
+        chave[i] = kChavePadrao[i];
+    const QString texto = CParametros::getInstancia()->lerValor(QStringLiteral("chaveSenha")).trimmed();
+    if (texto.size() != 6)
+        return;
+    bool ok = false;
+    const uint valor = texto.toUInt(&ok, 16);
+    if (!ok)
+        return;
+    chave[0] = (valor >> 16) & 0xFF;
+    chave[1] = (valor >> 8) & 0xFF;
+    chave[2] = valor & 0xFF;
+}
+
+int valorDigito(char c)
+{
+    for (int i = 0; i < 16; ++i)
+        if (kDigitos[i] == c)
+            return i;
+    return -1;
+}
+
+// Owner-only permissions; the file is created empty when missing, so that the first
+// write of a password (through a temporary file that copies these permissions) is
+// never readable by others.
+void restringirPermissoes(const QString& arquivo)
+{
+    if (!QFileInfo::exists(arquivo)) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.close();
+    }
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+QString codificarSenha(const QString& senha)
+{
+    unsigned char chave[3];
+    chaveEmbaralhador(chave);
+    QString r;
+    r.reserve(senha.size() * 2);
+    for (int i = 0; i < senha.size(); ++i) {
+        const unsigned v = (senha.at(i).unicode() ^ chave[i % 3]) & 0xFF;
+        r += QLatin1Char(kDigitos[v >> 4]);
+        r += QLatin1Char(kDigitos[v & 0xF]);
+    }
+    return r;
+}
+
+QString decodificarSenha(const QString& codificada)
+{
+    const QByteArray bytes = codificada.toLatin1();
+    if (bytes.size() % 2 != 0)
+        return QString();
+    unsigned char chave[3];
+    chaveEmbaralhador(chave);
+    QByteArray saida;
+    saida.reserve(bytes.size() / 2);
+    for (int i = 0; i + 1 < bytes.size(); i += 2) {
+        const int alto = valorDigito(bytes.at(i));
+        const int baixo = valorDigito(bytes.at(i + 1));
+        if (alto < 0 || baixo < 0)
+            return QString();
+        saida.append(char((alto << 4 | baixo) ^ chave[(i / 2) % 3]));
+    }
+    const int zero = saida.indexOf('\0');
+    if (zero >= 0)
+        saida.truncate(zero);
+    return QString::fromLatin1(saida);
+}
+
+const char* const CContaNuvem::SERVICO_COFRE = "Tavuko";
+
+QString CContaNuvem::caminhoArquivo()
+{
+    return CParametros::getInstancia()->pastaBase + QStringLiteral("/3duser.ini");
+}
+
+QString CContaNuvem::chaveCofre(const QString& arquivo, const QString& grupo)
+{
+    return QFileInfo(arquivo).absoluteFilePath() + QLatin1Char('#') + grupo;
+}
+
+CContaNuvem::CContaNuvem(const QString& grupoConta)
+    : grupo(grupoConta), arquivo(caminhoArquivo())
+{
+    configuracao = std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+    configuracao->beginGroup(grupo);
+    app = configuracao->value(QStringLiteral("app"), QStringLiteral("tavucloud")).toString();
+    usuario = configuracao->value(QStringLiteral("usuario"), QString()).toString();
+    const QString senhac = configuracao->value(QStringLiteral("senhac"), QString()).toString();
+    if (!senhac.isEmpty()) {
+        senha = decodificarSenha(senhac);
+    } else {
+        QString guardada;
+        if (CofreSenhas::ler(QString::fromLatin1(SERVICO_COFRE), chaveCofre(arquivo, grupo), &guardada))
+            senha = guardada;
+        else
+            senha = configuracao->value(QStringLiteral("senha"), QString()).toString();
+    }
+    host = configuracao->value(QStringLiteral("host"), QString()).toString();
+}
+
+CContaNuvem::~CContaNuvem() = default;
+
+bool CContaNuvem::salvar()
+{
+    const bool noCofre =
+        CofreSenhas::gravar(QString::fromLatin1(SERVICO_COFRE), chaveCofre(arquivo, grupo), senha);
+    if (!noCofre)
+        restringirPermissoes(arquivo);
+    configuracao->setValue(QStringLiteral("usuario"), usuario);
+    configuracao->setValue(QStringLiteral("app"), app);
+    configuracao->setValue(QStringLiteral("senha"), QString());
+    configuracao->setValue(QStringLiteral("senhac"), noCofre ? QString() : codificarSenha(senha));
+    configuracao->setValue(QStringLiteral("host"), host);
+    configuracao->sync();
+    if (!noCofre)
+        restringirPermissoes(arquivo);
+    return configuracao->status() == QSettings::NoError;
+}
+
+QStringList CContaNuvem::listar()
+{
+    QSettings s(caminhoArquivo(), QSettings::IniFormat);
+    return s.childGroups();
+}

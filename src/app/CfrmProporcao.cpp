@@ -1,0 +1,38 @@
+#include "CfrmProporcao.h"
+#include "ui_CfrmProporcao.h"
+
+CfrmProporcao::CfrmProporcao(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmProporcao>())
+{
+    ui->setupUi(this);
+    connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmProporcao::salvar);
+    connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmProporcao::cancelar);
+    connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmProporcao::novo);
+    connect(ui->cmbLista, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+            &CfrmProporcao::seleciona);
+}
+
+CfrmProporcao::~CfrmProporcao() = default;
+
+void CfrmProporcao::salvar() {}
+
+void CfrmProporcao::cancelar()
+{
+    close();
+}
+
+void CfrmProporcao::novo() {}
+
+void CfrmProporcao::excluirRegistro() {}
+
+void CfrmProporcao::seleciona(const QString& send)
+{
+    (void)send;
+}
+
+CfrmProporcao* abrirProporcao(QWidget* pai)
+{
+    auto* janela = new CfrmProporcao(pai);
+    janela->show();
+    return janela;
+}
