@@ -174,11 +174,11 @@ void identificarAparelho()
     const QStringList nomes = arquivosDicomDaPasta(pasta);
     if (nomes.isEmpty())
         return;
-    gdcm::Reader leitor;
-    if (!lerCabecalho(pasta + '/' + nomes.first(), leitor))
+    const Cabecalho cab = cabecalho(pasta + '/' + nomes.first());
+    if (!cab->valido)
         return;
     // The identifier names "Filtros/<scanner>.ini" and preset folders: one safe component.
-    c->projeto->aparelho = nomeArquivoSeguro(aparelhoDoCabecalho(leitor).left(5).toLower()).toLatin1();
+    c->projeto->aparelho = nomeArquivoSeguro(aparelhoDoCabecalho(*cab).left(5).toLower()).toLatin1();
 }
 
 QString classificarPastaDicom(const QString& pasta)
