@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xfonts-base mesa-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   python3 ca-certificates
   invesalius-examples dcm2niix
+  ffmpeg
 )
 
 missing=()
