@@ -23,7 +23,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkConeSource.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderWindow.h>
@@ -65,28 +68,32 @@ int main(int argc, char** argv)
     escreverSerie(serie);
     figura("write_series_s", t.elapsed() / 1000.0, "s");
 
-    // Anonymised copy against a loop of gdcmanon.
-    t.restart();
-    const ResultadoExportacao anon = anonimizarPastaDicom(serie, pasta.path() + "/anon");
-    const double nosso = t.elapsed() / 1000.0;
-    figura("anonymize_400_s", nosso, "s");
-    std::printf("anonymize_written=%d failed=%d\n", anon.escritos, anon.falhas);
+    // "video" as the first argument: only the open and the videos.
+    const bool soVideo = argc > 1 && QByteArray(argv[1]) == "video";
     double gdcm = 0;
-    const QString gdcmanon = QStandardPaths::findExecutable("gdcmanon");
-    if (!gdcmanon.isEmpty()) {
-        QDir().mkpath(pasta.path() + "/gdcmanon");
-        const QStringList arquivos = QDir(serie).entryList(QDir::Files, QDir::Name);
+    if (!soVideo) {
+        // Anonymised copy against a loop of gdcmanon.
         t.restart();
-        for (const QString& a : arquivos) {
-            QProcess p;
-            p.start(gdcmanon, {"--dumb", "--replace", "10,10=Paciente VUX", "--empty", "10,20", "--empty", "10,30",
-                               "--empty", "10,40", "--empty", "8,50", "--remove", "8,80", "--remove", "8,1010",
-                               "-i", serie + "/" + a, "-o", pasta.path() + "/gdcmanon/" + a});
-            p.waitForFinished(-1);
+        const ResultadoExportacao anon = anonimizarPastaDicom(serie, pasta.path() + "/anon");
+        const double nosso = t.elapsed() / 1000.0;
+        figura("anonymize_400_s", nosso, "s");
+        std::printf("anonymize_written=%d failed=%d\n", anon.escritos, anon.falhas);
+        const QString gdcmanon = QStandardPaths::findExecutable("gdcmanon");
+        if (!gdcmanon.isEmpty()) {
+            QDir().mkpath(pasta.path() + "/gdcmanon");
+            const QStringList arquivos = QDir(serie).entryList(QDir::Files, QDir::Name);
+            t.restart();
+            for (const QString& a : arquivos) {
+                QProcess p;
+                p.start(gdcmanon, {"--dumb", "--replace", "10,10=Paciente VUX", "--empty", "10,20", "--empty", "10,30",
+                                   "--empty", "10,40", "--empty", "8,50", "--remove", "8,80", "--remove", "8,1010",
+                                   "-i", serie + "/" + a, "-o", pasta.path() + "/gdcmanon/" + a});
+                p.waitForFinished(-1);
+            }
+            gdcm = t.elapsed() / 1000.0;
+            figura("gdcmanon_loop_400_s", gdcm, "s");
+            figura("anonymize_speedup_vs_gdcmanon", gdcm / nosso, "x");
         }
-        gdcm = t.elapsed() / 1000.0;
-        figura("gdcmanon_loop_400_s", gdcm, "s");
-        figura("anonymize_speedup_vs_gdcmanon", gdcm / nosso, "x");
     }
 
     // Series export of the opened study.
@@ -98,21 +105,23 @@ int main(int argc, char** argv)
         return 1;
     }
     figura("open_s", t.elapsed() / 1000.0, "s");
-    t.restart();
-    const ResultadoExportacao exp =
-        exportarSerieDicom(controle->getImagemAtual(), QFile::encodeName(pasta.path() + "/export/").constData(), true, true);
-    const double exportacao = t.elapsed() / 1000.0;
-    figura("export_series_s", exportacao, "s");
-    std::printf("export_written=%d failed=%d\n", exp.escritos, exp.falhas);
-    if (gdcm > 0)
-        figura("export_speedup_vs_gdcmanon", gdcm / exportacao, "x");
-
-    // Surface of the bone and mesh export.
-    for (const char* nome : {"/cranio.stl", "/cranio.obj"}) {
+    if (!soVideo) {
         t.restart();
-        const bool ok = exportarSuperficie(controle->getImagemAtual(), pasta.path() + nome, 400.0f);
-        std::printf("%s_s=%.3f s ok=%d bytes=%lld\n", nome + 1, t.elapsed() / 1000.0, ok ? 1 : 0,
-                    static_cast<long long>(QFileInfo(pasta.path() + nome).size()));
+        const ResultadoExportacao exp =
+            exportarSerieDicom(controle->getImagemAtual(), QFile::encodeName(pasta.path() + "/export/").constData(), true, true);
+        const double exportacao = t.elapsed() / 1000.0;
+        figura("export_series_s", exportacao, "s");
+        std::printf("export_written=%d failed=%d\n", exp.escritos, exp.falhas);
+        if (gdcm > 0)
+            figura("export_speedup_vs_gdcmanon", gdcm / exportacao, "x");
+
+        // Surface of the bone and mesh export.
+        for (const char* nome : {"/cranio.stl", "/cranio.obj"}) {
+            t.restart();
+            const bool ok = exportarSuperficie(controle->getImagemAtual(), pasta.path() + nome, 400.0f);
+            std::printf("%s_s=%.3f s ok=%d bytes=%lld\n", nome + 1, t.elapsed() / 1000.0, ok ? 1 : 0,
+                        static_cast<long long>(QFileInfo(pasta.path() + nome).size()));
+        }
     }
 
     // A 92-frame turning video of the volume rendering at 640 x 480.
@@ -155,5 +164,28 @@ int main(int argc, char** argv)
     figura("video_realtime_factor", (92 / 20.0) / segundos, "x");
     if (!ok)
         std::printf("video_error=%s\n", video.erro.toLocal8Bit().constData());
+
+    // The recorder itself (grab and encode) on a light scene: what the video costs beyond
+    // rendering the volume, which on these machines is software OpenGL.
+    renderizador->RemoveVolume(volume);
+    auto cone = vtkSmartPointer<vtkConeSource>::New();
+    cone->SetResolution(64);
+    auto mapperCone = vtkSmartPointer<vtkPolyDataMapper>::New();
+    mapperCone->SetInputConnection(cone->GetOutputPort());
+    auto ator = vtkSmartPointer<vtkActor>::New();
+    ator->SetMapper(mapperCone);
+    renderizador->AddActor(ator);
+    renderizador->ResetCamera();
+    vuxVideo leve;
+    leve.SetRenderWindow(janela);
+    leve.SetFileName(QFile::encodeName(pasta.path() + "/leve.mp4").constData());
+    leve.SetFrameRate(20);
+    leve.SetFrameCount(92);
+    leve.SetAngle(180);
+    t.restart();
+    leve.Update();
+    const double leveS = t.elapsed() / 1000.0;
+    figura("video_recorder_92_frames_light_scene_s", leveS, "s");
+    figura("video_recorder_realtime_factor", (92 / 20.0) / leveS, "x");
     return 0;
 }

@@ -144,6 +144,8 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
     itk::EncapsulateMetaData<std::string>(dic, "0008|0060", "MR");
     itk::EncapsulateMetaData<std::string>(dic, "0008|0008", "DERIVED\\SECONDARY");
     itk::EncapsulateMetaData<std::string>(dic, "0008|0064", "DV");
+    // Grey slices; said here so that the writer need not guess it for every file.
+    itk::EncapsulateMetaData<std::string>(dic, "0028|0004", "MONOCHROME2");
     // One study and one series for all slices (the IO would make new ones for each file).
     gdcm::UIDGenerator uids;
     itk::EncapsulateMetaData<std::string>(dic, "0020|000d", uids.Generate());
