@@ -15,6 +15,7 @@ PACKAGES=(
   qt5keychain-dev gnome-keyring dbus-daemon
   invesalius-examples dcm2niix
   adwaita-icon-theme
+  ffmpeg
 )
 
 missing=()

@@ -8,7 +8,7 @@
 //  - the time dcm2niix takes to convert the same folder (target: ours is no slower).
 #include "AbrirComoOPrograma.h"
 
-#include "SerieDicomTeste.h"
+#include "FantasmaCT.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,28 +31,9 @@ namespace {
 constexpr int kLado = 512;
 constexpr int kFatias = 400;
 
-// A head-like phantom: air, an ellipsoid of soft tissue with a bone shell (stored values,
-// Rescale Intercept -1024).
 void escreverSerie(const QString& pasta)
 {
-    SerieDicomTeste serie;
-    serie.colunas = kLado;
-    serie.linhas = kLado;
-    serie.fatias = kFatias;
-    serie.intercepto = "-1024";
-    serie.espacamentoLinha = serie.espacamentoColuna = 0.4;
-    serie.z0 = 0;
-    serie.dz = 0.4;
-    serie.espessura = "0.4";
-    serie.prefixo = "IM";
-    serie.gerador = [](int x, int y, int z) {
-        const double dx = (x - kLado / 2.0) / (kLado * 0.4), dy = (y - kLado / 2.0) / (kLado * 0.45);
-        const double dz = (z - kFatias / 2.0) / (kFatias * 0.45);
-        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const int hu = r > 1.0 ? -1000 : (r > 0.92 ? 1200 : 40 + ((x * 7 + y * 13 + z * 3) % 31));
-        return hu + 1024;
-    };
-    serie.escrever(pasta);
+    escreverFantasmaCT(pasta, kLado, kFatias);
 }
 
 QString gPasta;

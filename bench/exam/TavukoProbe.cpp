@@ -1,5 +1,6 @@
 // tavuko-probe open PATH
 // tavuko-probe eval PATH EVALUATION_ID
+// tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh ... (SondaExportacao.cpp)
 //
 // Developer's probe: opens a study headless along the program's own opening path and
 // prints what came out, one key=value per line (extent, spacing, origin, scalar type,
@@ -11,6 +12,7 @@
 // that a missing landmark or plane keeps from a value, and "name=x=.. y=.. z=.." for a
 // landmark row.
 #include "AbrirComoOPrograma.h"
+#include "SondaExportacao.h"
 #include "CBuildPST.h"
 #include "CCalculoCefalometrico.h"
 #include "AdaptadorExamePST.h"
@@ -39,8 +41,25 @@
 int main(int argc, char** argv)
 {
     const bool avaliar = argc == 4 && QByteArray(argv[1]) == "eval";
+    const bool outro = argc >= 2 && QByteArray(argv[1]) != "eval" && QByteArray(argv[1]) != "open";
+    if (outro) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QApplication app(argc, argv);
+        sonda::prepararAmbiente(argv[0]);
+        QStringList argumentos;
+        for (int i = 2; i < argc; ++i)
+            argumentos << QFile::decodeName(argv[i]);
+        bool tratado = false;
+        const int r = executarSondaExportacao(QString::fromLocal8Bit(argv[1]), argumentos, tratado);
+        if (tratado)
+            return r;
+    }
     if (!avaliar && (argc != 3 || QByteArray(argv[1]) != "open")) {
-        std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID\n", argv[0]);
+        std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID | pacs-find AET@HOST:PORT NAME | "
+                     "pacs-move AET@HOST:PORT STUDY_UID FOLDER | export-dicom STUDY FOLDER | anonymize STUDY FOLDER | "
+                     "export-mesh STUDY OUT.stl|OUT.obj\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,4 +1,5 @@
 #include "CControleExame.h"
+#include "Superficie.h"
 
 #include "AdaptadorControleVistas.h"
 #include "AdaptadorExamePST.h"
@@ -259,6 +260,7 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
     CParametros* p = CParametros::getInstancia();
     p->controleExame = this;
     gContexto.setControle(this);
+    instalarServicosExame();
 
     const QString caminho = QFile::decodeName(caminhoBruto ? caminhoBruto : "");
     const QFileInfo info(caminho);

@@ -50,6 +50,10 @@ class CRelatorios;
 class CTemplate;
 class CRelatoriosDetalhe;
 class CVolume3d;
+class CCorHistograma;
+class vuxVideo;
+class vtkAbstractTransform;
+class vtkDataSet;
 class CfrmFiltro2d;
 class IEventListener;
 class QProgressDialog;
@@ -455,4 +459,39 @@ private:
     // Shared so that the header needs no definition of the calculator.
     std::shared_ptr<CCalculoCefalometrico> calculo;
     std::shared_ptr<CExportarSTL> coletorStl;
+
+    // ---- exports, stitching, registration by surface and video (CControleExameExportacao.cpp) ----
+public:
+    // The anonymised copy of the DICOM folder into "<pasta>/anonimo". False (and the user
+    // is told) when no file qualified or any file failed; the count of failures is told.
+    bool exportarDicomAnonimo(const char* pasta);
+    // Builds the surface of the element at `indice` from "lower;upper;level;smoothing;angle".
+    void gerarSuperficieLimiar(int indice, const QString& parametros);
+    // Reslices the main (1) or second (2) volume through the transform.
+    void reamostrarVolumePorTransformacao(vtkAbstractTransform* transformacao, int tipo);
+    // Bakes the second volume's placement into its grid (kind 2 only).
+    void aplicarTransformacaoSegundoVolume(int tipo);
+    // Bakes and writes the second volume as "<pastaProjeto>/<nome>" (kind 2 only).
+    bool salvarSegundoVolumeRegistrado(int tipo, const QString& nome);
+    bool costurarVolumesPadrao(int tipo);
+    // Rigid ICP of the source onto the target; the main volume is resampled.
+    void registrarPorSuperficie(vtkDataSet* origem, vtkDataSet* destino);
+    // Stitches `primeira` with the second volume; the result becomes the second volume.
+    void costurarVolumes(vtkImageData* primeira);
+    // Records the 3-D view (see vuxVideo).
+    bool gravarVideo(const char* nome, int quadrosPorSegundo, int quadros, int eixo, int angulo);
+    void adicionarFiltroVideo(const char* nome);
+    void adicionarAvaliacaoVideo(CRelatorios* avaliacao);
+    void limparFiltrosVideo();
+    void limparAvaliacoesVideo();
+    static std::shared_ptr<CCorHistograma> novoCorHistograma();
+    static std::shared_ptr<vuxVideo> novoGravadorVideo();
+
+private:
+    std::shared_ptr<CCorHistograma> corHistogramaProprio{novoCorHistograma()};
+    std::shared_ptr<vuxVideo> gravadorVideoProprio{novoGravadorVideo()};
+
+public:
+    CCorHistograma* corHistograma = corHistogramaProprio.get();   // owned
+    vuxVideo* gravadorVideo = gravadorVideoProprio.get();          // owned
 };

@@ -799,6 +799,18 @@ void CVolume3d::trocarCamadas(const QList<CFiltro3d*>& novas, CFiltro3d* propria
             delete proprios.takeAt(i);
 }
 
+CFiltro3d* CVolume3d::copiarCamada(const CFiltro3d* origem)
+{
+    CFiltro3d* r = copiarConfiguracao(origem);
+    copiarPontos(origem, r, true);
+    return r;
+}
+
+CFiltro3d* CVolume3d::copiarReferencia(const CFiltro3d* origem)
+{
+    return copiarOriginal(origem);
+}
+
 void CVolume3d::trocarOriginal(CFiltro3d* original)
 {
     delete filtroOriginal;

@@ -136,14 +136,20 @@ public:
     QList<vtkImageData*> historicoRecortes; // owned references, oldest first, at most 8
     vtkSmartPointer<vtkOrientationMarkerWidget> marcadorOrientacao;
 
+    // Makes `novas` the layers; owned layers no longer in use are freed. `propria` (may be
+    // null) is a record made elsewhere that the view now owns.
+    void trocarCamadas(const QList<CFiltro3d*>& novas, CFiltro3d* propria);
+    // The reference copy of the points becomes `original` (owned from now on).
+    void trocarOriginal(CFiltro3d* original);
+    // A new record with the settings and all three point lists of `origem`.
+    static CFiltro3d* copiarCamada(const CFiltro3d* origem);
+    // A new record holding copies of the colour and scalar-opacity points of `origem`.
+    static CFiltro3d* copiarReferencia(const CFiltro3d* origem);
+
 private:
     // Records this controller created and must free (layers read from files,
     // filtroOriginal); layers taken from the study's or the catalogue's lists are not here.
     QList<CFiltro3d*> proprios;
-    // Makes `novas` the layers; owned layers no longer in use are freed. `propria` (may be
-    // null) is a record read here that the view now owns.
-    void trocarCamadas(const QList<CFiltro3d*>& novas, CFiltro3d* propria);
-    void trocarOriginal(CFiltro3d* original);
     // Frees a record the used-filter list drops, unless the catalogue or the layers hold it.
     void liberarSeSolto(CFiltro3d* filtro);
     // Adds the segmentation marks to a colour and an opacity function.

@@ -1,0 +1,332 @@
+#include "Superficie.h"
+
+#include "CAtor.h"
+#include "CControleExame.h"
+#include "CParametros.h"
+#include "CContexto.h"
+#include "IServicosExame.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "vtkOBJWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <vtkActor.h>
+#include <vtkCleanPolyData.h>
+#include <vtkContourFilter.h>
+#include <vtkErrorCode.h>
+#include <vtkImageData.h>
+#include <vtkImageGaussianSmooth.h>
+#include <vtkImageReslice.h>
+#include <vtkImageResample.h>
+#include <vtkMarchingCubes.h>
+#include <vtkMassProperties.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPLYWriter.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSTLWriter.h>
+#include <vtkSmartPointer.h>
+#include <vtkSmartVolumeMapper.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkTriangleFilter.h>
+#include <vtkVolume.h>
+#include <vtkWindowedSincPolyDataFilter.h>
+#include <vtkXMLPolyDataWriter.h>
+
+#include <cstdio>
+
+namespace {
+
+// Runs a VTK writer on a temporary name beside the target and renames it over the target
+// only when the writer reported no error.
+template <typename Escritor>
+bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& arquivo)
+{
+    // The extension stays last: the PLY writer appends ".ply" to a name without it.
+    const QFileInfo info(arquivo);
+    const QString tmp = info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko.") + info.suffix();
+    const QByteArray nome = QFile::encodeName(tmp);
+    escritor->SetFileName(nome.constData());
+    escritor->SetInputData(malha);
+    escritor->Update();
+    const bool ok = escritor->GetErrorCode() == vtkErrorCode::NoError && QFileInfo(tmp).size() > 0;
+    if (!ok) {
+        QFile::remove(tmp);
+        return false;
+    }
+    const QByteArray alvo = QFile::encodeName(arquivo);
+    if (std::rename(nome.constData(), alvo.constData()) != 0) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool gravarMalha(vtkPolyData* malha, const QString& arquivo)
+{
+    if (!malha)
+        return false;
+    const QString n = arquivo.toLower();
+    if (n.endsWith(QLatin1String(".stl"))) {
+        auto w = vtkSmartPointer<vtkSTLWriter>::New();
+        w->SetFileTypeToBinary();
+        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+    }
+    if (n.endsWith(QLatin1String(".ply"))) {
+        auto w = vtkSmartPointer<vtkPLYWriter>::New();
+        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+    }
+    if (n.endsWith(QLatin1String(".vtp"))) {
+        auto w = vtkSmartPointer<vtkXMLPolyDataWriter>::New();
+        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+    }
+    if (n.endsWith(QLatin1String(".obj"))) {
+        // The OBJ writer writes through its own temporary file.
+        auto w = vtkSmartPointer<tavuko::vtkOBJWriter>::New();
+        const QByteArray nome = QFile::encodeName(arquivo);
+        w->SetFileName(nome.constData());
+        w->SetInputData(malha);
+        w->Update();
+        return w->GetErrorCode() == vtkErrorCode::NoError && QFileInfo::exists(arquivo);
+    }
+    return false;
+}
+
+double gerarSuperficie(vtkImageData* imagem, double inferior, double superior, bool girarX, vtkPolyData* saida,
+                       double nivel, double suavizacao, bool girarY, double anguloCaracteristico)
+{
+    vtkSmartPointer<vtkAlgorithm> ultimo;
+    vtkSmartPointer<vtkImageResample> reamostra;
+    if (nivel != 0) {
+        reamostra = vtkSmartPointer<vtkImageResample>::New();
+        reamostra->SetInputData(imagem);
+        reamostra->SetDimensionality(3);
+        const double m = (8 - nivel) * 10 / 100.0;
+        for (int a = 0; a < 3; ++a)
+            reamostra->SetAxisMagnificationFactor(a, m);
+        reamostra->Update();
+        ultimo = reamostra;
+    }
+    vtkSmartPointer<vtkImageGaussianSmooth> suave;
+    if (suavizacao != 0) {
+        suave = vtkSmartPointer<vtkImageGaussianSmooth>::New();
+        if (ultimo)
+            suave->SetInputConnection(ultimo->GetOutputPort());
+        else
+            suave->SetInputData(imagem);
+        suave->SetRadiusFactors(3, 3, 3);
+        suave->SetStandardDeviations(suavizacao / 10, suavizacao / 10, suavizacao / 10);
+        suave->Update();
+        ultimo = suave;
+    }
+    auto contorno = vtkSmartPointer<vtkContourFilter>::New();
+    if (ultimo)
+        contorno->SetInputConnection(ultimo->GetOutputPort());
+    else
+        contorno->SetInputData(imagem);
+    contorno->SetValue(0, inferior);
+    contorno->SetValue(1, superior);
+    auto normais = vtkSmartPointer<vtkPolyDataNormals>::New();
+    normais->SetInputConnection(contorno->GetOutputPort());
+    normais->SetFeatureAngle(anguloCaracteristico);
+    auto limpa = vtkSmartPointer<vtkCleanPolyData>::New();
+    limpa->SetInputConnection(normais->GetOutputPort());
+    auto sinc = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
+    sinc->SetInputConnection(limpa->GetOutputPort());
+    sinc->GenerateErrorVectorsOn();
+    sinc->GenerateErrorScalarsOn();
+    sinc->Update();
+    auto conexo = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+    conexo->SetInputConnection(sinc->GetOutputPort());
+    conexo->ScalarConnectivityOff();
+    conexo->SetExtractionModeToLargestRegion();
+    auto triangulos = vtkSmartPointer<vtkTriangleFilter>::New();
+    triangulos->SetInputConnection(conexo->GetOutputPort());
+    auto massa = vtkSmartPointer<vtkMassProperties>::New();
+    massa->SetInputConnection(triangulos->GetOutputPort());
+    massa->Update();
+    const double volume = triangulos->GetOutput()->GetNumberOfPolys() > 0 ? massa->GetVolume() : 0.0;
+    if (saida) {
+        if (girarX || girarY) {
+            auto t = vtkSmartPointer<vtkTransform>::New();
+            if (girarX)
+                t->RotateX(180);
+            if (girarY)
+                t->RotateY(180);
+            auto tf = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+            tf->SetInputConnection(triangulos->GetOutputPort());
+            tf->SetTransform(t);
+            tf->Update();
+            saida->DeepCopy(tf->GetOutput());
+        } else {
+            saida->DeepCopy(triangulos->GetOutput());
+        }
+    }
+    return volume;
+}
+
+bool exportarSuperficie(vtkImageData* imagem, const QString& arquivo, float iso)
+{
+    if (!imagem || imagem->GetNumberOfPoints() == 0)
+        return false;
+    auto cubos = vtkSmartPointer<vtkMarchingCubes>::New();
+    cubos->SetInputData(imagem);
+    cubos->ComputeNormalsOn();
+    cubos->SetValue(0, iso);
+    cubos->Update();
+    auto conexo = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+    conexo->SetInputConnection(cubos->GetOutputPort());
+    conexo->SetExtractionModeToLargestRegion();
+    conexo->Update();
+    return gravarMalha(conexo->GetOutput(), arquivo);
+}
+
+QString sufixoExportacao(int tipoArticulador, bool girarX, bool girarY, bool girarZ)
+{
+    QString s = tipoArticulador == 1   ? QStringLiteral("_bioart")
+                : tipoArticulador == 2 ? QStringLiteral("_type_a")
+                                       : QStringLiteral("_posicionado");
+    if (girarX || girarY || girarZ) {
+        s += QStringLiteral("_girado");
+        if (girarX)
+            s += 'X';
+        if (girarY)
+            s += 'Y';
+        if (girarZ)
+            s += 'Z';
+    }
+    return s;
+}
+
+QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool girarX, bool girarY, bool girarZ,
+                                  int tipoArticulador, vtkImageData* volumeSaida, int escolhaVolume, QString* erro)
+{
+    auto falhar = [erro](const QString& texto) {
+        if (erro)
+            *erro = texto;
+        return QString();
+    };
+    CControleExame* controle = CControleExame::atual();
+    if (!elemento || !controle)
+        return falhar(QStringLiteral("no element or no study"));
+    auto matriz = vtkSmartPointer<vtkMatrix4x4>::New();
+    if (elemento->volume && controle->volume)
+        matriz->DeepCopy(controle->volume->GetMatrix());
+    else if (elemento->ator)
+        matriz->DeepCopy(elemento->ator->GetMatrix());
+    auto t = vtkSmartPointer<vtkTransform>::New();
+    t->PostMultiply();
+    t->SetMatrix(matriz);
+    if (girarY)
+        t->RotateY(180);
+    if (girarX)
+        t->RotateX(180);
+    if (girarZ)
+        t->RotateZ(180);
+    if (tipoArticulador == 1 || tipoArticulador == 2) {
+        double a = 0, b = 0, c = 0;
+        QFile arquivo(CParametros::getInstancia()->caminhoDados(QStringLiteral("Articulador.txt")));
+        if (arquivo.open(QIODevice::ReadOnly)) {
+            const QByteArray linha = arquivo.readLine();
+            if (std::sscanf(linha.constData(), "%lf %lf %lf", &a, &b, &c) != 3)
+                a = b = c = 0;
+        }
+        double cor = 0, sag = 0, ax = 0;
+        if (CConjuntoCortes* cc = controle->conjuntoCortes) {
+            if (cc->getCorteCoronal())
+                cor = cc->getCorteCoronal()->getPosicao();
+            if (cc->getCorteSagital())
+                sag = cc->getCorteSagital()->getPosicao();
+            if (cc->getCorteAxial())
+                ax = cc->getCorteAxial()->getPosicao();
+        }
+        t->Translate(cor + a - 159, sag + b - 185, ax + c - 335);
+    }
+    if (elemento->volume) {
+        vtkSmartPointer<vtkImageData> fonte = vtkSmartPointer<vtkImageData>::New();
+        if (controle->fatiado)
+            CControleExame::extrairVolumeRecortado(controle, escolhaVolume, fonte);
+        else if (escolhaVolume == 0)
+            fonte = controle->getImagemAtual();
+        else if (escolhaVolume == 1 && controle->mapperVolume)
+            fonte = vtkImageData::SafeDownCast(controle->mapperVolume->GetInput());
+        else if (escolhaVolume == 2 && controle->mapperVolume2)
+            fonte = vtkImageData::SafeDownCast(controle->mapperVolume2->GetInput());
+        if (!fonte || !volumeSaida)
+            return falhar(QStringLiteral("no volume to resample"));
+        auto reslice = vtkSmartPointer<vtkImageReslice>::New();
+        reslice->SetInputData(fonte);
+        reslice->SetInterpolationModeToLinear();
+        reslice->SetResliceTransform(t);
+        reslice->SetBackgroundLevel(-1500);
+        reslice->AutoCropOutputOn();
+        reslice->Update();
+        volumeSaida->DeepCopy(reslice->GetOutput());
+        return QString();
+    }
+    if (!elemento->ator || !elemento->ator->GetMapper())
+        return falhar(QStringLiteral("the element has no mesh"));
+    auto tf = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+    tf->SetInputData(vtkPolyData::SafeDownCast(elemento->ator->GetMapper()->GetInput()));
+    tf->SetTransform(t);
+    tf->Update();
+
+    const QString proprio = elemento->nome ? *elemento->nome : QString();
+    QString nome = proprio;
+    if (nome.contains(QLatin1String("fromDicom")))
+        nome = controle->pastaProjeto + QStringLiteral("/cranio.stl");
+    const int ponto = nome.lastIndexOf('.');
+    const int barra = nome.lastIndexOf('/');
+    QString base = ponto > barra ? nome.left(ponto) : nome;
+    QString extensao = ponto > barra ? nome.mid(ponto) : QString();
+    base += sufixoExportacao(tipoArticulador, girarX, girarY, girarZ);
+    if (!formato.isEmpty() && formato != QLatin1String("Manter"))
+        extensao = '.' + formato.toLower();
+    const QString saida = base + extensao;
+    if (!gravarMalha(tf->GetOutput(), saida))
+        return falhar(QStringLiteral("%1 was not written").arg(saida));
+    if (extensao.compare(QLatin1String(".obj"), Qt::CaseInsensitive) == 0 && proprio.contains(QLatin1String(".obj"))) {
+        QString textura = proprio;
+        textura.replace(QLatin1String(".obj"), QLatin1String(".png"));
+        QString destino = saida;
+        destino.replace(QLatin1String(".obj"), QLatin1String(".png"));
+        if (QFileInfo::exists(textura)) {
+            QFile::remove(destino);
+            QFile::copy(textura, destino);
+        }
+    }
+    return saida;
+}
+
+namespace {
+
+class ServicosExame : public IServicosExame
+{
+public:
+    QString pastaEstudo(CControleExame* controle) override { return controle ? controle->pastaExame : QString(); }
+    void exportarSuperficie(CControleExame* controle, const QString& caminho, float iso) override
+    {
+        if (!controle)
+            return;
+        if (!::exportarSuperficie(controle->getImagemAtual(), caminho, iso))
+            CParametros::getInstancia()->mostrarMensagem(
+                textoIdioma(QStringLiteral("Não foi possível gravar %1").arg(caminho),
+                            QStringLiteral("Could not write %1").arg(caminho)));
+    }
+};
+
+} // namespace
+
+void instalarServicosExame()
+{
+    static ServicosExame servicos;
+    gContexto.setServicosExame(&servicos);
+}

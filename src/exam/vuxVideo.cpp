@@ -1,0 +1,128 @@
+#include "vuxVideo.h"
+
+#include "CControleExame.h"
+#include "platform/CCodificadorVideo.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <iostream>
+
+bool vuxVideo::falhar(const QString& texto)
+{
+    erro = texto;
+    std::cerr << "vuxVideo::Update: " << texto.toLocal8Bit().constData() << std::endl;
+    return false;
+}
+
+bool vuxVideo::Update()
+{
+    erro.clear();
+    arquivos.clear();
+    if (!renderWindow)
+        return falhar(QStringLiteral("Please set render window"));
+    if (fileName.isEmpty())
+        return falhar(QStringLiteral("Please set filename"));
+    mode = 0;
+    if (fileName.endsWith(QLatin1String("mp4")))
+        mode = 1;
+    if (fileName.endsWith(QLatin1String("png")))
+        mode = 2;
+    const bool avi = fileName.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive);
+    if (mode == 0 && !avi)
+        return falhar(QStringLiteral("cannot write a video named %1 (use .mp4, .avi or .png)").arg(fileName));
+    if (frameCount <= 0)
+        return falhar(QStringLiteral("no frames to record"));
+    vtkRenderer* renderizador = renderWindow->GetRenderers()->GetFirstRenderer();
+    if (!renderizador)
+        return falhar(QStringLiteral("the window has no renderer"));
+
+    if (CControleExame* controle = CControleExame::atual()) {
+        for (const QString& f : filters)
+            controle->carregarFiltro(f.toLocal8Bit().constData());
+        for (CRelatorios* a : evaluations)
+            controle->aplicarAvaliacao(a, true);
+    }
+
+    vtkCamera* camera = renderizador->GetActiveCamera();
+    auto guardada = vtkSmartPointer<vtkCamera>::New();
+    guardada->DeepCopy(camera);
+
+    auto captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    captura->SetInput(renderWindow);
+    captura->SetInputBufferTypeToRGB();
+    captura->ReadFrontBufferOff();
+    captura->ShouldRerenderOff();
+
+    CCodificadorVideo codificador(programaCodificador);
+    // "film.png" numbers "film_0000.png", ...; "filmpng" numbers "film_0000.png" as well.
+    const QString base = fileName.endsWith(QLatin1String(".png")) ? fileName.chopped(4) : fileName.chopped(3);
+    const double passo = static_cast<double>(angle) / frameCount;
+    bool ok = true;
+    for (int i = 0; i < frameCount && ok; ++i) {
+        if (i > 0) {
+            if (axis == 0)
+                camera->Azimuth(passo);
+            else
+                camera->Elevation(passo);
+            camera->OrthogonalizeViewUp();
+            renderizador->ResetCameraClippingRange();
+        }
+        renderWindow->Render();
+        captura->Modified();
+        captura->Update();
+        vtkImageData* quadro = captura->GetOutput();
+        int d[3];
+        quadro->GetDimensions(d);
+        auto* pixels = static_cast<unsigned char*>(quadro->GetScalarPointer());
+        if (!pixels || d[0] <= 0 || d[1] <= 0) {
+            ok = falhar(QStringLiteral("the window gave no picture"));
+            break;
+        }
+        if (mode == 2) {
+            QImage figura(pixels, d[0], d[1], d[0] * 3, QImage::Format_RGB888);
+            const QString nome = QStringLiteral("%1_%2.png").arg(base).arg(i, 4, 10, QLatin1Char('0'));
+            QSaveFile arquivo(nome);
+            if (!arquivo.open(QIODevice::WriteOnly) || !figura.mirrored().save(&arquivo, "PNG") || !arquivo.commit()) {
+                ok = falhar(QStringLiteral("cannot write %1").arg(nome));
+                break;
+            }
+            arquivos << nome;
+        } else {
+            if (i == 0 && !codificador.iniciar(fileName, d[0], d[1], frameRate > 0 ? frameRate : 10)) {
+                ok = falhar(codificador.erro);
+                break;
+            }
+            if (!codificador.escreverQuadro(pixels)) {
+                ok = falhar(codificador.erro);
+                break;
+            }
+        }
+        if (progresso && !progresso(i)) {
+            ok = falhar(QStringLiteral("cancelled"));
+            break;
+        }
+    }
+    if (mode != 2) {
+        if (ok && !codificador.terminar())
+            ok = falhar(codificador.erro);
+        else if (!ok)
+            codificador.cancelar();
+        if (ok)
+            arquivos << fileName;
+    }
+    camera->DeepCopy(guardada);
+    renderizador->ResetCameraClippingRange();
+    renderWindow->Render();
+    return ok;
+}

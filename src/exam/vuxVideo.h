@@ -1,0 +1,55 @@
+// vuxVideo: records a turning view of a render window. Each of `frameCount` frames turns
+// the active camera by angle / frameCount degrees (azimuth for axis 0, elevation for any
+// other), renders and grabs the window. A name ending in "mp4" or ".avi" becomes a movie
+// (through the platform's video encoder), a name ending in "png" a numbered series of
+// pictures "<name without .png>_0000.png", "_0001.png", ...; any other name is refused.
+// Before the frames the listed 3-D filters and evaluations are applied to the study.
+// The camera is put back as it was when the recording ends.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CRelatorios;
+class vtkRenderWindow;
+
+class vuxVideo
+{
+public:
+    void SetFileName(const char* nome) { fileName = QString::fromLocal8Bit(nome); }
+    void SetRenderWindow(vtkRenderWindow* janela) { renderWindow = janela; }
+    void SetFrameRate(int valor) { frameRate = valor; }
+    void SetFrameCount(int valor) { frameCount = valor; }
+    void SetAxis(int valor) { axis = valor; }
+    void SetAngle(int valor) { angle = valor; }
+    void AddFilter(const char* nome) { filters.append(QString::fromLocal8Bit(nome)); }
+    void AddEvaluation(CRelatorios* avaliacao) { evaluations.append(avaliacao); }
+
+    // Records; false with a message on the error stream (kept in `erro`) when nothing or
+    // only part was written.
+    bool Update();
+
+    QString fileName;
+    vtkRenderWindow* renderWindow = nullptr;
+    int frameRate = 10;
+    int angle = 90;
+    int axis = 0;
+    int frameCount = 20;
+    int mode = 0;          // 1 "mp4", 2 "png", 0 otherwise (set by Update)
+    QStringList filters;
+    QList<CRelatorios*> evaluations;
+
+    QString erro;          // why the last Update failed
+    // The files the last Update wrote.
+    QStringList arquivos;
+    // The encoder program (a setting of the tests and of machines without it in the PATH).
+    QString programaCodificador = QStringLiteral("ffmpeg");
+    // Called after each frame with its index; returning false cancels the recording.
+    std::function<bool(int)> progresso;
+
+private:
+    bool falhar(const QString& texto);
+};

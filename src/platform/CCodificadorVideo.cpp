@@ -1,0 +1,118 @@
+#include "CCodificadorVideo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+CCodificadorVideo::CCodificadorVideo(const QString& programa) : programa(programa) {}
+
+CCodificadorVideo::~CCodificadorVideo()
+{
+    if (processo.state() != QProcess::NotRunning)
+        cancelar();
+}
+
+bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
+{
+    erro.clear();
+    quadros = 0;
+    largura = l;
+    altura = a;
+    destino = arquivo;
+    const QString caminhoPrograma = QFileInfo(programa).isAbsolute()
+                                        ? programa
+                                        : QStandardPaths::findExecutable(programa);
+    if (caminhoPrograma.isEmpty() || !QFileInfo(caminhoPrograma).isExecutable()) {
+        erro = QStringLiteral("the video encoder \"%1\" is not installed").arg(programa);
+        return false;
+    }
+    if (l <= 0 || a <= 0 || fps <= 0) {
+        erro = QStringLiteral("invalid frame size or rate");
+        return false;
+    }
+    const QString formato = arquivo.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive) ? QStringLiteral("avi")
+                                                                                          : QStringLiteral("mp4");
+    temporario = arquivo + QStringLiteral(".tmp-tavuko");
+    const QStringList argumentos = {
+        QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+        QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+        QStringLiteral("-s"), QStringLiteral("%1x%2").arg(l).arg(a),
+        QStringLiteral("-r"), QString::number(fps),
+        QStringLiteral("-i"), QStringLiteral("-"),
+        // Rows arrive bottom first; encoders want even sizes.
+        QStringLiteral("-vf"), QStringLiteral("vflip,scale=trunc(iw/2)*2:trunc(ih/2)*2"),
+        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"), QStringLiteral("3"),
+        QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+        QStringLiteral("-f"), formato, temporario,
+    };
+    processo.setProcessChannelMode(QProcess::SeparateChannels);
+    processo.start(caminhoPrograma, argumentos);
+    if (!processo.waitForStarted(10000)) {
+        erro = QStringLiteral("the video encoder did not start: %1").arg(processo.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CCodificadorVideo::escreverQuadro(const unsigned char* rgb)
+{
+    if (processo.state() != QProcess::Running) {
+        erro = QStringLiteral("the video encoder stopped: %1").arg(QString::fromLocal8Bit(processo.readAllStandardError()));
+        return false;
+    }
+    const qint64 n = static_cast<qint64>(largura) * altura * 3;
+    const char* p = reinterpret_cast<const char*>(rgb);
+    qint64 escrito = 0;
+    while (escrito < n) {
+        const qint64 r = processo.write(p + escrito, n - escrito);
+        if (r < 0) {
+            erro = QStringLiteral("the video encoder stopped");
+            return false;
+        }
+        escrito += r;
+        // Keep the pipe from growing without bound.
+        while (processo.bytesToWrite() > 8 * n)
+            if (!processo.waitForBytesWritten(30000)) {
+                erro = QStringLiteral("the video encoder does not take frames");
+                return false;
+            }
+    }
+    ++quadros;
+    return true;
+}
+
+bool CCodificadorVideo::terminar()
+{
+    while (processo.bytesToWrite() > 0 && processo.state() == QProcess::Running)
+        if (!processo.waitForBytesWritten(30000))
+            break;
+    processo.closeWriteChannel();
+    if (!processo.waitForFinished(120000)) {
+        processo.kill();
+        processo.waitForFinished(5000);
+        erro = QStringLiteral("the video encoder did not finish");
+        QFile::remove(temporario);
+        return false;
+    }
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+        erro = QStringLiteral("the video encoder failed: %1").arg(QString::fromLocal8Bit(processo.readAllStandardError()).trimmed());
+        QFile::remove(temporario);
+        return false;
+    }
+    const QByteArray a = QFile::encodeName(temporario), b = QFile::encodeName(destino);
+    if (std::rename(a.constData(), b.constData()) != 0) {
+        erro = QStringLiteral("cannot write %1").arg(destino);
+        QFile::remove(temporario);
+        return false;
+    }
+    return true;
+}
+
+void CCodificadorVideo::cancelar()
+{
+    processo.kill();
+    processo.waitForFinished(5000);
+    QFile::remove(temporario);
+}

@@ -1,0 +1,133 @@
+// Surfaces and mesh export: the pipeline, the iso-surface export in each format, the
+// export names of positioned elements and the skull-surface commands of the global
+// context.
+#include "CAtor.h"
+#include "CContexto.h"
+#include "ExameTeste.h"
+#include "Superficie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vtkActor.h>
+#include <vtkCubeSource.h>
+#include <vtkImageData.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkSTLReader.h>
+
+namespace {
+
+// A 20^3 volume with a bright 10^3 block in the middle.
+vtkSmartPointer<vtkImageData> bloco()
+{
+    auto v = vtkSmartPointer<vtkImageData>::New();
+    v->SetDimensions(20, 20, 20);
+    v->SetSpacing(1, 1, 1);
+    v->AllocateScalars(VTK_SHORT, 1);
+    for (int z = 0; z < 20; ++z)
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                *static_cast<short*>(v->GetScalarPointer(x, y, z)) =
+                    (x >= 5 && x < 15 && y >= 5 && y < 15 && z >= 5 && z < 15) ? 1000 : -1000;
+    return v;
+}
+
+} // namespace
+
+class Superficie : public ExameTeste
+{
+};
+
+TEST_F(Superficie, PipelineGivesTheBlockAndTurnsAboutX)
+{
+    auto v = bloco();
+    auto m = vtkSmartPointer<vtkPolyData>::New();
+    const double volume = gerarSuperficie(v, 0, 5000, false, m, 0, 0, false, 60);
+    EXPECT_GT(m->GetNumberOfPolys(), 0);
+    EXPECT_NEAR(volume, 1000, 200);
+    double b[6];
+    m->GetBounds(b);
+    auto girada = vtkSmartPointer<vtkPolyData>::New();
+    gerarSuperficie(v, 0, 5000, true, girada, 0, 0, false, 60);
+    double g[6];
+    girada->GetBounds(g);
+    EXPECT_NEAR(g[0], b[0], 1e-6);
+    EXPECT_NEAR(g[2], -b[3], 1e-6);
+    EXPECT_NEAR(g[4], -b[5], 1e-6);
+}
+
+TEST_F(Superficie, IsoSurfaceExportInEachFormat)
+{
+    auto v = bloco();
+    for (const char* nome : {"c.ply", "c.OBJ", "c.vtp", "c.stl"}) {
+        EXPECT_TRUE(exportarSuperficie(v, caminho(nome), 400.0f)) << nome;
+        EXPECT_GT(QFileInfo(caminho(nome)).size(), 100) << nome;
+    }
+    EXPECT_FALSE(exportarSuperficie(v, caminho("c.xyz"), 400.0f));
+    EXPECT_FALSE(QFile::exists(caminho("c.xyz")));
+    EXPECT_FALSE(exportarSuperficie(v, caminho("nao/existe/c.stl"), 400.0f));
+    QFile obj(caminho("c.OBJ"));
+    ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(obj.readAll().startsWith("# wavefront obj file written by the visualization toolkit\n"));
+}
+
+TEST_F(Superficie, ExportNamesCarryTheirSuffixesAndTheTexture)
+{
+    EXPECT_EQ(sufixoExportacao(0, false, false, false), "_posicionado");
+    EXPECT_EQ(sufixoExportacao(1, true, false, true), "_bioart_giradoXZ");
+    EXPECT_EQ(sufixoExportacao(2, false, true, false), "_type_a_giradoY");
+
+    auto cubo = vtkSmartPointer<vtkCubeSource>::New();
+    cubo->Update();
+    auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    mapper->SetInputData(cubo->GetOutput());
+    CAtor elemento;
+    elemento.ator = vtkSmartPointer<vtkActor>::New();
+    elemento.ator->SetMapper(mapper);
+    *elemento.nome = caminho("dente.obj");
+    QFile textura(caminho("dente.png"));
+    ASSERT_TRUE(textura.open(QIODevice::WriteOnly));
+    textura.write("png bytes");
+    textura.close();
+
+    EXPECT_EQ(exportarCranioArticulador(&elemento, "", true, false, true, 1, nullptr, 0),
+              caminho("dente_bioart_giradoXZ.obj"));
+    EXPECT_TRUE(QFile::exists(caminho("dente_bioart_giradoXZ.obj")));
+    EXPECT_TRUE(QFile::exists(caminho("dente_bioart_giradoXZ.png")));
+    EXPECT_EQ(exportarCranioArticulador(&elemento, "stl", false, false, false, 0, nullptr, 0),
+              caminho("dente_posicionado.stl"));
+    EXPECT_FALSE(QFile::exists(caminho("dente_posicionado.png")));
+    EXPECT_EQ(exportarCranioArticulador(&elemento, "Manter", false, false, false, 2, nullptr, 0),
+              caminho("dente_type_a.obj"));
+
+    controle->pastaProjeto = caminho("proj");
+    QDir().mkpath(controle->pastaProjeto);
+    *elemento.nome = "fromDicom";
+    EXPECT_EQ(exportarCranioArticulador(&elemento, "", false, false, false, 0, nullptr, 0),
+              caminho("proj/cranio_posicionado.stl"));
+    auto leitor = vtkSmartPointer<vtkSTLReader>::New();
+    leitor->SetFileName(QFile::encodeName(caminho("proj/cranio_posicionado.stl")).constData());
+    leitor->Update();
+    EXPECT_EQ(leitor->GetOutput()->GetNumberOfPoints() > 0, true);
+
+    // An unknown format writes nothing and says so.
+    QString erro;
+    EXPECT_TRUE(exportarCranioArticulador(&elemento, "xyz", false, false, false, 0, nullptr, 0, &erro).isEmpty());
+    EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST_F(Superficie, SkullCommandsWriteTheirFilesThroughTheOpenStudy)
+{
+    auto v = bloco();
+    QDir().mkpath(caminho("estudo"));
+    abrirComJanelas(caminho("estudo/Volume.dvux"), v);
+    controle->pastaExame = caminho("estudo");
+    gContexto.setControle(controle.get());
+    gContexto.processarAcao("btnGerarOBJ", QString());
+    gContexto.processarAcao("btnGerarPLY", QString());
+    EXPECT_GT(QFileInfo(caminho("estudo/Cranio.obj")).size(), 100);
+    EXPECT_GT(QFileInfo(caminho("estudo/Cranio.ply")).size(), 100);
+    gContexto.setControle(nullptr);
+}
