@@ -4,6 +4,7 @@
 #include "CInicio.h"
 #include "CJanelaProvisoria.h"
 #include "CParametros.h"
+#include "panes/EventosAtores.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");
     parametros->carregar();
+    // The slice views take the panes' interactor styles.
+    registrarEstilosPaineis();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

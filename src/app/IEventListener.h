@@ -57,4 +57,12 @@ public:
     virtual void atualizaCameraRealistic() {}
     // A key typed in a view.
     virtual void teclaVTK(int tecla, int tipo) { (void)tecla; (void)tipo; }
+    // A double click in the view or pane of that kind.
+    virtual void duploClick(int tipo) { (void)tipo; }
+    // A press in a slice view's border on a slice line (starts tracking that slice).
+    virtual void ligarRastreamento() {}
+    // A user option by number (1: apply the current evaluation after marking a landmark).
+    virtual bool getOption(int opcao) { (void)opcao; return false; }
+    // The calibrate (a distance) or angulate (an angle) tool measured a value.
+    virtual void solicitaCalibragem(double valor) { (void)valor; }
 };

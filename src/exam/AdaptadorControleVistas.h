@@ -88,6 +88,16 @@ public:
     bool isPanVisible() override;
     void atualizaSBR() override;
 
+    // The panoramic window's views manager (conjuntoJanelas) and its panes.
+    bool temConjuntoJanelas() override;
+    vtkImageProperty* propriedadePainelPanoramico() override;
+    void removerRenderizadoresPaineis() override;
+    void renderizarConjuntoJanelas() override;
+    void renderizarPainelPanoramico() override;
+    void atualizarPainelCortes() override;
+    void selecionarCortesPaineis(int comando) override;
+    void setFerramentaPaineis(int ferramenta, int tipoMedida) override;
+
 private:
     CControleExame* c;
 };
