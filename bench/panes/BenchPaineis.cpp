@@ -121,11 +121,15 @@ void BM_PassoRodaAxial(benchmark::State& estado)
 void BM_Quadro3d(benchmark::State& estado)
 {
     vtkRenderer* r = gExame->volume3d->renderer;
+    // As the interactor does during a rotation drag: the interactive update rate lets the
+    // volume mapper take its interactive sample distance.
+    gExame->volume3d->janela->SetDesiredUpdateRate(15);
     for (auto _ : estado) {
         r->GetActiveCamera()->Azimuth(2);
         gExame->volume3d->janela->Render();
         esperar(gExame->volume3d->janela);
     }
+    gExame->volume3d->janela->SetDesiredUpdateRate(0.0001);
 }
 
 void BM_Panoramica100mm(benchmark::State& estado)

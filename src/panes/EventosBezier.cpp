@@ -17,6 +17,8 @@
 #include "views/CCorte2d.h"
 #include "views/CVUXDesenhos.h"
 
+#include <QString>
+
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
@@ -73,17 +75,8 @@ void EventosBezier::calcularPosicao()
     if (conj)
         conj->getPosicaoCortes(cursorCortes);
     CCorte2d* v = vista();
-    vtkRenderer* ren = v ? v->getRenderizador() : CurrentRenderer;
-    if (!ren)
-        return;
-    double d[3], w[4], w0[4];
-    ComputeWorldToDisplay(ren, cursorCortes[0], cursorCortes[1], cursorCortes[2], d);
-    ComputeDisplayToWorld(ren, posicaoEvento[0], posicaoEvento[1], d[2], w);
-    ComputeDisplayToWorld(ren, posicaoAnterior[0], posicaoAnterior[1], d[2], w0);
-    for (int i = 0; i < 3; ++i) {
-        pontoEscolhido[i] = w[i];
-        delta[i] = w[i] - w0[i];
-    }
+    EventosMouse::escolherNoCursor(v ? v->getRenderizador() : CurrentRenderer, posicaoEvento, posicaoAnterior,
+                                   cursorCortes, pontoEscolhido, delta);
 }
 
 void EventosBezier::moverCorte(double d)
@@ -104,15 +97,7 @@ void EventosBezier::moverCorte(double d)
 
 void EventosBezier::moverCortesSelecionados(double dx, double dy, double dz, int m)
 {
-    CConjuntoCortes* conj = exame ? exame->conjuntoCortes : nullptr;
-    if (!conj)
-        return;
-    if ((m & 1) && conj->getCorteSagital())
-        conj->getCorteSagital()->moverCorte(dx);
-    if ((m & 4) && conj->getCorteAxial())
-        conj->getCorteAxial()->moverCorte(dz);
-    if ((m & 2) && conj->getCorteCoronal())
-        conj->getCorteCoronal()->moverCorte(dy);
+    EventosMouse::empurrarCortes(dx, dy, dz, m);
 }
 
 void EventosBezier::atualizarCursor3d()
@@ -589,29 +574,12 @@ void EventosBezier::OnKeyPress()
     CListaAtores* lista = exame ? exame->listaAtores : nullptr;
     CCorte2d* v = vista();
     if (rwi->GetControlKey() && perfil) {
-        bool alterou = true;
-        if (s == "l")
-            perfil->legenda = !perfil->legenda;
-        else if (s == "b")
-            perfil->borda = !perfil->borda;
-        else if (s == "r")
-            perfil->regua = !perfil->regua;
-        else if (s == "n")
-            perfil->numero = !perfil->numero;
-        else if (s == "m")
-            perfil->canalMandibular = !perfil->canalMandibular;
-        else if (s == "g") {
-            perfil->guias = !perfil->guias;
-            perfil->guiasAngulo = perfil->guias;
-        } else if (s == "h")
-            perfil->mprPequena = !perfil->mprPequena;
-        else if (s == "d") {
+        if (EventosMouse::alternarPerfil(perfil, QString::fromStdString(s))) {
+            if (conj)
+                conj->renderizarTodos();
+        } else if (s == "d") {
             exame->duplicarElemento();
-            return;
-        } else
-            alterou = false;
-        if (alterou && conj)
-            conj->renderizarTodos();
+        }
         return;
     }
     if (s == "space") {

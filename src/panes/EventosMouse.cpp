@@ -51,15 +51,6 @@ bool ferramentaMedida(int f)
     return f == 1 || f == 5 || f == 8 || f == 14 || f == 15 || f == 16;
 }
 
-// Signed distance of (x, y) to the line through the display segment s (pixels).
-double distanciaLinha(const double s[4], double x, double y)
-{
-    const double dx = s[2] - s[0], dy = s[3] - s[1];
-    const double len = std::hypot(dx, dy);
-    if (len == 0)
-        return std::hypot(x - s[0], y - s[1]);
-    return ((x - s[0]) * dy - (y - s[1]) * dx) / len;
-}
 } // namespace
 
 EventosMouse::EventosMouse()
@@ -119,17 +110,23 @@ void EventosMouse::calcularPosicao()
     if (conj)
         conj->getPosicaoCortes(cursorCortes);
     CCorte2d* v = vista();
-    vtkRenderer* ren = v ? v->getRenderizador() : CurrentRenderer;
+    escolherNoCursor(v ? v->getRenderizador() : CurrentRenderer, posicaoEvento, posicaoAnterior, cursorCortes,
+                     pontoEscolhido, delta);
+}
+
+void EventosMouse::escolherNoCursor(vtkRenderer* ren, const int atual[2], const int anterior[2],
+                                    const double cursor[3], double ponto[3], double d[3])
+{
     if (!ren)
         return;
-    double d[3];
-    ComputeWorldToDisplay(ren, cursorCortes[0], cursorCortes[1], cursorCortes[2], d);
+    double t[3];
+    ComputeWorldToDisplay(ren, cursor[0], cursor[1], cursor[2], t);
     double w[4], w0[4];
-    ComputeDisplayToWorld(ren, posicaoEvento[0], posicaoEvento[1], d[2], w);
-    ComputeDisplayToWorld(ren, posicaoAnterior[0], posicaoAnterior[1], d[2], w0);
+    ComputeDisplayToWorld(ren, atual[0], atual[1], t[2], w);
+    ComputeDisplayToWorld(ren, anterior[0], anterior[1], t[2], w0);
     for (int i = 0; i < 3; ++i) {
-        pontoEscolhido[i] = w[i];
-        delta[i] = w[i] - w0[i];
+        ponto[i] = w[i];
+        d[i] = w[i] - w0[i];
     }
 }
 
@@ -153,6 +150,11 @@ void EventosMouse::moverCorte(double d)
 }
 
 void EventosMouse::moverCortesSelecionados(double dx, double dy, double dz, int m)
+{
+    empurrarCortes(dx, dy, dz, m);
+}
+
+void EventosMouse::empurrarCortes(double dx, double dy, double dz, int m)
 {
     IControleVistas* c = IControleVistas::controleAtual();
     CConjuntoCortes* conj = c ? c->conjuntoCortes() : nullptr;
@@ -221,7 +223,10 @@ void EventosMouse::renderizar()
     IControleVistas* c = IControleVistas::controleAtual();
     if (c && c->conjuntoCortes())
         c->conjuntoCortes()->renderizarTodos();
-    if (c)
+    // The 3-D view follows the slices only through the 3-D cursor, the slice planes shown in
+    // it and the slab: otherwise its picture is unchanged and is not drawn again (a volume
+    // frame costs far more than a slice step may take).
+    if (c && (c->cursor3dLigado() || CParametros::getInstancia()->mostrarPlanos || c->eixoFatia() != 0))
         c->renderizar3d();
 }
 

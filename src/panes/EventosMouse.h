@@ -17,6 +17,9 @@
 #include <functional>
 
 class CControleExame;
+class CPerfilExibicao;
+class QString;
+class vtkRenderer;
 class CCorte2d;
 class vtkImageProperty;
 class vtkProp3D;
@@ -71,6 +74,16 @@ public:
     // The spacing of the current volume along the axis of a view kind (x for sagittal, y for
     // coronal, z for the axial kinds, x otherwise).
     static double espacamentoEixo(int tipoVista);
+
+    // The pick shared by the slice styles: the world point of the event position and its
+    // motion since the last position, both at the display depth of the slice cursor.
+    static void escolherNoCursor(vtkRenderer* ren, const int atual[2], const int anterior[2], const double cursor[3],
+                                 double ponto[3], double delta[3]);
+    // Pushes the sagittal (bit 1), axial (bit 4) and coronal (bit 2) slices directly.
+    static void empurrarCortes(double dx, double dy, double dz, int mascara);
+    // The Ctrl toggles of the display profile shared by the slice styles (L, B, R, N, M, G,
+    // H; key symbols in lower case); false for any other key.
+    static bool alternarPerfil(CPerfilExibicao* perfil, const QString& tecla);
 
     // The 3-D view controller's density-range subtraction (start, end, sub); the Alt+F7
     // prompts call it when set.

@@ -55,27 +55,16 @@ void EventosMouse::OnKeyPress()
     if (rwi->GetControlKey()) {
         if (!perfil)
             return;
-        if (baixa == "l")
-            perfil->legenda = !perfil->legenda;
-        else if (baixa == "b")
-            perfil->borda = !perfil->borda;
-        else if (baixa == "r")
-            perfil->regua = !perfil->regua;
-        else if (baixa == "n")
-            perfil->numero = !perfil->numero;
-        else if (baixa == "m") {
-            if (rwi->GetShiftKey()) {
-                if (e->ouvinte)
-                    e->ouvinte->teclaVTK(77, 99);
-                return;
-            }
-            perfil->canalMandibular = !perfil->canalMandibular;
-        } else if (baixa == "g") {
-            perfil->guias = !perfil->guias;
-            perfil->guiasAngulo = perfil->guias;
-        } else if (baixa == "h")
-            perfil->mprPequena = !perfil->mprPequena;
-        else if (baixa == "d") {
+        if (baixa == "m" && rwi->GetShiftKey()) {
+            if (e->ouvinte)
+                e->ouvinte->teclaVTK(77, 99);
+            return;
+        }
+        if (alternarPerfil(perfil, baixa)) {
+            renderizarCortes(e);
+            return;
+        }
+        if (baixa == "d") {
             e->duplicarElemento();
             return;
         } else if (baixa == "x") {
@@ -93,10 +82,7 @@ void EventosMouse::OnKeyPress()
             if (gContexto.janelaPrincipal)
                 gContexto.atualizaEstadoToolbar();
             return;
-        } else {
-            return;
         }
-        renderizarCortes(e);
         return;
     }
 
@@ -398,4 +384,28 @@ void EventosMouse::OnChar()
     if (c == 'P' || c == 'p')
         return;
     vtkInteractorStyleImage::OnChar();
+}
+
+bool EventosMouse::alternarPerfil(CPerfilExibicao* perfil, const QString& tecla)
+{
+    if (!perfil)
+        return false;
+    if (tecla == "l")
+        perfil->legenda = !perfil->legenda;
+    else if (tecla == "b")
+        perfil->borda = !perfil->borda;
+    else if (tecla == "r")
+        perfil->regua = !perfil->regua;
+    else if (tecla == "n")
+        perfil->numero = !perfil->numero;
+    else if (tecla == "m")
+        perfil->canalMandibular = !perfil->canalMandibular;
+    else if (tecla == "g") {
+        perfil->guias = !perfil->guias;
+        perfil->guiasAngulo = perfil->guias;
+    } else if (tecla == "h")
+        perfil->mprPequena = !perfil->mprPequena;
+    else
+        return false;
+    return true;
 }

@@ -20,7 +20,13 @@
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
+#include "persistence/CDesenho2d.h"
+#include "persistence/CPosicao.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QByteArray>
 #include <QString>
@@ -545,4 +551,55 @@ TEST_F(EstilosCortes, CliqueNaBordaCriaLinhaDeReferencia)
     evento(i, 3, 120);
     e->OnLeftButtonUp();
     EXPECT_EQ(controle->pontosMarcados->desenhos.size(), antes);
+}
+
+// ---------------------------------------------------------------------------------------
+// The exam controller and the views manager
+
+TEST_F(Paineis, InstantaneoGuardaEFaseModo1RestauraOsPaineis)
+{
+    montarConjunto();
+    FakePerguntador perguntador;
+    X->setModoCortes(2);
+    X->setPosicoesLados(12, 50);
+    P->setPosicao(20);
+    conjunto->renderizar();
+    CPosicao posicao;
+    controle->salvarEstadoVisualizacao(&posicao);
+    EXPECT_EQ(posicao.direcao, 2);
+    EXPECT_EQ(posicao.cortePan, 20);
+    EXPECT_EQ(posicao.corteATMD, 12);
+    EXPECT_EQ(posicao.corteATME, 50);
+    EXPECT_EQ(posicao.zoomCortes, X->getRenderer()->GetActiveCamera()->GetParallelScale());
+    EXPECT_EQ(posicao.pan2d.window, 2000);
+
+    X->setModoCortes(0);
+    X->setPosicoesLados(1, 2);
+    P->setPosicao(0);
+    posicao.modo = 1;
+    controle->aplicarFase(&posicao);
+    EXPECT_EQ(X->getModoCortes(), 2);
+    EXPECT_EQ(P->getPosicao(), 20);
+    EXPECT_EQ(X->getPosicaoLado1(), 12);
+    EXPECT_EQ(X->getPosicaoLado2(), 50);
+}
+
+TEST_F(Paineis, MedidasDaPanoramicaVoltamDoArquivo)
+{
+    montarConjunto();
+    FakePerguntador perguntador;
+    ASSERT_FALSE(controle->pastaProjeto.isEmpty());
+    QDir().mkpath(controle->pastaProjeto);
+    conjunto->getMedidas()->novaMedida(3);
+    conjunto->getMedidas()->setPontoFinal(4, 5, 0);
+    controle->salvarProjeto();
+    const QString arquivo = controle->pastaProjeto + "/desenhos_pan.dat";
+    ASSERT_TRUE(QFile::exists(arquivo));
+    delete controle->conjuntoJanelas;
+    EXPECT_EQ(controle->conjuntoJanelas, nullptr);
+    EXPECT_EQ(controle->painelPanoramico, nullptr);
+    conjunto = CConjuntoJanelas::criarParaExame(controle.get());
+    ASSERT_EQ(conjunto->getMedidas()->medidas.size(), 1);
+    EXPECT_EQ(conjunto->getMedidas()->medidas[0]->x2, 4);
+    EXPECT_EQ(controle->painelPanoramico, conjunto->getPainelPanoramico());
 }
