@@ -53,6 +53,9 @@ public:
     virtual void atualizaWL() {}
     // Stores the pane-arrangement code in the controller.
     virtual void setDisposicao(int codigo) { (void)codigo; }
+    // Takes the container of a pinned or floating view window of that kind back into the
+    // main window's pane layout.
+    virtual void setContainer(int lado) { (void)lado; }
     // Passes the 3-D camera on to the realistic renderer.
     virtual void atualizaCameraRealistic() {}
     // A key typed in a view.

@@ -9,6 +9,8 @@
 // While it exists it is the exam controller's `conjuntoJanelas`, and its panoramic pane the
 // controller's `painelPanoramico` (element curves are mapped into the panoramic image
 // through it).
+#include "IJanelasPanoramicas.h"
+
 #include <QList>
 #include <QString>
 #include <vtkSmartPointer.h>
@@ -37,11 +39,11 @@ struct CAlca
     int id = 99;
 };
 
-class CConjuntoJanelas
+class CConjuntoJanelas : public IJanelasPanoramicas
 {
 public:
     CConjuntoJanelas();
-    ~CConjuntoJanelas();
+    ~CConjuntoJanelas() override;
 
     // The views manager of the open study as the main window makes it when the panoramic
     // view is first shown: the study's display profile, listener, lock and oblique record,
@@ -62,7 +64,7 @@ public:
     void setFerramenta(int ferramenta);
     void setTipoMedida(int tipo);
     void setCentroVertical(double centro);
-    void setTipoSelecao(int tipo);
+    void setTipoSelecao(int tipo) override;
     int getTipoSelecao() const { return tipoSelecao; }
     // 1 selects every shown position, 2 unselects them, 3 empties the selection.
     void selecionarCortes(int acao);

@@ -1,5 +1,7 @@
 #include "EventosAtores.h"
 
+#include "CConjuntoJanelas.h"
+#include "CFormBuilder.h"
 #include "EventosBezier.h"
 #include "EventosMouse.h"
 
@@ -73,6 +75,10 @@ void EventosAtores::OnRightButtonUp()
 
 void registrarEstilosPaineis()
 {
+    // The view windows reach the study's panoramic views manager through this.
+    CFormBuilder::buscarJanelasPanoramicas = [](CControleExame* e) -> IJanelasPanoramicas* {
+        return e ? e->conjuntoJanelas : nullptr;
+    };
     FabricaEstilos::registrar([] { return vtkSmartPointer<EstiloMouseBase>(vtkSmartPointer<EventosMouse>::New()); },
                               [] { return vtkSmartPointer<EstiloCurvaBase>(vtkSmartPointer<EventosBezier>::New()); },
                               [] { return vtkSmartPointer<vtkInteractorStyle>(vtkSmartPointer<EventosAtores>::New()); });

@@ -28,5 +28,6 @@ private:
 };
 
 // Makes the slice views and the 3-D view create the panes' styles (EventosMouse,
-// EventosBezier, EventosAtores). Called once at start-up.
+// EventosBezier, EventosAtores) and lets the view windows find the study's panoramic views
+// manager. Called once at start-up.
 void registrarEstilosPaineis();

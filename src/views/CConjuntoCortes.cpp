@@ -9,6 +9,7 @@
 #include "CVolume3d.h"
 #include "exam/CAtor.h"
 #include "exam/CListaAtores.h"
+#include "exam/LeituraImagem2d.h"
 #include "persistence/CObliquo.h"
 #include "persistence/CTemplate.h"
 #include "persistence/CFiltroCorte.h"
@@ -21,7 +22,11 @@
 #include <utility>
 #include <exception>
 #include <vtkCamera.h>
+#include <vtkImageActor.h>
+#include <vtkNew.h>
+#include <vtkImageMapper3D.h>
 #include <vtkImageProperty.h>
+#include <vtkImageReader2.h>
 #include <vtkImageResliceMapper.h>
 #include <vtkImageSlice.h>
 #include <vtkRenderWindow.h>
@@ -72,6 +77,25 @@ CCorte2d* CConjuntoCortes::criarCorte(vtkRenderWindow* janela, int codigo)
     case 8: corteCortes = corte; corte->setPosicao(cz); break;
     case 101: corte->setPosicao(cx); break;
     default: corte->setPosicao(cz); break; // 103, 203
+    }
+    cortes.append(corte);
+    return corte;
+}
+
+CCorte2d* CConjuntoCortes::criarCorteImagem(vtkRenderWindow* janela, const char* arquivo)
+{
+    vtkSmartPointer<vtkImageReader2> leitor = arquivo ? lerImagem2d(arquivo) : nullptr;
+    if (!leitor)
+        return nullptr;
+    CCorte2d* corte = new CCorte2d(janela, 500);
+    // The view shows the picture itself, not a cut through the study's volume.
+    if (vtkImageSlice* fatia = corte->getImagemSlice())
+        fatia->VisibilityOff();
+    vtkNew<vtkImageActor> ator;
+    ator->GetMapper()->SetInputConnection(leitor->GetOutputPort());
+    if (vtkRenderer* r = corte->getRenderizador()) {
+        r->AddViewProp(ator);
+        r->ResetCamera();
     }
     cortes.append(corte);
     return corte;

@@ -35,6 +35,9 @@ public:
     // Creates the view of a view window and gives it its initial position; null for codes
     // other than 1, 2, 3, 8, 101, 103 and 203.
     CCorte2d* criarCorte(vtkRenderWindow* janela, int codigo);
+    // Creates the picture view (code 500) of a PNG or JPEG file in the window; null when the
+    // picture cannot be read.
+    CCorte2d* criarCorteImagem(vtkRenderWindow* janela, const char* arquivo);
     // The first view of the list with that code; null when none.
     CCorte2d* getCorte(int codigo);
     void removerRenderizadores();

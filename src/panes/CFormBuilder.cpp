@@ -1,0 +1,250 @@
+#include "CFormBuilder.h"
+
+#include "CControleExame.h"
+#include "CParametros.h"
+#include "CConjuntoJanelas.h"
+#include "IJanelasPanoramicas.h"
+#include "LayoutJanelaVista.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+
+IJanelasPanoramicas* (*CFormBuilder::buscarJanelasPanoramicas)(CControleExame*) = nullptr;
+
+CFormBuilder::CFormBuilder()
+{
+    exame = CParametros::getInstancia()->controleExame;
+    wEsquerda = new QWidget();
+    wDireita = new QWidget();
+    // Small screens keep the same icon size: the column is laid out for 24 pixels.
+    const QList<QScreen*> telas = QGuiApplication::screens();
+    if (!telas.isEmpty() && telas.first()->geometry().height() < 950)
+        tamIcone = LayoutJanelaVista::tamanhoIcone;
+}
+
+CFormBuilder::~CFormBuilder()
+{
+    // The side panels belong to the container once they are in its layout; until then
+    // (every window but the 3-D one) they are the builder's.
+    if (!ladosNoLayout) {
+        delete wEsquerda;
+        delete wDireita;
+    }
+}
+
+bool CFormBuilder::atualizarExame()
+{
+    exame = CParametros::getInstancia()->controleExame;
+    return exame != nullptr;
+}
+
+void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidget* conteiner, bool lados)
+{
+    tipo = tipoJanela;
+    nome = nomeJanela;
+
+    auto* vertical = new QVBoxLayout(conteiner);
+    vertical->setSpacing(0);
+    vertical->setContentsMargins(0, 0, 0, 0);
+    auto* hltopo = new QHBoxLayout();
+    hltopo->setObjectName(QStringLiteral("hltopo"));
+    hltopo->setSpacing(0);
+    hltopo->setContentsMargins(0, 0, 0, 0);
+    vertical->addLayout(hltopo);
+    auto* hl3d = new QHBoxLayout();
+    hl3d->setObjectName(QStringLiteral("hl3d"));
+    hl3d->setSpacing(0);
+    hl3d->setContentsMargins(0, 0, 0, 0);
+    vertical->addLayout(hl3d);
+
+    janelaVTK = new QVTKOpenGLNativeWidget();
+    janelaVTK->setObjectName(QStringLiteral("janelaVTK_") + QString::number(tipo));
+    janelaVTK->setMinimumSize(0, 0);
+    janelaVTK->setMaximumSize(16777215, 16777215);
+    janelaVTK->setAcceptDrops(true);
+
+    if (lados) {
+        hl3d->addWidget(wEsquerda);
+        wEsquerda->hide();
+        ladosNoLayout = true;
+    }
+
+    janelaRender = janelaVTK->renderWindow();
+    hl3d->addWidget(janelaVTK);
+    if (tipo == 0) {
+        // A renderer of its own until a study gives the window the 3-D view's renderer.
+        vtkNew<vtkRenderer> renderer;
+        janelaRender->AddRenderer(renderer);
+    }
+    janelaRender->Render();
+
+    sb = new QScrollBar();
+    sb->setObjectName(QStringLiteral("sb"));
+    sb->setValue(50);
+    sb->setOrientation(Qt::Vertical);
+    sb->setStyleSheet(QStringLiteral("width:10px"));
+    sb->setCursor(Qt::PointingHandCursor);
+    connect(sb, SIGNAL(sliderMoved(int)), this, SLOT(moverCorte(int)));
+    connect(sb, SIGNAL(sliderReleased()), this, SLOT(soltaScroll()));
+    hl3d->addWidget(sb);
+
+    if (lados) {
+        hl3d->addWidget(wDireita);
+        wDireita->hide();
+        criarToolbar(hl3d, hltopo);
+        criarToolbar3d(wgToolBar);
+    } else {
+        criarToolbar(hl3d, hltopo);
+    }
+
+    container = conteiner;
+    renderizar();
+}
+
+void CFormBuilder::conectarExame()
+{
+    CControleExame* atual = CParametros::getInstancia()->controleExame;
+    if (!atual || !atual->conjuntoCortes)
+        return;
+    exame = atual;
+    if (!exame->janelasConectadas.contains(this))
+        exame->janelasConectadas.append(this);
+
+    if (tipo == 0) {
+        corte = nullptr;
+        if (exame->volume3d && janelaRender) {
+            CVolume3d* v = exame->volume3d;
+            v->janela = janelaRender;
+            // Puts the 3-D view's renderer in place of the window's first renderer.
+            v->configurarFundo();
+            janelaRender->SetStereoCapableWindow(1);
+            janelaRender->SetStereoTypeToAnaglyph();
+            v->ativarEstiloVolume();
+        }
+    } else if (janelaRender) {
+        corte = exame->conjuntoCortes->criarCorte(janelaRender, tipo);
+        // The panoramic and cross-section windows show the panes of the study's views manager.
+        if (tipo == 4 || tipo == 8) {
+            if (CConjuntoJanelas* janelas = CConjuntoJanelas::criarParaExame(exame))
+                janelas->setRenderWindow(tipo, janelaRender);
+        }
+    }
+
+    if (!controlesCriados && wgBarraTopo) {
+        controlesCriados = true;
+        criarControlesExame();
+        if (tipo == 4)
+            criarBarraPan(wgBarraTopo);
+        else if (tipo == 8)
+            criarBarraCortes(wgBarraTopo);
+    }
+
+    if (const char eixo = LayoutJanelaVista::eixoScroll(tipo))
+        configurarScroll(eixo);
+
+    if (!conexoesTamanho && cmbTamanhos) {
+        conexoesTamanho = true;
+        if (tipo == 0) {
+            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(proporcao3d(QString)));
+        } else if (tipo >= 1 && tipo <= 3) {
+            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(quadroCorte(QString)));
+            if (cmbPan)
+                connect(cmbPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoExibicao(QString)));
+        } else if (tipo == 8) {
+            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+        }
+    }
+
+    // Frames of a size are for volumes; mesh and picture studies keep the whole view.
+    if (tipo != 4 && cmbTamanhos)
+        cmbTamanhos->setEnabled(exame->modoAbertura < 2);
+}
+
+void CFormBuilder::abrirImagem(const char* arquivo)
+{
+    CControleExame* atual = CParametros::getInstancia()->controleExame;
+    if (!atual)
+        return;
+    exame = atual;
+    if (!exame->janelasConectadas.contains(this))
+        exame->janelasConectadas.append(this);
+    tipo = 500;
+    nome = QStringLiteral("Arquivo");
+    if (!exame->conjuntoCortes || !arquivo)
+        return;
+    if (janelaVTK) {
+        corte = exame->conjuntoCortes->criarCorteImagem(janelaRender, arquivo);
+    } else {
+        // Without a render widget the picture view gets a window of its own, kept by VTK's
+        // reference counting through the view.
+        vtkNew<vtkRenderWindow> janela;
+        corte = exame->conjuntoCortes->criarCorteImagem(janela, arquivo);
+        janelaRender = corte ? static_cast<vtkRenderWindow*>(janela) : nullptr;
+    }
+}
+
+void CFormBuilder::configurarScroll(char eixo)
+{
+    if (!exame || !sb)
+        return;
+    vtkImageData* imagem = exame->getImagemAtual();
+    if (!imagem)
+        return;
+    int dimensoes[3];
+    double espacamento[3];
+    imagem->GetDimensions(dimensoes);
+    imagem->GetSpacing(espacamento);
+    int maximo = 0;
+    int valor = 0;
+    if (!LayoutJanelaVista::limitesScroll(eixo, dimensoes, espacamento, exame->getPosicaoCorte(eixo), &maximo,
+                                          &valor))
+        return;
+    sb->setMaximum(maximo);
+    sb->setValue(valor);
+}
+
+void CFormBuilder::atualizarScroll()
+{
+    if (!exame || !corte || !sb)
+        return;
+    vtkImageData* imagem = exame->getImagemAtual();
+    if (!imagem)
+        return;
+    const double passo = imagem->GetSpacing()[0];
+    if (!(passo > 0.0))
+        return;
+    const bool bloqueado = sb->blockSignals(true);
+    sb->setValue(int(corte->getPosicao() / passo));
+    sb->blockSignals(bloqueado);
+}
+
+void CFormBuilder::renderizar()
+{
+    if (janelaVTK && janelaRender)
+        janelaRender->Render();
+}
+
+void CFormBuilder::reiniciarTipoSelecao()
+{
+    if (cmbTipos) {
+        const bool bloqueado = cmbTipos->blockSignals(true);
+        cmbTipos->setCurrentIndex(0);
+        cmbTipos->blockSignals(bloqueado);
+    }
+    if (!atualizarExame() || !buscarJanelasPanoramicas)
+        return;
+    if (IJanelasPanoramicas* janelas = buscarJanelasPanoramicas(exame))
+        janelas->setTipoSelecao(0);
+}
