@@ -5,6 +5,7 @@
 #include "CParametros.h"
 #include "CodecNomesArquivo.h"
 #include "VUXQuilm.h"
+#include "panes/EventosAtores.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");
     parametros->carregar();
+    // The slice views take the panes' interactor styles.
+    registrarEstilosPaineis();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

@@ -1,6 +1,11 @@
 #include "AdaptadorControleVistas.h"
 
 #include "NomeArquivoSeguro.h"
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CFatias.h"
+
+#include <vtkImageProperty.h>
+#include <vtkRenderWindow.h>
 
 #include "AdaptadorExamePST.h"
 #include "CBuildPST.h"
@@ -276,14 +281,6 @@ void AdaptadorControleVistas::copiarPontoParaDesenho(int i, int id, const QStrin
     }
 }
 
-bool AdaptadorControleVistas::temConjuntoJanelas() { return c->conjuntoJanelas != nullptr; }
-
-void AdaptadorControleVistas::renderizarPainelPanoramico()
-{
-    if (c->painelPanoramico)
-        c->painelPanoramico->renderizar();
-}
-
 void AdaptadorControleVistas::removerPontoMarcado(int i)
 {
     // The item stays allocated: overlays may still point at it until they refresh.
@@ -318,4 +315,58 @@ void AdaptadorControleVistas::atualizaSBR()
 {
     if (c->ouvinte)
         c->ouvinte->atualizaSBR();
+}
+
+bool AdaptadorControleVistas::temConjuntoJanelas()
+{
+    return c->conjuntoJanelas != nullptr;
+}
+
+vtkImageProperty* AdaptadorControleVistas::propriedadePainelPanoramico()
+{
+    return c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico()->getPropriedade() : nullptr;
+}
+
+void AdaptadorControleVistas::removerRenderizadoresPaineis()
+{
+    if (!c->conjuntoJanelas)
+        return;
+    for (CFatias* f : {c->conjuntoJanelas->getPainelPanoramico(), c->conjuntoJanelas->getPainelCortes()})
+        if (f->getRenderWindow() && f->getRenderer())
+            f->getRenderWindow()->RemoveRenderer(f->getRenderer());
+}
+
+void AdaptadorControleVistas::renderizarConjuntoJanelas()
+{
+    if (c->conjuntoJanelas)
+        c->conjuntoJanelas->renderizar();
+}
+
+void AdaptadorControleVistas::renderizarPainelPanoramico()
+{
+    if (c->conjuntoJanelas)
+        c->conjuntoJanelas->getPainelPanoramico()->renderizar();
+}
+
+void AdaptadorControleVistas::atualizarPainelCortes()
+{
+    if (!c->conjuntoJanelas)
+        return;
+    CFatias* cortes = c->conjuntoJanelas->getPainelCortes();
+    cortes->marcarAlterado();
+    cortes->renderizar();
+}
+
+void AdaptadorControleVistas::selecionarCortesPaineis(int comando)
+{
+    if (c->conjuntoJanelas)
+        c->conjuntoJanelas->selecionarCortes(comando);
+}
+
+void AdaptadorControleVistas::setFerramentaPaineis(int ferramenta, int tipoMedida)
+{
+    if (!c->conjuntoJanelas)
+        return;
+    c->conjuntoJanelas->setFerramenta(ferramenta);
+    c->conjuntoJanelas->setTipoMedida(tipoMedida);
 }

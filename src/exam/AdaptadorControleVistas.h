@@ -80,9 +80,6 @@ public:
     double* pontoFerramentaA() override;
     void rotacionarVolume(double a, double b, double c, const double centro[3]) override;
 
-    bool temConjuntoJanelas() override;
-    void renderizarPainelPanoramico() override;
-
     int qtdCatalogoPontos() override;
     CPontos* catalogoPonto(int indice) override;
     bool getPonto(int id, double ponto[3]) override;
@@ -95,6 +92,16 @@ public:
     void pontoSelecionado(int tipo, int indice) override;
     bool isPanVisible() override;
     void atualizaSBR() override;
+
+    // The panoramic window's views manager (conjuntoJanelas) and its panes.
+    bool temConjuntoJanelas() override;
+    vtkImageProperty* propriedadePainelPanoramico() override;
+    void removerRenderizadoresPaineis() override;
+    void renderizarConjuntoJanelas() override;
+    void renderizarPainelPanoramico() override;
+    void atualizarPainelCortes() override;
+    void selecionarCortesPaineis(int comando) override;
+    void setFerramentaPaineis(int ferramenta, int tipoMedida) override;
 
 private:
     CControleExame* c;

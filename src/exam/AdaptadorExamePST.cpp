@@ -242,13 +242,13 @@ bool AdaptadorExamePST::lerConfigVistas(CConfigPlano* config, bool* comPaineis)
     if (IPainelPanoramico* painel = c->painelPanoramico) {
         int ligada = 0, quantidade = 0;
         double raio = 0.0;
-        if (painel->nitidez(0, &ligada, &quantidade, &raio)) {
+        if (painel->nitidezPainel(0, &ligada, &quantidade, &raio)) {
             config->filtropan = ligada;
             config->qtdfiltropan = quantidade;
             config->raiofiltropan = raio;
             *comPaineis = true;
         }
-        if (painel->nitidez(1, &ligada, &quantidade, &raio)) {
+        if (painel->nitidezPainel(1, &ligada, &quantidade, &raio)) {
             config->filtrocts = ligada;
             config->qtdfiltrocts = quantidade;
             config->raiofiltrocts = raio;

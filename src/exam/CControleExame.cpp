@@ -28,6 +28,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "panes/CConjuntoJanelas.h"
 #include "GravacaoVolume.h"
 #include "LeituraDicom.h"
 #include "ListarArquivos.h"
@@ -129,6 +130,10 @@ CControleExame::CControleExame(CBuildPST* dados)
 
 CControleExame::~CControleExame()
 {
+    // The panoramic window's views manager goes first: its panes share this study's volume,
+    // lists and renderers.
+    delete conjuntoJanelas;
+    conjuntoJanelas = nullptr;
     CParametros* p = CParametros::getInstancia();
     if (p->controleExame == this)
         p->controleExame = nullptr;

@@ -180,7 +180,7 @@ public:
     // ---- members (names as the rest of the program uses them), in declaration order ----
     CVolume3d* volume3d = nullptr;                 // owned
     CConjuntoCortes* conjuntoCortes = nullptr;     // owned
-    CConjuntoJanelas* conjuntoJanelas = nullptr;   // made by the main window
+    CConjuntoJanelas* conjuntoJanelas = nullptr;   // made when the panoramic view is first shown; owned
     vtkSmartPointer<vtkCommand> observadorProgresso;
     QString pontosFaltantes;
     QString nomeFiltro2d;

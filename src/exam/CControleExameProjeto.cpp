@@ -20,6 +20,7 @@
 #include "CListaDesenhos.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
+#include "CObliquo.h"
 #include "CPosicao.h"
 #include "CProjeto.h"
 #include "CProjetoPST.h"
@@ -34,6 +35,8 @@
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CFatias.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -308,8 +311,26 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
         posicao->shiftAltura3d = volume3d->alturaFiltro;
     }
     // The panoramic window's panes, arc positions, filters, oblique name and cross-section
-    // mode are taken only while its views manager exists; none is built here, so those
-    // members keep their values.
+    // mode, only while its views manager exists.
+    if (conjuntoJanelas) {
+        CFatias* pan = conjuntoJanelas->getPainelPanoramico();
+        CFatias* cortes = conjuntoJanelas->getPainelCortes();
+        CPonto3d fp;
+        lerCamera(pan->getRenderer(), &posicao->vuPan, &posicao->posPan, &posicao->zoomPan, &fp);
+        lerCamera(cortes->getRenderer(), &posicao->vuCortes, &posicao->posCortes, &posicao->zoomCortes, &fp);
+        posicao->cortePan = pan->getPosicao();
+        posicao->corteCortes = cortes->getPosicaoPercentual();
+        posicao->corteATMD = cortes->getPosicaoLado1();
+        posicao->corteATME = cortes->getPosicaoLado2();
+        std::unique_ptr<CFiltroCorte> fPan(pan->getFiltroCorte());
+        std::unique_ptr<CFiltroCorte> fCortes(cortes->getFiltroCorte());
+        posicao->pan2d = *fPan;
+        posicao->cortes2d = *fCortes;
+        const int indice = conjuntoCortes ? conjuntoCortes->indiceObliquoAtual : -1;
+        if (indice >= 0 && indice < obliquos.size() && obliquos[indice])
+            posicao->obliquo = obliquos[indice]->nome;
+        posicao->direcao = cortes->getModoCortes();
+    }
 
     if (posicao->modo == 2) {
         lerPlanoReferencia(axial, &posicao->planoAxi);
@@ -446,6 +467,23 @@ void CControleExame::aplicarFase(CPosicao* posicao)
         }
     }
     // Mode 1 restores the panoramic window's panes, which exist only with its views manager.
+    if (posicao->modo == 1 && conjuntoJanelas) {
+        CFatias* pan = conjuntoJanelas->getPainelPanoramico();
+        CFatias* cortes = conjuntoJanelas->getPainelCortes();
+        const CPonto3d semFoco;
+        if (pan->getRenderer())
+            aplicarCamera(pan->getRenderer(), posicao->vuPan, posicao->posPan, posicao->zoomPan, semFoco, false);
+        if (cortes->getRenderer())
+            aplicarCamera(cortes->getRenderer(), posicao->vuCortes, posicao->posCortes, posicao->zoomCortes, semFoco,
+                          false);
+        cortes->setModoCortes(posicao->direcao);
+        pan->setPosicao(posicao->cortePan);
+        cortes->setPosicaoPercentual(posicao->corteCortes);
+        if (posicao->direcao == 2 && posicao->corteATMD != 0)
+            cortes->setPosicoesLados(posicao->corteATMD, posicao->corteATME);
+        pan->aplicarFiltroCorte(&posicao->pan2d, true);
+        cortes->aplicarFiltroCorte(&posicao->cortes2d, true);
+    }
 
     // 8. Display profile.
     delete perfilExibicao;
@@ -514,6 +552,13 @@ bool CControleExame::salvarProjeto()
             dadosProjeto->getImpressoes()->salvarDesenhos(desenhos.toLatin1(), conjuntoCortes->medidas->medidas);
             if (!QFile::exists(desenhos))
                 falhas << desenhos;
+        }
+        if (conjuntoJanelas && conjuntoJanelas->getMedidas() && !conjuntoJanelas->getMedidas()->medidas.isEmpty()) {
+            const QString desenhosPan = QStringLiteral("%0/desenhos_pan.dat").arg(pastaProjeto);
+            dadosProjeto->getImpressoes()->salvarDesenhos(desenhosPan.toLatin1(),
+                                                         conjuntoJanelas->getMedidas()->medidas);
+            if (!QFile::exists(desenhosPan))
+                falhas << desenhosPan;
         }
         dadosProjeto->salvarFiltrosPosicoes();
         dadosProjeto->salvarPastaProjeto(pastaProjeto);

@@ -11,6 +11,7 @@
 #include "CPosicao.h"
 #include "CRegiao.h"
 #include "CTemplate.h"
+#include "panes/CConjuntoJanelas.h"
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -363,8 +364,9 @@ void CControleExame::setFerramenta(const QString& texto, CRegiao* regiao)
     const QString rotulo = regiao ? texto + QLatin1Char(' ') + regiao->nome : texto;
     if (conjuntoCortes)
         conjuntoCortes->textoDescricao = rotulo;
-    // The panoramic window's views manager takes the same label once it exists; it is not
-    // part of this build.
+    // The panoramic window's views manager takes the same label for its measurements.
+    if (conjuntoJanelas)
+        conjuntoJanelas->textoRotulo = rotulo;
 }
 
 void CControleExame::rotacionarVolume(double anguloX, double anguloY, double anguloZ, double cx, double cy,

@@ -18,7 +18,7 @@ public:
     virtual void renderizar() = 0;
     // Sharpening of the panoramic pane (painel 0) and of the cross-section pane (painel 1):
     // switch, amount and radius, kept in the plan's "config"; false when that pane is absent.
-    virtual bool nitidez(int painel, int* ligada, int* quantidade, double* raio)
+    virtual bool nitidezPainel(int painel, int* ligada, int* quantidade, double* raio)
     {
         (void)painel; (void)ligada; (void)quantidade; (void)raio;
         return false;

@@ -2,6 +2,7 @@
 
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "CConjuntoJanelas.h"
 #include "IJanelasPanoramicas.h"
 #include "LayoutJanelaVista.h"
 #include "views/CConjuntoCortes.h"
@@ -134,6 +135,11 @@ void CFormBuilder::conectarExame()
         }
     } else if (janelaRender) {
         corte = exame->conjuntoCortes->criarCorte(janelaRender, tipo);
+        // The panoramic and cross-section windows show the panes of the study's views manager.
+        if (tipo == 4 || tipo == 8) {
+            if (CConjuntoJanelas* janelas = CConjuntoJanelas::criarParaExame(exame))
+                janelas->setRenderWindow(tipo, janelaRender);
+        }
     }
 
     if (!controlesCriados && wgBarraTopo) {

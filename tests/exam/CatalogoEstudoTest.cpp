@@ -82,7 +82,7 @@ public:
     void projetarNaCurva(const double p[3], double r[3]) override { r[0] = p[0], r[1] = p[1], r[2] = p[2]; }
     vtkRenderer* getRenderer() override { return renderer; }
     void renderizar() override {}
-    bool nitidez(int painel, int* ligada, int* quantidade, double* raio) override
+    bool nitidezPainel(int painel, int* ligada, int* quantidade, double* raio) override
     {
         *ligada = 1;
         *quantidade = painel == 0 ? 4 : 6;

@@ -1,0 +1,213 @@
+// bench_paineis: the panes' speed on the sample study in the four-pane layout.
+//
+// Opens the sample study (tools/make-sample.sh; else a generated CT-like volume of the same
+// order of size) along the program's opening path, attaches the coronal, sagittal, axial and
+// 3-D views to four 960 x 540 windows (the four-pane layout of a 1920 x 1080 screen), and
+// measures:
+//  - one wheel step on the axial slice view, until every pane it repaints is painted
+//    (target: under 33 ms);
+//  - one frame of a 3-D rotation (target: under 100 ms);
+//  - regenerating the panoramic image of a 100-mm arch at 0.3 mm with its 1 x 4 grid of
+//    cross-sections (target: under 300 ms).
+#include "AbrirComoOPrograma.h"
+
+#include "CControleExame.h"
+#include "GravacaoVolume.h"
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CFatias.h"
+#include "panes/EventosAtores.h"
+#include "panes/EventosMouse.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<CControleExame> gExame;
+vtkSmartPointer<vtkRenderWindow> gJanelas[4];
+vtkSmartPointer<vtkRenderWindow> gPan, gCortes;
+
+vtkSmartPointer<vtkRenderWindow> janela(int l, int a)
+{
+    auto j = vtkSmartPointer<vtkRenderWindow>::New();
+    j->SetOffScreenRendering(1);
+    j->SetSize(l, a);
+    return j;
+}
+
+// Waits until the window's last frame is drawn (reads one pixel back).
+void esperar(vtkRenderWindow* j)
+{
+    delete[] j->GetPixelData(0, 0, 0, 0, 0);
+}
+
+vtkSmartPointer<vtkImageData> volumeGerado()
+{
+    auto v = vtkSmartPointer<vtkImageData>::New();
+    v->SetDimensions(512, 512, 256);
+    v->SetSpacing(0.4, 0.4, 0.4);
+    v->AllocateScalars(VTK_SHORT, 1);
+    auto* d = static_cast<short*>(v->GetScalarPointer());
+    for (int k = 0; k < 256; ++k)
+        for (int j = 0; j < 512; ++j)
+            for (int i = 0; i < 512; ++i) {
+                const double x = (i - 256) / 220.0, y = (j - 256) / 240.0, z = (k - 128) / 120.0;
+                const double r = std::sqrt(x * x + y * y + z * z);
+                *d++ = static_cast<short>(r > 1 ? 0 : (r > 0.9 ? 2500 : 1000 + (i * 7 + j * 13 + k) % 50));
+            }
+    return v;
+}
+
+// A U-shaped arch of length 100 mm in the axial plane through the middle of the volume.
+vtkSmartPointer<vtkPolyData> arco100(const double centro[3])
+{
+    const double raio = 100.0 / M_PI;
+    auto p = vtkSmartPointer<vtkPoints>::New();
+    auto l = vtkSmartPointer<vtkCellArray>::New();
+    const int n = 200;
+    l->InsertNextCell(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double a = M_PI * i / n;
+        p->InsertNextPoint(centro[0] - raio * std::cos(a), centro[1] + raio * std::sin(a) - raio / 2, centro[2]);
+        l->InsertCellPoint(i);
+    }
+    auto pd = vtkSmartPointer<vtkPolyData>::New();
+    pd->SetPoints(p);
+    pd->SetLines(l);
+    return pd;
+}
+
+void BM_PassoRodaAxial(benchmark::State& estado)
+{
+    CCorte2d* axial = gExame->conjuntoCortes->getCorteAxial();
+    auto* estilo = EventosMouse::SafeDownCast(axial->getEstiloMouse());
+    vtkRenderWindowInteractor* i = estilo->GetInteractor();
+    i->SetEventInformation(480, 270, 0, 0);
+    int n = 0;
+    for (auto _ : estado) {
+        if (n++ % 2)
+            estilo->OnMouseWheelForward();
+        else
+            estilo->OnMouseWheelBackward();
+        for (auto& j : gJanelas)
+            esperar(j);
+    }
+}
+
+void BM_Quadro3d(benchmark::State& estado)
+{
+    vtkRenderer* r = gExame->volume3d->renderer;
+    // As the interactor does during a rotation drag: the interactive update rate lets the
+    // volume mapper take its interactive sample distance.
+    gExame->volume3d->janela->SetDesiredUpdateRate(15);
+    for (auto _ : estado) {
+        r->GetActiveCamera()->Azimuth(2);
+        gExame->volume3d->janela->Render();
+        esperar(gExame->volume3d->janela);
+    }
+    gExame->volume3d->janela->SetDesiredUpdateRate(0.0001);
+}
+
+void BM_Panoramica100mm(benchmark::State& estado)
+{
+    CConjuntoJanelas* c = gExame->conjuntoJanelas;
+    double centro[3];
+    gExame->getImagemAtual()->GetCenter(centro);
+    auto curva = arco100(centro);
+    for (auto _ : estado) {
+        c->setCurva(curva);
+        c->renderizar();
+        esperar(gPan);
+        esperar(gCortes);
+    }
+    estado.counters["arch_mm"] = c->getPainelPanoramico()->getComprimentoCortes();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QByteArray baseUsuario = qgetenv("TAVUKO_BASE");
+    if (baseUsuario.isEmpty()) {
+        QByteArray xdg = qgetenv("XDG_DATA_HOME");
+        if (xdg.isEmpty())
+            xdg = QFile::encodeName(QDir::homePath() + "/.local/share");
+        baseUsuario = xdg + "/tavuko";
+    }
+    const QString amostra = QFile::decodeName(baseUsuario) + "/samples/Cranium";
+    QTemporaryDir base(QDir::tempPath() + "/bench_paineis-XXXXXX");
+    qputenv("TAVUKO_BASE", QFile::encodeName(base.path() + "/base"));
+    QApplication app(argc, argv);
+    sonda::prepararAmbiente(argv[0]);
+    registrarEstilosPaineis();
+
+    QString caminho = amostra;
+    if (!QFileInfo::exists(amostra + "/IM0108.dcm")) {
+        caminho = base.path() + "/gerado.dvux";
+        substituirArquivoVolume(QFile::encodeName(caminho).constData(), volumeGerado(), 0);
+        std::fprintf(stderr, "sample study not made: using a generated 512 x 512 x 256 volume\n");
+    }
+    QString erro;
+    gExame = sonda::abrir(caminho, &erro);
+    if (!gExame) {
+        std::fprintf(stderr, "could not open %s: %s\n", qPrintable(caminho), qPrintable(erro));
+        return 1;
+    }
+    int d[3];
+    gExame->getImagemAtual()->GetDimensions(d);
+    std::fprintf(stderr, "study %s: %d x %d x %d\n", qPrintable(caminho), d[0], d[1], d[2]);
+
+    gJanelas[3] = janela(960, 540);
+    gExame->volume3d->janela = gJanelas[3];
+    gExame->volume3d->configurarFundo();
+    gExame->volume3d->posicionarCamera('A', false);
+    for (int k = 0; k < 3; ++k) {
+        gJanelas[k] = janela(960, 540);
+        gExame->conjuntoCortes->criarCorte(gJanelas[k], k + 1);
+    }
+    gExame->renderizarTudo();
+
+    CConjuntoJanelas* c = CConjuntoJanelas::criarParaExame(gExame.get());
+    gPan = janela(960, 540);
+    gCortes = janela(960, 540);
+    c->setRenderWindow(4, gPan);
+    c->setRenderWindow(8, gCortes);
+    double b[6];
+    gExame->getImagemAtual()->GetBounds(b);
+    c->setCentroVertical(b[5] / 2);
+
+    benchmark::RegisterBenchmark("wheel_step_axial_four_panes", BM_PassoRodaAxial)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("frame_3d_rotation", BM_Quadro3d)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("panoramic_100mm_0.3_with_1x4_grid", BM_Panoramica100mm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gExame.reset();
+    return 0;
+}

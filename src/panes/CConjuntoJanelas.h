@@ -1,0 +1,112 @@
+#pragma once
+// CConjuntoJanelas: the views manager of the panoramic window set of an open study. It owns
+// the panes (a 3-D pane, coronal, sagittal and axial slice panes, the panoramic pane and the
+// cross-section pane), hands them the volume, the arch and the render windows of the view
+// windows, forwards the tool, keeps the handles of the panoramic pane (cross-section cursor,
+// vertical centre, capture frames) and reacts when one is dragged or released, and keeps the
+// selection of cross-section positions. Only the panoramic and cross-section panes are shown.
+//
+// While it exists it is the exam controller's `conjuntoJanelas`, and its panoramic pane the
+// controller's `painelPanoramico` (element curves are mapped into the panoramic image
+// through it).
+#include "IJanelasPanoramicas.h"
+
+#include <QList>
+#include <QString>
+#include <vtkSmartPointer.h>
+
+#include <memory>
+
+class CControleExame;
+class CCranio;
+class CFatias;
+class CMedidas;
+class CObliquo;
+class CPerfilExibicao;
+class IEventListener;
+class vtkImageData;
+class vtkPolyData;
+class vtkRenderWindow;
+
+// A draggable handle: the double its horizontal drag changes, the one its vertical drag
+// changes, its kind (0 vertical line, 1 horizontal line measured as a height, 4 horizontal
+// frame edge, 5 whole frame by its centre) and its id.
+struct CAlca
+{
+    double* x = nullptr;
+    double* y = nullptr;
+    int tipo = 99;
+    int id = 99;
+};
+
+class CConjuntoJanelas : public IJanelasPanoramicas
+{
+public:
+    CConjuntoJanelas();
+    ~CConjuntoJanelas() override;
+
+    // The views manager of the open study as the main window makes it when the panoramic
+    // view is first shown: the study's display profile, listener, lock and oblique record,
+    // the stored panoramic measurements of "desenhos_pan.dat", the volume, and the axial view
+    // as the panes' slice view. The study owns it from then on (its `conjuntoJanelas`).
+    static CConjuntoJanelas* criarParaExame(CControleExame* exame);
+    CConjuntoJanelas(const CConjuntoJanelas&) = delete;
+    CConjuntoJanelas& operator=(const CConjuntoJanelas&) = delete;
+
+    // Kind 0 3-D, 1 coronal, 2 sagittal, 3 axial, 4 panoramic, 8 cross-sections; any other
+    // kind changes nothing.
+    vtkRenderWindow* setRenderWindow(int tipo, vtkRenderWindow* janela);
+    void setImagem(vtkImageData* volume);
+    // The arch: to the panoramic and cross-section panes; cross-section position L/2, side
+    // positions 10 and L - 10 (rounded), L the arch length.
+    void setCurva(vtkPolyData* curva);
+    void renderizar();
+    void setFerramenta(int ferramenta);
+    void setTipoMedida(int tipo);
+    void setCentroVertical(double centro);
+    void setTipoSelecao(int tipo) override;
+    int getTipoSelecao() const { return tipoSelecao; }
+    // 1 selects every shown position, 2 unselects them, 3 empties the selection.
+    void selecionarCortes(int acao);
+    // A handle was grabbed (1), dragged (2) or released (3).
+    void alterouAlca(int id, int evento);
+
+    void setListener(IEventListener* l) { ouvinte = l; }
+    IEventListener* getListener() const { return ouvinte; }
+    void setPerfil(CPerfilExibicao* p) { perfil = p; }
+    CPerfilExibicao* getPerfil() const { return perfil; }
+    void setTravado(bool t) { travado = t; }
+    bool getTravado() const { return travado; }
+    // The oblique record of the panes (the study's current one).
+    void setObliquo(CObliquo* obliquo);
+
+    CFatias* getPainelPanoramico() const { return panoramica.get(); }
+    CFatias* getPainelCortes() const { return cortes.get(); }
+    CFatias* getPainel(int tipo) const;
+    CCranio* getCranio() const { return cranio.get(); }
+    QList<CAlca>& getAlcas() { return alcas; }
+    CMedidas* getMedidas() const { return medidas.get(); }
+    vtkImageData* getImagem() const;
+    vtkPolyData* getCurva() const;
+    double getCentroVertical() const { return centroVertical; }
+
+    int tipoJanelaAtual = 0;
+    QString textoRotulo;
+    bool recorteExibido = false;
+
+private:
+    std::unique_ptr<CFatias> panoramica;
+    std::unique_ptr<CFatias> cortes;
+    QList<CAlca> alcas;
+    CPerfilExibicao* perfil = nullptr;
+    int tipoSelecao = 0;
+    IEventListener* ouvinte = nullptr;
+    std::unique_ptr<CMedidas> medidas;
+    std::unique_ptr<CFatias> coronal, sagital, axial;
+    std::unique_ptr<CCranio> cranio;
+    double centroVertical = 0.0;
+    vtkSmartPointer<vtkPolyData> curva;   // held: callers pass curves they made for the call
+    vtkSmartPointer<vtkImageData> imagem;
+    bool travado = false;
+    CControleExame* exame = nullptr;   // the study current at construction; not owned
+};

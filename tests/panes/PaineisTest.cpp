@@ -1,0 +1,605 @@
+// The panoramic window set on a generated study under Xvfb: the panoramic pane and a 1 x 4
+// cross-section grid show the arch; the pane style's double click, handles and wheel; the
+// slice-view styles' double click, wheel steps by axis, hot keys, crop corner, guide line and
+// border reference lines.
+#include "EstudoPaineis.h"
+
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CCurvaPanoramica.h"
+#include "panes/CFatias.h"
+#include "panes/CImagemInteractorStyle.h"
+#include "panes/EventosBezier.h"
+#include "panes/EventosMouse.h"
+#include "panes/RelogioCliques.h"
+
+#include "CDesenho.h"
+#include "CListaDesenhos.h"
+#include "persistence/CObliquo.h"
+#include "persistence/CPerfilExibicao.h"
+#include "support/FakePerguntador.h"
+#include "views/CCaixaRecorte.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CMedidas.h"
+#include "views/CVUXDesenhos.h"
+#include "persistence/CDesenho2d.h"
+#include "persistence/CPosicao.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QByteArray>
+#include <QString>
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkInteractorObserver.h>
+#include <vtkPNGWriter.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+void tela(vtkRenderer* ren, double x, double y, double z, int d[2])
+{
+    double r[3];
+    vtkInteractorObserver::ComputeWorldToDisplay(ren, x, y, z, r);
+    d[0] = static_cast<int>(std::lround(r[0]));
+    d[1] = static_cast<int>(std::lround(r[1]));
+}
+
+void mundo(vtkRenderer* ren, int x, int y, double w[3])
+{
+    double r[4];
+    vtkInteractorObserver::ComputeDisplayToWorld(ren, x, y, 0, r);
+    w[0] = r[0];
+    w[1] = r[1];
+    w[2] = r[2];
+}
+
+// A PNG of the window for a look at it, when TAVUKO_CAPTURAS names a folder.
+void capturar(vtkRenderWindow* j, const char* nome)
+{
+    const QByteArray pasta = qgetenv("TAVUKO_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    auto f = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    f->SetInput(j);
+    f->ReadFrontBufferOff();
+    auto w = vtkSmartPointer<vtkPNGWriter>::New();
+    w->SetInputConnection(f->GetOutputPort());
+    w->SetFileName((pasta + "/" + nome + ".png").constData());
+    w->Write();
+}
+
+void evento(vtkRenderWindowInteractor* i, int x, int y, int ctrl = 0, int shift = 0, const char* tecla = nullptr)
+{
+    i->SetEventInformation(x, y, ctrl, shift, tecla && tecla[1] == 0 ? tecla[0] : 0, 0, tecla);
+}
+} // namespace
+
+class Paineis : public EstudoPaineis
+{
+protected:
+    void montarConjunto()
+    {
+        abrir();
+        conjunto = CConjuntoJanelas::criarParaExame(controle.get());
+        ASSERT_EQ(controle->conjuntoJanelas, conjunto);
+        ASSERT_EQ(conjunto->getListener(), &ouvinte);
+        obliquo = std::make_unique<CObliquo>();
+        conjunto->setObliquo(obliquo.get());
+        janelaPan = janelaTeste(400, 200);
+        janelaCortes = janelaTeste(800, 200);
+        conjunto->setRenderWindow(4, janelaPan);
+        conjunto->setRenderWindow(8, janelaCortes);
+        conjunto->setImagem(controle->getImagemAtual());
+        conjunto->setCurva(curvaArco(7));
+        P = conjunto->getPainelPanoramico();
+        X = conjunto->getPainelCortes();
+        X->setTamanho(20, 20);
+        conjunto->setCentroVertical(controle->getImagemAtual()->GetBounds()[5] / 2.0);
+        for (CFatias* f : {P, X}) {
+            f->getPropriedade()->SetColorWindow(2000);
+            f->getPropriedade()->SetColorLevel(1000);
+        }
+        CPerfilExibicao* perfil = controle->perfilExibicao;
+        perfil->legenda = perfil->numero = perfil->regua = false;
+        conjunto->renderizar();
+    }
+    CConjuntoJanelas* conjunto = nullptr;   // owned by the study
+    std::unique_ptr<CObliquo> obliquo;
+    vtkSmartPointer<vtkRenderWindow> janelaPan, janelaCortes;
+    CFatias* P = nullptr;
+    CFatias* X = nullptr;
+};
+
+TEST_F(Paineis, PanoramicaEGradeDeCortesMostramOArco)
+{
+    montarConjunto();
+    const double H = controle->getImagemAtual()->GetBounds()[5];
+    ASSERT_GT(P->getCurvaPanoramica()->getComprimento(), 62);
+    // Panoramic: the bone band (heights 8 to 18) is bright all along the arch, air dark.
+    vtkRenderer* ren = P->getRenderer();
+    for (double s : {15.0, 45.0}) {
+        int d[2];
+        tela(ren, 0, H - 13, s, d);
+        EXPECT_GT(pixel(janelaPan, d[0], d[1]), 80) << "bone at arc " << s;
+        tela(ren, 0, H - 3, s, d);
+        EXPECT_LT(pixel(janelaPan, d[0], d[1]), 20) << "air at arc " << s;
+        tela(ren, 0, H - 22, s, d);
+        EXPECT_LT(pixel(janelaPan, d[0], d[1]), 20) << "air at arc " << s;
+    }
+    // The frame of the pane (display profile byte 3).
+    EXPECT_GT(std::max({pixel(janelaPan, 0, 100), pixel(janelaPan, 1, 100), pixel(janelaPan, 2, 100)}), 200);
+
+    // Cross-sections: four tiles, each showing the section of the bone at its centre and air
+    // at the sides.
+    ASSERT_EQ(X->linhas, 1);
+    ASSERT_EQ(X->colunas, 4);
+    vtkRenderer* rc = X->getRenderer();
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_GT(X->posicaoCorte(0, j, 0), 0);
+        int d[2];
+        tela(rc, 20.5 * j + 10, 10, 0, d);
+        EXPECT_GT(pixel(janelaCortes, d[0], d[1]), 200) << "tile " << j;
+        tela(rc, 20.5 * j + 1.5, 10, 0, d);
+        EXPECT_LT(pixel(janelaCortes, d[0], d[1]), 20) << "tile " << j;
+    }
+    // The ruler marks the four cross-sections across the arch.
+    EXPECT_EQ(X->regua->desenhos.size(), 4);
+    capturar(janelaPan, "panoramica");
+    capturar(janelaCortes, "cortes");
+}
+
+TEST_F(Paineis, RenderizarSemMudancaNaoRemonta)
+{
+    montarConjunto();
+    const int antes = X->getMontagens();
+    conjunto->renderizar();
+    EXPECT_EQ(X->getMontagens(), antes);
+    // Moving only the vertical centre keeps the cross-section positions.
+    const double primeira = X->posicaoCorte(0, 0, 0);
+    conjunto->setCentroVertical(X->centroVertical + 1);
+    conjunto->renderizar();
+    EXPECT_EQ(X->posicaoCorte(0, 0, 0), primeira);
+}
+
+TEST_F(Paineis, SetFerramentaTrocaOModo)
+{
+    montarConjunto();
+    conjunto->setFerramenta(4);
+    EXPECT_EQ(P->getEstilo()->GetInteractionMode(), 40);
+    EXPECT_EQ(X->getEstilo()->GetInteractionMode(), 40);
+    conjunto->setFerramenta(0);
+    EXPECT_EQ(P->getEstilo()->GetInteractionMode(), 4);
+}
+
+TEST_F(Paineis, DuploCliqueDoPainelPeloRelogio)
+{
+    montarConjunto();
+    double t = 100;
+    RelogioCliques::definir([&t] { return t; });
+    CImagemInteractorStyle* e = P->getEstilo();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    ASSERT_NE(i, nullptr);
+    vtkRenderer* ren = P->getRenderer();
+    int a[2], b[2];
+    // Presses at height 20 (world y = top - 20), away from the vertical-centre line.
+    const double y = controle->getImagemAtual()->GetBounds()[5] - 20;
+    tela(ren, 0, y, 15, a);
+    tela(ren, 0, y, 45, b);
+    auto pressionar = [&](const int* p) {
+        evento(i, p[0], p[1]);
+        e->OnLeftButtonDown();
+        e->OnLeftButtonUp();
+    };
+    // 0.2 s apart: a double click, and the second press does nothing else.
+    pressionar(a);
+    EXPECT_NEAR(X->getPosicao(), 15, 0.5);
+    t += 0.2;
+    pressionar(b);
+    EXPECT_EQ(ouvinte.duplos, QList<int>{4});
+    EXPECT_NEAR(X->getPosicao(), 15, 0.5);
+    // 0.3 s apart: the second press is ignored altogether.
+    t += 5;
+    pressionar(a);
+    t += 0.3;
+    pressionar(b);
+    EXPECT_EQ(ouvinte.duplos.size(), 1);
+    EXPECT_NEAR(X->getPosicao(), 15, 0.5);
+    // A motion in between makes it a first press again.
+    t += 5;
+    pressionar(a);
+    evento(i, b[0], b[1]);
+    e->OnMouseMove();
+    t += 0.1;
+    pressionar(b);
+    EXPECT_EQ(ouvinte.duplos.size(), 1);
+    EXPECT_NEAR(X->getPosicao(), 45, 0.5);
+}
+
+TEST_F(Paineis, AlcaADoisMilimetrosPegaEAlemNao)
+{
+    montarConjunto();
+    CImagemInteractorStyle* e = P->getEstilo();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    vtkRenderer* ren = P->getRenderer();
+    int d[2];
+    tela(ren, 0, controle->getImagemAtual()->GetBounds()[5] - 20, 15, d);
+    double w[3];
+    mundo(ren, d[0], d[1], w);
+    // Frame box 1's z minimum is the fifth handle (kind 0).
+    double alvo = w[2] + 2.0;
+    while (std::fabs(alvo - w[2]) > 2.0)
+        alvo = std::nextafter(alvo, -1e9);
+    ASSERT_GT(std::fabs(alvo - w[2]), 1.999999);
+    P->caixa1[4] = alvo;
+    evento(i, d[0], d[1]);
+    e->OnMouseMove();
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlcaHorizontal(), 4);
+    EXPECT_EQ(e->GetState(), 40);
+    e->OnLeftButtonUp();
+
+    P->caixa1[4] = w[2] + 2.001;
+    evento(i, d[0], d[1]);
+    e->OnMouseMove();
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlcaHorizontal(), -1);
+    e->OnLeftButtonUp();
+}
+
+TEST_F(Paineis, CursorSemTravaNaoPegaNemMoveOsCortes)
+{
+    montarConjunto();
+    conjunto->setTravado(false);
+    CImagemInteractorStyle* e = P->getEstilo();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    int d[2];
+    tela(P->getRenderer(), 0, controle->getImagemAtual()->GetBounds()[5] - 20, P->cursor + 1, d);
+    const double antes = X->getPosicao();
+    evento(i, d[0], d[1]);
+    e->OnMouseMove();
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlcaHorizontal(), -1);
+    EXPECT_EQ(e->GetState(), 40);
+    EXPECT_EQ(X->getPosicao(), antes);
+    e->OnLeftButtonUp();
+    // With the lock on the same press grabs the cursor line and drags it.
+    conjunto->setTravado(true);
+    evento(i, d[0], d[1]);
+    e->OnMouseMove();
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlcaHorizontal(), 0);
+    const double cursor = P->cursor;
+    int d2[2];
+    tela(P->getRenderer(), 0, controle->getImagemAtual()->GetBounds()[5] - 20, P->cursor + 6, d2);
+    evento(i, d2[0], d2[1]);
+    e->OnMouseMove();
+    EXPECT_NEAR(P->cursor - cursor, 5, 0.5);
+    // Releasing it rebuilds the cross-sections about the new cursor and stores it.
+    e->OnLeftButtonUp();
+    EXPECT_EQ(obliquo->meioArco, P->cursor);
+}
+
+TEST_F(Paineis, RodaDosCortesPorEspacamentoLinhaEPagina)
+{
+    montarConjunto();
+    X->setGrade(2, 4);
+    X->setPosicao(31);
+    conjunto->renderizar();
+    CImagemInteractorStyle* e = X->getEstilo();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    struct Caso
+    {
+        int ctrl, shift;
+        double passo;
+    };
+    // Spacing, one row, one page less one cross-section, one page.
+    const Caso casos[] = {{0, 0, 1}, {0, 1, 4}, {1, 0, 7}, {1, 1, 8}};
+    for (const Caso& c : casos) {
+        X->setPosicao(31);
+        evento(i, 200, 100, c.ctrl, c.shift);
+        e->OnMouseWheelBackward();
+        EXPECT_EQ(e->getPassoRoda(), c.passo);
+        EXPECT_EQ(X->getPosicao(), 31 + c.passo);
+        e->OnMouseWheelForward();
+        EXPECT_EQ(X->getPosicao(), 31);
+    }
+    // Over the panoramic pane one notch is one unit whatever the modifiers.
+    CImagemInteractorStyle* ep = P->getEstilo();
+    evento(ep->GetInteractor(), 200, 100, 1, 1);
+    ep->OnMouseWheelBackward();
+    EXPECT_EQ(X->getPosicao(), 32);
+}
+
+// ---------------------------------------------------------------------------------------
+// Slice-view styles
+
+class EstilosCortes : public EstudoPaineis
+{
+protected:
+    EventosMouse* estilo(int tipo)
+    {
+        CCorte2d* v = controle->conjuntoCortes->getCorte(tipo);
+        return v ? EventosMouse::SafeDownCast(v->getEstiloMouse()) : nullptr;
+    }
+};
+
+TEST_F(EstilosCortes, DuploCliquePeloRelogio)
+{
+    abrir();
+    double t = 50;
+    RelogioCliques::definir([&t] { return t; });
+    EventosMouse* e = estilo(3);
+    ASSERT_NE(e, nullptr);
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    evento(i, 100, 100);
+    e->OnLeftButtonDown();
+    e->OnLeftButtonUp();
+    t += 0.2;
+    e->OnLeftButtonDown();
+    e->OnLeftButtonUp();
+    EXPECT_EQ(ouvinte.duplos, QList<int>{3});
+    t += 5;
+    e->OnLeftButtonDown();
+    e->OnLeftButtonUp();
+    t += 0.3;
+    e->OnLeftButtonDown();
+    e->OnLeftButtonUp();
+    EXPECT_EQ(ouvinte.duplos.size(), 1);
+}
+
+TEST_F(EstilosCortes, RodaAndaPeloEspacamentoDoProprioEixo)
+{
+    abrir(criarVolumeArco(0.4, 0.5, 0.8));
+    struct Caso
+    {
+        int tipo;
+        double espacamento;
+    };
+    for (const Caso& c : {Caso{1, 0.5}, Caso{2, 0.4}, Caso{3, 0.8}}) {
+        EventosMouse* e = estilo(c.tipo);
+        ASSERT_NE(e, nullptr);
+        CCorte2d* v = controle->conjuntoCortes->getCorte(c.tipo);
+        vtkRenderWindowInteractor* i = e->GetInteractor();
+        evento(i, 100, 100);
+        const double antes = v->getPosicao();
+        e->OnMouseWheelBackward();
+        EXPECT_NEAR(e->getPasso(), c.espacamento, 1e-6) << c.tipo;
+        EXPECT_NEAR(std::fabs(v->getPosicao() - antes), c.espacamento, 1e-6) << c.tipo;
+        evento(i, 100, 100, 1, 1);
+        e->OnMouseWheelForward();
+        EXPECT_NEAR(e->getPasso(), c.espacamento * 10, 1e-5) << c.tipo;
+        EXPECT_NEAR(std::fabs(v->getPosicao() - antes), c.espacamento * 9, 1e-5) << c.tipo;
+    }
+}
+
+TEST_F(EstilosCortes, ShiftGTresVezesDa65)
+{
+    abrir();
+    EventosMouse* e = estilo(3);
+    CPerfilExibicao* perfil = controle->perfilExibicao;
+    ASSERT_EQ(perfil->distanciaCentro, 20);
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    evento(i, 100, 100, 0, 1, "G");
+    for (int k = 0; k < 3; ++k)
+        e->OnKeyPress();
+    EXPECT_EQ(perfil->distanciaCentro, 65);
+    evento(i, 100, 100, 0, 1, "H");
+    e->OnKeyPress();
+    EXPECT_EQ(perfil->distanciaCentro, 50);
+    perfil->distanciaCentro = 20;
+    e->OnKeyPress();
+    EXPECT_EQ(perfil->distanciaCentro, 5);
+    e->OnKeyPress();
+    EXPECT_EQ(perfil->distanciaCentro, 5);
+
+    // A four times from 0: 1, 2, 3, 0; F9 and Escape reach the main window as key codes.
+    evento(i, 100, 100, 0, 0, "a");
+    for (int esperado : {1, 2, 3, 0}) {
+        e->OnKeyPress();
+        EXPECT_EQ(perfil->modoInformacao, esperado);
+    }
+    evento(i, 100, 100, 0, 0, "F9");
+    e->OnKeyPress();
+    evento(i, 100, 100, 0, 0, "Escape");
+    e->OnKeyPress();
+    evento(i, 100, 100, 1, 1, "m");
+    e->OnKeyPress();
+    EXPECT_EQ(ouvinte.teclas, (QList<QPair<int, int>>{{16777272, 1}, {0, 1}, {77, 99}}));
+}
+
+TEST_F(EstilosCortes, AltF7ParaNaPrimeiraRecusa)
+{
+    abrir();
+    EventosMouse* e = estilo(3);
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    i->SetAltKey(1);
+    evento(i, 100, 100, 0, 0, "F7");
+    i->SetAltKey(1);
+    int chamadas = 0;
+    double recebidos[3] = {0, 0, 0};
+    EventosMouse::subtracaoDensidade = [&](double a, double b, double c) {
+        ++chamadas;
+        recebidos[0] = a;
+        recebidos[1] = b;
+        recebidos[2] = c;
+    };
+    {
+        FakePerguntador perguntador;   // no answers queued: the first prompt is cancelled
+        e->OnKeyPress();
+        EXPECT_EQ(perguntador.perguntas.size(), 1);
+        EXPECT_EQ(chamadas, 0);
+    }
+    {
+        FakePerguntador perguntador;
+        perguntador.responder(6000);   // the second prompt is cancelled
+        e->OnKeyPress();
+        EXPECT_EQ(perguntador.perguntas.size(), 2);
+        EXPECT_EQ(chamadas, 0);
+    }
+    {
+        FakePerguntador perguntador;
+        perguntador.responder(6000);
+        perguntador.responder(30000);
+        perguntador.responder(7000);
+        e->OnKeyPress();
+        ASSERT_EQ(perguntador.perguntas.size(), 3);
+        EXPECT_EQ(perguntador.perguntas[0].titulo, "Threshold inicio");
+        EXPECT_EQ(perguntador.perguntas[2].texto, "Default=5000");
+        EXPECT_EQ(chamadas, 1);
+        EXPECT_EQ(recebidos[1], 30000);
+    }
+    EventosMouse::subtracaoDensidade = nullptr;
+}
+
+TEST_F(EstilosCortes, CantoDaCaixaDeRecorteEArrasto)
+{
+    abrir();
+    EventosMouse* e = estilo(3);
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    controle->fatiado = true;
+    controle->eixoFatia = 0;
+    evento(i, 100, 100);
+    i->SetEventInformation(100, 100, 0, 0);
+    e->calcularPosicao();
+    const double* p = e->getPontoEscolhido();
+    CCaixaRecorte* b = controle->conjuntoCortes->caixaRecorte;
+    b->x1 = p[0] - 15;
+    b->y1 = p[1] - 15;
+    b->x2 = p[0];
+    b->y2 = p[1];
+    b->z1 = p[2] - 10;
+    b->z2 = p[2] + 10;
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlca(), 95);
+    const double x2 = b->x2, y2 = b->y2;
+    evento(i, 110, 100);
+    e->OnMouseMove();
+    EXPECT_GT(std::fabs(e->getDelta()[0]), 1);
+    EXPECT_NEAR(b->x2 - x2, e->getDelta()[0], 1e-9);
+    EXPECT_NEAR(b->y2, y2, 1e-9);
+    e->OnLeftButtonUp();
+}
+
+TEST_F(EstilosCortes, LinhaGuiaA50PixelsTranslada)
+{
+    abrir();
+    EventosMouse* e = estilo(1);
+    ASSERT_NE(e, nullptr);
+    controle->angulacaoAtiva = true;
+    CCorte2d* v = controle->conjuntoCortes->getCorte(1);
+    v->renderizar();
+    CVUXDesenhos* d = v->getDesenhos();
+    double G[3];
+    controle->conjuntoCortes->getPosicaoCortes(G);
+    for (int k = 0; k < 3; ++k)
+        d->pontoReferencia2[k] = d->pontoReferencia1[k] = d->pontoReferencia3[k] = G[k];
+    d->pontoReferencia1[0] -= 20;   // first line along x
+    d->pontoReferencia3[2] -= 20;   // second line along z
+    vtkRenderer* ren = v->getRenderizador();
+    double g[3], a[3];
+    vtkInteractorObserver::ComputeWorldToDisplay(ren, G[0], G[1], G[2], g);
+    vtkInteractorObserver::ComputeWorldToDisplay(ren, G[0] - 20, G[1], G[2], a);
+    const double ux = (a[0] - g[0]) / std::hypot(a[0] - g[0], a[1] - g[1]);
+    const double uy = (a[1] - g[1]) / std::hypot(a[0] - g[0], a[1] - g[1]);
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    evento(i, static_cast<int>(std::lround(g[0] + 50 * ux)), static_cast<int>(std::lround(g[1] + 50 * uy)));
+    e->OnLeftButtonDown();
+    EXPECT_EQ(e->getAlca(), 42);
+    e->OnLeftButtonUp();
+    // 100 pixels away it is a rotation handle of the first line.
+    evento(i, static_cast<int>(std::lround(g[0] + 100 * ux)), static_cast<int>(std::lround(g[1] + 100 * uy)));
+    e->OnMouseMove();
+    e->OnLeftButtonDown();
+    EXPECT_TRUE(e->getAlca() == 21 || e->getAlca() == 22) << e->getAlca();
+    e->OnLeftButtonUp();
+}
+
+TEST_F(EstilosCortes, CliqueNaBordaCriaLinhaDeReferencia)
+{
+    abrir();
+    controle->conjuntoCortes->setFerramenta(4, false);
+    CCorte2d* v = controle->conjuntoCortes->getCorte(3);
+    auto* e = EventosBezier::SafeDownCast(v->getEstiloCurva());
+    ASSERT_NE(e, nullptr);
+    v->renderizar();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    ASSERT_NE(i, nullptr);
+    const int antes = controle->pontosMarcados->desenhos.size();
+    evento(i, 100, 3);
+    e->OnLeftButtonDown();
+    ASSERT_EQ(controle->pontosMarcados->desenhos.size(), antes + 1);
+    const CDesenho* linha = controle->pontosMarcados->desenhos.last();
+    EXPECT_EQ(linha->tipo, 11);
+    EXPECT_EQ(linha->ferramenta, 3);
+    EXPECT_EQ(linha->x1, 0);
+    EXPECT_EQ(linha->x2, controle->limites[1]);
+    EXPECT_EQ(linha->y1, e->getPontoEscolhido()[1]);
+    EXPECT_EQ(e->getLinhaReferenciaAtual(), antes);
+    // Dragged, it takes the pointer's y; released in the left border it is deleted.
+    evento(i, 100, 120);
+    e->OnMouseMove();
+    EXPECT_EQ(linha->y1, e->getPontoEscolhido()[1]);
+    evento(i, 3, 120);
+    e->OnLeftButtonUp();
+    EXPECT_EQ(controle->pontosMarcados->desenhos.size(), antes);
+}
+
+// ---------------------------------------------------------------------------------------
+// The exam controller and the views manager
+
+TEST_F(Paineis, InstantaneoGuardaEFaseModo1RestauraOsPaineis)
+{
+    montarConjunto();
+    FakePerguntador perguntador;
+    X->setModoCortes(2);
+    X->setPosicoesLados(12, 50);
+    P->setPosicao(20);
+    conjunto->renderizar();
+    CPosicao posicao;
+    controle->salvarEstadoVisualizacao(&posicao);
+    EXPECT_EQ(posicao.direcao, 2);
+    EXPECT_EQ(posicao.cortePan, 20);
+    EXPECT_EQ(posicao.corteATMD, 12);
+    EXPECT_EQ(posicao.corteATME, 50);
+    EXPECT_EQ(posicao.zoomCortes, X->getRenderer()->GetActiveCamera()->GetParallelScale());
+    EXPECT_EQ(posicao.pan2d.window, 2000);
+
+    X->setModoCortes(0);
+    X->setPosicoesLados(1, 2);
+    P->setPosicao(0);
+    posicao.modo = 1;
+    controle->aplicarFase(&posicao);
+    EXPECT_EQ(X->getModoCortes(), 2);
+    EXPECT_EQ(P->getPosicao(), 20);
+    EXPECT_EQ(X->getPosicaoLado1(), 12);
+    EXPECT_EQ(X->getPosicaoLado2(), 50);
+}
+
+TEST_F(Paineis, MedidasDaPanoramicaVoltamDoArquivo)
+{
+    montarConjunto();
+    FakePerguntador perguntador;
+    ASSERT_FALSE(controle->pastaProjeto.isEmpty());
+    QDir().mkpath(controle->pastaProjeto);
+    conjunto->getMedidas()->novaMedida(3);
+    conjunto->getMedidas()->setPontoFinal(4, 5, 0);
+    controle->salvarProjeto();
+    const QString arquivo = controle->pastaProjeto + "/desenhos_pan.dat";
+    ASSERT_TRUE(QFile::exists(arquivo));
+    delete controle->conjuntoJanelas;
+    EXPECT_EQ(controle->conjuntoJanelas, nullptr);
+    EXPECT_EQ(controle->painelPanoramico, nullptr);
+    conjunto = CConjuntoJanelas::criarParaExame(controle.get());
+    ASSERT_EQ(conjunto->getMedidas()->medidas.size(), 1);
+    EXPECT_EQ(conjunto->getMedidas()->medidas[0]->x2, 4);
+    EXPECT_EQ(controle->painelPanoramico, conjunto->getPainelPanoramico());
+}
