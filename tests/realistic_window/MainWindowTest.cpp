@@ -1,0 +1,210 @@
+// The path-tracer window on study folders: docks enabled when rendering begins, pictures
+// saved under numbered names, the recent-files list, folders of other programs refused,
+// the hand-over of a volume in memory, the film controls, and the picture the render view
+// shows after some iterations.
+#include "CMainWindow.h"
+#include "support/FakePerguntador.h"
+#include "QFrameBuffer.h"
+#include "WindowTestSupport.h"
+
+#include "CStatus.h"
+#include "QLogger.h"
+
+#include <QAction>
+#include <QImage>
+#include <QSettings>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace
+{
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CParametros::getInstancia()->pastaDados = dir.path() + "/dados/";
+        CParametros::getInstancia()->idioma = "en-US";
+        QDir().mkpath(dir.path() + "/dados/realistic");
+        QCoreApplication::setOrganizationName("TavukoTest");
+        QCoreApplication::setApplicationName("realistic-window");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+        QSettings().remove("recentFileList");
+        WritePresetFiles();
+    }
+    void TearDown() override
+    {
+        StopRenderThread();
+        delete gMainWindow;
+        QCoreApplication::processEvents();
+    }
+
+    // A small film, so that frames come quickly.
+    static void SmallFilm()
+    {
+        gCamera.GetFilm().SetWidth(96);
+        gCamera.GetFilm().SetHeight(64);
+    }
+
+    QTemporaryDir dir;
+    FakePerguntador asker;
+};
+
+TEST_F(MainWindowTest, OpensAStudyAndSavesNumberedPictures)
+{
+    auto* window = new CMainWindow;
+    window->show();
+    EXPECT_FALSE(window->AppearanceDock.isEnabled());
+    EXPECT_FALSE(window->LightingDock.isEnabled());
+    EXPECT_FALSE(window->CameraDock.isEnabled());
+
+    const QString volume = MakeStudyFolder(dir.path() + "/study");
+    QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);
+    QSignalSpy logs(&gLogger, QOverload<const QString&, const int&>::of(&QLogger::Log));
+    window->Open(volume);
+    ASSERT_NE(gRenderThread, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled(); })) << [&] {
+        QString all;
+        for (const auto& line : logs)
+            all += line[0].toString() + "\n";
+        return all.toStdString();
+    }();
+    EXPECT_TRUE(window->AppearanceDock.isEnabled());
+    EXPECT_TRUE(window->LightingDock.isEnabled());
+    EXPECT_EQ(window->windowTitle(), "Tavu Realistic");
+    QCoreApplication::processEvents();
+    SmallFilm();
+    ASSERT_TRUE(WaitFor([&] { return frames.size() >= 1 && SceneIterations() >= 1; }));
+
+    window->SaveImageAction->trigger();
+    window->SaveImageAction->trigger();
+    const QImage first(dir.path() + "/study/img-real-0.jpg");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/study/img-real-1.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/study/img-real-2.jpg"));
+    EXPECT_GT(first.width(), 0);
+    // A gap is filled first.
+    QFile::remove(dir.path() + "/study/img-real-0.jpg");
+    window->OnSaveImage();
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/study/img-real-0.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/study/img-real-2.jpg"));
+
+    window->close();
+    EXPECT_EQ(gRenderThread, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !window->CameraDock.isEnabled(); }));
+}
+
+TEST_F(MainWindowTest, RefusesFoldersWithoutAProjectAndKeepsNineRecentFiles)
+{
+    auto* window = new CMainWindow;
+    const QString foreign = MakeStudyFolder(dir.path() + "/foreign", false);
+    window->Open(foreign);
+    ASSERT_EQ(asker.perguntas.size(), 1);
+    EXPECT_EQ(asker.perguntas[0].titulo, "Abrir");
+    EXPECT_EQ(asker.perguntas[0].texto, "Somente arquivos gerados pelo Tavuko!");
+    EXPECT_EQ(gRenderThread, nullptr);
+    EXPECT_TRUE(QSettings().value("recentFileList").toStringList().isEmpty());
+
+    // Projects whose volume is missing still enter the list (the thread reports the load).
+    QStringList opened;
+    for (int i = 0; i < 11; ++i) {
+        const QString folder = dir.path() + QString("/p%1").arg(i);
+        QDir().mkpath(folder);
+        QFile project(folder + "/paciente.cef");
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.close();
+        opened.prepend(folder + "/Volume.dvux");
+        window->Open(folder + "/Volume.dvux");
+    }
+    // Reopening a listed file moves it to the top without a duplicate.
+    window->Open(dir.path() + "/p5/Volume.dvux");
+    opened.removeAll(dir.path() + "/p5/Volume.dvux");
+    opened.prepend(dir.path() + "/p5/Volume.dvux");
+    const QStringList recent = QSettings().value("recentFileList").toStringList();
+    EXPECT_EQ(recent, opened.mid(0, 9));
+    EXPECT_EQ(window->RecentFileActions[0]->text(), "&1 Volume.dvux");
+    EXPECT_EQ(window->RecentFileActions[0]->data().toString(), dir.path() + "/p5/Volume.dvux");
+    EXPECT_TRUE(window->RecentFileActions[8]->isVisible());
+}
+
+TEST_F(MainWindowTest, FilmTypesRelabelTheButtonsAndSizesStayInRange)
+{
+    auto* window = new CMainWindow;
+    QFilmWidget& film = window->CameraDock.Film();
+    EXPECT_EQ(film.Buttons[0].text(), "1920 x 1080");
+    film.TypeCombo.setCurrentText("PAL (video)");
+    EXPECT_EQ(film.Buttons[0].text(), "768 x 576");
+    EXPECT_EQ(film.Buttons[1].text(), "180 x 135");
+    EXPECT_EQ(film.Buttons[2].text(), "240 x 180");
+    EXPECT_EQ(film.Buttons[3].text(), "480 x 360");
+    EXPECT_EQ(film.Buttons[3].statusTip(), "Change render resolution to 480 x 360");
+
+    QSignalSpy changes(&gCamera, &QCamera::Changed);
+    emit film.Buttons[0].pressed();
+    EXPECT_EQ(gCamera.GetFilm().GetWidth(), 768);
+    EXPECT_EQ(gCamera.GetFilm().GetHeight(), 576);
+    EXPECT_EQ(changes.size(), 2);
+    emit film.Buttons[0].pressed();
+    EXPECT_EQ(changes.size(), 2);
+
+    film.WidthSpinner.setValue(5000);
+    film.HeightSpinner.setValue(4);
+    EXPECT_EQ(gCamera.GetFilm().GetWidth(), 2048);
+    EXPECT_EQ(gCamera.GetFilm().GetHeight(), 32);
+    film.SetWidth(10);
+    EXPECT_EQ(gCamera.GetFilm().GetWidth(), 32);
+
+    window->Expandir();
+    EXPECT_EQ(film.WidthSpinner.value(), 1920);
+    EXPECT_EQ(film.HeightSpinner.value(), 1080);
+}
+
+TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
+{
+    QWidget main;
+    auto volume = SphereVolume(24);
+    CMainWindow* window = AbrirRealistic(&main, volume, dir.path() + "/handed");
+    ASSERT_EQ(window, gMainWindow);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->NomeArq, dir.path() + "/handed/Volume.dvux");
+    window->showNormal();
+    window->resize(1000, 700);
+    ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled(); }));
+    QCoreApplication::processEvents();   // the presets named after the volume are chosen
+    SmallFilm();
+    LookAtTheVolume();
+    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= 32; }));
+    window->VtkWidget.OnRenderLoopTimer();
+    ASSERT_GT(window->VtkWidget.FramesShown(), 0);
+
+    // The view shows the frame: the sphere in the middle is lit, the corners are the dark
+    // background.
+    vtkImageData* image = window->VtkWidget.GetImage();
+    int* dims = image->GetDimensions();
+    ASSERT_EQ(dims[0], 96);
+    ASSERT_EQ(dims[1], 64);
+    auto brightness = [&](int x, int y) {
+        auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+        return int(p[0]) + p[1] + p[2];
+    };
+    int centre = 0;
+    for (int y = 28; y < 36; ++y)
+        for (int x = 44; x < 52; ++x)
+            centre += brightness(x, y);
+    centre /= 64;
+    const int corner = (brightness(1, 1) + brightness(94, 1) + brightness(1, 62) + brightness(94, 62)) / 4;
+    EXPECT_GT(centre, corner + 60);
+
+    const QImage shot = window->grab().toImage();
+    shot.save(QDir::tempPath() + "/tavuko-realistic-window.png");
+    EXPECT_FALSE(shot.isNull());
+
+    // A second hand-over restarts the render on the new volume.
+    QSignalSpy begins(&gStatus, &CStatus::RenderBegin);
+    CMainWindow* again = AbrirRealistic(&main, SphereVolume(16), dir.path() + "/handed");
+    EXPECT_EQ(again, window);
+    ASSERT_TRUE(WaitFor([&] { return begins.size() >= 1; }));
+    StopRenderThread();
+    gMainWindow = nullptr;   // owned by `main`, which deletes it
+}
+}
