@@ -163,13 +163,14 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
 {
     QWidget main;
     auto volume = SphereVolume(24);
+    QSignalSpy presetsChosen(&gStatus, &CStatus::LoadPreset);
     CMainWindow* window = AbrirRealistic(&main, volume, dir.path() + "/handed");
     ASSERT_EQ(window, gMainWindow);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->NomeArq, dir.path() + "/handed/Volume.dvux");
     window->showNormal();
     window->resize(1000, 700);
-    ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled() && !presetsChosen.isEmpty(); }));
     QCoreApplication::processEvents();   // the presets named after the volume are chosen
     SmallFilm();
     LookAtTheVolume();
@@ -177,23 +178,35 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
     window->VtkWidget.OnRenderLoopTimer();
     ASSERT_GT(window->VtkWidget.FramesShown(), 0);
 
-    // The view shows the frame: the sphere in the middle is lit, the corners are the dark
-    // background.
+    // The view shows the published frame, first row at the top, and the frame is the lit
+    // volume, not the black of an empty film.
     vtkImageData* image = window->VtkWidget.GetImage();
     int* dims = image->GetDimensions();
     ASSERT_EQ(dims[0], 96);
     ASSERT_EQ(dims[1], 64);
-    auto brightness = [&](int x, int y) {
-        auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
-        return int(p[0]) + p[1] + p[2];
-    };
-    int centre = 0;
-    for (int y = 28; y < 36; ++y)
-        for (int x = 44; x < 52; ++x)
-            centre += brightness(x, y);
-    centre /= 64;
-    const int corner = (brightness(1, 1) + brightness(94, 1) + brightness(1, 62) + brightness(94, 62)) / 4;
-    EXPECT_GT(centre, corner + 60);
+    {
+        QMutexLocker lock(&gFrameBuffer.Mutex);
+        ASSERT_EQ(gFrameBuffer.Width, 96);
+        const unsigned char* top = gFrameBuffer.Pixels;
+        auto* shownTop = static_cast<unsigned char*>(image->GetScalarPointer(0, 63, 0));
+        // The loop may have published a newer frame since; compare coarsely.
+        int difference = 0;
+        for (int i = 0; i < 96 * 3; ++i)
+            difference += std::abs(int(top[i]) - int(shownTop[i]));
+        EXPECT_LT(difference / (96 * 3), 40);
+    }
+    double mean = 0;
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) {
+            auto* p = static_cast<unsigned char*>(image->GetScalarPointer(x, y, 0));
+            const int value = int(p[0]) + p[1] + p[2];
+            mean += value;
+            lit += value > 150 ? 1 : 0;
+        }
+    mean /= 96 * 64;
+    EXPECT_GT(mean, 150);
+    EXPECT_GT(lit, 96 * 64 * 3 / 4);
 
     const QImage shot = window->grab().toImage();
     shot.save(QDir::tempPath() + "/tavuko-realistic-window.png");

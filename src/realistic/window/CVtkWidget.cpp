@@ -72,10 +72,15 @@ void CVtkWidget::OnRenderLoopTimer()
     ImageData->Modified();
     ImageActor->VisibilityOn();
     if (resized) {
-        Renderer->ResetCamera();
+        // Looking straight at the image, its height filling the view.
         vtkCamera* camera = Renderer->GetActiveCamera();
+        const double cx = 0.5 * (width - 1), cy = 0.5 * (height - 1);
         camera->ParallelProjectionOn();
+        camera->SetFocalPoint(cx, cy, 0);
+        camera->SetPosition(cx, cy, 1000);
+        camera->SetViewUp(0, 1, 0);
         camera->SetParallelScale(0.5 * height);
+        Renderer->ResetCameraClippingRange();
     }
     ++NoFramesShown;
     renderWindow()->Render();
