@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <cstring>
 #include <QSettings>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -175,6 +176,8 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
     SmallFilm();
     LookAtTheVolume();
     ASSERT_TRUE(WaitFor([] { return SceneIterations() >= 32; }));
+    gRenderThread->Pause = true;   // hold the frame still while it is compared
+    QThread::msleep(300);
     window->VtkWidget.OnRenderLoopTimer();
     ASSERT_GT(window->VtkWidget.FramesShown(), 0);
 
@@ -189,11 +192,7 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
         ASSERT_EQ(gFrameBuffer.Width, 96);
         const unsigned char* top = gFrameBuffer.Pixels;
         auto* shownTop = static_cast<unsigned char*>(image->GetScalarPointer(0, 63, 0));
-        // The loop may have published a newer frame since; compare coarsely.
-        int difference = 0;
-        for (int i = 0; i < 96 * 3; ++i)
-            difference += std::abs(int(top[i]) - int(shownTop[i]));
-        EXPECT_LT(difference / (96 * 3), 40);
+        EXPECT_EQ(std::memcmp(top, shownTop, 96 * 3), 0);
     }
     double mean = 0;
     int lit = 0;
@@ -208,6 +207,7 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
     EXPECT_GT(mean, 150);
     EXPECT_GT(lit, 96 * 64 * 3 / 4);
 
+    gRenderThread->Pause = false;
     const QImage shot = window->grab().toImage();
     shot.save(QDir::tempPath() + "/tavuko-realistic-window.png");
     EXPECT_FALSE(shot.isNull());

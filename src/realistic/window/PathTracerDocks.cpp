@@ -5,6 +5,7 @@
 #include "DownloadDados.h"
 #include "PathTracerUi.h"
 #include "CScene.h"
+#include "QHistogram.h"
 #include "QRenderThread.h"
 
 #include <QLabel>
@@ -30,8 +31,15 @@ QAppearanceDockWidget::QAppearanceDockWidget(QWidget* pParent) : QDockWidget(pPa
     m_Widget.setLayout(&m_Layout);
     m_Layout.setAlignment(Qt::AlignTop);
     m_Layout.addWidget(m_Presets);
+    m_TFView.setMinimumHeight(180);
+    m_Layout.addWidget(&m_TFView);
     setWidget(&m_Widget);
 
+    connect(&gStatus, &CStatus::RenderBegin, this, [this] {
+        m_TFView.SetEnabled(true);
+        m_TFView.SetHistogram(gHistogram);
+    });
+    connect(&gStatus, &CStatus::RenderEnd, this, [this] { m_TFView.SetEnabled(false); });
     connect(m_Presets, &QPresetsWidgetBase::LoadPreset, this,
             [this](const QString& Name) { m_Presets->ApplyPreset(gTransferFunction, Name); });
     connect(m_Presets, &QPresetsWidgetBase::SavePreset, this, [this](const QString& Name) {

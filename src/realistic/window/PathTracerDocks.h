@@ -6,6 +6,7 @@
 #pragma once
 
 #include "QPresetsWidget.h"
+#include "QTFView.h"
 
 #include "QCamera.h"
 #include "QLighting.h"
@@ -23,11 +24,13 @@ class QAppearanceDockWidget : public QDockWidget
 public:
     explicit QAppearanceDockWidget(QWidget* pParent = nullptr);
     QPresetsWidget<QTransferFunction>& Presets() { return *m_Presets; }
+    QTFView& TransferFunctionView() { return m_TFView; }
 
 private:
     QWidget m_Widget;
     QVBoxLayout m_Layout;
     QPresetsWidget<QTransferFunction>* m_Presets;
+    QTFView m_TFView;
 };
 
 class QLightingDockWidget : public QDockWidget
