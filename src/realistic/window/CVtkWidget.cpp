@@ -72,16 +72,18 @@ void CVtkWidget::OnRenderLoopTimer()
     ImageData->Modified();
     ImageActor->VisibilityOn();
     if (resized) {
-        // Looking straight at the image, its height filling the view.
+        // Looking straight at the image's centre.
         vtkCamera* camera = Renderer->GetActiveCamera();
         const double cx = 0.5 * (width - 1), cy = 0.5 * (height - 1);
         camera->ParallelProjectionOn();
         camera->SetFocalPoint(cx, cy, 0);
         camera->SetPosition(cx, cy, 1000);
         camera->SetViewUp(0, 1, 0);
-        camera->SetParallelScale(0.5 * height);
         Renderer->ResetCameraClippingRange();
     }
+    // The whole picture fits the view: its height, or its width when the view is narrower.
+    const double viewWidth = qMax(1, this->width()), viewHeight = qMax(1, this->height());
+    Renderer->GetActiveCamera()->SetParallelScale(qMax(0.5 * height, 0.5 * width * viewHeight / viewWidth));
     ++NoFramesShown;
     renderWindow()->Render();
     update();
