@@ -6,6 +6,7 @@
 #include "QRenderThread.h"
 #include "RealisticServices.h"
 #include "CScene.h"
+#include "realistic/RenderWaiting.h"
 #include "QCamera.h"
 #include "QLighting.h"
 #include "QPresetFile.h"
@@ -84,23 +85,4 @@ inline void LookAtTheVolume()
     gScene.Camera.Target = Vec3f(0.5f, 0.5f, 0.5f);
     gScene.Camera.Up = Vec3f(0.0f, 1.0f, 0.0f);
     gScene.DirtyFlags.SetFlag(CameraChanged);
-}
-
-inline bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!Condition()) {
-        if (timer.elapsed() > TimeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-inline int SceneIterations()
-{
-    QMutexLocker lock(&gSceneMutex);
-    return gScene.NoIterations;
 }
