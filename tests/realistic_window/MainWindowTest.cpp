@@ -5,6 +5,7 @@
 #include "CMainWindow.h"
 #include "support/FakePerguntador.h"
 #include "QFrameBuffer.h"
+#include "QLight.h"
 #include "WindowTestSupport.h"
 
 #include "CStatus.h"
@@ -219,5 +220,39 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
     ASSERT_TRUE(WaitFor([&] { return begins.size() >= 1; }));
     StopRenderThread();
     gMainWindow = nullptr;   // owned by `main`, which deletes it
+}
+}
+
+namespace
+{
+TEST(LightsPanelTest, AddsSelectsRenamesAndRemovesLights)
+{
+    gLighting = QLighting::Default();
+    QLightsWidget lights;
+    const int before = gLighting.GetLights().size();
+    ASSERT_EQ(lights.List.count(), before);
+    lights.OnAddLight();
+    lights.OnAddLight();
+    ASSERT_EQ(gLighting.GetLights().size(), before + 2);
+    const QString third = QString("Light %1").arg(before + 2);
+    EXPECT_EQ(gLighting.GetLights().last()->GetName(), third);
+    EXPECT_EQ(gLighting.GetSelectedLight(), gLighting.GetLights().last());
+    EXPECT_EQ(lights.List.currentItem()->text(), third);
+
+    FakePerguntador asker;
+    asker.responder(QString("Key"));
+    lights.OnRenameLight();
+    EXPECT_EQ(gLighting.GetLights().last()->GetName(), "Key");
+    EXPECT_EQ(lights.List.item(lights.List.count() - 1)->text(), "Key");
+
+    lights.OnRemoveLight();
+    EXPECT_EQ(gLighting.GetLights().size(), before + 1);
+    EXPECT_EQ(lights.List.count(), before + 1);
+
+    // A locked size keeps the height equal to the width.
+    QLight* light = gLighting.GetLights().first();
+    light->SetLockSize(true);
+    light->SetWidth(0.7f);
+    EXPECT_FLOAT_EQ(light->GetHeight(), 0.7f);
 }
 }

@@ -6,6 +6,7 @@
 #include "PathTracerUi.h"
 #include "CScene.h"
 #include "QHistogram.h"
+#include "QLight.h"
 #include "QRenderThread.h"
 
 #include <QLabel>
@@ -60,6 +61,11 @@ QLightingDockWidget::QLightingDockWidget(QWidget* pParent) : QDockWidget(pParent
     m_Widget.setLayout(&m_Layout);
     m_Layout.setAlignment(Qt::AlignTop);
     m_Layout.addWidget(m_Presets);
+    // The light list is an advanced-mode editor.
+    if (CParametros::getInstancia()->isFiltrosCompletos())
+        m_Layout.addWidget(&m_Lights);
+    else
+        m_Lights.hide();
     setWidget(&m_Widget);
 
     // The lighting panel looks its preset up itself: an unknown name changes nothing.
@@ -77,6 +83,107 @@ QLightingDockWidget::QLightingDockWidget(QWidget* pParent) : QDockWidget(pParent
         m_Presets->AddPreset(preset, true);
     });
     connect(&gStatus, &CStatus::LoadPreset, m_Presets, QOverload<const QString&>::of(&QPresetsWidgetBase::OnLoadPreset));
+}
+
+QLightsWidget::QLightsWidget(QWidget* pParent) : QGroupBox(pParent)
+{
+    setTitle("Lights");
+    setToolTip("Lights");
+    setStatusTip("Lights");
+    setLayout(&m_Layout);
+    m_Layout.setAlignment(Qt::AlignTop);
+    List.setSelectionMode(QAbstractItemView::SingleSelection);
+    List.setAlternatingRowColors(true);
+    m_Layout.addWidget(&List, 0, 0, 1, 6);
+    const struct
+    {
+        QPushButton* button;
+        const char* icon;
+        const char* tip;
+        const char* status;
+        void (QLightsWidget::*slot)();
+    } buttons[] = {{&AddButton, "light-bulb--plus", "Add light", "Add a new light to the scene", &QLightsWidget::OnAddLight},
+                   {&RemoveButton, "light-bulb--minus", "Remove light", "Remove the selected light from the scene",
+                    &QLightsWidget::OnRemoveLight},
+                   {&RenameButton, "light-bulb--pencil", "Rename light", "Rename the selected light",
+                    &QLightsWidget::OnRenameLight}};
+    int column = 0;
+    for (const auto& b : buttons) {
+        b.button->setIcon(GetIcon(b.icon));
+        b.button->setToolTip(b.tip);
+        b.button->setStatusTip(b.status);
+        b.button->setFixedSize(24, 24);
+        m_Layout.addWidget(b.button, 1, column++);
+        connect(b.button, &QPushButton::clicked, this, b.slot);
+    }
+    connect(&List, &QListWidget::itemSelectionChanged, this, QOverload<>::of(&QLightsWidget::OnLightSelectionChanged));
+    connect(&gLighting, &QLighting::Changed, this, &QLightsWidget::UpdateLightList);
+    connect(&gLighting, &QLighting::LightSelectionChanged, this,
+            QOverload<QLight*>::of(&QLightsWidget::OnLightSelectionChanged));
+    UpdateLightList();
+}
+
+void QLightsWidget::UpdateLightList()
+{
+    QSignalBlocker blocker(&List);
+    List.clear();
+    int selected = -1;
+    for (int i = 0; i < gLighting.GetLights().size(); ++i) {
+        QLight* light = gLighting.GetLights()[i];
+        List.addItem(light->GetName());
+        if (light == gLighting.GetSelectedLight())
+            selected = i;
+    }
+    RemoveButton.setEnabled(List.currentRow() >= 0 || selected >= 0);
+    RenameButton.setEnabled(List.currentRow() >= 0 || selected >= 0);
+    List.setCurrentRow(selected);
+}
+
+void QLightsWidget::OnLightSelectionChanged()
+{
+    if (List.currentRow() >= 0 && List.currentRow() < gLighting.GetLights().size())
+        gLighting.SetSelectedLight(List.currentRow());
+    RemoveButton.setEnabled(true);
+    RenameButton.setEnabled(true);
+}
+
+void QLightsWidget::OnLightSelectionChanged(QLight* pLight)
+{
+    QSignalBlocker blocker(&List);
+    List.setCurrentRow(gLighting.GetLights().indexOf(pLight));
+}
+
+void QLightsWidget::OnAddLight()
+{
+    QLight light;
+    light.SetName(QString("Light %1").arg(gLighting.GetLights().size() + 1));
+    gLighting.AddLight(light);
+    UpdateLightList();
+    {
+        QSignalBlocker blocker(&List);
+        List.setCurrentRow(List.count() - 1);
+    }
+    OnLightSelectionChanged();
+}
+
+void QLightsWidget::OnRemoveLight()
+{
+    if (List.currentRow() < 0)
+        return;
+    gLighting.RemoveLight(List.currentRow());
+    List.setCurrentRow(List.count() > 0 ? 0 : -1);
+}
+
+void QLightsWidget::OnRenameLight()
+{
+    const int row = List.currentRow();
+    if (row < 0 || row >= gLighting.GetLights().size())
+        return;
+    bool ok = false;
+    const QString name = Perguntador::atual()->texto(nullptr, "Choose name for light", "Light Name",
+                                                     gLighting.GetLights()[row]->GetName(), &ok);
+    if (ok && !name.isEmpty())
+        gLighting.RenameLight(row, name);
 }
 
 QStringList QFilmWidget::PresetTypes()

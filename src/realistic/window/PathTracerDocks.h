@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -33,17 +34,42 @@ private:
     QTFView m_TFView;
 };
 
+// The list of gLighting's lights with buttons to add, remove and rename one; the current
+// row is the selected light.
+class QLightsWidget : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit QLightsWidget(QWidget* pParent = nullptr);
+    QListWidget List;
+    QPushButton AddButton, RemoveButton, RenameButton;
+    QSize sizeHint() const override { return QSize(200, 200); }
+
+public slots:
+    void UpdateLightList();
+    void OnLightSelectionChanged();
+    void OnLightSelectionChanged(QLight* pLight);
+    void OnAddLight();
+    void OnRemoveLight();
+    void OnRenameLight();
+
+private:
+    QGridLayout m_Layout;
+};
+
 class QLightingDockWidget : public QDockWidget
 {
     Q_OBJECT
 public:
     explicit QLightingDockWidget(QWidget* pParent = nullptr);
     QPresetsWidget<QLighting>& Presets() { return *m_Presets; }
+    QLightsWidget& Lights() { return m_Lights; }
 
 private:
     QWidget m_Widget;
     QVBoxLayout m_Layout;
     QPresetsWidget<QLighting>* m_Presets;
+    QLightsWidget m_Lights;
 };
 
 // One film-size button: its size is set by the resolution type; a press asks the film
