@@ -10,6 +10,7 @@
 #include "QLogger.h"
 #include "QRenderThread.h"
 #include "QTransferFunction.h"
+#include "RenderWaiting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,25 +56,6 @@ vtkSmartPointer<vtkImageData> SphereVolume(int Size)
         const float r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
         return short(r < 0.35f * Size ? 3000 : -1000);
     });
-}
-
-bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!Condition()) {
-        if (timer.elapsed() > TimeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-int SceneIterations()
-{
-    QMutexLocker lock(&gSceneMutex);
-    return gScene.NoIterations;
 }
 
 class RenderThreadTest : public ::testing::Test

@@ -1,0 +1,319 @@
+#include "CMainWindow.h"
+
+#include "CParametros.h"
+#include "CStatus.h"
+#include "CudaUtilities.h"
+#include "PathTracerUi.h"
+#include "Perguntador.h"
+#include "QFrameBuffer.h"
+#include "QRenderThread.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+CMainWindow* gMainWindow = nullptr;
+
+CMainWindow::CMainWindow(QWidget* pParent) : QMainWindow(pParent)
+{
+    if (pParent)
+        setWindowFlag(Qt::Window);
+    gMainWindow = this;
+    setCentralWidget(&VtkWidget);
+    CreateMenus();
+
+    statusBar()->showMessage(tr("Ready"));
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->addPermanentWidget(&StatusLabel);
+    statusBar()->setStyleSheet("QStatusBar::item { border: 0px solid black };");
+
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(&AppearanceDock), static_cast<QDockWidget*>(&LightingDock),
+                              static_cast<QDockWidget*>(&CameraDock)}) {
+        dock->setEnabled(false);
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        ViewMenu->addAction(dock->toggleViewAction());
+    }
+    if (CParametros::getInstancia()->isFiltrosCompletos()) {
+        tabifyDockWidget(&AppearanceDock, &LightingDock);
+        tabifyDockWidget(&AppearanceDock, &CameraDock);
+        tabifyDockWidget(&AppearanceDock, &LogDock);
+        tabifyDockWidget(&AppearanceDock, &StatisticsDock);
+    } else {
+        LogDock.hide();
+        StatisticsDock.hide();
+    }
+    AppearanceDock.raise();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowFilePath(QString());
+    StatusLabel.setOpenExternalLinks(true);
+
+    connect(&gStatus, &CStatus::RenderBegin, this, &CMainWindow::OnRenderBegin);
+    connect(&gStatus, &CStatus::RenderEnd, this, &CMainWindow::OnRenderEnd);
+
+    QFile style(CParametros::getInstancia()->getEstilo());
+    if (style.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = style.readAll();
+        const int zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+        qApp->setStyleSheet(QString::fromUtf8(bytes));
+    }
+    setStyleSheet(QString());
+}
+
+CMainWindow::~CMainWindow()
+{
+    StopRenderThread();
+    if (gMainWindow == this)
+        gMainWindow = nullptr;
+}
+
+void CMainWindow::CreateMenus()
+{
+    FileMenu = menuBar()->addMenu(textoIdioma("&Arquivo", "File"));
+    FileMenu->addSeparator();
+    for (QAction*& action : RecentFileActions) {
+        action = new QAction(GetIcon("grid"), QString(), this);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, &CMainWindow::OpenRecentFile);
+        FileMenu->addAction(action);
+    }
+    FileMenu->addSeparator();
+    SaveImageAction = FileMenu->addAction(GetIcon("image-export"), textoIdioma("Salvar Imagem", "Save Image"), this,
+                                          &CMainWindow::OnSaveImage);
+    FileMenu->addSeparator();
+    FileMenu->addAction(GetIcon("star"), textoIdioma("Tela Inicial", "Start screen"));
+    FileMenu->addSeparator();
+    FileMenu->addAction(GetIcon("door--arrow"), textoIdioma("Sair", "Exit"), this, &QWidget::close);
+    menuBar()->addSeparator();
+    ViewMenu = menuBar()->addMenu(textoIdioma("&Visualizar", "&View"));
+    menuBar()->addSeparator();
+    UpdateRecentFileActions();
+
+    QToolBar* file = addToolBar(tr("File"));
+    auto* open = new QToolButton(file);
+    open->setIcon(QIcon(":img/Icons/Abrir.png"));
+    connect(open, &QToolButton::pressed, this, QOverload<>::of(&CMainWindow::Open));
+    file->addWidget(open);
+    auto* photo = new QToolButton(file);
+    photo->setIcon(QIcon(":img/Icons/foto.png"));
+    connect(photo, &QToolButton::pressed, this, &CMainWindow::OnSaveImage);
+    file->addWidget(photo);
+
+    QToolBar* left = addToolBar(tr("Left"));
+    const char* const views[][2] = {{"tbAnterior", ":/img/Icons/3d frente"}, {"tbPosterior", ":/img/Icons/3d atras"},
+                                    {"tbCima", ":/img/Icons/3d cima"},       {"tbBaixo", ":/img/Icons/3d baixo"},
+                                    {"tbEsquerdo", ":/img/Icons/3d esquerda"}, {"tbDireito", ":/img/Icons/3d direita"}};
+    for (const auto& view : views) {
+        auto* button = new QToolButton(left);
+        button->setObjectName(view[0]);
+        button->setIcon(QIcon(view[1]));
+        connect(button, &QToolButton::pressed, this, &CMainWindow::Posicionar);
+        left->addWidget(button);
+    }
+}
+
+void CMainWindow::Open()
+{
+    const QString path =
+        Perguntador::atual()->arquivoAbrir(this, tr("Abrir arquivo Dicom..."), QString(), tr("DVUX (*.dvux)"));
+    if (!path.isEmpty())
+        Open(path);
+}
+
+void CMainWindow::Open(QString FilePath)
+{
+    const QFileInfo info(FilePath);
+    if (!QFileInfo::exists(info.absolutePath() + "/paciente.cef")) {
+        Perguntador::atual()->informacao(this, "Abrir", "Somente arquivos gerados pelo Tavuko!");
+        return;
+    }
+    StopRenderThread();
+    SetCurrentFile(FilePath);
+    if (!FilePath.isEmpty())
+        StartRenderThread(QDir::toNativeSeparators(FilePath));
+    setWindowTitle("Tavu Realistic");
+}
+
+void CMainWindow::OpenRecentFile()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        Open(action->data().toString());
+}
+
+void CMainWindow::Close()
+{
+    StopRenderThread();
+    const double used = double(GetUsedCudaMemory()) / 1048576.0;
+    const double total = double(GetTotalCudaMemory()) / 1048576.0;
+    Log("Device memory: " + QString::number(used, 'f', 2) + "/" + QString::number(total, 'f', 2) + " MB", "memory");
+}
+
+void CMainWindow::Exit()
+{
+    Close();
+}
+
+void CMainWindow::OnRenderBegin()
+{
+    Log("Rendering started", "control");
+    AppearanceDock.setEnabled(true);
+    LightingDock.setEnabled(true);
+    CameraDock.setEnabled(true);
+}
+
+void CMainWindow::OnRenderEnd()
+{
+    Log("Rendering ended", "control-stop-square");
+    LightingDock.setEnabled(false);
+    AppearanceDock.setEnabled(false);
+    CameraDock.setEnabled(false);
+}
+
+void CMainWindow::OnSaveImage()
+{
+    QRenderThread* thread = gRenderThread;
+    if (!thread)
+        return;
+    thread->Pause = true;
+    const QString folder = QFileInfo(NomeArq).absolutePath();
+    QDir().mkdir(folder);
+    for (int n = 0; n < 100; ++n) {
+        const QString name = folder + QString("/img-real-%0.jpg").arg(n);
+        if (QFileInfo::exists(name))
+            continue;
+        QMutexLocker lock(&thread->GetMutex());
+        int width = 0, height = 0;
+        {
+            // The host frame has the size of the frame last published.
+            QMutexLocker frame(&gFrameBuffer.Mutex);
+            width = gFrameBuffer.Width;
+            height = gFrameBuffer.Height;
+        }
+        SaveImage(thread->GetHostFrame(), width, height, name);
+        break;
+    }
+    thread->Pause = false;
+}
+
+void CMainWindow::setData(vtkImageData* data)
+{
+    StopRenderThread();
+    StartRenderThread(data);
+}
+
+void CMainWindow::SetNomeArq(const QString& FileName)
+{
+    NomeArq = FileName;
+}
+
+void CMainWindow::atualizarCams()
+{
+    // The main 3-D view's camera is imported by the render view once that import exists;
+    // until then the path tracer keeps its own camera.
+}
+
+void CMainWindow::InicarCams()
+{
+    atualizarCams();
+}
+
+void CMainWindow::Expandir()
+{
+    gCamera.GetFilm().SetWidth(1920);
+    gCamera.GetFilm().SetHeight(1080);
+}
+
+void CMainWindow::Posicionar()
+{
+    Expandir();
+}
+
+void CMainWindow::SetCurrentFile(const QString& Path)
+{
+    NomeArq = Path;
+    setWindowFilePath(Path);
+    QSettings settings;
+    QStringList files = settings.value("recentFileList").toStringList();
+    files.removeAll(Path);
+    files.prepend(Path);
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+    settings.setValue("recentFileList", files);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<CMainWindow*>(widget))
+            window->UpdateRecentFileActions();
+    if (gMainWindow && gMainWindow != this && gMainWindow->parentWidget())
+        gMainWindow->UpdateRecentFileActions();
+}
+
+void CMainWindow::UpdateRecentFileActions()
+{
+    QSettings settings;
+    const QStringList files = settings.value("recentFileList").toStringList();
+    const int n = qMin(files.size(), int(MaxRecentFiles));
+    for (int i = 0; i < n; ++i) {
+        RecentFileActions[i]->setText(tr("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        RecentFileActions[i]->setData(files[i]);
+        RecentFileActions[i]->setVisible(true);
+    }
+    for (int i = n; i < MaxRecentFiles; ++i)
+        RecentFileActions[i]->setVisible(false);
+}
+
+bool CMainWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !CamerasStarted) {
+        QTimer::singleShot(200, this, &CMainWindow::InicarCams);
+        CamerasStarted = true;
+    }
+    if (e->type() == QEvent::Resize) {
+        if (width() < 530 && CamerasStarted) {
+            AppearanceDock.hide();
+            LightingDock.hide();
+            CameraDock.hide();
+            DocksNarrowHidden = true;
+        }
+        if (DocksNarrowHidden && width() > 530) {
+            AppearanceDock.show();
+            LightingDock.show();
+            CameraDock.show();
+            DocksNarrowHidden = false;
+        }
+    }
+    return QMainWindow::event(e);
+}
+
+bool CMainWindow::eventFilter(QObject*, QEvent*)
+{
+    return false;
+}
+
+void CMainWindow::closeEvent(QCloseEvent* bar)
+{
+    StopRenderThread();
+    QMainWindow::closeEvent(bar);
+}
+
+CMainWindow* AbrirRealistic(QWidget* Parent, vtkImageData* Volume, const QString& ProjectFolder)
+{
+    CMainWindow* window = gMainWindow;
+    if (!window) {
+        window = new CMainWindow(Parent);
+        window->show();
+    } else if (window->isHidden()) {
+        window->show();
+    }
+    gMainWindow = window;
+    window->SetNomeArq(ProjectFolder + "/Volume.dvux");
+    window->setData(Volume);
+    return window;
+}

@@ -1,0 +1,90 @@
+#include "CVtkWidget.h"
+
+#include "CStatus.h"
+#include "QFrameBuffer.h"
+
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageActor.h>
+#include <vtkImageData.h>
+#include <vtkImageMapper3D.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+
+#include <cstring>
+#include <vector>
+
+CVtkWidget::CVtkWidget(QWidget* pParent) : QVTKOpenGLNativeWidget(pParent)
+{
+    vtkNew<vtkGenericOpenGLRenderWindow> window;
+    setRenderWindow(window);
+    Renderer = vtkSmartPointer<vtkRenderer>::New();
+    Renderer->SetBackground(0, 0, 0);
+    window->AddRenderer(Renderer);
+    ImageData = vtkSmartPointer<vtkImageData>::New();
+    ImageActor = vtkSmartPointer<vtkImageActor>::New();
+    ImageActor->GetMapper()->SetInputData(ImageData);
+    ImageActor->InterpolateOff();
+    Renderer->AddActor(ImageActor);
+    ImageActor->VisibilityOff();
+
+    RenderLoopTimer.setInterval(40);
+    connect(&RenderLoopTimer, &QTimer::timeout, this, &CVtkWidget::OnRenderLoopTimer);
+    connect(&gStatus, &CStatus::RenderBegin, this, &CVtkWidget::OnRenderBegin);
+    connect(&gStatus, &CStatus::RenderEnd, this, &CVtkWidget::OnRenderEnd);
+}
+
+CVtkWidget::~CVtkWidget() = default;
+
+void CVtkWidget::OnRenderBegin()
+{
+    RenderLoopTimer.start();
+}
+
+void CVtkWidget::OnRenderEnd()
+{
+    RenderLoopTimer.stop();
+}
+
+void CVtkWidget::OnRenderLoopTimer()
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    {
+        QMutexLocker lock(&gFrameBuffer.Mutex);
+        if (!gFrameBuffer.Pixels || gFrameBuffer.Width <= 0 || gFrameBuffer.Height <= 0)
+            return;
+        width = gFrameBuffer.Width;
+        height = gFrameBuffer.Height;
+        pixels.assign(gFrameBuffer.Pixels, gFrameBuffer.Pixels + size_t(width) * height * 3);
+    }
+    int* dims = ImageData->GetDimensions();
+    const bool resized = dims[0] != width || dims[1] != height || !ImageData->GetScalarPointer();
+    if (resized) {
+        ImageData->SetDimensions(width, height, 1);
+        ImageData->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    }
+    // The frame's first row is the top of the picture; VTK's first row is the bottom.
+    auto* target = static_cast<unsigned char*>(ImageData->GetScalarPointer());
+    const size_t row = size_t(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target + size_t(height - 1 - y) * row, pixels.data() + size_t(y) * row, row);
+    ImageData->Modified();
+    ImageActor->VisibilityOn();
+    if (resized) {
+        // Looking straight at the image's centre.
+        vtkCamera* camera = Renderer->GetActiveCamera();
+        const double cx = 0.5 * (width - 1), cy = 0.5 * (height - 1);
+        camera->ParallelProjectionOn();
+        camera->SetFocalPoint(cx, cy, 0);
+        camera->SetPosition(cx, cy, 1000);
+        camera->SetViewUp(0, 1, 0);
+        Renderer->ResetCameraClippingRange();
+    }
+    // The whole picture fits the view: its height, or its width when the view is narrower.
+    const double viewWidth = qMax(1, this->width()), viewHeight = qMax(1, this->height());
+    Renderer->GetActiveCamera()->SetParallelScale(qMax(0.5 * height, 0.5 * width * viewHeight / viewWidth));
+    ++NoFramesShown;
+    renderWindow()->Render();
+    update();
+}

@@ -1,0 +1,45 @@
+#include "PathTracerUi.h"
+
+#include "Perguntador.h"
+#include "QLogger.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+QIcon GetIcon(const QString& Name)
+{
+    return QIcon(QCoreApplication::applicationDirPath() + "/Icons/" + Name + ".png");
+}
+
+QString GetOpenFilePath(const QString& Caption, const QString& Filter, const QString&)
+{
+    return Perguntador::atual()->arquivoAbrir(nullptr, Caption, QString(), Filter);
+}
+
+QString GetSaveFilePath(const QString& Caption, const QString& Filter, const QString&)
+{
+    return Perguntador::atual()->arquivoSalvar(nullptr, Caption, QString(), Filter);
+}
+
+bool SaveImage(const unsigned char* Pixels, int Width, int Height, QString Path)
+{
+    if (!Pixels || Width <= 0 || Height <= 0) {
+        Log("Can't save image, buffer is empty", 2);
+        return false;
+    }
+    if (Path.isEmpty())
+        Path = GetSaveFilePath("Save Image", "PNG Files (*.png)", "image-export");
+    if (Path.isEmpty()) {
+        Log("Can't save image, file path is empty", 2);
+        return false;
+    }
+    QImage image(Pixels, Width, Height, Width * 3, QImage::Format_RGB888);
+    image.setDotsPerMeterX(15118);
+    image.setDotsPerMeterY(15118);
+    if (!image.save(Path)) {
+        Log("Unable to save image", 0);
+        return false;
+    }
+    Log(Path + " saved", "image-export");
+    return true;
+}
