@@ -4,7 +4,8 @@
 #include "CInicio.h"
 #include "CParametros.h"
 #include "CodecNomesArquivo.h"
-#include "VUXQuilm.h"
+#include "JanelasAjuste.h"
+#include "CFrmRealistic.h"
 #include "panes/EventosAtores.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
     parametros->carregar();
     // The slice views take the panes' interactor styles.
     registrarEstilosPaineis();
+    // The set-up windows the main window opens by name.
+    registrarJanelasAjuste();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     {
-        VUXQuilm janela;
+        CFrmRealistic janela;
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);

@@ -2,6 +2,10 @@
 // toolbar schema, through the real window under Xvfb.
 #include "JanelaPrincipalTeste.h"
 
+#include "CfrmConfig.h"
+#include "CfrmProporcao.h"
+#include "JanelasAjuste.h"
+
 #include "CContexto.h"
 #include "ConexoesForm.h"
 #include "DefinicoesForm.h"
@@ -284,3 +288,20 @@ TEST_F(JanelaPrincipalTeste, EsquemaDoUsuarioMostraEOcultaControles)
 }
 
 } // namespace
+
+// The set-up windows open from the main window once they are registered by name, as the
+// program does at start-up.
+TEST_F(JanelaPrincipalTeste, JanelasDeAjusteAbremPeloNome)
+{
+    registrarJanelasAjuste();
+    janela->abrirConfig();
+    janela->cadastroProp();
+    CfrmConfig* config = janela->findChild<CfrmConfig*>();
+    CfrmProporcao* proporcao = janela->findChild<CfrmProporcao*>();
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(proporcao, nullptr);
+    EXPECT_TRUE(config->isVisible());
+    EXPECT_TRUE(proporcao->isVisible());
+    delete config;
+    delete proporcao;
+}

@@ -1,5 +1,7 @@
 #include "VUXQuilm.h"
 
+#include <QProcess>
+
 #include "CBuildPST.h"
 #include "CContexto.h"
 #include "CControleExame.h"
@@ -59,6 +61,13 @@ VUXQuilm::VUXQuilm()
 
 VUXQuilm::~VUXQuilm()
 {
+    // Archive processes still running end with the window: their results must not reach a
+    // window that is half destroyed (QProcess reports "finished" while it is deleted).
+    for (QProcess* processo : findChildren<QProcess*>()) {
+        QObject::disconnect(processo, nullptr, this, nullptr);
+        processo->kill();
+        processo->waitForFinished(2000);
+    }
     delete ui;
 }
 

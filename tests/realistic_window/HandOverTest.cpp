@@ -1,0 +1,86 @@
+// The hand-over from the program's main window: its realistic-mode button takes the volume
+// the open study shows to the path-tracer window, which renders it; a second press renders
+// again in the same window; without a volume study nothing happens.
+#include "CFrmRealistic.h"
+#include "CMainWindow.h"
+#include "CControleExame.h"
+#include "support/FakePerguntador.h"
+#include "WindowTestSupport.h"
+
+#include "CStatus.h"
+
+#include <QAbstractButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <vtkImageChangeInformation.h>
+
+namespace
+{
+TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
+{
+    QTemporaryDir dir;
+    FakePerguntador asker;
+    CParametros* p = CParametros::getInstancia();
+    p->pastaDados = dir.path() + "/dados/";
+    p->pastaBase = dir.path();
+    p->arquivoIni = dir.path() + "/Tavuko.ini";
+    p->gravarValor("tryDownload", "N", false);
+    QDir().mkpath(dir.path() + "/dados/realistic");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+    WritePresetFiles();
+    VUXQuilm::abrirEndereco() = [](const QUrl&) {};
+
+    auto janela = std::make_unique<CFrmRealistic>();
+    ASSERT_NE(janela->botaoRealistic, nullptr);
+
+    // No study: the button does nothing.
+    janela->btnRealistic_Click();
+    EXPECT_EQ(janela->RealisticWindow, nullptr);
+
+    auto controle = std::make_unique<CControleExame>();
+    controle->pastaProjeto = dir.path() + "/estudo";
+    QDir().mkpath(controle->pastaProjeto);
+    controle->mudancaInformacao->SetInputData(SphereVolume(16));
+    controle->mudancaInformacao->Update();
+    p->controleExame = controle.get();
+    janela->definirControleExame(controle.get());
+    EXPECT_FALSE(CFrmRealistic::entregaRecorte(controle.get()));
+
+    // A model study is not handed over.
+    controle->modoAbertura = 1;
+    janela->btnRealistic_Click();
+    EXPECT_EQ(janela->RealisticWindow, nullptr);
+    controle->modoAbertura = 0;
+
+    QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);
+    static_cast<QAbstractButton*>(janela->botaoRealistic)->pressed();
+    ASSERT_NE(janela->RealisticWindow, nullptr);
+    EXPECT_EQ(janela->RealisticWindow, gMainWindow);
+    EXPECT_TRUE(janela->RealisticWindow->isVisible());
+    ASSERT_NE(gRenderThread, nullptr);
+    gCamera.GetFilm().SetWidth(96);
+    gCamera.GetFilm().SetHeight(64);
+    EXPECT_TRUE(WaitFor([&] { return frames.size() >= 1; }));
+
+    // A second press restarts the render in the same window.
+    CMainWindow* primeira = janela->RealisticWindow;
+    frames.clear();
+    static_cast<QAbstractButton*>(janela->botaoRealistic2)->pressed();
+    EXPECT_EQ(janela->RealisticWindow, primeira);
+    ASSERT_NE(gRenderThread, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return frames.size() >= 1; }));
+
+    // A 3-D slab hands over the crop-box part instead of the whole volume.
+    controle->eixoFatia = 3;
+    EXPECT_TRUE(CFrmRealistic::entregaRecorte(controle.get()));
+    controle->eixoFatia = 0;
+
+    StopRenderThread();
+    janela->definirControleExame(nullptr);
+    p->controleExame = nullptr;
+    janela.reset();
+    gMainWindow = nullptr;
+    controle.reset();
+}
+} // namespace
