@@ -1,4 +1,5 @@
 #include "EventosBezier.h"
+#include "PropriedadeImagemPadrao.h"
 
 #include "CConjuntoJanelas.h"
 #include "CFatias.h"
@@ -587,16 +588,7 @@ void EventosBezier::OnKeyPress()
     } else if (s == "m") {
         modoTecla = 1;
     } else if (s == "n" && modoTecla == 0) {
-        vtkImageProperty* p = propriedadeImagem;
-        if (!p && v && v->getImagemSlice())
-            p = v->getImagemSlice()->GetProperty();
-        if (p) {
-            p->SetColorWindow(5000);
-            p->SetColorLevel(1500);
-            p->SetAmbient(0.5);
-            p->SetDiffuse(1.0);
-            p->SetOpacity(1.0);
-        }
+        restaurarPropriedadeImagem(propriedadeImagem, v);
         if (v)
             v->renderizar();
     } else if (s == "c" || s == "C") {

@@ -1,4 +1,5 @@
 // The slice views' hot keys (EventosMouse::OnKeyPress, OnKeyDown, OnKeyUp, OnChar).
+#include "PropriedadeImagemPadrao.h"
 #include "EventosMouse.h"
 
 #include "CConjuntoJanelas.h"
@@ -106,16 +107,7 @@ void EventosMouse::OnKeyPress()
         return;
     }
     if (baixa == "n" && ferramenta == 0) {
-        vtkImageProperty* p = propriedadeImagem;
-        if (!p && v && v->getImagemSlice())
-            p = v->getImagemSlice()->GetProperty();
-        if (p) {
-            p->SetColorWindow(5000);
-            p->SetColorLevel(1500);
-            p->SetAmbient(0.5);
-            p->SetDiffuse(1.0);
-            p->SetOpacity(1.0);
-        }
+        restaurarPropriedadeImagem(propriedadeImagem, v);
         renderizarVista(v);
         return;
     }
