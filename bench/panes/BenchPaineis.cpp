@@ -38,6 +38,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkSmartVolumeMapper.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
@@ -124,12 +125,21 @@ void BM_Quadro3d(benchmark::State& estado)
     // As the interactor does during a rotation drag: the interactive update rate lets the
     // volume mapper take its interactive sample distance.
     gExame->volume3d->janela->SetDesiredUpdateRate(15);
+    // A rotation frame comes after the drag's first frames: the volume is already on the
+    // GPU (its upload happens once) and the mapper's time-based level of detail has settled.
+    for (int k = 0; k < 5; ++k) {
+        r->GetActiveCamera()->Azimuth(2);
+        gExame->volume3d->janela->Render();
+        esperar(gExame->volume3d->janela);
+    }
     for (auto _ : estado) {
         r->GetActiveCamera()->Azimuth(2);
         gExame->volume3d->janela->Render();
         esperar(gExame->volume3d->janela);
     }
     gExame->volume3d->janela->SetDesiredUpdateRate(0.0001);
+    if (auto* m = vtkSmartVolumeMapper::SafeDownCast(gExame->mapperVolume.Get()))
+        estado.counters["render_mode"] = m->GetLastUsedRenderMode();
 }
 
 void BM_Panoramica100mm(benchmark::State& estado)

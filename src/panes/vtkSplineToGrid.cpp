@@ -9,8 +9,14 @@
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+// VTK's SMP tools may include TBB, whose headers use the name Qt defines as a macro.
+#ifdef emit
+#undef emit
+#endif
+#include <vtkSMPTools.h>
 
 #include <cmath>
+#include <vector>
 
 vtkStandardNewMacro(vtkSplineToGrid);
 
@@ -80,13 +86,14 @@ int vtkSplineToGrid::RequestData(vtkInformation*, vtkInformationVector** inputVe
     ids->SetNumberOfValues(total);
 
     Spline->SetPoints(pontos);
+    // The curve point and the in-plane step of each slice first (the spline is evaluated on
+    // this thread only), then the grid filled in parallel, one slice per task.
+    std::vector<double> centros(3 * nz), passos(3 * nz);
     double u = (ext[4] * OutputSpacing[2] + ZOffset) / Length;
-    double* destino = static_cast<double*>(novosPontos->GetVoidPointer(0));
-    vtkIdType indice = 0;
     for (vtkIdType fatia = 0; fatia < nz; ++fatia) {
         double du3[9];
         double uu[3] = {u, 0, 0};
-        double c[3];
+        double* c = &centros[3 * fatia];
         Spline->Evaluate(uu, c, du3);
         double ua[3] = {u + 0.01, 0, 0}, ub[3] = {u - 0.01, 0, 0};
         double pa[3], pb[3];
@@ -94,24 +101,34 @@ int vtkSplineToGrid::RequestData(vtkInformation*, vtkInformationVector** inputVe
         Spline->Evaluate(ub, pb, du3);
         double t[3] = {pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]};
         vtkMath::Normalize(t);
-        const double v[3] = {Normal[0] * OutputSpacing[1], Normal[1] * OutputSpacing[1], Normal[2] * OutputSpacing[1]};
-        double w[3];
+        double* w = &passos[3 * fatia];
         vtkMath::Cross(t, Normal, w);
         w[0] *= OutputSpacing[0];
         w[1] *= OutputSpacing[0];
         w[2] *= OutputSpacing[0];
-        for (int k = ext[2]; k <= ext[3]; ++k) {
-            const double base[3] = {c[0] + k * v[0], c[1] + k * v[1], c[2] + k * v[2]};
-            for (int l = ext[0]; l <= ext[1]; ++l) {
-                destino[3 * indice] = base[0] + l * w[0];
-                destino[3 * indice + 1] = base[1] + l * w[1];
-                destino[3 * indice + 2] = base[2] + l * w[2];
-                ids->SetValue(indice, indice);
-                ++indice;
-            }
-        }
         u += du;
     }
+    const double v[3] = {Normal[0] * OutputSpacing[1], Normal[1] * OutputSpacing[1], Normal[2] * OutputSpacing[1]};
+    double* destino = static_cast<double*>(novosPontos->GetVoidPointer(0));
+    vtkIdType* destinoIds = ids->GetPointer(0);
+    const vtkIdType porFatia = nx * ny;
+    vtkSMPTools::For(0, nz, [&](vtkIdType ini, vtkIdType fim) {
+        for (vtkIdType fatia = ini; fatia < fim; ++fatia) {
+            const double* c = &centros[3 * fatia];
+            const double* w = &passos[3 * fatia];
+            vtkIdType indice = fatia * porFatia;
+            for (int k = ext[2]; k <= ext[3]; ++k) {
+                const double base[3] = {c[0] + k * v[0], c[1] + k * v[1], c[2] + k * v[2]};
+                for (int l = ext[0]; l <= ext[1]; ++l) {
+                    destino[3 * indice] = base[0] + l * w[0];
+                    destino[3 * indice + 1] = base[1] + l * w[1];
+                    destino[3 * indice + 2] = base[2] + l * w[2];
+                    destinoIds[indice] = indice;
+                    ++indice;
+                }
+            }
+        }
+    });
     novosPontos->Modified();
     if (total > 0) {
         auto offsets = vtkSmartPointer<vtkIdTypeArray>::New();
