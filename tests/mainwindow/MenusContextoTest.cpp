@@ -11,6 +11,8 @@
 #include "Ui_VUXQuilm.h"
 
 #include <QAction>
+#include <QImage>
+#include <QSet>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
@@ -51,6 +53,8 @@ public:
         exibidorMenuContexto() = [this](QMenu* menu) {
             ++vezes;
             entradas = descrever(menu);
+            menu->adjustSize();
+            imagem = menu->grab().toImage();
             if (escolher.isEmpty())
                 return;
             for (QAction* a : menu->findChildren<QAction*>()) {
@@ -67,6 +71,7 @@ public:
 
     int vezes = 0;
     QStringList entradas;
+    QImage imagem;   // the menu as drawn
     QString escolher;
 
 private:
@@ -122,6 +127,16 @@ TEST_F(JanelaPrincipalTeste, MenuDosPaineisForaDaPesquisaComecaPorFiltros)
         QString::fromUtf8("btnDisplay|Exibir Opções"),
     };
     EXPECT_EQ(captura.entradas, esperado);
+    // The menu draws its entries: a picture with more than the background in it.
+    ASSERT_FALSE(captura.imagem.isNull());
+    EXPECT_GT(captura.imagem.height(), 6 * 15);   // six entries
+    QSet<QRgb> cores;
+    for (int y = 0; y < captura.imagem.height(); y += 2)
+        for (int x = 0; x < captura.imagem.width(); x += 2)
+            cores.insert(captura.imagem.pixel(x, y));
+    EXPECT_GT(cores.size(), 8);
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_CAPTURAS"))
+        captura.imagem.save(qEnvironmentVariable("TAVUKO_CAPTURAS") + "/menu-paineis.png");
 
     // The 3-D slice entry follows the pane and the slicing side.
     struct Caso
@@ -161,6 +176,14 @@ TEST_F(JanelaPrincipalTeste, EntradaDaFatiaNoPainel3dDesligaOFatiamento)
     captura.escolher = "#Visualizar Fatia no 3d";
     janela->contextMenuVTK(0);
     EXPECT_EQ(c->eixoFatia, 0);
+}
+
+// The last entries of the menu of an element that is not a volume.
+QStringList finalSemVolume()
+{
+    return {"pExportarSTL|Exportar STL/PLY/OBJ", "pSelectColor|Selecionar Cor",
+            "pPosicionarEmZero|Posicionar em (0,0,0)", "pPosicionarScan|Posicionar Escaneamento",
+            "pIncorporarRecorte|Incorporar Recorte", "pWizardRegistro|Registro...", "pAddSTL|Adicionar STL/PLY/OBJ"};
 }
 
 // The element list with one row per element; the elements stay the test's.
@@ -206,17 +229,8 @@ TEST_F(MenuElementos, VolumeEMalhaNaOrdemDoMenu)
 
     janela->ui->lstAtores->setCurrentRow(1);
     janela->contextMenuAtores(QPoint());
-    const QStringList malhaEsperada = {"|Ocultar / Mostrar",
-                                       "|Excluir",
-                                       "|Bloquear",
-                                       "-",
-                                       "pExportarSTL|Exportar STL/PLY/OBJ",
-                                       "pSelectColor|Selecionar Cor",
-                                       "pPosicionarEmZero|Posicionar em (0,0,0)",
-                                       "pPosicionarScan|Posicionar Escaneamento",
-                                       "pIncorporarRecorte|Incorporar Recorte",
-                                       "pWizardRegistro|Registro...",
-                                       "pAddSTL|Adicionar STL/PLY/OBJ"};
+    const QStringList malhaEsperada = QStringList({"|Ocultar / Mostrar", "|Excluir", "|Bloquear", "-"})
+                                      + finalSemVolume();
     EXPECT_EQ(captura.entradas, malhaEsperada);
     EXPECT_EQ(controle->elementoSelecionado, 1);
 
@@ -265,13 +279,7 @@ TEST_F(MenuElementos, FiguraComCurvaFixaAlturaUmaVezDepoisDaTransferencia)
                            "|Mostrar Medida",
                            "|Transferir para a fase atual - ",
                            "|Fixar mesma altura do corte",
-                           "pExportarSTL|Exportar STL/PLY/OBJ",
-                           "pSelectColor|Selecionar Cor",
-                           "pPosicionarEmZero|Posicionar em (0,0,0)",
-                           "pPosicionarScan|Posicionar Escaneamento",
-                           "pIncorporarRecorte|Incorporar Recorte",
-                           "pWizardRegistro|Registro...",
-                           "pAddSTL|Adicionar STL/PLY/OBJ"}));
+                           "pExportarSTL|Exportar STL/PLY/OBJ"}) + finalSemVolume().mid(1));
     // The controller keeps the empty phase the menu gave it.
     ASSERT_NE(controle->faseAtual, nullptr);
     EXPECT_EQ(controle->faseAtual->getDescricao(), QString());

@@ -58,6 +58,12 @@ QAction* entrada(QMenu* menu, const QString& texto, const char* nome, QObject* a
     return acao;
 }
 
+// An entry that hands its name to the command dispatcher.
+QAction* comando(QMenu* menu, const QString& texto, const char* nome, QObject* janela)
+{
+    return entrada(menu, texto, nome, janela, SLOT(menuController()));
+}
+
 QAction* marcavel(QAction* acao, bool marcada)
 {
     acao->setCheckable(true);
@@ -101,23 +107,17 @@ void VUXQuilm::contextMenuVTK(int lado)
     const CPerfilExibicao* perfil = controleExame->perfilExibicao;
 
     if (lado == 8) {
-        entrada(menu, traduzido(QStringLiteral("Selecionar Visiveis"), "ltr.selVisi"), "mnuSelecionarTodos", this,
-                SLOT(menuController()));
-        entrada(menu, traduzido(QStringLiteral("Desselecionar Visiveis"), "ltr.desVisi"), "mnuDesselecionarTodos",
-                this, SLOT(menuController()));
-        entrada(menu, traduzido(QString::fromUtf8("Limpar Seleção"), "ltr.limparSelecao"), "mnuLimparSelecao", this,
-                SLOT(menuController()));
+        comando(menu, traduzido(QStringLiteral("Selecionar Visiveis"), "ltr.selVisi"), "mnuSelecionarTodos", this);
+        comando(menu, traduzido(QStringLiteral("Desselecionar Visiveis"), "ltr.desVisi"), "mnuDesselecionarTodos", this);
+        comando(menu, traduzido(QString::fromUtf8("Limpar Seleção"), "ltr.limparSelecao"), "mnuLimparSelecao", this);
         CFatias* cortes = controleExame->conjuntoJanelas ? controleExame->conjuntoJanelas->getPainelCortes() : nullptr;
-        acaoQualidade = marcavel(entrada(menu, QStringLiteral("UHD"), "mnuToggleQualidade", this,
-                                         SLOT(menuController())),
+        acaoQualidade = marcavel(comando(menu, QStringLiteral("UHD"), "mnuToggleQualidade", this),
                                  cortes && cortes->qualidade);
-        entrada(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this,
-                SLOT(menuController()));
-        entrada(menu, traduzido(QStringLiteral("Canal"), "ltr.mostraCanal"), "mnuMostrarCanal", this,
-                SLOT(menuController()));
+        comando(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this);
+        comando(menu, traduzido(QStringLiteral("Canal"), "ltr.mostraCanal"), "mnuMostrarCanal", this);
     } else if (lado >= 0 && lado <= 3) {
         if (controleExame->tipoAngulacao == 2) {
-            entrada(menu, QStringLiteral("Reset"), "mnuReset", this, SLOT(menuController()));
+            comando(menu, QStringLiteral("Reset"), "mnuReset", this);
             QMenu* recorte = menu->addMenu(textoIdioma(QStringLiteral("Recortar"), QStringLiteral("Crop")));
             const struct
             {
@@ -134,11 +134,9 @@ void VUXQuilm::contextMenuVTK(int lado)
                 {"mnuRecorteGG", "Remover Esquerda", "Remove Left"},
             };
             for (const auto& c : cortes)
-                entrada(recorte, textoIdioma(QString::fromLatin1(c.pt), QString::fromLatin1(c.en)), c.nome, this,
-                        SLOT(menuController()));
+                comando(recorte, textoIdioma(QString::fromLatin1(c.pt), QString::fromLatin1(c.en)), c.nome, this);
         }
-        entrada(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this,
-                SLOT(menuController()));
+        comando(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this);
 
         // Slicing the 3-D view at this pane's slice, or turning it off when it is sliced there
         // (the 3-D pane's entry has no name, which the slot takes as "off").
@@ -150,31 +148,26 @@ void VUXQuilm::contextMenuVTK(int lado)
                  atual);
 
         QMenu* exibirMenu = menu->addMenu(traduzido(QStringLiteral("Exibir"), "ltr.exibir"));
-        marcavel(entrada(exibirMenu, traduzido(QStringLiteral("Guias"), "ltr.guias"), "mnuExibirGuias", this,
-                         SLOT(menuController())),
+        marcavel(comando(exibirMenu, traduzido(QStringLiteral("Guias"), "ltr.guias"), "mnuExibirGuias", this),
                  perfil && perfil->guias);
-        marcavel(entrada(exibirMenu, traduzido(QStringLiteral("Ponto Central"), "ltr.pontoCentral"),
-                         "mnuExibirPontoCentral", this, SLOT(menuController())),
+        marcavel(comando(exibirMenu, traduzido(QStringLiteral("Ponto Central"), "ltr.pontoCentral"),
+                         "mnuExibirPontoCentral", this),
                  perfil && perfil->pontinho);
-        marcavel(entrada(exibirMenu, traduzido(QString::fromUtf8("Régua"), "ltr.regua"), "mnuExibirRegua", this,
-                         SLOT(menuController())),
+        marcavel(comando(exibirMenu, traduzido(QString::fromUtf8("Régua"), "ltr.regua"), "mnuExibirRegua", this),
                  perfil && perfil->regua);
-        entrada(exibirMenu, traduzido(QStringLiteral("Ocultar Fotos"), "ltr.ocultarFotos"), "mnuOcultarFotos", this,
-                SLOT(menuController()));
-        entrada(exibirMenu, traduzido(QStringLiteral("Ocultar Canal"), "ltr.ocultarCanal"), "mnuOcultaCanal", this,
-                SLOT(menuController()));
+        comando(exibirMenu, traduzido(QStringLiteral("Ocultar Fotos"), "ltr.ocultarFotos"), "mnuOcultarFotos", this);
+        comando(exibirMenu, traduzido(QStringLiteral("Ocultar Canal"), "ltr.ocultarCanal"), "mnuOcultaCanal", this);
 
         QMenu* zoom = menu->addMenu(traduzido(QStringLiteral("Zoom"), "ltr.Zoom"));
-        entrada(zoom, traduzido(QStringLiteral("Mesmo Zoom todas as janelas"), "ltr.mesmoZoomJan"), "mnuZoomTodos",
-                this, SLOT(menuController()));
+        comando(zoom, traduzido(QStringLiteral("Mesmo Zoom todas as janelas"), "ltr.mesmoZoomJan"), "mnuZoomTodos", this);
 
         QMenu* cursor = menu->addMenu(traduzido(QStringLiteral("Cursor"), "ltr.cursor"));
-        entrada(cursor, parTraduzido(QStringLiteral("Distanciar 20"), QStringLiteral("Distance :20"), "ltr.dist20"),
-                "mnuCursor20", this, SLOT(menuController()));
-        entrada(cursor, parTraduzido(QStringLiteral("Distanciar 40"), QStringLiteral("Distance :40"), "ltr.dist40"),
-                "mnuCursor40", this, SLOT(menuController()));
-        entrada(cursor, parTraduzido(QStringLiteral("Distanciar 90"), QStringLiteral("Distance :90"), "ltr.dist90"),
-                "mnuCursor90", this, SLOT(menuController()));
+        comando(cursor, parTraduzido(QStringLiteral("Distanciar 20"), QStringLiteral("Distance :20"), "ltr.dist20"),
+                "mnuCursor20", this);
+        comando(cursor, parTraduzido(QStringLiteral("Distanciar 40"), QStringLiteral("Distance :40"), "ltr.dist40"),
+                "mnuCursor40", this);
+        comando(cursor, parTraduzido(QStringLiteral("Distanciar 90"), QStringLiteral("Distance :90"), "ltr.dist90"),
+                "mnuCursor90", this);
 
         entrada(menu, traduzido(QString::fromUtf8("Exibir Opções"), "ltr.exibirOpcoes"), "btnDisplay", this,
                 SLOT(abrirDisplay()));
@@ -234,33 +227,32 @@ void VUXQuilm::contextMenuAtores(QPoint)
                 nullptr, this, SLOT(transferirParaFaseAtual()));
         entrada(menu, fixarMesmaAltura, nullptr, this, SLOT(fixarAltura()));
     }
-    entrada(menu, traduzido(QStringLiteral("Exportar STL/PLY/OBJ"), "ltr.exportarSTL"), "pExportarSTL", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Selecionar Cor"), "ltr.selecionarCor", QStringLiteral("Select Color")),
-            "pSelectColor", this, SLOT(menuController()));
+    comando(menu, traduzido(QStringLiteral("Exportar STL/PLY/OBJ"), "ltr.exportarSTL"), "pExportarSTL", this);
+    comando(menu, traduzido(QStringLiteral("Selecionar Cor"), "ltr.selecionarCor", QStringLiteral("Select Color")),
+            "pSelectColor", this);
     if (volume)
         entrada(menu, traduzido(QStringLiteral("Exportar Dicom Multi Files"), "ltr.exportarDICOMMF"), nullptr, this,
                 SLOT(converterAtor_MF()));
     if (!volume) {
-        entrada(menu,
+        comando(menu,
                 traduzido(QStringLiteral("Posicionar em (0,0,0)"), "ltr.posicionarObj",
                           QStringLiteral("Positionate Obj at (0,0,0)")),
-                "pPosicionarEmZero", this, SLOT(menuController()));
-        entrada(menu,
+                "pPosicionarEmZero", this);
+        comando(menu,
                 traduzido(QStringLiteral("Posicionar Escaneamento"), "ltr.PosicionarScan",
                           QStringLiteral("Positionate Actor")),
-                "pPosicionarScan", this, SLOT(menuController()));
-        entrada(menu,
+                "pPosicionarScan", this);
+        comando(menu,
                 ator->recortado
                     ? textoIdioma(QStringLiteral("Remover Recorte"), QStringLiteral("Remove cropping"))
                     : parTraduzido(QStringLiteral("Incorporar Recorte"), QStringLiteral("Use cropping"),
                                    "ltr.IncorporarRecorte"),
-                "pIncorporarRecorte", this, SLOT(menuController()));
+                "pIncorporarRecorte", this);
     }
-    entrada(menu, traduzido(QStringLiteral("Registro..."), "ltr.WizRegistro", QStringLiteral("Registration...")),
-            "pWizardRegistro", this, SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Adicionar STL/PLY/OBJ"), "ltr.adicionarSTL", QStringLiteral("Add STL/PLY/OBJ")),
-            "pAddSTL", this, SLOT(menuController()));
+    comando(menu, traduzido(QStringLiteral("Registro..."), "ltr.WizRegistro", QStringLiteral("Registration...")),
+            "pWizardRegistro", this);
+    comando(menu, traduzido(QStringLiteral("Adicionar STL/PLY/OBJ"), "ltr.adicionarSTL", QStringLiteral("Add STL/PLY/OBJ")),
+            "pAddSTL", this);
     exibir(menu);
 }
 
@@ -288,10 +280,10 @@ void VUXQuilm::contextMenuFases(QPoint)
         for (const char* formato : {"jpg", "bmp", "gif", "pdf"})
             entrada(menu, QString::fromLatin1(formato).toUpper(), formato, this, SLOT(chamaTavuReport()));
         menu->addSeparator();
-        entrada(menu,
+        comando(menu,
                 anonimo ? traduzido(QStringLiteral("Desligar modo anonimo"), "ltr.desligarAnonimo")
                         : traduzido(QStringLiteral("Ligar modo anonimo"), "ltr.ligarAnonimo"),
-                "mnuModoAnonimo", this, SLOT(menuController()));
+                "mnuModoAnonimo", this);
         menu->addSeparator();
         entrada(menu, traduzido(QStringLiteral("Abrir no Vorlen"), "ltr.abrirVorlen"), "vorlen", this,
                 SLOT(chamaTavuReport()));
@@ -325,13 +317,10 @@ void VUXQuilm::contextMenuAvaliacao(QPoint)
 {
     auto* menu = new QMenu(this);
     entrada(menu, traduzido(QStringLiteral("Editar"), "ltr.editar"), nullptr, this, SLOT(editaRelatorio()));
-    entrada(menu, traduzido(QStringLiteral("Definir como Plano Vert e horiz"), "ltr.definirHV"), "pSelecionaPlanos",
-            this, SLOT(menuController()));
+    comando(menu, traduzido(QStringLiteral("Definir como Plano Vert e horiz"), "ltr.definirHV"), "pSelecionaPlanos", this);
     entrada(menu, traduzido(QStringLiteral("Atualizar"), "ltr.atualizar"), nullptr, this, SLOT(carregaRelatoriosREZ()));
-    entrada(menu, traduzido(QStringLiteral("Exportar STL - Todos"), "ltr.exportarStlTodos"), "pAvalicaoSTLAction", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Exportar STL - separado"), "ltr.exportarStlSep"), "pAvaliacaoSTLSepAction",
-            this, SLOT(menuController()));
+    comando(menu, traduzido(QStringLiteral("Exportar STL - Todos"), "ltr.exportarStlTodos"), "pAvalicaoSTLAction", this);
+    comando(menu, traduzido(QStringLiteral("Exportar STL - separado"), "ltr.exportarStlSep"), "pAvaliacaoSTLSepAction", this);
     exibir(menu);
 }
 
@@ -348,22 +337,17 @@ void VUXQuilm::contextMenuFiltros(QPoint)
     entrada(menu, traduzido(QStringLiteral("Editar"), "ltr.editar"), nullptr, this, SLOT(editarFiltro()));
     entrada(menu, traduzido(QString::fromUtf8("Definir como padrão"), "ltr.definirPadrao"), nullptr, this,
             SLOT(defineFiltroPadrao()));
-    entrada(menu, traduzido(QStringLiteral("Aplicar na MPR"), "ltr.aplicarMPR"), "pAplicarMPR", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Limpar Lista de video"), "ltr.limparListaVideo"), "pLimparVideo", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Adicionar a lista de video"), "ltr.addListaVideo"), "pAddVideo", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Bloquear"), "ltr.bloquear"), "pBloquearFiltro", this,
-            SLOT(menuController()));
-    entrada(menu, traduzido(QStringLiteral("Desbloquear"), "ltr.desbloquear"), "pDesbloquearFiltro", this,
-            SLOT(menuController()));
-    entrada(menu, parTraduzido(QStringLiteral("Galeria do Paciente"), QStringLiteral("Patients galery"), "ltr.galeriaPaciente"),
-            "pGaleriaPaciente", this, SLOT(menuController()));
-    entrada(menu,
+    comando(menu, traduzido(QStringLiteral("Aplicar na MPR"), "ltr.aplicarMPR"), "pAplicarMPR", this);
+    comando(menu, traduzido(QStringLiteral("Limpar Lista de video"), "ltr.limparListaVideo"), "pLimparVideo", this);
+    comando(menu, traduzido(QStringLiteral("Adicionar a lista de video"), "ltr.addListaVideo"), "pAddVideo", this);
+    comando(menu, traduzido(QStringLiteral("Bloquear"), "ltr.bloquear"), "pBloquearFiltro", this);
+    comando(menu, traduzido(QStringLiteral("Desbloquear"), "ltr.desbloquear"), "pDesbloquearFiltro", this);
+    comando(menu, parTraduzido(QStringLiteral("Galeria do Paciente"), QStringLiteral("Patients galery"), "ltr.galeriaPaciente"),
+            "pGaleriaPaciente", this);
+    comando(menu,
             parTraduzido(QStringLiteral("Atualizar Icon usando este paciente"),
                          QStringLiteral("Update Icon with this patients image"), "ltr.atualizarIcon"),
-            "pAtualizarIcone", this, SLOT(menuController()));
+            "pAtualizarIcone", this);
     exibir(menu);
 }
 
