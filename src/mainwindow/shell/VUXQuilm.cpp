@@ -403,14 +403,7 @@ void VUXQuilm::criarSplitters()
 
 void VUXQuilm::carregarMenusExecucao()
 {
-    // Recent studies.
-    ui->menuRecentes->clear();
-    if (CRecentesPST* recentes = build->getRecentes()) {
-        for (const QString& caminho : recentes->lista()) {
-            auto* a = ui->menuRecentes->addAction(caminho);
-            connect(a, SIGNAL(triggered()), this, SLOT(abreRecentes()));
-        }
-    }
+    criaMenuRecentes();
     // Video links.
     ui->menuVideos->clear();
     for (const CVideoTutorial& v : carregarListaVideos()) {
@@ -418,25 +411,6 @@ void VUXQuilm::carregarMenusExecucao()
         a->setData(v.link);
         connect(a, SIGNAL(triggered()), this, SLOT(abreLinkVideo()));
     }
-}
-
-int VUXQuilm::podeExecutar(const QString& arquivo)
-{
-    nomeArquivoAbrir = arquivo;
-    showMaximized();
-    if (arquivo.isEmpty())
-        abrirJanelaRegistrada(QStringLiteral("frmInicio"), this);
-    else
-        reabrir(QFile::encodeName(arquivo).constData());
-    return 0;
-}
-
-void VUXQuilm::closeEvent(QCloseEvent* evento)
-{
-    const QRect g = geometry();
-    CParametros::getInstancia()->salvarJanela(QStringLiteral("principal"), g.x(), g.y(), g.width(), g.height());
-    evento->accept();
-    QCoreApplication::quit();
 }
 
 void VUXQuilm::semEfeito(const char* nome)
