@@ -13,13 +13,17 @@
 #include "CListaAtores.h"
 #include "CProjeto.h"
 #include "SerieDicomTeste.h"
+#include "support/TestHttpServer.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 
 #include <vtkImageData.h>
 #include <vtkWeakPointer.h>
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QImage>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QSettings>
@@ -296,4 +300,35 @@ TEST_F(AberturaJanela, SalvarEFecharComAlteracoes)
     EXPECT_TRUE(QSettings(p->caminhoJanelas(), QSettings::IniFormat).childGroups().contains("Janela_principal"));
     e->modificado = false;
     Perguntador::instalar(perguntador);
+}
+
+TEST_F(AberturaJanela, LogoDaClinicaPedidoAoAbrir)
+{
+    TestHttpServer servidor;
+    QImage figura(109, 38, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        figura.save(&b, "PNG");
+    }
+    servidor.responder("/cli/p/getImagem.aspx", png);
+    p->gravarValor("hostWeb", servidor.base(), false);
+    const QString logo = p->pastaBase + "/logo3d.png";
+    QFile::remove(logo);
+
+    serie(t.path() + "/L");
+    janela->abrirG(t.path() + "/L");
+    ASSERT_NE(janela->controleExame, nullptr);
+    for (int i = 0; i < 200 && !QFileInfo::exists(logo); ++i)
+        QTest::qWait(25);
+    p->gravarValor("hostWeb", QString(), false);
+    const auto pedidos = servidor.pedidos("/cli/p/getImagem.aspx");
+    ASSERT_EQ(pedidos.size(), 1);
+    // Without a clinic code in the project the maker's default code is asked for.
+    EXPECT_EQ(pedidos.first().consulta.queryItemValue("cmp"), "3889");
+    EXPECT_EQ(pedidos.first().consulta.queryItemValue("nologo"), "S");
+    EXPECT_TRUE(QFileInfo::exists(logo));
+    EXPECT_EQ(QImage(logo).pixelColor(5, 5), QColor(Qt::red));
 }

@@ -88,28 +88,24 @@ EscolhaEstudo escolherEstudo(const QString& escolhido, bool estudoNovo, bool (*d
     if (r.dicomComprimido) {
         r.caminho = pasta;
         r.tipo = 3;
-    } else if (minusculo.endsWith(QLatin1String(".tif"))) {
-        r.caminho = pasta;
-        r.tipo = 1;
-    } else if (minusculo.endsWith(QLatin1String(".bmp"))) {
-        r.caminho = pasta;
-        r.tipo = 2;
-    } else if (minusculo.endsWith(QLatin1String(".raw"))) {
-        r.caminho = minusculoNoDisco;
-        r.tipo = 4;
-    } else if (minusculo.endsWith(QLatin1String(".vol"))) {
-        r.caminho = minusculoNoDisco;
-        r.tipo = 5;
-    } else if (minusculo.endsWith(QLatin1String(".nrrd"))) {
-        r.caminho = minusculoNoDisco;
-        r.tipo = 6;
-    } else if (arquivoProprio) {
-        r.caminho = minusculoNoDisco;
-        r.resolver = true;
-    } else {
-        r.caminho = pasta;
-        r.resolver = true;
+        return r;
     }
+    // Slice series open their folder; raw and NRRD volumes the file itself.
+    const struct
+    {
+        const char* fim;
+        int tipo;
+        bool pastaDoArquivo;
+    } tipos[] = {{".tif", 1, true}, {".bmp", 2, true}, {".raw", 4, false}, {".vol", 5, false}, {".nrrd", 6, false}};
+    for (const auto& t : tipos) {
+        if (minusculo.endsWith(QLatin1String(t.fim))) {
+            r.caminho = t.pastaDoArquivo ? pasta : minusculoNoDisco;
+            r.tipo = t.tipo;
+            return r;
+        }
+    }
+    r.caminho = arquivoProprio ? minusculoNoDisco : pasta;
+    r.resolver = true;
     return r;
 }
 

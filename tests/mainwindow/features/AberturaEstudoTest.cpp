@@ -163,6 +163,17 @@ TEST(AberturaEstudo, VerificacoesDoCaminho)
     EXPECT_TRUE(caminhoComAcentos(QString::fromUtf8("/dados/João/f.dcm")));
     EXPECT_TRUE(caminhoComAcentos(QString::fromUtf8("/dados/ÇA/f.dcm")));
     EXPECT_FALSE(caminhoComAcentos("/dados/Joao/f.dcm"));
+
+    // Scanner texts and spacings from DICOM headers name one file each under "filtros/".
+    CParametros* p = CParametros::getInstancia();
+    const QString filtros = p->caminhoDados("filtros/");
+    EXPECT_EQ(caminhoFiltroPadraoAparelho("unit", "0.25"), filtros + "unit/Padrao_0.25.f2d");
+    EXPECT_EQ(caminhoFiltroPadraoAntigo("Scan X"), filtros + "Padrao-Scan X.f2d");
+    for (const QString& c : {caminhoFiltroPadraoAparelho("../..", "0.3/../../x"), caminhoFiltroPadraoAntigo("a/../../b")}) {
+        EXPECT_TRUE(c.startsWith(filtros)) << c.toStdString();
+        EXPECT_FALSE(c.mid(filtros.size()).split('/').contains("..")) << c.toStdString();
+        EXPECT_LE(c.mid(filtros.size()).count('/'), 1) << c.toStdString();
+    }
 }
 
 TEST(AberturaEstudo, TabelaDaIdade)
