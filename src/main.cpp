@@ -83,6 +83,14 @@ int main(int argc, char** argv)
             }
             return 0;
         }
+        // The start-up smoke test: with TAVUKO_CAPTURA_PAINEIS naming a folder, once the
+        // start-up study is open its 3-D, coronal, sagittal and axial panes are written there
+        // as PNG pictures and the program ends (1 when no study opened).
+        const QByteArray pastaCaptura = qgetenv("TAVUKO_CAPTURA_PAINEIS");
+        if (!pastaCaptura.isEmpty()) {
+            QCoreApplication::processEvents();
+            return janela.controleExame && janela.gravarPaineis(QFile::decodeName(pastaCaptura)) ? 0 : 1;
+        }
         resultado = aplicacao->exec();
     }
     splash.reset();

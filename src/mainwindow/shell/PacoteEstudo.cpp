@@ -5,6 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+#include "CParametros.h"
+
+#include <functional>
 
 QString caminhoPacoteTzip(const QString& pastaProjeto, const QString& paciente)
 {
@@ -37,4 +45,136 @@ QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& pa
     processo->setArguments(argumentosTzip(pastaProjeto, caminhoPacoteTzip(pastaProjeto, paciente)));
     processo->start();
     return processo;
+}
+
+QString pastaDesempacotar(const QString& pacote)
+{
+    QString pasta = pacote;
+    pasta.replace(QStringLiteral(".tzip"), QStringLiteral("_tavu"));
+    pasta.replace(QStringLiteral(".zip"), QStringLiteral("_tavu"));
+    if (pasta == pacote) {
+        for (const char* e : {".tzip", ".zip"})
+            if (pasta.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+                return pasta.left(pasta.size() - int(qstrlen(e))) + QStringLiteral("_tavu");
+    }
+    return pasta;
+}
+
+QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos)
+{
+    if (nomes.size() != tipos.size())
+        return QStringLiteral("the member list could not be read");
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString& nome = nomes.at(i);
+        if (nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\'))
+            || (nome.size() > 1 && nome.at(1) == QLatin1Char(':')))
+            return QStringLiteral("%1: absolute member name").arg(nome);
+        for (const QString& parte : nome.split(QRegularExpression(QStringLiteral("[/\\\\]"))))
+            if (parte == QLatin1String(".."))
+                return QStringLiteral("%1: member leaves the folder").arg(nome);
+        const QChar tipo = tipos.at(i);
+        if (tipo == QLatin1Char('l') || tipo == QLatin1Char('h'))
+            return QStringLiteral("%1: links are not unpacked").arg(nome);
+        if (tipo != QLatin1Char('-') && tipo != QLatin1Char('d'))
+            return QStringLiteral("%1: member of kind '%2' is not unpacked").arg(nome, QString(tipo));
+    }
+    return QString();
+}
+
+namespace {
+
+// Runs the archive tool to its end, letting the event loop run; `aoLer` receives each line
+// of its standard output. False when it could not start, crashed, ended with a status
+// other than 0 or was cancelled through the box.
+bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProgressDialog* caixa,
+                        const std::function<void(const QByteArray&)>& aoLer, QString* erro, bool* cancelado)
+{
+    QByteArray resto;
+    auto lerLinhas = [&] {
+        resto += processo.readAllStandardOutput();
+        int i;
+        while ((i = resto.indexOf('\n')) >= 0) {
+            const QByteArray linha = resto.left(i);
+            resto.remove(0, i + 1);
+            if (aoLer)
+                aoLer(linha);
+        }
+    };
+    processo.setProgram(programaArquivador());
+    processo.setArguments(argumentos);
+    processo.start(QIODevice::ReadOnly);
+    if (!processo.waitForStarted(30000)) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(programaArquivador(), processo.errorString());
+        return false;
+    }
+    while (processo.state() != QProcess::NotRunning) {
+        processo.waitForFinished(40);
+        lerLinhas();
+        QCoreApplication::processEvents();
+        if (caixa && caixa->wasCanceled()) {
+            processo.kill();
+            processo.waitForFinished(5000);
+            *cancelado = true;
+            return false;
+        }
+    }
+    lerLinhas();
+    if (!resto.isEmpty() && aoLer)
+        aoLer(resto);
+    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
+        const QString saida = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
+        *erro = QStringLiteral("%1 failed (status %2)%3")
+                    .arg(programaArquivador())
+                    .arg(processo.exitCode())
+                    .arg(saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& pasta, QString* erro)
+{
+    QString problema;
+    bool cancelado = false;
+    QStringList nomes;
+    QString tipos;
+    {
+        QProcess lista;
+        if (!executarArquivador(lista, {QStringLiteral("-tf"), pacote}, nullptr,
+                                [&](const QByteArray& l) { nomes << QFile::decodeName(l); }, &problema, &cancelado)) {
+            *erro = problema;
+            return false;
+        }
+        QProcess detalhes;
+        if (!executarArquivador(detalhes, {QStringLiteral("-tvf"), pacote}, nullptr,
+                                [&](const QByteArray& l) { tipos += l.isEmpty() ? QChar('?') : QChar(l.at(0)); },
+                                &problema, &cancelado)) {
+            *erro = problema;
+            return false;
+        }
+    }
+    problema = problemaMembrosPacote(nomes, tipos);
+    if (!problema.isEmpty()) {
+        *erro = problema;
+        return false;
+    }
+
+    QProgressDialog caixa(pai);
+    caixa.setLabelText(textoIdioma(QStringLiteral("Descompactando..."), QStringLiteral("Unpacking...")));
+    caixa.setCancelButtonText(textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")));
+    caixa.setRange(0, qMax(1, nomes.size()));
+    caixa.setMinimumDuration(500);
+    caixa.setWindowModality(Qt::WindowModal);
+    caixa.setValue(0);
+    int feitos = 0;
+    QProcess processo;
+    // "-v" names each member as it is written: the box counts them.
+    const bool ok = executarArquivador(
+        processo, {QStringLiteral("-xvf"), pacote, QStringLiteral("-C"), pasta, QStringLiteral("--no-same-owner")},
+        &caixa, [&](const QByteArray&) { caixa.setValue(qMin(++feitos, caixa.maximum())); }, &problema, &cancelado);
+    caixa.reset();
+    *erro = cancelado ? QString() : problema;
+    return ok;
 }

@@ -24,7 +24,6 @@
 
 #include <vtkObject.h>
 
-#include <QVTKOpenGLNativeWidget.h>
 
 #include <QAction>
 #include <QApplication>
@@ -405,14 +404,7 @@ void VUXQuilm::criarSplitters()
 
 void VUXQuilm::carregarMenusExecucao()
 {
-    // Recent studies.
-    ui->menuRecentes->clear();
-    if (CRecentesPST* recentes = build->getRecentes()) {
-        for (const QString& caminho : recentes->lista()) {
-            auto* a = ui->menuRecentes->addAction(caminho);
-            connect(a, SIGNAL(triggered()), this, SLOT(abreRecentes()));
-        }
-    }
+    criaMenuRecentes();
     // Video links.
     ui->menuVideos->clear();
     for (const CVideoTutorial& v : carregarListaVideos()) {
@@ -420,35 +412,6 @@ void VUXQuilm::carregarMenusExecucao()
         a->setData(v.link);
         connect(a, SIGNAL(triggered()), this, SLOT(abreLinkVideo()));
     }
-}
-
-int VUXQuilm::podeExecutar(const QString& arquivo)
-{
-    nomeArquivoAbrir = arquivo;
-    // Without a study the render panes have nothing to draw; each one shown costs a GL
-    // context and its frame buffers, most of the start-up on a software renderer. They
-    // stay hidden until a study connects to them (CFormBuilder::conectarExame).
-    if (arquivo.isEmpty())
-        for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
-            QSizePolicy politica = w->sizePolicy();
-            politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
-            w->setSizePolicy(politica);
-            w->hide();
-        }
-    showMaximized();
-    if (arquivo.isEmpty())
-        abrirJanelaRegistrada(QStringLiteral("frmInicio"), this);
-    else
-        reabrir(QFile::encodeName(arquivo).constData());
-    return 0;
-}
-
-void VUXQuilm::closeEvent(QCloseEvent* evento)
-{
-    const QRect g = geometry();
-    CParametros::getInstancia()->salvarJanela(QStringLiteral("principal"), g.x(), g.y(), g.width(), g.height());
-    evento->accept();
-    QCoreApplication::quit();
 }
 
 void VUXQuilm::semEfeito(const char* nome)

@@ -36,6 +36,8 @@ class QElapsedTimer;
 class QFrame;
 class QListWidget;
 class QListWidgetItem;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QSplashScreen;
 class QSplitter;
 class QSystemTrayIcon;
@@ -155,6 +157,28 @@ public:
     static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
                                         double* novaEscala);
 
+    // ---- study opening, set-up, saving (VUXQuilmAbertura.cpp, VUXQuilmPreparacao.cpp,
+    // VUXQuilmSalvar.cpp) ----
+    // The restart that opens a second study in a new process (the path is already in the
+    // reopen marker); replaceable, so tests restart nothing.
+    static std::function<void()>& reiniciarPrograma();
+    // Writes a PNG picture of the 3-D, coronal, sagittal and axial panes ("3d.png",
+    // "coronal.png", "sagital.png", "axial.png") into the folder; false when one failed.
+    bool gravarPaineis(const QString& pasta);
+    // The save question of a modified study ("Salvar dados?"): true to go on (saved or not
+    // wanted), false for Cancel. A failed save asks again.
+    bool perguntarSalvar();
+    // The network manager of the last opening's logo request (null before the first).
+    QNetworkAccessManager* gerenciadorRede = nullptr;
+    // The native window handle kept at the last opening.
+    quintptr handleJanela = 0;
+    // The recent-study actions, by position.
+    QList<QAction*> acoesRecentes;
+    // The path and study type of the last opening sequence that started (for the tests of
+    // the open dialog).
+    QString ultimoCaminhoAberto;
+    int ultimoTipoAberto = -1;
+
 public slots:
     // Undoes the volume's angulation (an IJanelaPrincipal call and a slot of the form).
     void desfazerAngulacaoGUI() override;
@@ -165,7 +189,25 @@ public slots:
     virtual void mostrarJanela();
     virtual void btnAccordeonClick();
     virtual void slotExit();
-    virtual void salvar();
+    // Saves the open study; true when it was written (or there was nothing to save).
+    virtual bool salvar();
+    virtual void showModified(QString modificado);
+    // Opening: path resolution, then the opening sequence with a study type.
+    virtual void abrirG(const QString& arq);
+    virtual void abrirG(const QString& arq, int tpExtensao);
+    virtual void PreparaAmbiente();
+    virtual void abrirPasta(const QString& ch);
+    virtual bool abrirPastaBln(const QString& ch, QWidget* oquefechar);
+    virtual QString descompactaTzip(const QString& arquivo);
+    virtual int criaMenuRecentes();
+    virtual void addVolume();
+    virtual void abrirImageViewer(const QString& caminho);
+    virtual void setSplash(QSplashScreen* spl);
+    virtual void setParametros();
+    virtual void LigarRealistic();
+    virtual void setDadosPacTB();
+    virtual bool verificarDadosPaciente();
+    virtual void slot_netwManagerFinished(QNetworkReply* reply);
     virtual void exibirCoronal();
     virtual void abrirArquivo();
     virtual void abrirConfig();
@@ -319,6 +361,12 @@ protected:
     void dropEvent(QDropEvent* evento) override;
 
 private:
+    // The per-study set-up after a successful read.
+    void prepararEstudo();
+    // Enabled and visible state of the controls for the kind of the open study.
+    void controlesDoEstudo();
+    // Frees an exam controller the window no longer shows (with its progress dialog).
+    void liberarExame(CControleExame* exame);
     void construir();
     void conectarForm();
     void criarJanelasVista();

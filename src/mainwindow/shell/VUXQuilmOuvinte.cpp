@@ -249,19 +249,6 @@ void VUXQuilm::atualizaWL()
         semEfeito("atualizaWL");
 }
 
-void VUXQuilm::reabrir(const char* arq)
-{
-    // The study-opening road comes with the features; until then the file is recorded.
-    nomeArquivoAbrir = QFile::decodeName(arq);
-    semEfeito("abrirG");
-}
-
-void VUXQuilm::fechaProgresso()
-{
-    if (controleExame && controleExame->dialogoProgresso)
-        controleExame->dialogoProgresso->close();
-}
-
 int VUXQuilm::getOption(int opt)
 {
     if (opt == 0)
@@ -320,8 +307,6 @@ void VUXQuilm::btnAccordeonClick()
         }
 }
 
-void VUXQuilm::slotExit() { close(); }
-
 void VUXQuilm::abrirConfig() { abrirJanelaRegistrada(QStringLiteral("config"), this); }
 
 void VUXQuilm::abrirDisplay()
@@ -338,12 +323,6 @@ void VUXQuilm::abreRotina()
 {
     if (auto* a = qobject_cast<QAction*>(sender()))
         abrirJanelaRegistrada(QStringLiteral("rotina"), this, a->data());
-}
-
-void VUXQuilm::abreRecentes()
-{
-    if (auto* a = qobject_cast<QAction*>(sender()))
-        reabrir(QFile::encodeName(a->text()).constData());
 }
 
 void VUXQuilm::selecionaFase(QTreeWidgetItem* item, int)

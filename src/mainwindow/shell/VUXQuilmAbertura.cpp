@@ -1,0 +1,513 @@
+// The study-opening road of the main window: the start-up entry, the open-study dialog and
+// its study types, study packages, the recent-studies menu, the opening sequence with its
+// progress dialog and the second-volume slot.
+#include "VUXQuilm.h"
+
+#include <QVTKOpenGLNativeWidget.h>
+
+#include "AbreVolumeCallback.h"
+#include "AberturaEstudo.h"
+#include "CAtor.h"
+#include "CBuildPST.h"
+#include "CConfigPlano.h"
+#include "CContexto.h"
+#include "CControleExame.h"
+#include "CFormBuilder.h"
+#include "CListaAtores.h"
+#include "CParametros.h"
+#include "CPerfilExibicao.h"
+#include "CRecentesPST.h"
+#include "CSelecionarDialog2.h"
+#include "EscolherArquivo.h"
+#include "PacoteEstudo.h"
+#include "Perguntador.h"
+#include "RegistroJanelas.h"
+#include "TabelaTraducao.h"
+#include "Ui_VUXQuilm.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
+
+#include <vtkNew.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSplashScreen>
+#include <QSplitter>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+const char* const kFiltroAbrir =
+    "All Files (*.*)|*.*|Dicom|*.dcm|STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply|VMRL (*.wrl)|*.wrl|"
+    "Imagem (*.jpg *.png)|*.jpg;*.png|";
+
+// The study open dialog of the main window, started in `pasta`.
+QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
+{
+    CParametros* p = CParametros::getInstancia();
+    const std::unique_ptr<QString> titulo = buscarTraducao(
+        p->getTraducoes(), QStringLiteral("dlg.openDicom"), QStringLiteral("Abrir arquivo Dicom..."), QString());
+    QString inicio = pasta;
+    inicio.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFile::decodeName(escolherArquivo(pai, *titulo, inicio, QString::fromLatin1(kFiltroAbrir)).c_str());
+}
+
+// Makes an exam the window's current one without touching its element list (null: none).
+void tornarAtual(VUXQuilm* janela, CControleExame* exame)
+{
+    janela->controleExame = exame;
+    CParametros::getInstancia()->controleExame = exame;
+    gContexto.setControle(exame);
+}
+
+} // namespace
+
+std::function<void()>& VUXQuilm::reiniciarPrograma()
+{
+    static std::function<void()> reiniciar = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+        QThread::sleep(3);
+        QCoreApplication::exit(0);
+    };
+    return reiniciar;
+}
+
+// ---- start-up entry ----
+
+int VUXQuilm::podeExecutar(const QString& arquivo)
+{
+    nomeArquivoAbrir = arquivo;
+    // Without a study the render panes have nothing to draw; each one shown costs a GL
+    // context and its frame buffers, most of the start-up on a software renderer. They
+    // stay hidden until a study connects to them (CFormBuilder::conectarExame).
+    if (arquivo.isEmpty())
+        for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
+            QSizePolicy politica = w->sizePolicy();
+            politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
+            w->setSizePolicy(politica);
+            w->hide();
+        }
+    showMaximized();
+    QCoreApplication::processEvents();
+    if (arquivo.isEmpty()) {
+        // The start window (built by the patients part) gets the recent studies.
+        abrirJanelaRegistrada(QStringLiteral("frmInicio"), this, QVariant::fromValue(static_cast<void*>(build)));
+        QCoreApplication::processEvents();
+        return 0;
+    }
+    const QString minusculo = arquivo.toLower();
+    if (minusculo.endsWith(QLatin1String(".cef")) || minusculo.endsWith(QLatin1String(".plan"))
+        || minusculo.endsWith(QLatin1String(".dcm"))) {
+        QString caminho = arquivo;
+        caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        abrirG(QFileInfo(caminho).absolutePath());
+        return 0;
+    }
+    if (minusculo.endsWith(QLatin1String(".tzip")) || minusculo.endsWith(QLatin1String(".zip")))
+        return podeExecutar(descompactaTzip(arquivo));
+    abrirG(arquivo);
+    return 0;
+}
+
+void VUXQuilm::setSplash(QSplashScreen* spl) { splash = spl; }
+
+void VUXQuilm::LigarRealistic()
+{
+    ui->btnRealistic->setVisible(true);
+    ui->btnRealistic_2->setVisible(true);
+}
+
+void VUXQuilm::setParametros()
+{
+    if (controleExame && controleExame->volume3d)
+        controleExame->volume3d->configurarFundo();
+}
+
+// ---- the open-study dialog ----
+
+void VUXQuilm::abrirArquivo()
+{
+    if (QObject* s = sender())
+        abrirPasta(s->objectName());
+}
+
+void VUXQuilm::abrirPasta(const QString& ch) { abrirPastaBln(ch, nullptr); }
+
+bool VUXQuilm::abrirPastaBln(const QString& chOriginal, QWidget* oquefechar)
+{
+    CParametros* p = CParametros::getInstancia();
+    QString ch = chOriginal;
+    QString caminho = escolherEstudoNoDialogo(this, p->pastaDicom);
+    if (caminho.isEmpty())
+        return false;
+    if (pastaLongaDemais(caminho)) {
+        showMessage(textoIdioma(QStringLiteral("Nome da pasta muito longo!"), QStringLiteral("Folder name too long!")),
+                    QStringLiteral("msg.longName"), QString());
+        return false;
+    }
+    if (caminhoComAcentos(caminho))
+        p->mostrarMensagem(
+            textoIdioma(QStringLiteral("O caminho contem characteres que podem interferir na abertura do arquivo,\n"
+                                       "a troca entre Windows e Mac pode estar incompativel, nao use acentos e "
+                                       "simbolos!"),
+                        QStringLiteral("The path contains characters that can interfere with the opening of the "
+                                       "file,\nwhen switching between Windows and Mac it may be incompatible, do not "
+                                       "use accents and symbols!")),
+            QStringLiteral("ltr.comacentos"));
+    if (oquefechar)
+        oquefechar->close();
+
+    QString extensao = caminho.mid(caminho.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    if (extensao == QLatin1String("tzip") || extensao == QLatin1String("zip")) {
+        caminho = descompactaTzip(caminho.toLower());
+        if (caminho.isEmpty())
+            return false;
+        extensao = caminho.mid(caminho.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    }
+
+    if (ch == QLatin1String("actionAbrir_DICOM_single_file") && !extensoesArquivoProprio().contains(extensao)) {
+        const int r = Perguntador::atual()->escolha(
+            QMessageBox::Question, this, QGuiApplication::applicationDisplayName(),
+            textoIdioma(QStringLiteral("Deseja abrir uma serie de DICOM?"), QStringLiteral("Open DICOM Series?")),
+            {textoIdioma(QStringLiteral("Abrir pasta DICOM"), QStringLiteral("Open DICOM folder")),
+             textoIdioma(QStringLiteral("Abrir arquivo unico"), QStringLiteral("Open single slice file")),
+             textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel"))},
+            0);
+        if (r == 0)
+            ch = QStringLiteral("actionAbrir_DICOM");
+        else if (r != 1)
+            return false;
+    }
+
+    if (ch == QLatin1String("actionAbrir_DICOM") || ch == QLatin1String("btnAbrir")) {
+        const QString pasta = QFileInfo(caminho).absolutePath();
+        const bool estudoNovo = !QFileInfo::exists(pasta + QStringLiteral("/paciente.cef"));
+        const EscolhaEstudo escolha = escolherEstudo(caminho, estudoNovo, &testeDicomDireto);
+        if (estudoNovo)
+            // The patient photo dialog (patients part) for the study's picture folder.
+            abrirJanelaRegistrada(QStringLiteral("frmImagens"), this, pasta + QStringLiteral("_imagens/"));
+        if (escolha.resolver)
+            abrirG(escolha.caminho);
+        else
+            abrirG(escolha.caminho, escolha.tipo);
+        p->pastaDicom = pasta;
+        p->salvar();
+    } else {
+        abrirG(caminho, 0);
+    }
+    return true;
+}
+
+QString VUXQuilm::descompactaTzip(const QString& arquivo)
+{
+    const QString pasta = pastaDesempacotar(arquivo);
+    CParametros::getInstancia()->criarPasta(pasta);
+    QString erro;
+    if (!desempacotarPacote(this, arquivo, pasta, &erro)) {
+        // A package that was not unpacked whole opens nothing.
+        if (!erro.isEmpty())
+            showMessage(textoIdioma(QStringLiteral("O pacote não pôde ser descompactado:\n"),
+                                    QStringLiteral("The package could not be unpacked:\n"))
+                            + erro,
+                        QString(), QString());
+        return QString();
+    }
+    for (const char* nome : {"/volume.dvux", "/volumecomp.dvux"})
+        if (QFileInfo::exists(pasta + QLatin1String(nome)))
+            return pasta + QLatin1String(nome);
+    return escolherEstudoNoDialogo(this, pasta);
+}
+
+// ---- recent studies ----
+
+int VUXQuilm::criaMenuRecentes()
+{
+    ui->menuRecentes->clear();
+    // An action may be the one whose signal runs this rebuild: it goes once that is over.
+    for (QAction* a : acoesRecentes)
+        a->deleteLater();
+    acoesRecentes.clear();
+    if (CRecentesPST* recentes = build->getRecentes()) {
+        for (const QString& caminho : recentes->lista()) {
+            auto* a = new QAction(caminho, this);
+            connect(a, SIGNAL(triggered()), this, SLOT(abreRecentes()));
+            acoesRecentes.append(a);
+            ui->menuRecentes->addAction(a);
+        }
+    }
+    return acoesRecentes.size();
+}
+
+void VUXQuilm::abreRecentes()
+{
+    if (auto* a = qobject_cast<QAction*>(sender()))
+        if (!a->text().isEmpty())
+            abrirG(a->text());
+}
+
+void VUXQuilm::reabrir(const char* arq) { abrirG(QFile::decodeName(arq)); }
+
+void VUXQuilm::fechaProgresso()
+{
+    if (controleExame && controleExame->dialogoProgresso)
+        controleExame->dialogoProgresso->close();
+}
+
+void VUXQuilm::addVolume()
+{
+    if (!controleExame || !controleExame->volume3d)
+        return;
+    const QString escolhido = escolherEstudoNoDialogo(this, CParametros::getInstancia()->pastaDicom);
+    if (escolhido.isEmpty())
+        return;
+    const QString m = escolhido.toLower();
+    const bool proprio = m.endsWith(QLatin1String(".dvux")) || m.endsWith(QLatin1String(".dfx"))
+                         || m.endsWith(QLatin1String(".stl"));
+    (void)proprio;
+    // The second-volume reader belongs to the 3-D view controller and is not built yet.
+    semEfeito("abrirSegundoVolume");
+}
+
+void VUXQuilm::abrirImageViewer(const QString& caminho)
+{
+    if (!controleExame)
+        return;
+    const QByteArray arquivo = QFile::encodeName(caminho);
+    if (!janelaImagem) {
+        janelaImagem = new CFormBuilder();
+        janelaImagem->criarJanela(0, QStringLiteral("outras"), ui->widOutras, false);
+        janelaImagem->abrirImagem(arquivo.constData());
+        janelaImagem->criarJanelaFlutuante(this);
+    } else {
+        if (controleExame->listaAtores)
+            controleExame->listaAtores->ocultarElementosDoLado(500);
+        controleExame->adicionarImagem(arquivo.constData(), 7, 0, false);
+        janelaImagem->mostrarJanelaFlutuante();
+    }
+    const int barra = caminho.lastIndexOf(QLatin1Char('/'));
+    const QString titulo = barra > 0 ? caminho.mid(barra + 1) : caminho;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("widOutras")) {
+            w->setWindowTitle(titulo);
+            break;
+        }
+    if (controleExame->conjuntoCortes)
+        if (CCorte2d* corte = controleExame->conjuntoCortes->getCorte(500))
+            corte->ajustarZoom();
+}
+
+// ---- the opening sequence ----
+
+void VUXQuilm::abrirG(const QString& arq) { abrirG(resolverCaminhoEstudo(arq), 0); }
+
+void VUXQuilm::PreparaAmbiente()
+{
+    if (!controleExame)
+        return;
+    const std::unique_ptr<QString> rotulo = buscarTraducao(
+        build->getTraducoes(), QStringLiteral("ltrCarregandoVolume"), QStringLiteral("Carregando Volume..."), QString());
+    auto* dialogo = new QProgressDialog(*rotulo, QStringLiteral("Cancelar"), 0, 100, this, Qt::WindowFlags());
+    dialogo->setCancelButton(nullptr);
+    dialogo->setMinimumSize(250, 100);
+    dialogo->setMaximumSize(250, 100);
+    dialogo->setWindowModality(Qt::WindowModal);
+    dialogo->setValue(0);
+    vtkNew<AbreVolumeCallback> observador;
+    observador->dialogo = dialogo;
+    controleExame->dialogoProgresso = dialogo;
+    controleExame->setObservadorProgresso(observador);
+}
+
+void VUXQuilm::liberarExame(CControleExame* exame)
+{
+    if (!exame)
+        return;
+    if (exame->dialogoProgresso) {
+        exame->dialogoProgresso->hide();
+        exame->dialogoProgresso->deleteLater();
+        exame->dialogoProgresso = nullptr;
+    }
+    if (controleExame == exame)
+        tornarAtual(this, nullptr);
+    delete exame;
+}
+
+bool VUXQuilm::perguntarSalvar()
+{
+    while (controleExame && controleExame->modificado) {
+        const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
+            this, QGuiApplication::applicationDisplayName(),
+            textoIdioma(QStringLiteral("Salvar dados?\n"), QStringLiteral("Save project?\n")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (r == QMessageBox::Cancel || r == QMessageBox::NoButton || r == QMessageBox::Escape)
+            return false;
+        if (r != QMessageBox::Yes)
+            return true;
+        // A save that failed keeps the study modified: the question comes again.
+        if (salvar())
+            return true;
+    }
+    return true;
+}
+
+void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
+{
+    CParametros* p = CParametros::getInstancia();
+    ultimoCaminhoAberto = arq;
+    ultimoTipoAberto = tpExtensao;
+    // 1. A modified study is saved first (or the opening is cancelled).
+    if (!perguntarSalvar())
+        return;
+
+    // 2.
+    ui->actionAtualizar_Dados_do_Paciente->setEnabled(true);
+    ui->lstAtores->clear();
+    criaMenuRecentes();
+
+    // 3. A second study: by default the program restarts with it.
+    CControleExame* anterior = controleExame;
+    if (anterior) {
+        if (p->lerValor(QStringLiteral("NaoFechar")) != QLatin1String("S")) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            p->gravarArquivoAbrir(arq);
+            reiniciarPrograma()();
+            return;
+        }
+        // In place: the old study's renderers leave their windows only once the new study
+        // has been read, so that a failed read leaves the old study on the screen.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmDisplay"))
+                w->close();
+        for (QWidget* w : findChildren<QWidget*>(QStringLiteral("frmDisplay")))
+            w->close();
+        ui->lstGaleria->clear();
+        ui->lstGaleria->setEnabled(false);
+    }
+
+    // 4.
+    p->gravarArquivoAbrir(QString());
+    // 5.
+    if (isPanVisible())
+        exibirCoronal();
+
+    // 6. The new exam controller becomes current.
+    auto* novo = new CControleExame(build);
+    definirControleExame(novo);
+    *novo->estiloCanal->nome = QStringLiteral("Canal Manibular");
+    // 7.
+    novo->modoAbertura = modoAberturaDoCaminho(arq);
+    // 8. Open quality.
+    int nivel = 0;
+    if (p->lerValor(QStringLiteral("MostraCompactar")) == QLatin1String("S") && novo->modoAbertura == 0) {
+        CSelecionarDialog2 dialogo(this);
+        dialogo.setLimites(0, 7);
+        dialogo.exibir();
+        nivel = dialogo.getValor();
+    }
+    // 9. - 13.
+    PreparaAmbiente();
+    novo->tipoExame = tpExtensao;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    build->limparDicomInfo();
+    const QString tituloAnterior = windowTitle();
+    if (!p->modoAnonimo)
+        setWindowTitle(QStringLiteral("%1 - %2").arg(QGuiApplication::applicationDisplayName(), arq.toLower()));
+
+    // 14. The read.
+    if (!novo->abrirExame(QFile::encodeName(arq).constData(), nivel)) {
+        novo->setProgresso(100);
+        if (novo->dialogoProgresso)
+            novo->dialogoProgresso->hide();
+        QApplication::restoreOverrideCursor();
+        // The new, empty exam goes: the window goes back to the study it showed (in place)
+        // or to no study.
+        liberarExame(novo);
+        tornarAtual(this, anterior);
+        setWindowTitle(tituloAnterior);
+        if (anterior)
+            criaMenuRecentes();
+        return;
+    }
+
+    // 15. The old study's views leave the windows, the new one's come in.
+    if (anterior && anterior->conjuntoCortes)
+        anterior->conjuntoCortes->removerRenderizadores();
+    for (CFormBuilder* b : {janela3d, janelaCoronal, janelaSorriso, janelaSagital, janelaAxial, janelaPan, janelaCortes})
+        if (b)
+            b->conectarExame();
+
+    // 16. Controls for the kind of study.
+    controlesDoEstudo();
+
+    // 17.
+    for (CFormBuilder* b : {janelaAxial2, janelaAxial3})
+        if (b)
+            b->conectarExame();
+
+    // The previous study is no longer shown anywhere.
+    if (anterior) {
+        if (janelaImagem)
+            janelaImagem->exame = novo;
+        liberarExame(anterior);
+        tornarAtual(this, novo);
+    }
+
+    // 18.
+    if (p->lerValor(QStringLiteral("Teste")) != QLatin1String("S")) {
+        setParametros();
+        if (novo->conjuntoCortes && novo->configPlano) {
+            novo->conjuntoCortes->filtroMpr = novo->configPlano->filtrompr != 0;
+            novo->conjuntoCortes->qtdFiltroMpr = novo->configPlano->qtdfiltrompr;
+            novo->conjuntoCortes->raioFiltroMpr = novo->configPlano->raiofiltrompr;
+        }
+    }
+    // 19.
+    prepararEstudo();
+}
+
+void VUXQuilm::controlesDoEstudo()
+{
+    CControleExame* e = controleExame;
+    if (!e)
+        return;
+    bool v = true;
+    if (e->modoAbertura == 1 || e->modoAbertura == 2) {
+        if (e->perfilExibicao)
+            e->perfilExibicao->guias = false;
+        v = false;
+    } else if (e->arquivoUnico) {
+        v = false;
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(splitterPrincipal), static_cast<QWidget*>(splitterDireito),
+                           ui->wid3d, ui->widCoro, ui->widCoro2, ui->widSagi, ui->widAxi, ui->widAxi2})
+            if (w)
+                w->show();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ui->btnAngular), static_cast<QWidget*>(ui->btnAngular_Canal), ui->tabPan,
+                       static_cast<QWidget*>(ui->btnMpr), static_cast<QWidget*>(ui->btnPan),
+                       static_cast<QWidget*>(ui->btnPadrao), static_cast<QWidget*>(ui->btnSalvar),
+                       static_cast<QWidget*>(ui->btnCapturar), static_cast<QWidget*>(ui->btnPastaImagens),
+                       static_cast<QWidget*>(ui->btnCortar), ui->tabFiltros3d})
+        if (w)
+            w->setEnabled(v);
+    ui->actionDicom_Info->setVisible(v);
+    for (QMenu* m : {ui->menuExibir, ui->menuFiltro, ui->menuKELVRA, ui->menuMovimentar, ui->menuAngular_manualmente})
+        m->menuAction()->setVisible(v);
+    for (QAction* a : {ui->actionModo_de_Pesquisa, ui->actionMarcar_Pontos, ui->actionCortar,
+                       ui->actionReiniciar_Panoramica})
+        a->setVisible(v);
+    if (e->modoAbertura == 1)
+        ui->actionAbrir_Imagem->setVisible(false);
+    else
+        ui->menuAdicionar->menuAction()->setVisible(v);
+    ui->actionNavegarMPR->setVisible(false);
+}

@@ -1,0 +1,339 @@
+// The study set-up after a successful read (the scanner's 2-D display filter, phases and
+// their files, pane arrangement by kind of study, display profile, patient bar, clinic
+// logo) and the patient data of the open study.
+#include "VUXQuilm.h"
+
+#include "AberturaEstudo.h"
+#include "CAtor.h"
+#include "CBuildPST.h"
+#include "CControleExame.h"
+#include "CDicomInfoPST.h"
+#include "CFases.h"
+#include "CFiltro2d.h"
+#include "CFiltro3d.h"
+#include "CFiltro3dPST.h"
+#include "CFormBuilder.h"
+#include "CListaAtores.h"
+#include "CParametros.h"
+#include "CPerfilExibicao.h"
+#include "CPlanejamento.h"
+#include "CPontosPST.h"
+#include "CProjeto.h"
+#include "CServidores.h"
+#include "CVetorPST.h"
+#include "NomeArquivoSeguro.h"
+#include "RegistroJanelas.h"
+#include "ResolvedorCaminho.h"
+#include "Ui_VUXQuilm.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CVolume3d.h"
+
+#include <vtkImageData.h>
+#include <vtkRenderer.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressDialog>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrlQuery>
+
+#include <memory>
+
+void VUXQuilm::prepararEstudo()
+{
+    CControleExame* e = controleExame;
+    if (!e)
+        return;
+    CParametros* p = CParametros::getInstancia();
+    const QString caminhoMinusculo = e->pastaExame.toLower();
+
+    // 1. The scanner's 2-D display filter.
+    std::unique_ptr<CFiltro2d> filtro;
+    if (e->modoAbertura == 0) {
+        if (e->volume3d)
+            e->volume3d->aplicarFiltro(0, 0);
+        CDicomInfoPST* info = build->getDicomInfo();
+        e->nomeFiltro2d = info->getNomeFiltro2d();
+        const QString aparelhoProjeto = e->projeto ? QString::fromLatin1(e->projeto->aparelho) : QString();
+        filtro.reset(prepararFiltro2dEstudo(e->conjuntoCortes, e->nomeFiltro2d, info->getAparelho(),
+                                            info->getEspacamentoPixel(), aparelhoProjeto, nullptr));
+        e->renderizar3d();
+        if (e->conjuntoCortes) {
+            e->conjuntoCortes->renderizarTodos();
+            const double espessura = filtro->filtroMpr.thickness;
+            double esp[3] = {1, 1, 1};
+            if (vtkImageData* imagem = e->getImagemAtual())
+                imagem->GetSpacing(esp);
+            const struct
+            {
+                CFormBuilder* janela;
+                double valor;
+            } caixas[] = {{janelaAxial, esp[2]}, {janelaSagital, esp[1]}, {janelaCoronal, esp[0]}};
+            for (const auto& c : caixas) {
+                if (!c.janela || !c.janela->spnThickness)
+                    continue;
+                const bool bloqueado = c.janela->spnThickness->blockSignals(true);
+                c.janela->spnThickness->setValue(espessura != 0.0 ? espessura : c.valor);
+                c.janela->spnThickness->blockSignals(bloqueado);
+            }
+        }
+    }
+
+    // 3. The landmark grid.
+    if (CPontosPST* grade = build->getGradePontos()) {
+        ui->grdPontos->setModel(grade);
+        ui->grdPontos->show();
+        ui->grdPontos->resizeColumnsToContents();
+        if (e->conjuntoCortes)
+            e->conjuntoCortes->proximoPontoNaoMarcado();
+    }
+
+    // 4.
+    if (e->dialogoProgresso) {
+        e->dialogoProgresso->setLabelText(QStringLiteral("Posicionando imagens..."));
+        e->dialogoProgresso->setValue(0);
+        e->dialogoProgresso->show();
+    }
+
+    // 5. The current phase.
+    QList<CFases*>* fases = build->getFases();
+    CPlanejamento* plano = build->getPlanejamento();
+    if (!e->faseAtual && fases && !fases->isEmpty()) {
+        e->faseAtual = plano ? buscarFase(*fases, plano->idAnalise) : nullptr;
+        if (!e->faseAtual)
+            e->faseAtual = fases->first();
+    }
+
+    // 6. The files of the phases.
+    if (plano && e->listaAtores) {
+        const QList<CFases*> comArquivo = plano->fasesArquivo;
+        for (int i = 0; i < comArquivo.size(); ++i) {
+            CFases* fase = comArquivo.at(i);
+            e->setProgresso(double(i) / comArquivo.size() * 100.0);
+            e->faseAtual = fase;
+            const QString nome = QString::fromLatin1(fase->arquivo);
+            if (nome.isEmpty() || fase->tipoElemento != 5)
+                continue;
+            QString caminho = nome.contains(QLatin1Char('/')) ? nome : QStringLiteral("%0/%1").arg(e->pastaProjeto, nome);
+            if (!QFileInfo::exists(caminho))
+                caminho = QStringLiteral("%0/%1").arg(e->pastaProjeto, QFileInfo(nome).fileName());
+            if (!QFileInfo::exists(caminho) && nome.contains(QLatin1Char('.'))) {
+                e->listaAtores->adicionarImagem(
+                    nullptr, caminho + textoIdioma(QStringLiteral(" Nao encontrado!"), QStringLiteral(" Not found!")),
+                    0, fase->numero);
+                continue;
+            }
+            if (fase->elemento < 1 || fase->elemento > 6)
+                continue;
+            if (e->dialogoProgresso)
+                e->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Abrindo "), QStringLiteral("Opening ")) + nome);
+            if (modoAberturaDoCaminho(caminho) == 1)
+                semEfeito("abrirModelo");   // the mesh reader of scene elements is not built yet
+            else
+                e->adicionarImagem(QFile::encodeName(caminho).constData(), fase->elemento, 0, fase->mostrar);
+        }
+    }
+
+    // 7.
+    if (CVetorPST* vetores = build->getVetores())
+        vetores->preencherCombo(ui->cmbCanais, true);
+    // 8.
+    e->setProgresso(100);
+    ui->lstAtores->clearSelection();
+
+    // 9. - 11. Panes by kind of study.
+    if (e->modoAbertura == 1) {
+        ui->wid3d->show();
+        for (QWidget* w : {ui->widAxi, ui->widAxi2, ui->widSagi, ui->widCoro, ui->widCoro2})
+            w->hide();
+        semEfeito("importarModelo");
+    } else if (e->modoAbertura == 2) {
+        ui->widAxi->show();
+        for (QWidget* w : {ui->wid3d, ui->widAxi2, ui->widCoro2})
+            w->hide();
+        const QString arquivo = caminhoMinusculo;
+        if (arquivo.endsWith(QLatin1String("tl.jpg"))) {
+            ui->widCoro->show();
+            ui->widSagi->show();
+            const QString base = arquivo.left(arquivo.size() - 6);
+            const struct
+            {
+                const char* fim;
+                int tipo;
+            } fotos[] = {{"tl.jpg", 5}, {"fpd.jpg", 5}, {"tf.jpg", 3}, {"ffr.jpg", 3}, {"ta.jpg", 1}, {"p0.jpg", 1}, {"m.jpg", 1}};
+            for (const auto& f : fotos)
+                e->adicionarImagem(QFile::encodeName(base + QLatin1String(f.fim)).constData(), f.tipo, 0, false);
+        } else {
+            ui->widSagi->hide();
+            ui->widCoro->hide();
+            e->adicionarImagem(QFile::encodeName(arquivo).constData(), 1, 0, false);
+        }
+        if (e->conjuntoCortes)
+            e->conjuntoCortes->renderizarTodos();
+    } else if (e->arquivoUnico) {
+        ui->widAxi->show();
+        for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi2, ui->widCoro2})
+            w->hide();
+    }
+
+    // 12.
+    atualizaEstadoToolbar();
+    QApplication::restoreOverrideCursor();
+
+    // 14. The display profile "design.shw".
+    if (e->conjuntoCortes && e->perfilExibicao) {
+        const QString design = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("design.shw")));
+        if (QFileInfo(design).isFile()) {
+            e->perfilExibicao->lerArquivo(design);
+            if (e->perfilExibicao->curvaObq)
+                e->conjuntoCortes->mostrarElementoObliquo();
+            else
+                e->conjuntoCortes->ocultarElementoObliquo();
+            if (e->volume3d && e->volume3d->renderer)
+                e->volume3d->renderer->SetGradientBackground(e->perfilExibicao->degrade);
+            e->renderizar3d();
+            e->conjuntoCortes->renderizarTodos();
+        } else {
+            e->perfilExibicao->salvarArquivo(design);
+        }
+    }
+
+    // 15. The native window handle is kept; the render windows are Qt widgets here and keep
+    // their own parents.
+    handleJanela = quintptr(winId());
+
+    // 16.
+    ui->widPan->hide();
+    ui->widCortes->hide();
+
+    // 18.
+    if (e->modoAbertura == 0) {
+        if (!e->arquivoUnico)
+            verificarDadosPaciente();
+        if (e->tipoArquivoVolume == 2)
+            mensagemTrayIcon(textoIdioma(QStringLiteral("Aviso"), QStringLiteral("Warning")),
+                             textoIdioma(QStringLiteral("O volume compactado foi aberto!"),
+                                         QStringLiteral("The compressed volume has been opened!")),
+                             QStringLiteral("msg.volumeCompactado"));
+    }
+
+    // 19. The 3-D preset that matches the current filter name becomes the reference of the
+    // 3-D view (the property is not rebuilt).
+    if (e->volume3d) {
+        const QString atual = e->volume3d->nomeFiltro ? e->volume3d->nomeFiltro->toLower() : QString();
+        if (CFiltro3dPST* presets = build->getFiltros3d()) {
+            for (CFiltro3d* f : presets->filtros) {
+                if (!QString::fromLatin1(f->nome).toLower().contains(atual))
+                    continue;
+                e->volume3d->trocarOriginal(CVolume3d::copiarReferencia(f));
+                if (!e->volume3d->camadas.contains(f))
+                    e->volume3d->camadas.append(f);
+                break;
+            }
+        }
+    }
+
+    // 20.
+    ui->tabWidget->setCurrentWidget(e->modoAbertura == 0 ? ui->tabPan : ui->tabAtores);
+
+    // 22.
+    setDadosPacTB();
+
+    // 23. The clinic logo (asynchronous; an empty host is offline).
+    const QString servidor = CServidores::servidorWeb();
+    if (!servidor.isEmpty()) {
+        gerenciadorRede = new QNetworkAccessManager(this);
+        connect(gerenciadorRede, SIGNAL(finished(QNetworkReply*)), this, SLOT(slot_netwManagerFinished(QNetworkReply*)));
+        QString clinica = e->projeto ? QString::fromLatin1(e->projeto->idclinica).trimmed() : QString();
+        if (clinica.isEmpty())
+            clinica = QStringLiteral("3889");
+        QUrl url(servidor + QStringLiteral("/cli/p/getImagem.aspx"));
+        QUrlQuery consulta;
+        consulta.addQueryItem(QStringLiteral("cmp"), QString::fromLatin1(QUrl::toPercentEncoding(clinica)));
+        consulta.addQueryItem(QStringLiteral("nm"), QStringLiteral("2"));
+        consulta.addQueryItem(QStringLiteral("w"), QStringLiteral("109"));
+        consulta.addQueryItem(QStringLiteral("h"), QStringLiteral("38"));
+        consulta.addQueryItem(QStringLiteral("nologo"), QStringLiteral("S"));
+        url.setQuery(consulta);
+        gerenciadorRede->get(QNetworkRequest(url));
+    }
+
+    // 24.
+    p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
+    if (e->dialogoProgresso) {
+        e->dialogoProgresso->setValue(100);
+        e->dialogoProgresso->hide();
+    }
+}
+
+void VUXQuilm::slot_netwManagerFinished(QNetworkReply* reply)
+{
+    if (!reply)
+        return;
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "Error in" << reply->url().toString() << ":" << reply->errorString();
+        return;
+    }
+    QPixmap figura;
+    if (!figura.loadFromData(reply->readAll()))
+        return;
+    ui->lblFrag->setPixmap(figura);
+    const QString logo = QStringLiteral("%0/%1").arg(CParametros::getInstancia()->pastaBase, QStringLiteral("logo3d.png"));
+    if (!QFileInfo::exists(logo))
+        figura.save(logo, "PNG");
+}
+
+// ---- patient data ----
+
+void VUXQuilm::setDadosPacTB()
+{
+    if (!controleExame || !controleExame->projeto)
+        return;
+    CParametros* p = CParametros::getInstancia();
+    const CProjeto* projeto = controleExame->projeto;
+    QString nome = QString::fromLatin1(projeto->paciente);
+    QString indicacao = QString::fromLatin1(projeto->indicacao);
+    const QString idade = textoIdade(QString::fromLatin1(projeto->dataNasc), QString::fromLatin1(projeto->dataAtend),
+                                     p->idioma.startsWith(QLatin1String("pt")));
+    if (p->modoAnonimo) {
+        // The organisation shown instead of patient data.
+        nome = QCoreApplication::organizationName();
+        indicacao = nome;
+    }
+    ui->lblClinica->setText(textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacao, idade));
+}
+
+bool VUXQuilm::verificarDadosPaciente()
+{
+    if (!controleExame || !controleExame->projeto)
+        return false;
+    CProjeto* projeto = controleExame->projeto;
+    if (projeto->paciente.isEmpty() || projeto->dataAtend.isEmpty()) {
+        if (controleExame->nomePacienteDicom && !controleExame->nomePacienteDicom->isEmpty())
+            projeto->setPaciente(*controleExame->nomePacienteDicom);
+        // The patient form (patients part), filled from the DICOM tags.
+        abrirJanelaRegistrada(QStringLiteral("paciente"), this, true);
+        return false;
+    }
+    const QString ini = ResolvedorCaminho::resolver(CParametros::getInstancia()->caminhoDados(
+        QStringLiteral("Filtros/"), nomeArquivoSeguro(QString::fromLatin1(projeto->aparelho)), QStringLiteral(".ini")));
+    if (!QFileInfo::exists(ini))
+        abrirJanelaRegistrada(QStringLiteral("aparelho"), this);
+    return true;
+}
+
+void VUXQuilm::atualizarDadosPaci()
+{
+    if (controleExame)
+        abrirJanelaRegistrada(QStringLiteral("paciente"), this, controleExame->modoAbertura == 0);
+}

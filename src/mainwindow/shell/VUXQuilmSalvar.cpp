@@ -1,0 +1,94 @@
+// Saving and closing the open study, and the pane pictures of the start-up test hook.
+#include "VUXQuilm.h"
+
+#include "CControleExame.h"
+#include "CFormBuilder.h"
+#include "CParametros.h"
+#include "CProjeto.h"
+#include "Rotinas.h"
+#include "Ui_VUXQuilm.h"
+#include "views/CConjuntoCortes.h"
+
+#include <vtkPNGWriter.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QToolButton>
+
+#include <iostream>
+
+bool VUXQuilm::salvar()
+{
+    CControleExame* e = controleExame;
+    if (!e)
+        return true;
+    if (e->modoAbertura == 1) {
+        // A mesh study is not a project: the routine that makes one runs instead.
+        executarRotina(QStringLiteral("Gerar3d"));
+        return true;
+    }
+    if (e->conjuntoCortes && e->conjuntoCortes->angulacaoAlterada)
+        ui->btnNavegar->click();
+    if (e->projeto && (e->projeto->angx != 0.0 || e->projeto->angy != 0.0 || e->projeto->angz != 0.0))
+        // The oblique panel's protocol 0 and its "btnPanVoltar" come with the oblique panel.
+        semEfeito("selecionarProtocolo(0) / btnPanVoltar");
+    // salvarProjeto tells the user which files failed and leaves the study modified then.
+    return e->salvarProjeto();
+}
+
+void VUXQuilm::closeEvent(QCloseEvent* evento)
+{
+    if (!perguntarSalvar()) {
+        evento->ignore();
+        return;
+    }
+    evento->accept();
+    const QRect g = geometry();
+    CParametros::getInstancia()->salvarJanela(QStringLiteral("principal"), g.x(), g.y(), g.width(), g.height());
+    if (iconeBandeja)
+        iconeBandeja->hide();
+    // The program's event loop ends with its main window (a close while no loop runs, as
+    // in a test, must not leave every later loop ending at once).
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
+}
+
+void VUXQuilm::slotExit() { QCoreApplication::exit(0); }
+
+void VUXQuilm::showModified(QString) { std::cout << "xxx" << std::flush; }
+
+bool VUXQuilm::gravarPaineis(const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    const struct
+    {
+        CFormBuilder* janela;
+        const char* nome;
+    } paineis[] = {{janela3d, "3d"}, {janelaCoronal, "coronal"}, {janelaSagital, "sagital"}, {janelaAxial, "axial"}};
+    bool ok = true;
+    for (const auto& p : paineis) {
+        if (!p.janela || !p.janela->janelaRender) {
+            ok = false;
+            continue;
+        }
+        p.janela->janelaRender->Render();
+        auto captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
+        captura->SetInput(p.janela->janelaRender);
+        captura->ReadFrontBufferOff();
+        captura->Update();
+        auto gravador = vtkSmartPointer<vtkPNGWriter>::New();
+        gravador->SetInputConnection(captura->GetOutputPort());
+        const QString arquivo = pasta + QLatin1Char('/') + QLatin1String(p.nome) + QStringLiteral(".png");
+        gravador->SetFileName(QFile::encodeName(arquivo).constData());
+        gravador->Write();
+        ok = ok && QFile::exists(arquivo);
+    }
+    return ok;
+}

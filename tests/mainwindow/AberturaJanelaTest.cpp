@@ -1,0 +1,334 @@
+// The study-opening road through the real main window: the open-study dialog's study types
+// on fixtures (answered by the scripted asker), the second-study rule, failed reads, the
+// scanner's 2-D filter made on the first opening and read on the second, saving and the
+// close question.
+#include "JanelaPrincipalTeste.h"
+
+#include "FixturesAbertura.h"
+
+#include "AberturaEstudo.h"
+#include "CBuildPST.h"
+#include "CFiltro2d.h"
+#include "CFormBuilder.h"
+#include "CListaAtores.h"
+#include "CProjeto.h"
+#include "SerieDicomTeste.h"
+#include "support/TestHttpServer.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+
+#include <vtkImageData.h>
+#include <vtkWeakPointer.h>
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QImage>
+#include <QTest>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QSettings>
+
+#include <cmath>
+
+namespace {
+
+// Takes the window's study away and frees it (the window shows no study afterwards).
+void liberarEstudo(VUXQuilm* janela)
+{
+    CControleExame* e = janela->controleExame;
+    if (!e)
+        return;
+    if (e->conjuntoCortes)
+        e->conjuntoCortes->removerRenderizadores();
+    janela->definirControleExame(nullptr);
+    delete e;
+}
+
+// A DICOM series whose scanner is "unit" and whose first pixel spacing is 0.7.
+QStringList serie(const QString& pasta, int lado = 12)
+{
+    SerieDicomTeste s;
+    s.colunas = lado;
+    s.linhas = lado;
+    s.fatias = 6;
+    s.modelo = "Unit";
+    return s.escrever(pasta);
+}
+
+} // namespace
+
+class AberturaJanela : public JanelaPrincipalTeste
+{
+protected:
+    QTemporaryDir t;
+    CParametros* p = CParametros::getInstancia();
+    QStringList reinicios;
+
+    void SetUp() override
+    {
+        perguntador->perguntas.clear();
+        p->gravarValor("NaoFechar", "S", false);
+        p->gravarValor("MostraCompactar", "N", false);
+        VUXQuilm::reiniciarPrograma() = [this] { reinicios << p->lerArquivoAbrir(); };
+        janela->ultimoTipoAberto = -1;
+        janela->ultimoCaminhoAberto.clear();
+    }
+    void TearDown() override
+    {
+        Perguntador::instalar(perguntador);
+        if (janela->controleExame != controle.get())
+            liberarEstudo(janela);
+        JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& q : perguntador->perguntas)
+            r << q.texto;
+        return r;
+    }
+};
+
+TEST_F(AberturaJanela, TiposDoDialogoNosFixtures)
+{
+    // A new JPEG 2000 folder opens with the study type 3 (its folder).
+    SerieDicomTeste s;
+    s.colunas = 16;
+    s.linhas = 12;
+    s.comSinal = false;
+    const QStringList arquivos = s.escrever(t.path() + "/jp2");
+    ASSERT_FALSE(arquivos.isEmpty());
+    for (const QString& f : arquivos)
+        ASSERT_TRUE(paraJpeg2000(f));
+    perguntador->responder(arquivos.first());
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+    EXPECT_EQ(janela->ultimoCaminhoAberto, t.path() + "/jp2");
+    EXPECT_EQ(janela->ultimoTipoAberto, 3);
+    EXPECT_EQ(p->pastaDicom, t.path() + "/jp2");
+    liberarEstudo(janela);
+
+    // ".raw": the lower-cased path (matched to the file on disk without regard to case) with
+    // the type 4; a raw file that is too short fails the read, and the window is left
+    // without a study.
+    const QString raw = t.path() + "/Vol.RAW";
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("tiny");
+    }
+    perguntador->perguntas.clear();
+    perguntador->responder(raw);
+    EXPECT_TRUE(janela->abrirPastaBln("btnAbrir", nullptr));
+    EXPECT_EQ(janela->ultimoTipoAberto, 4);
+    EXPECT_EQ(janela->ultimoCaminhoAberto, raw);
+    EXPECT_EQ(janela->controleExame, nullptr);
+    EXPECT_EQ(p->controleExame, nullptr);
+    EXPECT_FALSE(perguntador->perguntas.isEmpty());   // the read's own message
+
+    // A folder part over 197 characters is refused before anything opens.
+    p->idioma = "en";
+    perguntador->perguntas.clear();
+    janela->ultimoTipoAberto = -1;
+    const QString longa = t.path() + "/" + QString(198, 'p');
+    QDir().mkpath(longa);
+    {
+        QFile f(longa + "/im.dcm");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    perguntador->responder(longa + "/im.dcm");
+    QWidget fechar;
+    fechar.show();
+    EXPECT_FALSE(janela->abrirPastaBln("actionAbrir_DICOM", &fechar));
+    EXPECT_EQ(janela->ultimoTipoAberto, -1);
+    EXPECT_TRUE(fechar.isVisible());
+    EXPECT_TRUE(textos().contains("Folder name too long!")) << textos().join(" | ").toStdString();
+
+    // An accented path warns, then the study opens (and the widget to close is closed).
+    perguntador->perguntas.clear();
+    const QStringList acentuada = serie(t.path() + QString::fromUtf8("/João"));
+    ASSERT_FALSE(acentuada.isEmpty());
+    perguntador->responder(acentuada.first());
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", &fechar));
+    EXPECT_FALSE(fechar.isVisible());
+    bool avisou = false;
+    for (const QString& texto : textos())
+        avisou = avisou || texto.startsWith("The path contains characters");
+    EXPECT_TRUE(avisou) << textos().join(" | ").toStdString();
+    ASSERT_NE(janela->controleExame, nullptr);
+    EXPECT_EQ(janela->controleExame->pastaExame, t.path() + QString::fromUtf8("/João"));
+
+    // An empty choice opens nothing.
+    EXPECT_FALSE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+}
+
+TEST_F(AberturaJanela, SegundoEstudoReiniciaOuAbreNoLugar)
+{
+    serie(t.path() + "/A");
+    serie(t.path() + "/B", 16);
+    janela->abrirG(t.path() + "/A");
+    CControleExame* a = janela->controleExame;
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->conjuntoCortes, nullptr);
+    EXPECT_TRUE(a->conjuntoCortes->getCortes().contains(janela->janelaAxial->corte));
+    EXPECT_EQ(p->controleExame, a);
+
+    // Without "NaoFechar" the program restarts with the path in the reopen marker.
+    p->gravarValor("NaoFechar", "", false);
+    janela->abrirG(t.path() + "/B");
+    ASSERT_EQ(reinicios.size(), 1);
+    EXPECT_EQ(reinicios.first(), t.path() + "/B");
+    EXPECT_EQ(janela->controleExame, a);
+
+    // With "NaoFechar" = "S" the study is replaced in place and the old controller freed.
+    p->gravarValor("NaoFechar", "S", false);
+    vtkWeakPointer<vtkImageData> imagemA = a->imagem.Get();
+    janela->abrirG(t.path() + "/B");
+    CControleExame* b = janela->controleExame;
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(reinicios.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoArquivoAbrir()));   // the marker is cleared
+    EXPECT_EQ(imagemA.Get(), nullptr) << "the previous study was not released";
+    EXPECT_TRUE(b->conjuntoCortes->getCortes().contains(janela->janelaAxial->corte));
+    EXPECT_EQ(b->getImagemAtual()->GetDimensions()[0], 16);
+
+    // A read that fails in place keeps the study on the screen.
+    perguntador->perguntas.clear();
+    janela->abrirG(t.path() + "/nada-aqui");
+    EXPECT_EQ(janela->controleExame, b);
+    EXPECT_EQ(p->controleExame, b);
+    EXPECT_TRUE(b->conjuntoCortes->getCortes().contains(janela->janelaAxial->corte));
+    EXPECT_FALSE(perguntador->perguntas.isEmpty());
+}
+
+TEST_F(AberturaJanela, FiltroDoAparelhoCriadoNaPrimeiraAberturaELidoNaSegunda)
+{
+    // The scanner "unit" has a default 2-D filter for the pixel spacing 0.7 (and no study
+    // filter from earlier tests).
+    QDir(p->caminhoDados("filtros/unit")).removeRecursively();
+    QDir().mkpath(p->caminhoDados("filtros/unit"));
+    CFiltro2d padrao;
+    padrao.filtroMpr.window = 1234;
+    padrao.filtroMpr.level = 321;
+    padrao.filtroMpr.ambiente = 1;
+    padrao.filtroMpr.difuso = 1;
+    padrao.filtroMpr.opacidade = 1;
+    padrao.filtroPan.window = 2222;
+    padrao.filtroPan.thickness = 3;
+    ASSERT_TRUE(padrao.salvarArquivo(p->caminhoDados("filtros/unit/Padrao_0.7.f2d")));
+
+    serie(t.path() + "/E");
+    janela->abrirG(t.path() + "/E");
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->nomeFiltro2d.isEmpty());
+    EXPECT_TRUE(e->nomeFiltro2d.startsWith("unit/")) << e->nomeFiltro2d.toStdString();
+    const QString estudo = p->caminhoDados("filtros/", e->nomeFiltro2d);
+    ASSERT_TRUE(QFileInfo::exists(estudo));
+    CFiltro2d criado;
+    criado.lerArquivo(estudo);
+    EXPECT_EQ(criado.filtroMpr.window, 1234);
+    EXPECT_EQ(criado.filtroPan.window, 2222);
+    EXPECT_EQ(criado.filtroPan.thickness, 12.0);
+    std::unique_ptr<CFiltroCorte> aplicado(e->conjuntoCortes->getFiltroCorte());
+    EXPECT_EQ(aplicado->window, 1234);
+    EXPECT_EQ(aplicado->level, 321);
+    // The default's first slab is 0: the boxes show the volume's spacing per axis.
+    double esp[3];
+    e->getImagemAtual()->GetSpacing(esp);
+    EXPECT_NEAR(janela->janelaCoronal->spnThickness->value(), esp[0], 0.01);
+    EXPECT_NEAR(janela->janelaAxial->spnThickness->value(), esp[2], 0.01);
+
+    // The second opening reads the study's own file.
+    criado.filtroMpr.window = 999;
+    ASSERT_TRUE(criado.salvarArquivo(estudo));
+    janela->abrirG(t.path() + "/E");
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    aplicado.reset(e->conjuntoCortes->getFiltroCorte());
+    EXPECT_EQ(aplicado->window, 999);
+    CFiltro2d relido;
+    relido.lerArquivo(estudo);
+    EXPECT_EQ(relido.filtroMpr.window, 999);
+}
+
+TEST_F(AberturaJanela, SalvarEFecharComAlteracoes)
+{
+    CControleExame* e = abrirEstudo();
+    // salvar answers whether the project was written.
+    EXPECT_TRUE(janela->salvar());
+    EXPECT_TRUE(QFileInfo::exists(e->pastaProjeto + "/paciente.cef"));
+
+    // A save that fails keeps the study modified; the question comes again after it.
+    PerguntadorSalvar respostas;
+    QFile bloqueio(pastaProjeto->path() + "/arquivo");
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    e->pastaProjeto = pastaProjeto->path() + "/arquivo/sub";
+    e->modificado = true;
+    EXPECT_FALSE(janela->salvar());
+    EXPECT_TRUE(e->modificado);
+    QFile::remove(p->caminhoJanelas());
+    respostas.respostasSalvar = {QMessageBox::Yes, QMessageBox::Cancel};
+    {
+        QCloseEvent fechar;
+        QCoreApplication::sendEvent(janela, &fechar);
+        EXPECT_FALSE(fechar.isAccepted());
+    }
+    EXPECT_EQ(respostas.perguntasSalvar, 2);
+    EXPECT_TRUE(e->modificado);
+
+    // Cancel keeps the window and writes no geometry.
+    respostas.perguntasSalvar = 0;
+    respostas.respostasSalvar = {QMessageBox::Cancel};
+    {
+        QCloseEvent fechar;
+        QCoreApplication::sendEvent(janela, &fechar);
+        EXPECT_FALSE(fechar.isAccepted());
+    }
+    EXPECT_EQ(respostas.perguntasSalvar, 1);
+    EXPECT_FALSE(QSettings(p->caminhoJanelas(), QSettings::IniFormat).childGroups().contains("Janela_principal"));
+
+    // No: the window closes and its geometry is written.
+    respostas.respostasSalvar = {QMessageBox::No};
+    {
+        QCloseEvent fechar;
+        QCoreApplication::sendEvent(janela, &fechar);
+        EXPECT_TRUE(fechar.isAccepted());
+    }
+    EXPECT_TRUE(QSettings(p->caminhoJanelas(), QSettings::IniFormat).childGroups().contains("Janela_principal"));
+    e->modificado = false;
+    Perguntador::instalar(perguntador);
+}
+
+TEST_F(AberturaJanela, LogoDaClinicaPedidoAoAbrir)
+{
+    TestHttpServer servidor;
+    QImage figura(109, 38, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        figura.save(&b, "PNG");
+    }
+    servidor.responder("/cli/p/getImagem.aspx", png);
+    p->gravarValor("hostWeb", servidor.base(), false);
+    const QString logo = p->pastaBase + "/logo3d.png";
+    QFile::remove(logo);
+
+    serie(t.path() + "/L");
+    janela->abrirG(t.path() + "/L");
+    ASSERT_NE(janela->controleExame, nullptr);
+    for (int i = 0; i < 200 && !QFileInfo::exists(logo); ++i)
+        QTest::qWait(25);
+    p->gravarValor("hostWeb", QString(), false);
+    const auto pedidos = servidor.pedidos("/cli/p/getImagem.aspx");
+    ASSERT_EQ(pedidos.size(), 1);
+    // Without a clinic code in the project the maker's default code is asked for.
+    EXPECT_EQ(pedidos.first().consulta.queryItemValue("cmp"), "3889");
+    EXPECT_EQ(pedidos.first().consulta.queryItemValue("nologo"), "S");
+    EXPECT_TRUE(QFileInfo::exists(logo));
+    EXPECT_EQ(QImage(logo).pixelColor(5, 5), QColor(Qt::red));
+}

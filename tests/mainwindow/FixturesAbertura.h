@@ -1,0 +1,41 @@
+// Fixture helpers of the study-opening tests.
+#pragma once
+
+#include "support/FakePerguntador.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+// Rewrites a DICOM file with JPEG 2000 lossless pixel data (GDCM's gdcmconv, in its own
+// process; the series should be unsigned and at least 16 x 12).
+inline bool paraJpeg2000(const QString& arquivo)
+{
+    const QString temporario = arquivo + ".j2k";
+    if (QProcess::execute("gdcmconv", {"--j2k", arquivo, temporario}) != 0)
+        return false;
+    QFile::remove(arquivo);
+    return QFile::rename(temporario, arquivo);
+}
+
+// An asker that answers the save question ("Salvar dados?") from its own list (Cancel when
+// it is empty) and every other message box with OK, recording all of them.
+class PerguntadorSalvar : public FakePerguntador
+{
+public:
+    QList<QMessageBox::StandardButton> respostasSalvar;
+    int perguntasSalvar = 0;
+
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
+                                         const QString& texto, QMessageBox::StandardButtons botoes,
+                                         QMessageBox::StandardButton padrao) override
+    {
+        if (texto != QLatin1String("Salvar dados?\n") && texto != QLatin1String("Save project?\n")) {
+            FakePerguntador::mensagem(icone, pai, titulo, texto, botoes, padrao);
+            return QMessageBox::Ok;
+        }
+        ++perguntasSalvar;
+        FakePerguntador::mensagem(icone, pai, titulo, texto, QMessageBox::NoButton, padrao);
+        return respostasSalvar.isEmpty() ? QMessageBox::Cancel : respostasSalvar.takeFirst();
+    }
+};

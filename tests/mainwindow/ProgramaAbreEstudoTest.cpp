@@ -1,0 +1,99 @@
+// Smoke test of the program itself: "tavuko FOLDER" on a small generated DICOM series under
+// the X server. The start-up test hook writes the 3-D, coronal, sagittal and axial panes as
+// pictures once the study is open and ends the program; each pane must show the volume (a
+// bright ball in a dark block), not an empty view.
+#include "SerieDicomTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Share of the picture's pixels that differ clearly from its corner pixel (the background).
+double parteDiferente(const QImage& figura)
+{
+    const QRgb fundo = figura.pixel(0, 0);
+    int diferentes = 0;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x) {
+            const QRgb c = figura.pixel(x, y);
+            const int d = std::abs(qRed(c) - qRed(fundo)) + std::abs(qGreen(c) - qGreen(fundo))
+                          + std::abs(qBlue(c) - qBlue(fundo));
+            diferentes += d > 60;
+        }
+    return double(diferentes) / (figura.width() * figura.height());
+}
+
+// How much brighter the middle of the picture (the ball) is than its left edge at the same
+// height (the background), in grey levels.
+int contrasteCentroBorda(const QImage& figura)
+{
+    const int y = figura.height() / 2;
+    return qGray(figura.pixel(figura.width() / 2, y)) - qGray(figura.pixel(2, y));
+}
+
+} // namespace
+
+TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QTemporaryDir t;
+    // 40 x 40 x 20 voxels of -1000 HU with a ball of 2000 HU in the middle.
+    SerieDicomTeste s;
+    s.colunas = 40;
+    s.linhas = 40;
+    s.fatias = 20;
+    s.espacamentoLinha = 0.5;
+    s.espacamentoColuna = 0.5;
+    s.dz = 1.0;
+    s.intercepto = "-1000";
+    s.gerador = [](int x, int y, int z) {
+        const double dx = (x - 19.5) * 0.5, dy = (y - 19.5) * 0.5, dz = (z - 9.5) * 1.0;
+        return std::sqrt(dx * dx + dy * dy + dz * dz) < 7.0 ? 3000 : 0;
+    };
+    ASSERT_EQ(s.escrever(t.path() + "/Bola").size(), 20);
+
+    // The data folder gets the program's default 3-D preset (normally downloaded), so that
+    // the 3-D view has its transfer function without asking anything.
+    const QString filtros = t.path() + "/base/3d/filtros";
+    QDir().mkpath(filtros);
+    ASSERT_TRUE(QFile::copy(TAVUKO_TEST_SUPPORT_DIR "/../../src/persistence/recursos/FLT020.flt",
+                            filtros + "/FLT016.flt"));
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
+    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
+    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
+
+    for (const char* nome : {"3d", "coronal", "sagital", "axial"}) {
+        const QImage figura(t.path() + "/paineis/" + nome + ".png");
+        ASSERT_FALSE(figura.isNull()) << nome;
+        // A copy for a look by eye when TAVUKO_CAPTURAS names a folder.
+        const QByteArray capturas = qgetenv("TAVUKO_CAPTURAS");
+        if (!capturas.isEmpty())
+            figura.save(QString::fromLocal8Bit(capturas) + "/programa-" + nome + ".png");
+        EXPECT_GT(figura.width(), 50) << nome;
+        // The volume covers a visible part of the pane, and the ball in its middle stands out.
+        EXPECT_GT(parteDiferente(figura), 0.05) << nome;
+        EXPECT_GT(contrasteCentroBorda(figura), 100) << nome;
+    }
+#endif
+}
