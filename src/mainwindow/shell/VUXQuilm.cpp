@@ -24,7 +24,6 @@
 
 #include <vtkObject.h>
 
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
