@@ -4,6 +4,7 @@
 #include "CCorte2d.h"
 #include "CVUXDesenhos.h"
 #include "CVolume3d.h"
+#include "DesenhoContexto.h"
 #include "IControleVistas.h"
 #include "app/ArquivoAnotacao.h"
 #include "app/CParametros.h"
@@ -25,23 +26,9 @@
 
 namespace
 {
-void paraTela(vtkRenderer* ren, double x, double y, double z, double saida[2])
-{
-    double d[3];
-    vtkInteractorObserver::ComputeWorldToDisplay(ren, x, y, z, d);
-    saida[0] = d[0];
-    saida[1] = d[1];
-}
-
-void texto(vtkContext2D* ctx, double x, double y, const QString& s)
-{
-    ctx->DrawString(static_cast<float>(x), static_cast<float>(y), vtkStdString(s.toUtf8().constData()));
-}
-
-void linha(vtkContext2D* ctx, double x1, double y1, double x2, double y2)
-{
-    ctx->DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
-}
+using desenho::linha;
+using desenho::paraTela;
+using desenho::texto;
 
 // A number as "%g" writes it: six significant digits.
 QString g6(double v)

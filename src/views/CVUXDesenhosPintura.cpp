@@ -8,6 +8,7 @@
 #include "CConjuntoCortes.h"
 #include "CCorte2d.h"
 #include "CMedidas.h"
+#include "DesenhoContexto.h"
 #include "IControleVistas.h"
 #include "ITradutor.h"
 #include "TradutorReal.h"
@@ -42,20 +43,9 @@
 
 namespace
 {
-void texto(vtkContext2D* ctx, double x, double y, const QString& s)
-{
-    ctx->DrawString(static_cast<float>(x), static_cast<float>(y), vtkStdString(s.toUtf8().constData()));
-}
-
-void linha(vtkContext2D* ctx, double x1, double y1, double x2, double y2)
-{
-    ctx->DrawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
-}
-
-void circulo(vtkContext2D* ctx, double x, double y, double r)
-{
-    ctx->DrawEllipse(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), static_cast<float>(r));
-}
+using desenho::circulo;
+using desenho::linha;
+using desenho::texto;
 
 void corPen(vtkContext2D* ctx, const double c[3], double alfa)
 {
@@ -563,6 +553,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             const int atual = conjunto->indiceDesenhoAtual;
             const int fase = c->idFaseAtual();
             const double posicao = corte->getPosicao();
+            desenho::Pontos pontos;
             for (int i = 0; i < n; ++i)
             {
                 const int t = c->tipoPontoMarcado(i);
@@ -578,9 +569,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     T(p2[0], p2[1], p2[2], Q);
                     const double cor[3] = {p1[0] > xmax / 2 ? 1.0 : 0.5, p1[1] > ymax / 2 ? 1.0 : 0.5,
                                            p1[2] > zmax / 2 ? 1.0 : 0.5};
-                    pen->SetColorF(cor[0], cor[1], cor[2]);
-                    brush->SetColorF(cor[0], cor[1], cor[2]);
-                    circulo(ctx, Q[0], Q[1], 1);
+                    pontos.adicionar(Q[0], Q[1], cor[0], cor[1], cor[2]);
                     if (i == atual && perfil->numero)
                         texto(ctx, Q[0] + 25, Q[1] + 25, c->rotuloPontoMarcado(i));
                     continue;
@@ -656,6 +645,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     tp->SetColor(1, 1, 1);
                 }
             }
+            pontos.desenhar(ctx, 1);
             tp->SetOrientation(0);
             if (conjunto->medidas)
                 conjunto->medidas->desenhar(ctx, 0, 0, 0, posicao, tipo, V, ren, perfil, c->limites());

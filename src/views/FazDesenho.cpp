@@ -5,6 +5,7 @@
 #include "CMedidas.h"
 #include "CVUXDesenhos.h"
 #include "CVolume3d.h"
+#include "DesenhoContexto.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
 #include "exam/CAtor.h"
@@ -43,15 +44,11 @@ vtkStandardNewMacro(FazDesenho);
 
 namespace
 {
-void texto(vtkContext2D* ctx, double x, double y, const QString& s)
-{
-    ctx->DrawString(static_cast<float>(x), static_cast<float>(y), vtkStdString(s.toUtf8().constData()));
-}
+using desenho::texto;
 
 void linha(vtkContext2D* ctx, const double a[2], const double b[2])
 {
-    ctx->DrawLine(static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(b[0]),
-                  static_cast<float>(b[1]));
+    desenho::linha(ctx, a[0], a[1], b[0], b[1]);
 }
 
 void corFator(vtkContext2D* ctx, const CFatores* f, double g)
@@ -84,12 +81,7 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
     const bool eh3d = v3d && v3d->renderer.GetPointer() == ren;
     const double escala = ren->GetActiveCamera()->GetParallelScale();
     const double g = escala > 0 ? 100.0 / escala : 1.0;
-    auto D = [ren](double x, double y, double z, double p[2]) {
-        double d[3];
-        vtkInteractorObserver::ComputeWorldToDisplay(ren, x, y, z, d);
-        p[0] = d[0];
-        p[1] = d[1];
-    };
+    auto D = [ren](double x, double y, double z, double p[2]) { desenho::paraTela(ren, x, y, z, p); };
     const double* lim = c->limites();
 
     // 2. Volume box.
@@ -115,6 +107,7 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
     const int n = c->qtdPontosMarcados();
     const int atual = conjunto ? conjunto->indiceDesenhoAtual : -1;
     const int ferramenta = conjunto ? conjunto->getFerramenta() : 0;
+    desenho::Pontos pontos;
     for (int i = 0; i < n; ++i)
     {
         if (c->tipoPontoMarcado(i) != 6 || !(perfil->todosPontos || (i == atual && ferramenta == 6)))
@@ -124,12 +117,11 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
             continue;
         const double cor[3] = {p1[0] > lim[1] / 2 ? 1.0 : 0.5, p1[1] > lim[3] / 2 ? 1.0 : 0.5,
                                p1[2] > lim[5] / 2 ? 1.0 : 0.5};
-        pen->SetColorF(cor[0], cor[1], cor[2]);
-        brush->SetColorF(cor[0], cor[1], cor[2]);
         double p[2];
         D(p1[0], p1[1], p1[2], p);
-        ctx->DrawEllipse(static_cast<float>(p[0]), static_cast<float>(p[1]), 1, 1);
+        pontos.adicionar(p[0], p[1], cor[0], cor[1], cor[2]);
     }
+    pontos.desenhar(ctx, 1);
 
     // 4. Measurement overlay.
     if (conjunto && conjunto->medidas)
@@ -263,12 +255,7 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
         return true;
     vtkRenderer* ren = renderizador;
     vtkPen* pen = ctx->GetPen();
-    auto D = [ren](const double w[3], double p[2]) {
-        double d[3];
-        vtkInteractorObserver::ComputeWorldToDisplay(ren, w[0], w[1], w[2], d);
-        p[0] = d[0];
-        p[1] = d[1];
-    };
+    auto D = [ren](const double w[3], double p[2]) { desenho::paraTela(ren, w[0], w[1], w[2], p); };
     auto posicao = [calculo](int id, double p[3]) {
         CPonto3d q;
         if (!calculo->posicaoPonto(id, &q))
