@@ -306,6 +306,7 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
     const bool capturando = perfil && perfil->capturando;
     const bool exportando = capturando && perfil->salvarAnotacaoSep;
     const bool exameCapturando = perfilExame && perfilExame->capturando;
+    const desenho::Conversor tela(ren);
     const double escalaCaptura = perfil ? perfil->escala : 2;
 
     for (CDesenho2d* m : medidas)
@@ -316,8 +317,8 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
             {
                 const double h = std::trunc(referencia[1]);
                 double q1[2], q2[2];
-                paraTela(ren, m->x + ox, h - m->y + oy, m->corte, q1);
-                paraTela(ren, m->x2 + ox, h - m->y2 + oy, m->corte, q2);
+                tela(m->x + ox, h - m->y + oy, m->corte, q1);
+                tela(m->x2 + ox, h - m->y2 + oy, m->corte, q2);
                 desenharPino(ctx, m, d, q1, q2);
             }
         };
@@ -333,8 +334,8 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
             continue;
         }
         double p1[2], p2[2];
-        paraTela(ren, m->x + ox, m->y + oy, m->z + oz, p1);
-        paraTela(ren, m->x2 + ox, m->y2 + oy, m->z2 + oz, p2);
+        tela(m->x + ox, m->y + oy, m->z + oz, p1);
+        tela(m->x2 + ox, m->y2 + oy, m->z2 + oz, p2);
         if (eh3d && m->tipo == 4 && m->lado == 0)
         {
             p1[0] = p2[0] <= W / 2 ? 20 : W - 30;
@@ -397,7 +398,7 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
                             {
                                 const bool angulo = m->sufixo.contains(QChar(0x00B0));
                                 double L[2];
-                                paraTela(ren, m->lnkX + ox, m->lnkY + oy, m->lnkZ + oz, L);
+                                tela(m->lnkX + ox, m->lnkY + oy, m->lnkZ + oz, L);
                                 pen->SetLineType(angulo ? vtkPen::SOLID_LINE : vtkPen::DASH_LINE);
                                 linha(ctx, p2[0], p2[1], L[0], L[1]);
                                 pen->SetLineType(vtkPen::SOLID_LINE);

@@ -11,7 +11,6 @@
 #include "DesenhoContexto.h"
 #include "IControleVistas.h"
 #include "ITradutor.h"
-#include "TradutorReal.h"
 #include "app/CParametros.h"
 #include "exam/CAtor.h"
 #include "exam/CListaAtores.h"
@@ -153,13 +152,10 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
     const double xmax = lim[1], ymax = lim[3], zmax = lim[5];
     const int gap = perfil->distanciaCentro;
     const bool espelhado = corte->isEspelhado();
-    TradutorReal tr;
+    // World points to display points (what the TradutorReal translators give, with the
+    // camera matrices taken once for the paint).
+    const desenho::Conversor T(ren);
     double saida[3];
-    auto T = [&](double x, double y, double z, double p[2]) {
-        tr.traduzir(ren, x, y, z, saida);
-        p[0] = saida[0];
-        p[1] = saida[1];
-    };
     auto T1 = [&](double a, double bb, double p[2]) {
         tradutor1->traduzir(ren, a, bb, 0, saida);
         p[0] = saida[0];

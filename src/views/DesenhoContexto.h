@@ -16,6 +16,20 @@ void circulo(vtkContext2D* ctx, double x, double y, double raio);
 // Display x and y of a world point through the renderer.
 void paraTela(vtkRenderer* ren, double x, double y, double z, double saida[2]);
 
+// World to display conversion of one renderer for one paint: the camera's composite matrix
+// and the view-to-display mapping are taken once, so each point costs a matrix product
+// (the renderer's own conversion rebuilds the camera matrices at every call).
+class Conversor
+{
+public:
+    explicit Conversor(vtkRenderer* ren);
+    void operator()(double x, double y, double z, double saida[2]) const;
+
+private:
+    double m[16];
+    double ax = 0, bx = 0, ay = 0, by = 0;
+};
+
 // Dots of one radius in their own colours, drawn together (one draw call instead of one
 // per dot; many landmarks would otherwise cost a call each).
 class Pontos

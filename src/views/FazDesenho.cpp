@@ -81,7 +81,7 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
     const bool eh3d = v3d && v3d->renderer.GetPointer() == ren;
     const double escala = ren->GetActiveCamera()->GetParallelScale();
     const double g = escala > 0 ? 100.0 / escala : 1.0;
-    auto D = [ren](double x, double y, double z, double p[2]) { desenho::paraTela(ren, x, y, z, p); };
+    const desenho::Conversor D(ren);
     const double* lim = c->limites();
 
     // 2. Volume box.
@@ -255,7 +255,8 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
         return true;
     vtkRenderer* ren = renderizador;
     vtkPen* pen = ctx->GetPen();
-    auto D = [ren](const double w[3], double p[2]) { desenho::paraTela(ren, w[0], w[1], w[2], p); };
+    const desenho::Conversor tela(ren);
+    auto D = [&tela](const double w[3], double p[2]) { tela(w[0], w[1], w[2], p); };
     auto posicao = [calculo](int id, double p[3]) {
         CPonto3d q;
         if (!calculo->posicaoPonto(id, &q))
