@@ -758,6 +758,16 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
         // Layer 13: curve-editing markers.
         if (!captura && ferramenta == 4 && lista->selecao)
         {
+            // A curve point: dashed double ring in the colour, brush at alpha 0.8.
+            auto marcaPontoCurva = [&](const CItemTemplate* it, double r, double g, double bl) {
+                double P[2];
+                T(it->x, it->y, it->z, P);
+                pen->SetColorF(r, g, bl);
+                pen->SetLineType(vtkPen::DASH_LINE);
+                brush->SetColorF(r, g, bl, 0.8);
+                circulo(ctx, P[0], P[1], 2.2);
+                circulo(ctx, P[0], P[1], 1.8);
+            };
             if (!lista->selecao->isEmpty() && !lista->ocultarPontosSelecao && ativo == corte)
             {
                 const int vistaAtiva = ativo->getCodigo();
@@ -770,13 +780,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     double soma[3] = {0, 0, 0};
                     for (const CItemTemplate* it : *e->curva->itens)
                     {
-                        double P[2];
-                        T(it->x, it->y, it->z, P);
-                        pen->SetColorF(0, 1, 0);
-                        pen->SetLineType(vtkPen::DASH_LINE);
-                        brush->SetColorF(0, 1, 0, 0.8);
-                        circulo(ctx, P[0], P[1], 2.2);
-                        circulo(ctx, P[0], P[1], 1.8);
+                        marcaPontoCurva(it, 0, 1, 0);
                         soma[0] += it->x;
                         soma[1] += it->y;
                         soma[2] += it->z;
@@ -812,14 +816,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
                     if (!e || e->status != 0 || !e->curva || !e->curva->itens || e->curva->itens->isEmpty())
                         continue;
-                    const CItemTemplate* it = e->curva->itens->at(std::min(sel, e->curva->itens->size() - 1));
-                    double P[2];
-                    T(it->x, it->y, it->z, P);
-                    pen->SetColorF(1, 1, 0);
-                    pen->SetLineType(vtkPen::DASH_LINE);
-                    brush->SetColorF(1, 1, 0, 0.8);
-                    circulo(ctx, P[0], P[1], 2.2);
-                    circulo(ctx, P[0], P[1], 1.8);
+                    marcaPontoCurva(e->curva->itens->at(std::min(sel, e->curva->itens->size() - 1)), 1, 1, 0);
                 }
             }
         }
