@@ -26,9 +26,13 @@
 #include <QTemporaryDir>
 
 #include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkWindowToImageFilter.h>
 #include <vtkRenderWindow.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -159,6 +163,17 @@ int main(int argc, char** argv)
     gJanela->SetSize(960, 540);
     gExame->conjuntoCortes->criarCorte(gJanela, 3);
     preencher(gExame.get());
+    if (const char* png = std::getenv("TAVUKO_CAPTURA_SOBREPOSICAO"))
+    {
+        // A picture of the painted view, for a look by eye.
+        gJanela->Render();
+        vtkNew<vtkWindowToImageFilter> captura;
+        captura->SetInput(gJanela);
+        vtkNew<vtkPNGWriter> escritor;
+        escritor->SetFileName(png);
+        escritor->SetInputConnection(captura->GetOutputPort());
+        escritor->Write();
+    }
 
     benchmark::RegisterBenchmark("axial_frame_overlays_suspended", BM_QuadroSemSobreposicao)
         ->Unit(benchmark::kMillisecond)
