@@ -15,6 +15,7 @@
 #include <cmath>
 #include <unistd.h>
 #include <vtkCamera.h>
+#include <vtkPoints.h>
 #include <vtkInteractorObserver.h>
 #include <vtkPNGWriter.h>
 #include <vtkRenderer.h>
@@ -265,4 +266,46 @@ TEST_F(Pintura, CaptureWithSeparateAnnotationsWritesDxLines)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", runtimeAntes);
+}
+
+TEST_F(Pintura, ThreeDOverlayDrawsGridAndBorderUnlessAnEmptyCropOutlineEndsIt)
+{
+    CVolume3d* v = estudo->volume3d();
+    auto janela = janelaForaDaTela(200, 200);
+    v->janela = janela;
+    v->configurarFundo();
+    v->criarSobreposicao();
+    estudo->perfil.borda = true;
+    auto quadro3d = [&] {
+        janela->Render();
+        return capturarJanelaRgb(janela);
+    };
+    // A 1-pixel white line on a pixel boundary shows as two half-bright rows.
+    auto branco = [](Cor c) { return c.r > 90 && c.g > 90 && c.b > 90; };
+
+    estudo->perfil.grades = true;
+    vtkSmartPointer<vtkImageData> img = quadro3d();
+    EXPECT_GT(contar(img, 50, 120, 1, branco), 0);  // grid line x = 50
+    EXPECT_GT(contar(img, 120, 100, 1, branco), 0); // grid line y = 100
+    EXPECT_EQ(contar(img, 75, 75, 2, branco), 0);   // between the lines
+    EXPECT_GT(contar(img, 1, 75, 1, branco), 0);    // border
+
+    // The grid spacing stays 50 pixels whatever the zoom.
+    v->renderer->GetActiveCamera()->Zoom(3);
+    img = quadro3d();
+    EXPECT_GT(contar(img, 150, 120, 1, branco), 0);
+
+    // The crop style without outline points ends the paint before the grid and the border.
+    v->modoRecorte = true;
+    img = quadro3d();
+    EXPECT_EQ(contar(img, 50, 120, 1, branco), 0);
+    EXPECT_EQ(contar(img, 1, 75, 1, branco), 0);
+    v->modoRecorte = false;
+
+    // Suspended overlays draw nothing.
+    estudo->perfil.ocultarDesenho3d = true;
+    img = quadro3d();
+    EXPECT_EQ(contar(img, 50, 120, 1, branco), 0);
+    estudo->perfil.ocultarDesenho3d = false;
+    estudo->perfil.grades = false;
 }
