@@ -11,6 +11,7 @@
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
 #include "CControleExame.h"
+#include "CDicomInfoPST.h"
 #include "CDesenho.h"
 #include "CFases.h"
 #include "CListaAtores.h"
@@ -286,6 +287,45 @@ void AdaptadorControleVistas::removerPontoMarcado(int i)
     // The item stays allocated: overlays may still point at it until they refresh.
     if (item(c, i))
         c->pontosMarcados->desenhos.removeAt(i);
+}
+
+CMedidaProp* AdaptadorControleVistas::estiloMedida() { return c->medidaAtual; }
+bool AdaptadorControleVistas::alternarMedidas() { return c->alternarMedidas; }
+bool AdaptadorControleVistas::angulacaoAtiva() { return c->angulacaoAtiva; }
+double* AdaptadorControleVistas::pontoFerramentaB() { return c->pontoFerramentaB; }
+double* AdaptadorControleVistas::pontoFerramentaC() { return c->pontoFerramentaC; }
+
+namespace
+{
+// A zero-terminated Latin-1 field of the project record.
+QString textoCampo(const QByteArray& campo)
+{
+    return QString::fromLatin1(campo.constData(), static_cast<int>(qstrnlen(campo.constData(), campo.size())));
+}
+}
+
+QString AdaptadorControleVistas::nomePaciente() { return c->projeto ? textoCampo(c->projeto->paciente) : QString(); }
+QString AdaptadorControleVistas::indicacaoPaciente()
+{
+    return c->projeto ? textoCampo(c->projeto->indicacao) : QString();
+}
+
+int AdaptadorControleVistas::vistaPontoMarcado(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? d->ferramenta : 0;
+}
+
+QString AdaptadorControleVistas::rotuloPontoMarcado(int i)
+{
+    CDesenho* d = item(c, i);
+    return d ? d->getNome() : QString();
+}
+
+QString AdaptadorControleVistas::valorDicom(const QString& tag)
+{
+    CDicomInfoPST* info = c->dadosProjeto ? c->dadosProjeto->getDicomInfo() : nullptr;
+    return info ? info->getValor(tag) : QString();
 }
 
 void AdaptadorControleVistas::showMessage(const QString& texto, const QString& chave, const QString& parametro)

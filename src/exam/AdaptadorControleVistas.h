@@ -87,6 +87,17 @@ public:
     void copiarPontoParaDesenho(int i, int id, const QString& sigla) override;
     void removerPontoMarcado(int i) override;
 
+    CMedidaProp* estiloMedida() override;
+    bool alternarMedidas() override;
+    bool angulacaoAtiva() override;
+    double* pontoFerramentaB() override;
+    double* pontoFerramentaC() override;
+    QString nomePaciente() override;
+    QString indicacaoPaciente() override;
+    QString valorDicom(const QString& tag) override;
+    int vistaPontoMarcado(int i) override;
+    QString rotuloPontoMarcado(int i) override;
+
     void showMessage(const QString& texto, const QString& chave, const QString& parametro) override;
     void atualizaEstadoToolbar() override;
     void pontoSelecionado(int tipo, int indice) override;

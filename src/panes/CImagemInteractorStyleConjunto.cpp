@@ -257,7 +257,7 @@ void CImagemInteractorStyle::pressionarNoConjunto()
             medidas->setPontoFinal(M[0], M[1], 0);
             medidas->medidaAtual->texto = conjunto->textoRotulo;
             medidas->medidaAtual->espessura = indiceEstilo;
-            medidas->setRotuloNumero(cortes ? cortes->indiceObliquoAtual : 0);
+            medidas->setGrupoVisivel(cortes ? cortes->indiceObliquoAtual : 0);
             medidas->pontaSelecionada = 2;
             if (State == VTKIS_NONE)
                 StartState(ESTADO_ALCAS);

@@ -352,7 +352,7 @@ void EventosMouse::OnLeftButtonDown()
             medidas->novaMedida(tipo);
             medidas->setPontoInicial(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2], tipo, tipoVista(), pos);
             medidas->setPontoFinal(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
-            medidas->setRotuloNumero(conj->grupoVisivel);
+            medidas->setGrupoVisivel(conj->grupoVisivel);
             medidas->medidaAtual->texto = conj->textoDescricao;
             medidas->medidaAtual->fase = c ? c->idFaseAtual() : -1;
             medidas->pontaSelecionada = 2;

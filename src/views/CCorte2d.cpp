@@ -161,7 +161,7 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
 
     renderizadorSobreposicao = vtkSmartPointer<vtkRenderer>::New();
     desenhos3d = FazDesenho::New();
-    desenhos3d->setRenderizador(renderizadorSobreposicao);
+    desenhos3d->setRenderizador(renderizador);
 
     vtkNew<vtkContextActor> atorContexto;
     atorContexto->GetScene()->AddItem(desenhos);

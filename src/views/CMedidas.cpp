@@ -1,10 +1,60 @@
 #include "CMedidas.h"
 
+#include "CConjuntoCortes.h"
+#include "CCorte2d.h"
+#include "CVUXDesenhos.h"
+#include "CVolume3d.h"
+#include "DesenhoContexto.h"
+#include "IControleVistas.h"
+#include "app/ArquivoAnotacao.h"
+#include "app/CParametros.h"
+#include "exam/Geometria.h"
 #include "persistence/CDesenho2d.h"
+#include "persistence/CMedidaProp.h"
+#include "persistence/CPerfilExibicao.h"
 
+#include <vtkBrush.h>
+#include <vtkContext2D.h>
+#include <vtkInteractorObserver.h>
+#include <vtkPen.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkStdString.h>
+#include <vtkTextProperty.h>
 
 #include <cmath>
+
+namespace
+{
+using desenho::linha;
+using desenho::paraTela;
+using desenho::texto;
+
+// A number as "%g" writes it: six significant digits.
+QString g6(double v)
+{
+    return QString::asprintf("%g", v);
+}
+
+// One export line: "DX= %0, %1, %2, %3, %4, %5, %6 , %7, %8\n".
+QString linhaExportacao(int tipo, double a, double b, double c, double d, const double cor[3], const QString& t)
+{
+    return QStringLiteral("DX= %1, %2, %3, %4, %5, %6, %7 , %8, ")
+               .arg(tipo)
+               .arg(g6(a), g6(b), g6(c), g6(d), g6(cor[0]), g6(cor[1]), g6(cor[2])) +
+           t + QLatin1Char('\n');
+}
+
+CConjuntoCortes* conjuntoDe(IControleVistas* c)
+{
+    return c ? c->conjuntoCortes() : nullptr;
+}
+}
+
+CMedidas::CMedidas()
+    : controle(IControleVistas::controleAtual())
+{
+}
 
 CMedidas::~CMedidas()
 {
@@ -26,33 +76,37 @@ int CMedidas::tipoMedida(int ferramenta)
     }
 }
 
-void CMedidas::removerMedidaAtual()
-{
-    if (!medidaAtual)
-        return;
-    medidas.removeAll(medidaAtual);
-    delete medidaAtual;
-    medidaAtual = nullptr;
-    pontaSelecionada = 0;
-}
-
-void CMedidas::limpar()
-{
-    qDeleteAll(medidas);
-    medidas.clear();
-    medidaAtual = nullptr;
-    pontaSelecionada = 0;
-}
-
 CDesenho2d* CMedidas::novaMedida(int tipo)
 {
     auto* m = new CDesenho2d;
-    m->tipo = tipo;
-    m->cor = cor;
-    if (tipo == 17)
-        m->haste = 4;
-    medidas.append(m);
     medidaAtual = m;
+    m->cor = cor;
+    medidas.append(m);
+    if (tipo == 3)
+    {
+        const CMedidaProp padrao;
+        const CMedidaProp* s = controle && controle->estiloMedida() ? controle->estiloMedida() : &padrao;
+        m->tipo = 3;
+        m->espessura = static_cast<qint32>(s->espLinha);
+        m->haste = s->haste;
+        m->tamanhoFonte = static_cast<float>(s->tamFonte);
+        m->casasDecimais = s->casas;
+        if (!s->cores.isEmpty())
+        {
+            if (indiceEstilo > s->cores.size() - 1)
+                indiceEstilo = 0;
+            m->cor = s->cores[indiceEstilo];
+        }
+        m->sufixo = s->sufixo;
+        m->lincar = s->lincar;
+        if (m->tamanhoFonte == 0.0f)
+            m->tamanhoFonte = 11;
+        indiceEstilo = indiceEstilo + 1 < s->cores.size() ? indiceEstilo + 1 : 0;
+    }
+    else if (tipo == 17)
+    {
+        m->haste = 4;
+    }
     return m;
 }
 
@@ -77,63 +131,352 @@ void CMedidas::setPontoFinal(double x, double y, double z)
     medidaAtual->z2 = z;
 }
 
-void CMedidas::setRotuloNumero(int numero)
+void CMedidas::setGrupoVisivel(int numero)
 {
     if (medidaAtual)
         medidaAtual->grupoVisivel = QString::number(numero);
 }
 
-void CMedidas::pegarMedida(double x, double y, double z, int, int lado, double corte, vtkRenderer* ren)
+int CMedidas::pegarMedida(double x, double y, double z, int, int lado, double corte, vtkRenderer* ren)
 {
-    auto telaX = [ren](double px, double py, double pz) {
-        if (!ren)
-            return px;
-        ren->SetWorldPoint(px, py, pz, 1.0);
-        ren->WorldToDisplay();
-        return ren->GetDisplayPoint()[0];
-    };
-    const double alvo = telaX(x, y, z);
     medidaAtual = nullptr;
     pontaSelecionada = 0;
-    for (CDesenho2d* m : medidas) {
-        if (m->lado != lado || std::fabs(m->corte - corte) >= 0.01)
+    if (!ren)
+    {
+        CConjuntoCortes* conjunto = conjuntoDe(controle);
+        if (conjunto && conjunto->corteAtivo)
+            ren = conjunto->corteAtivo->getRenderizador();
+    }
+    if (!ren)
+        return 0;
+    double alvo[2];
+    paraTela(ren, x, y, z, alvo);
+    auto perto = [&](double px, double py, double pz) {
+        double d[2];
+        paraTela(ren, px, py, pz, d);
+        return std::fabs(d[0] - alvo[0]) < 5 && std::fabs(d[1] - alvo[1]) < 5;
+    };
+    for (CDesenho2d* m : medidas)
+    {
+        if (m->lado != lado || std::fabs(m->corte - corte) > 0.01)
             continue;
-        int ponta = 0;
-        if (std::fabs(telaX(m->lnkX, m->lnkY, m->lnkZ) - alvo) < 5)
-            ponta = 3;
-        if (std::fabs(telaX(m->x, m->y, m->z) - alvo) < 5)
-            ponta = 1;
-        if (std::fabs(telaX(m->x2, m->y2, m->z2) - alvo) < 5)
-            ponta = 2;
-        if (ponta) {
+        if (perto(m->lnkX, m->lnkY, m->lnkZ))
+        {
             medidaAtual = m;
-            pontaSelecionada = ponta;
+            pontaSelecionada = 3;
+        }
+        if (perto(m->x, m->y, m->z))
+        {
+            medidaAtual = m;
+            pontaSelecionada = 1;
+        }
+        if (perto(m->x2, m->y2, m->z2))
+        {
+            medidaAtual = m;
+            pontaSelecionada = 2;
         }
     }
+    return 0;
+}
+
+bool CMedidas::grupoPassa(const CDesenho2d* m) const
+{
+    if (m->grupoVisivel.isEmpty() || m->grupoVisivel == QLatin1String("0"))
+        return true;
+    CConjuntoCortes* conjunto = conjuntoDe(controle);
+    bool ok = false;
+    const int g = m->grupoVisivel.toInt(&ok);
+    return ok && conjunto && g == conjunto->grupoVisivel;
+}
+
+bool CMedidas::fasePassa(const CDesenho2d* m) const
+{
+    const int f = controle ? controle->idFaseAtual() : -1;
+    return m->fase == f || f == -1 || !(controle && controle->alternarMedidas()) || m->fase == 0;
 }
 
 void CMedidas::selecionarProxima(int lado)
 {
-    QList<CDesenho2d*> daVista;
+    CConjuntoCortes* conjunto = conjuntoDe(controle);
+    CCorte2d* vista = nullptr;
+    if (conjunto)
+        vista = lado == 1 ? conjunto->getCorteCoronal()
+                          : lado == 2 ? conjunto->getCorteSagital() : lado == 3 ? conjunto->getCorteAxial() : nullptr;
+    const double s = vista ? vista->getPosicao() : 0.0;
+    QList<CDesenho2d*> candidatos;
     for (CDesenho2d* m : medidas)
-        if (m->lado == lado)
-            daVista << m;
-    if (daVista.isEmpty()) {
-        medidaAtual = nullptr;
+        if (grupoPassa(m) && fasePassa(m) && m->lado == lado && std::fabs(m->corte - s) <= 0.1)
+            candidatos << m;
+    if (candidatos.isEmpty())
         return;
+    for (int i = 0; i < candidatos.size(); ++i)
+    {
+        if (i == candidatos.size() - 1)
+        {
+            medidaAtual = candidatos.first();
+            return;
+        }
+        if (!medidaAtual || candidatos[i] == medidaAtual)
+        {
+            medidaAtual = candidatos[i + 1];
+            return;
+        }
     }
-    const int i = daVista.indexOf(medidaAtual);
-    medidaAtual = daVista[(i + 1) % daVista.size()];
 }
 
 void CMedidas::removerMedida(int lado)
 {
-    if (!medidaAtual) {
+    if (!medidaAtual)
+    {
         for (CDesenho2d* m : medidas)
             if (m->lado == lado)
                 medidaAtual = m;
     }
     if (medidaAtual && medidaAtual->lado == lado)
-        removerMedidaAtual();
+    {
+        medidas.removeAll(medidaAtual);
+        delete medidaAtual;
+    }
     medidaAtual = nullptr;
+}
+
+void CMedidas::removerMedidaAtual()
+{
+    CConjuntoCortes* conjunto = conjuntoDe(controle);
+    CCorte2d* ativo = conjunto ? conjunto->corteAtivo : nullptr;
+    int lado = -1;
+    if (ativo)
+        lado = ativo->getDesenhos() ? ativo->getDesenhos()->getTipo() : ativo->getTipoBase();
+    removerMedida(lado);
+}
+
+void CMedidas::limpar()
+{
+    qDeleteAll(medidas);
+    medidas.clear();
+    medidaAtual = nullptr;
+    pontaSelecionada = 0;
+}
+
+QJsonArray CMedidas::toJson() const
+{
+    QJsonArray a;
+    for (const CDesenho2d* m : medidas)
+        a.append(m->toJson());
+    return a;
+}
+
+void CMedidas::desenharPino(vtkContext2D* ctx, CDesenho2d* m, double d, const double p1[2], const double p2[2])
+{
+    double c[3] = {1, 1, 1};
+    if (m->cor != 0)
+        inteiroParaRgb(m->cor, c);
+    ctx->GetPen()->SetWidth(1.5f);
+    ctx->GetPen()->SetColorF(c[0], c[1], c[2]);
+    const double psi = calcularAnguloRadianos(p1[0], p1[1], p2[0], p2[1]) + 1.57;
+    const double sigma = p1[0] > p2[0] ? -1.0 : 1.0;
+    const double ox = sigma * 2 * m->haste * d * std::cos(psi);
+    const double oy = sigma * 2 * m->haste * d * std::sin(psi);
+    linha(ctx, p2[0], p2[1], p2[0] + ox, p2[1] + oy);
+    linha(ctx, p1[0], p1[1], p1[0] + ox, p1[1] + oy);
+    linha(ctx, p2[0], p2[1], p1[0], p1[1]);
+    linha(ctx, p2[0] + ox, p2[1] + oy, p1[0] + ox, p1[1] + oy);
+}
+
+void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, double corte, int lado, double d,
+                        vtkRenderer* ren, CPerfilExibicao* perfil, const double* referencia)
+{
+    if (!ctx || !ren)
+        return;
+    vtkPen* pen = ctx->GetPen();
+    vtkTextProperty* tp = ctx->GetTextProp();
+    pen->SetOpacityF(1.0);
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    pen->SetColorF(0, 1, 0);
+    const int tamanhoFonteSalvo = tp->GetFontSize();
+
+    CVolume3d* v3d = controle ? controle->volume3d() : nullptr;
+    const bool eh3d = v3d && v3d->renderer.GetPointer() == ren;
+    const int* tam = ren->GetSize();
+    const double H = tam[1];
+    const int W = tam[0];
+    QString exportacao;
+    const int f = controle ? controle->idFaseAtual() : -1;
+    CPerfilExibicao* perfilExame = controle ? controle->perfilExibicao() : nullptr;
+    const bool capturando = perfil && perfil->capturando;
+    const bool exportando = capturando && perfil->salvarAnotacaoSep;
+    const bool exameCapturando = perfilExame && perfilExame->capturando;
+    const desenho::Conversor tela(ren);
+    const double escalaCaptura = perfil ? perfil->escala : 2;
+
+    for (CDesenho2d* m : medidas)
+    {
+        // Pins of the cross-section pane, mirrored about the height in the panoramic pane.
+        auto pinoDosCortes = [&]() {
+            if (lado == 4 && m->lado == 8 && m->tipo == 17 && referencia)
+            {
+                const double h = std::trunc(referencia[1]);
+                double q1[2], q2[2];
+                tela(m->x + ox, h - m->y + oy, m->corte, q1);
+                tela(m->x2 + ox, h - m->y2 + oy, m->corte, q2);
+                desenharPino(ctx, m, d, q1, q2);
+            }
+        };
+        if (!(eh3d || grupoPassa(m)))
+        {
+            pinoDosCortes();
+            continue;
+        }
+        const bool daVista = m->lado == lado && std::fabs(m->corte - corte) <= 0.1 && fasePassa(m);
+        if (!(daVista || (eh3d && m->fase == f && m->lado == 0)))
+        {
+            pinoDosCortes();
+            continue;
+        }
+        double p1[2], p2[2];
+        tela(m->x + ox, m->y + oy, m->z + oz, p1);
+        tela(m->x2 + ox, m->y2 + oy, m->z2 + oz, p2);
+        if (eh3d && m->tipo == 4 && m->lado == 0)
+        {
+            p1[0] = p2[0] <= W / 2 ? 20 : W - 30;
+            p1[1] = p2[1];
+        }
+        if (m == medidaAtual && !exameCapturando)
+        {
+            pen->SetColor(1, 0, 0);
+            pen->SetLineType(vtkPen::SOLID_LINE);
+            ctx->DrawRect(p1[0] + 1, p1[1] + 1, 4, 4);
+            ctx->DrawRect(p2[0] + 1, p2[1] + 1, 4, 4);
+            ctx->DrawRect(p1[0] + 1, p2[1] + 1, 4, 4);
+            ctx->DrawRect(p2[0] + 1, p1[1] + 1, 4, 4);
+            pen->SetLineType(vtkPen::SOLID_LINE);
+        }
+        double c[3] = {1, 1, 1};
+        if (m->cor != 0)
+            inteiroParaRgb(m->cor, c);
+
+        const double theta = calcularAnguloRadianos(p1[0], p1[1], p2[0], p2[1]);
+        const double sigma = p2[0] < p1[0] ? -1.0 : 1.0;
+        if (m->tipo == 2 || m->tipo == 3 || m->tipo == 4)
+        {
+            if (exportando)
+            {
+                exportacao += linhaExportacao(m->tipo, p1[0] + 1, H - p1[1] + 1, p2[0] + 1, H - p2[1] + 1, c, m->texto);
+            }
+            else
+            {
+                pen->SetWidth(static_cast<float>(m->espessura));
+                pen->SetColorF(0, 0, 0);
+                linha(ctx, p1[0], p1[1], p2[0], p2[1]);
+                pen->SetColorF(c[0], c[1], c[2]);
+                linha(ctx, p1[0] + 1, p1[1] + 1, p2[0] + 1, p2[1] + 1);
+                if (m->tipo == 3 || m->tipo == 4)
+                {
+                    const double s = capturando ? d : 1.5;
+                    // Arrow barbs leave at 10 radians (about 33 degrees off the shaft).
+                    const double delta = m->tipo == 4 ? 10.0 : 1.57;
+                    const double comp = m->tipo == 4 ? 6.0 : m->haste;
+                    const double ax = sigma * comp * s * std::cos(theta + delta);
+                    const double ay = sigma * comp * s * std::sin(theta + delta);
+                    const double bx = sigma * comp * s * std::cos(theta - delta);
+                    const double by = sigma * comp * s * std::sin(theta - delta);
+                    linha(ctx, p2[0], p2[1], p2[0] + ax, p2[1] + ay);
+                    linha(ctx, p2[0], p2[1], p2[0] + bx, p2[1] + by);
+                    if (m->tipo == 3)
+                    {
+                        linha(ctx, p1[0], p1[1], p1[0] + ax, p1[1] + ay);
+                        linha(ctx, p1[0], p1[1], p1[0] + bx, p1[1] + by);
+                        // Value label.
+                        const double F = m->tamanhoFonte;
+                        const double u = lado == 8 ? 0.9 * F * d : 0.0;
+                        const double v = lado == 8 ? 0.6 * F * d : 0.0;
+                        tp->SetColor(c[0], c[1], c[2]);
+                        tp->SetFontSize(static_cast<int>(F * d));
+                        if (m->lincar)
+                        {
+                            if (m->lnkX > 0 || m->lnkY > 0 || m->lnkZ > 0)
+                            {
+                                const bool angulo = m->sufixo.contains(QChar(0x00B0));
+                                double L[2];
+                                tela(m->lnkX + ox, m->lnkY + oy, m->lnkZ + oz, L);
+                                pen->SetLineType(angulo ? vtkPen::SOLID_LINE : vtkPen::DASH_LINE);
+                                linha(ctx, p2[0], p2[1], L[0], L[1]);
+                                pen->SetLineType(vtkPen::SOLID_LINE);
+                                double G = F;
+                                if (p2[0] < p1[0] && L[0] < p2[0])
+                                    G = -F;
+                                const double phi = calcularAnguloRadianos(p2[0], p2[1], L[0], L[1]) + 3.14;
+                                const double tau = L[0] >= p2[0] ? -1.0 : sigma;
+                                const double T[2] = {L[0] + tau * G * d * std::cos(phi) - u,
+                                                     L[1] + tau * G * d * std::sin(phi) - v};
+                                double valor;
+                                if (angulo)
+                                    valor = 180 - anguloEntreRetas(m->x, m->y, m->z, m->x2, m->y2, m->z2, m->x2, m->y2,
+                                                                   m->z2, m->lnkX, m->lnkY, m->lnkZ);
+                                else
+                                    valor = distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2);
+                                if (angulo)
+                                {
+                                    ctx->GetBrush()->SetOpacityF(0);
+                                    const double inicio = 360 - calcularAnguloGraus(p2[0], p2[1], T[0], T[1]);
+                                    if (valor > 0)
+                                        ctx->DrawArc(static_cast<float>(p2[0]), static_cast<float>(p2[1]),
+                                                     static_cast<float>(8 * d), static_cast<float>(inicio),
+                                                     static_cast<float>(inicio + valor));
+                                }
+                                QString numero = QString::number(valor, 'f', m->casasDecimais);
+                                if (CParametros::getInstancia()->idioma == QLatin1String("pt-BR"))
+                                    numero.replace('.', ',');
+                                texto(ctx, T[0], T[1], numero + m->sufixo);
+                            }
+                        }
+                        else
+                        {
+                            const double valor = distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2);
+                            const double tl = p1[0] < p2[0] ? 1.0 : -1.0;
+                            const double T[2] = {p1[0] + tl * 1.2 * F * d * std::cos(theta + 3.14) - u,
+                                                 p1[1] + tl * 1.2 * F * d * std::sin(theta + 3.14) - v};
+                            texto(ctx, T[0], T[1], QString::number(valor, 'f', m->casasDecimais) + m->sufixo);
+                        }
+                    }
+                }
+            }
+        }
+        if (m->tipo == 17)
+            desenharPino(ctx, m, d, p1, p2);
+        if (m->tipo == 3 || m->tipo == 4 || m->tipo == 7)
+        {
+            if (exportando)
+            {
+                exportacao += linhaExportacao(7, p2[0], H - p2[1], p2[0] + 1, H - p2[1] + 1, c, m->texto);
+            }
+            else
+            {
+                tp->SetColor(c[0], c[1], c[2]);
+                const double k = capturando ? escalaCaptura / 1.5 : 1.5;
+                tp->SetFontSize(static_cast<int>(k * CParametros::getInstancia()->fontMedida));
+                tp->SetFontFamilyToArial();
+                if (m->tipo == 4)
+                {
+                    if (p1[0] > p2[0])
+                        texto(ctx, p1[0] - 3 * k * m->texto.size(), p1[1] + 2 * k, m->texto);
+                    else
+                        texto(ctx, p1[0], p1[1] + 2 * k, m->texto);
+                }
+                else
+                {
+                    texto(ctx, p2[0], p2[1], m->texto);
+                }
+                if (m->tipo == 7 && !capturando)
+                    ctx->DrawEllipse(static_cast<float>(p2[0]), static_cast<float>(p2[1]), 2, 2);
+            }
+        }
+        if (m->tipo == 15)
+            ctx->DrawEllipse(static_cast<float>(p1[0]), static_cast<float>(p1[1]), 2, 2);
+        pinoDosCortes();
+    }
+
+    if (exameCapturando && perfil && perfil->salvarAnotacaoSep)
+        anexarAnotacao((exportacao + QLatin1Char('\n')).toUtf8());
+    tp->SetFontSize(tamanhoFonteSalvo);
 }

@@ -1,15 +1,25 @@
 #pragma once
-// Measurement overlay of the slice views: the measurement items placed on the views (in world
-// millimetres, with the view and slice where each was made) and which one is current.
+// Measurement overlay of the views: the measurement items placed on the slice views, the
+// panoramic window's panes and the 3-D view (lines, dimensions, arrows, texts, dots, pins),
+// kept in world millimetres with the view and slice where each was made, which one is current
+// and which of its handles was picked; and the drawing of one view's items (desenhar).
+//
+// The slice-view set owns one overlay (slice views and 3-D view), the panoramic views
+// manager another (its two panes). The study is the current one at construction.
+#include <QJsonArray>
 #include <QList>
+#include <QString>
 
 class CDesenho2d;
+class CPerfilExibicao;
+class IControleVistas;
+class vtkContext2D;
 class vtkRenderer;
 
 class CMedidas
 {
 public:
-    CMedidas() = default;
+    CMedidas();
     ~CMedidas();
     CMedidas(const CMedidas&) = delete;
     CMedidas& operator=(const CMedidas&) = delete;
@@ -18,37 +28,57 @@ public:
     // 15 -> 7, 16 -> 17; every other code -> 0.
     static int tipoMedida(int ferramenta);
 
-    // Removes and frees the current measurement; nothing when there is none.
-    void removerMedidaAtual();
-    // Removes and frees every measurement.
-    void limpar();
-
-    // Appends a new measurement of that kind and makes it current (kind 17 starts with the
-    // value 4 in its `haste`).
+    // Appends a new item of that type and makes it current. A dimension (3) takes the
+    // current measurement style: width, haste, font size (11 when the style has none),
+    // decimals, suffix, linked label and the next colour of the style's list; a pin (17)
+    // gets haste 4.
     CDesenho2d* novaMedida(int tipo);
-    // First point, kind, view kind and cross-section position of the current measurement.
+    // First point, type, view code and slice position of the current item.
     void setPontoInicial(double x, double y, double z, int tipo, int lado, double corte);
-    // Second point of the current measurement.
+    // Second point of the current item.
     void setPontoFinal(double x, double y, double z);
-    // The current measurement's visible-group text becomes the number.
-    void setRotuloNumero(int numero);
-    // Among the measurements of that view kind made at the cross-section position (within
-    // 0.01), makes current the last one whose label point, first point or second point lies
-    // within 5 pixels in display x of the point (display positions through `renderizador`;
-    // world units when it is null) and records the handle: 3 label, 1 first, 2 second (the
-    // later test wins). Otherwise no measurement is current.
-    void pegarMedida(double x, double y, double z, int naoUsado, int lado, double corte,
-                     vtkRenderer* renderizador);
-    // Makes the next measurement of that view kind current (the first after the current
-    // one, wrapping); none when the view has none.
+    // The current item's visibility group becomes the number in decimal.
+    void setGrupoVisivel(int numero);
+    // Forgets the current item, then makes current the item of view `lado` made at slice
+    // `corte` (within 0.01) whose label point, first or second point lies within 5 pixels
+    // in both display x and y of the point; the later handle and the later item win.
+    // Display points through `renderizador`, or the main renderer of the slice-view set's
+    // active view when null. Returns 0.
+    int pegarMedida(double x, double y, double z, int naoUsado, int lado, double corte,
+                    vtkRenderer* renderizador = nullptr);
+    // Makes the next item current among those visible in view `lado` at its slice (group,
+    // phase and slice rules); wraps to the first. Nothing without candidates.
     void selecionarProxima(int lado);
-    // With no current measurement, the last one of that view kind becomes current; then the
-    // current one is removed when its view kind matches, and none is current.
+    // Removes the current item when it belongs to view `lado` (with no current item, the
+    // last item of that view); no item is current afterwards in every case.
     void removerMedida(int lado);
+    // removerMedida with the view type of the slice-view set's active view.
+    void removerMedidaAtual();
+    // Removes every item.
+    void limpar();
+    // One object per item, in list order.
+    QJsonArray toJson() const;
+
+    // Draws the items of one view (see the measurement drawing): offsets added to every
+    // world point, the view's slice position and code, the drawing scale, the renderer whose
+    // display conversion is used, the display profile and the reference values (only the
+    // second is read, for the panoramic pane).
+    void desenhar(vtkContext2D* contexto, double deslocX, double deslocY, double deslocZ, double corte,
+                  int lado, double escala, vtkRenderer* renderizador, CPerfilExibicao* perfil,
+                  const double* referencia);
+    // A pin: a band of width twice the haste (times the scale) beside the segment P1-P2.
+    void desenharPino(vtkContext2D* contexto, CDesenho2d* m, double escala, const double p1[2],
+                      const double p2[2]);
+
+    // Group condition: the item's group is empty, "0" or the slice-view set's visible group.
+    bool grupoPassa(const CDesenho2d* m) const;
+    // Phase condition: same phase, no current phase, separation off, or phase 0.
+    bool fasePassa(const CDesenho2d* m) const;
 
     QList<CDesenho2d*> medidas;           // owned, in creation order
     CDesenho2d* medidaAtual = nullptr;     // an item of the list or null
-    int pontaSelecionada = 0;
+    int pontaSelecionada = 0;              // 0 none, 1 first point, 2 second point, 3 label point
     int cor = 0;                           // packed 0xRRGGBB of new items
-    int indiceEstilo = 0;
+    int indiceEstilo = 0;                  // next colour of the style's list
+    IControleVistas* controle = nullptr;   // the study at construction; not owned
 };

@@ -61,15 +61,6 @@ CVUXDesenhos::~CVUXDesenhos()
     delete inicioDadosPaciente;
 }
 
-bool CVUXDesenhos::Paint(vtkContext2D*)
-{
-    if (oculto)
-        return true;
-    if (!inicioDadosPaciente)
-        inicioDadosPaciente = new QDateTime(QDateTime::currentDateTime());
-    return true;
-}
-
 void CVUXDesenhos::setCorJanela(double r, double g, double b)
 {
     corJanela[0] = r; corJanela[1] = g; corJanela[2] = b;

@@ -26,6 +26,7 @@ class CConjuntoCortes;
 class CFiltro3d;
 class CFiltro3dPST;
 class CListaAtores;
+class CMedidaProp;
 class CObliquo;
 class CPerfilExibicao;
 class CPontos;
@@ -185,6 +186,25 @@ public:
     // Writes the landmark id and label into marked item i.
     virtual void copiarPontoParaDesenho(int i, int id, const QString& sigla) { (void)i; (void)id; (void)sigla; }
     virtual void removerPontoMarcado(int i) { (void)i; }
+
+    // ---- what the overlay painters and the measurement overlay read ----
+    // The current measurement style (medidaAtual); null when none.
+    virtual CMedidaProp* estiloMedida() { return nullptr; }
+    // The separate-measurements-by-phase switch (alternarMedidas).
+    virtual bool alternarMedidas() { return true; }
+    // The angulation mode of the slice views (angulacaoAtiva).
+    virtual bool angulacaoAtiva() { return false; }
+    // The second and third tool points (three doubles each); null when none.
+    virtual double* pontoFerramentaB() { return nullptr; }
+    virtual double* pontoFerramentaC() { return nullptr; }
+    // Patient name and referring doctor of the project record.
+    virtual QString nomePaciente() { return QString(); }
+    virtual QString indicacaoPaciente() { return QString(); }
+    // View type (the tool field) and label of marked item i.
+    virtual int vistaPontoMarcado(int i) { (void)i; return 0; }
+    virtual QString rotuloPontoMarcado(int i) { (void)i; return QString(); }
+    // A DICOM element's value text of the study ("gggg,eeee"); empty when absent.
+    virtual QString valorDicom(const QString& tag) { (void)tag; return QString(); }
 
     // ---- main window (IEventListener operations forwarded by the controller) ----
     virtual void showMessage(const QString& texto, const QString& chave, const QString& parametro)

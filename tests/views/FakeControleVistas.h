@@ -5,6 +5,7 @@
 #include "persistence/CPerfilExibicao.h"
 #include "views/IControleVistas.h"
 
+#include <QMap>
 #include <QStringList>
 #include <array>
 #include <map>
@@ -72,6 +73,26 @@ public:
     void setIdPontoMarcado(int i, int id) override { itens[i].id = id; }
     void setPontoFinalMarcado(int i, double x, double y, double z, int tipo) override;
     int novoPontoMarcado(int tipoVista) override;
+    int vistaPontoMarcado(int i) override { return itens[i].vista; }
+    QString rotuloPontoMarcado(int i) override { return itens[i].rotulo; }
+    CMedidaProp* estiloMedida() override { return estilo; }
+    bool alternarMedidas() override { return alternarMedidas_; }
+    bool angulacaoAtiva() override { return angulacaoAtiva_; }
+    double* pontoFerramentaA() override { return pontoA; }
+    double* pontoFerramentaB() override { return pontoB; }
+    double* pontoFerramentaC() override { return pontoC; }
+    QString nomePaciente() override { return paciente; }
+    QString indicacaoPaciente() override { return indicacao; }
+    QString valorDicom(const QString& tag) override { return dicom.value(tag); }
+    CMedidaProp* estilo = nullptr;          // not owned
+    bool alternarMedidas_ = true;
+    bool angulacaoAtiva_ = false;
+    double pontoA[3] = {0, 0, 0};
+    double pontoB[3] = {0, 0, 0};
+    double pontoC[3] = {0, 0, 0};
+    QString paciente;
+    QString indicacao;
+    QMap<QString, QString> dicom;
     int idFaseAtual() override { return faseAtual; }
     void setModificado(bool m) override { modificado = m; }
     int procurarElemento(const QString& nome) override { return nomes.indexOf(nome); }

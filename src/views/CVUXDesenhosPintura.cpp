@@ -1,0 +1,826 @@
+// The paint operation of the slice-view overlay painter: its layers in order (texts and
+// readouts, orientation letter, border, tool points, crop box, reference line, guide lines,
+// rulers, landmarks and drawing items, measurements, element curves and canal marks,
+// curve-editing markers), each switched by the study's display profile.
+#include "CVUXDesenhos.h"
+
+#include "CCaixaRecorte.h"
+#include "CConjuntoCortes.h"
+#include "CCorte2d.h"
+#include "CMedidas.h"
+#include "DesenhoContexto.h"
+#include "IControleVistas.h"
+#include "ITradutor.h"
+#include "app/CParametros.h"
+#include "exam/CAtor.h"
+#include "exam/CListaAtores.h"
+#include "exam/Geometria.h"
+#include "persistence/CItemTemplate.h"
+#include "persistence/CPerfilExibicao.h"
+#include "persistence/CPontos.h"
+#include "persistence/CTemplate.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <cmath>
+#include <vtkBrush.h>
+#include <vtkCamera.h>
+#include <vtkContext2D.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPen.h>
+#include <vtkPlane.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkProp3D.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkStdString.h>
+#include <vtkTextProperty.h>
+#include <vtkTubeFilter.h>
+
+namespace
+{
+using desenho::circulo;
+using desenho::linha;
+using desenho::texto;
+
+void corPen(vtkContext2D* ctx, const double c[3], double alfa)
+{
+    ctx->GetPen()->SetColorF(c[0], c[1], c[2], alfa);
+}
+
+void corPen(vtkContext2D* ctx, const QColor& c)
+{
+    ctx->GetPen()->SetColorF(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+// Position of the slice as the overlay writes it: one decimal, "12.0" as "12 ", comma.
+QString textoPosicao(double posicao)
+{
+    QString t = QString::number(posicao, 'f', 1);
+    t.replace(QLatin1String(".0"), QLatin1String(" "));
+    t.replace('.', ',');
+    return t;
+}
+
+// Density readout at the cursor; empty outside the volume or for other scalar types.
+QString textoDensidade(vtkImageData* img, const double cursor[3])
+{
+    if (!img)
+        return QString();
+    const double* o = img->GetOrigin();
+    const double passo = img->GetSpacing()[1];
+    if (!(passo > 0))
+        return QString();
+    int ext[6];
+    img->GetExtent(ext);
+    int idx[3];
+    for (int k = 0; k < 3; ++k)
+        idx[k] = static_cast<int>((cursor[k] - o[k]) / passo);
+    auto dentro = [&](int i, int j, int k) {
+        return i >= ext[0] && i <= ext[1] && j >= ext[2] && j <= ext[3] && k >= ext[4] && k <= ext[5];
+    };
+    if (!dentro(idx[0], idx[1], idx[2]))
+        return QString();
+    const QString rotulo = textoIdioma(QStringLiteral("Densidade"), QStringLiteral("Density"));
+    const int tipo = img->GetScalarType();
+    if (tipo == VTK_SHORT)
+    {
+        const short v = *static_cast<short*>(img->GetScalarPointer(idx[0], idx[1], idx[2]));
+        double soma = 0;
+        bool fora = false;
+        for (int k = -1; k <= 1; ++k)
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                {
+                    if (!dentro(idx[0] + i, idx[1] + j, idx[2] + k))
+                    {
+                        fora = true;
+                        continue;
+                    }
+                    soma += *static_cast<short*>(img->GetScalarPointer(idx[0] + i, idx[1] + j, idx[2] + k));
+                }
+        const double media = fora ? std::nan("") : soma / 27.0;
+        return QStringLiteral(" %3 : %1 avg2: %2").arg(v).arg(QString::number(media, 'g', 6), rotulo);
+    }
+    if (tipo == VTK_DOUBLE)
+    {
+        const double v = *static_cast<double*>(img->GetScalarPointer(idx[0], idx[1], idx[2]));
+        return QStringLiteral(" %2 : %1 ").arg(QString::number(v, 'g', 6), rotulo);
+    }
+    return QString();
+}
+}
+
+bool CVUXDesenhos::Paint(vtkContext2D* ctx)
+{
+    IControleVistas* c = controle;
+    CConjuntoCortes* conjunto = c ? c->conjuntoCortes() : nullptr;
+    CPerfilExibicao* perfil = c ? c->perfilExibicao() : nullptr;
+    vtkRenderer* ren = corte ? corte->getRenderizador() : nullptr;
+    if (!ctx || !c || !conjunto || !perfil || !ren || !ren->GetRenderWindow())
+        return true;
+    // 1. Suspended overlays.
+    if (perfil->ocultarDesenho3d)
+        return true;
+    // 3. Overlay hidden by the user.
+    if (oculto)
+        return true;
+
+    CParametros* par = CParametros::getInstancia();
+    vtkPen* pen = ctx->GetPen();
+    vtkBrush* brush = ctx->GetBrush();
+    vtkTextProperty* tp = ctx->GetTextProp();
+
+    // Values of this paint.
+    const bool captura = perfil->capturando;
+    const double b = captura ? perfil->escala : 1.0;
+    vtkCamera* camera = ren->GetActiveCamera();
+    const double escalaParalela = camera->GetParallelScale();
+    const double V = captura ? perfil->escala : (escalaParalela > 0 ? 100.0 / escalaParalela : 1.0);
+    double cursor[3];
+    conjunto->getPosicaoCortes(cursor);
+    const int* tamanho = ren->GetRenderWindow()->GetSize();
+    const double largura = tamanho[0];
+    const double altura = tamanho[1];
+    CCorte2d* ativo = conjunto->corteAtivo;
+    const bool pequena = perfil->mprPequena && ativo && ativo->getDesenhos() && ativo->getDesenhos()->getTipo() == tipo;
+    const int ferramenta = conjunto->getFerramenta();
+    const double* lim = c->limites();
+    const double xmax = lim[1], ymax = lim[3], zmax = lim[5];
+    const int gap = perfil->distanciaCentro;
+    const bool espelhado = corte->isEspelhado();
+    // World points to display points (what the TradutorReal translators give, with the
+    // camera matrices taken once for the paint).
+    const desenho::Conversor T(ren);
+    double saida[3];
+    auto T1 = [&](double a, double bb, double p[2]) {
+        tradutor1->traduzir(ren, a, bb, 0, saida);
+        p[0] = saida[0];
+        p[1] = saida[1];
+    };
+    auto T2 = [&](double a, double bb, double p[2]) {
+        tradutor2->traduzir(ren, a, bb, 0, saida);
+        p[0] = saida[0];
+        p[1] = saida[1];
+    };
+
+    if (!inicioDadosPaciente)
+        inicioDadosPaciente = new QDateTime(QDateTime::currentDateTime());
+
+    // 4. Text property and pen.
+    tp->SetFontFamilyToArial();
+    tp->SetJustificationToCentered();
+    tp->SetVerticalJustificationToCentered();
+    tp->SetFontSize(static_cast<int>(20 * b));
+    tp->SetOrientation(0);
+    pen->SetColorF(1, 1, 1);
+    pen->SetLineType(vtkPen::SOLID_LINE);
+
+    // Layer 1: text block.
+    if (perfil->numero)
+    {
+        tp->SetFontSize(static_cast<int>(12 * b));
+        QString posicao;
+        if (tipo < 4)
+        {
+            if (ferramenta == 6 && !captura && conjunto->pontoAtual)
+            {
+                tp->SetJustificationToLeft();
+                texto(ctx, 30, altura - 10, conjunto->pontoAtual->nomeTexto());
+                tp->SetJustificationToCentered();
+            }
+            if (inicioDadosPaciente->msecsTo(QDateTime::currentDateTime()) < 15000 && !par->modoAnonimo)
+            {
+                const bool pt = par->idioma == QLatin1String("pt-br");
+                const QString l1 = pt ? QStringLiteral("Paciente : %1") : QStringLiteral("Patient : %1");
+                const QString l2 = pt ? QStringLiteral("Indicacao : %1") : QStringLiteral("Doctor : %1");
+                tp->SetFontFamilyToCourier();
+                texto(ctx, largura / 2, altura - 10, l1.arg(c->nomePaciente()));
+                texto(ctx, largura / 2, altura - 27, l2.arg(c->indicacaoPaciente()));
+                if (textoKv.isEmpty())
+                {
+                    textoKv = QStringLiteral("%1 kV").arg(c->valorDicom("0018,0060"));
+                    textoMa = QStringLiteral("%1 mA").arg(c->valorDicom("0018,1151"));
+                    textoEspessura = QStringLiteral("Thickness : %1 mm").arg(c->valorDicom("0018,0050"));
+                    textoLinhasColunas = QStringLiteral("R/C : %1x%2").arg(c->valorDicom("0028,0010"),
+                                                                          c->valorDicom("0028,0011"));
+                    textoFabricante = c->valorDicom("0008,0070");
+                    textoModelo = c->valorDicom("0008,1090");
+                }
+                tp->SetJustificationToLeft();
+                texto(ctx, 30, 61, textoKv);
+                texto(ctx, 30, 44, textoMa);
+                texto(ctx, 30, 27, textoEspessura);
+                texto(ctx, 30, 10, textoLinhasColunas);
+                tp->SetJustificationToRight();
+                texto(ctx, largura - 30, 27, textoFabricante);
+                texto(ctx, largura - 30, 10, textoModelo);
+                tp->SetJustificationToCentered();
+                tp->SetFontFamilyToArial();
+            }
+            posicao = textoPosicao(corte->getPosicao());
+        }
+        pen->SetColorF(1, 1, 1);
+        brush->SetColorF(0, 0, 0);
+        tp->SetColor(1, 1, 1);
+        if (!posicao.isEmpty())
+            texto(ctx, espelhado ? 40 * b : largura - 20 * b, altura - 10 * b, posicao);
+        if (perfil->modoInformacao > 0)
+        {
+            QString leitura;
+            switch (perfil->modoInformacao)
+            {
+            case 1: leitura = textoDensidade(c->getImagemAtual(), cursor); break;
+            case 2: leitura = QStringLiteral(" Zoom : %1 ").arg(QString::number(V, 'g', 6)); break;
+            case 3:
+                leitura = QStringLiteral(" %2 : %1 ")
+                              .arg(QString::number(corte->getAnguloReferencia(), 'g', 6),
+                                   textoIdioma(QStringLiteral("Angulo"), QStringLiteral("Angle")));
+                break;
+            default: break;
+            }
+            tp->SetFontSize(static_cast<int>(12 * b));
+            tp->SetFontFamilyToCourier();
+            tp->SetJustificationToLeft();
+            texto(ctx, 20, altura - 10 * b, leitura);
+            tp->SetJustificationToCentered();
+            tp->SetFontFamilyToArial();
+        }
+    }
+
+    // Layer 2: orientation letter.
+    if (perfil->legenda)
+    {
+        tp->SetFontSize(static_cast<int>(12 * b));
+        pen->SetColorF(1, 1, 1);
+        brush->SetColorF(0, 0, 0);
+        tp->SetColor(1, 1, 1);
+        texto(ctx, espelhado ? 40 * b : largura - 20 * b, altura - 25 * b, *letraOrientacao);
+    }
+
+    // Layer 3: border.
+    brush->SetColorF(corJanela[0], corJanela[1], corJanela[2]);
+    pen->SetColorF(corJanela2[0], corJanela2[1], corJanela2[2]);
+    if (perfil->borda && !captura)
+    {
+        brush->SetOpacityF(0);
+        pen->SetColorF(corJanela[0], corJanela[1], corJanela[2], 1);
+        pen->SetLineType(vtkPen::SOLID_LINE);
+        pen->SetWidth(static_cast<float>(par->espLinha));
+        ctx->DrawRect(1, 1, static_cast<float>(largura - 2), static_cast<float>(altura - 2));
+    }
+    brush->SetOpacityF(1);
+
+    // Layer 4: tool point A.
+    if (ativo == corte)
+    {
+        const double* a = c->pontoFerramentaA();
+        if (a && a[0] + a[1] + a[2] != 0)
+        {
+            double p[2];
+            T(a[0], a[1], a[2], p);
+            circulo(ctx, p[0], p[1], 5);
+        }
+    }
+
+    // Layer 5: crop-box rectangle.
+    if (!captura && tipo < 5 && c->fatiado() && ferramenta != 4 && c->eixoFatia() == 0 && conjunto->caixaRecorte)
+    {
+        double mn[2], mx[2];
+        if (c->tipoAngulacao() == 2)
+        {
+            retanguloCaixa(mn, mx);
+        }
+        else
+        {
+            const CCaixaRecorte* k = conjunto->caixaRecorte;
+            T(k->x1, k->y1, k->z1, mn);
+            T(k->x2, k->y2, k->z2, mx);
+        }
+        pen->SetColorF(1, 0.5, 0.5);
+        pen->SetLineType(vtkPen::DASH_LINE);
+        brush->SetColorF(0.8, 0.8, 1, 0);
+        ctx->DrawRect(static_cast<float>(mn[0]), static_cast<float>(mn[1]), static_cast<float>(mx[0] - mn[0]),
+                      static_cast<float>(mx[1] - mn[1]));
+        circulo(ctx, (mn[0] + mx[0]) / 2, (mn[1] + mx[1]) / 2, 2);
+    }
+
+    // Layer 6: reference line and angle guides.
+    const int tipoAngulacao = c->tipoAngulacao();
+    if (tipo < 4 && c->angulacaoAtiva() && perfil->guiasAngulo && perfil->guias)
+    {
+        double A[2], B[2];
+        T(pontoReferencia1[0], pontoReferencia1[1], pontoReferencia1[2], A);
+        T(pontoReferencia2[0], pontoReferencia2[1], pontoReferencia2[2], B);
+        const double dx = B[0] - A[0], dy = B[1] - A[1];
+        const double k = std::fabs(dx) > 0 ? gap / std::fabs(dx) : 0.0;
+        const int tracejado = tipoAngulacao == 2 ? vtkPen::SOLID_LINE : vtkPen::DASH_LINE;
+        corPen(ctx, corLinhaHorizontal, 0.5);
+        pen->SetLineType(tracejado);
+        brush->SetColorF(0.8, 0.8, 1, 0.5);
+        if (!pequena)
+        {
+            linha(ctx, B[0] - k * dx, B[1] - k * dy, A[0] - 10 * dx, A[1] - 10 * dy);
+            linha(ctx, B[0] + k * dx, B[1] + k * dy, B[0] + 10 * dx, B[1] + 10 * dy);
+            if (perfil->guiasFinas && tipoAngulacao == 2)
+            {
+                corPen(ctx, corLinhaHorizontal, 0.25);
+                linha(ctx, B[0], B[1], A[0] - 10 * dx, A[1] - 10 * dy);
+                linha(ctx, B[0], B[1], B[0] + 10 * dx, B[1] + 10 * dy);
+                corPen(ctx, corLinhaHorizontal, 0.5);
+            }
+        }
+        linhaReferencia1[0] = A[0] - 10 * dx;
+        linhaReferencia1[1] = A[1] - 10 * dy;
+        linhaReferencia1[2] = A[0] + 10 * dx;
+        linhaReferencia1[3] = A[1] + 10 * dy;
+        pen->SetLineType(vtkPen::SOLID_LINE);
+        if (tipoAngulacao != 2 && !pequena)
+        {
+            linha(ctx, B[0] - gap, B[1], 0, B[1]);
+            linha(ctx, B[0] + gap, B[1], 5000, B[1]);
+        }
+        corPen(ctx, corLinhaVertical, 0.5);
+        pen->SetLineType(tracejado);
+        if (!pequena)
+        {
+            linha(ctx, B[0] - k * dy, B[1] + k * dx, B[0] - 10 * dy, B[1] + 10 * dx);
+            linha(ctx, B[0] + k * dy, B[1] - k * dx, B[0] + 10 * dy, B[1] - 10 * dx);
+            if (perfil->guiasFinas && tipoAngulacao == 2)
+            {
+                corPen(ctx, corLinhaVertical, 0.25);
+                linha(ctx, B[0], B[1], B[0] - 10 * dy, B[1] + 10 * dx);
+                linha(ctx, B[0], B[1], B[0] + 10 * dy, B[1] - 10 * dx);
+                corPen(ctx, corLinhaVertical, 0.5);
+            }
+        }
+        linhaReferencia2[0] = B[0] - 10 * dy;
+        linhaReferencia2[1] = B[1] + 10 * dx;
+        linhaReferencia2[2] = B[0] + 10 * dy;
+        linhaReferencia2[3] = B[1] - 10 * dx;
+        pen->SetLineType(vtkPen::SOLID_LINE);
+        if (tipoAngulacao != 2 && !pequena)
+        {
+            linha(ctx, B[0], B[1] - gap, B[0], 0);
+            linha(ctx, B[0], B[1] + gap, B[0], 5000);
+        }
+        if (perfil->pontinho)
+            circulo(ctx, B[0], B[1], 1);
+        const double m = std::max(std::fabs(dx), std::fabs(dy));
+        if (m > 0)
+        {
+            const double hx = 0.4 * largura * dx / m, hy = 0.4 * largura * dy / m;
+            circulo(ctx, B[0] - hx, B[1] - hy, 3);
+            circulo(ctx, B[0] + hx, B[1] + hy, 3);
+        }
+    }
+
+    // Layer 7: two-point tool line.
+    if ((ferramenta == 9 || ferramenta == 10) && ativo && ativo->getCodigo() == corte->getCodigo())
+    {
+        const double* pb = c->pontoFerramentaB();
+        const double* pc = c->pontoFerramentaC();
+        if (pb && pc)
+        {
+            double P[2], Q[2];
+            T(pb[0], pb[1], pb[2], P);
+            T(pc[0], pc[1], pc[2], Q);
+            pen->SetColorF(1, 0.5, 0.5);
+            pen->SetLineType(vtkPen::DASH_LINE);
+            brush->SetColorF(0.8, 0.8, 1, 0.5);
+            linha(ctx, P[0], P[1], Q[0], Q[1]);
+            circulo(ctx, Q[0], Q[1], 2);
+            circulo(ctx, P[0], P[1], 2);
+            if (ferramenta == 9)
+            {
+                tp->SetColor(0, 1, 0);
+                const double dist = std::hypot(pb[0] - pc[0], pb[2] - pc[2]);
+                texto(ctx, Q[0], Q[1], QString::number(dist, 'f', 2));
+            }
+        }
+    }
+
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    pen->SetOpacityF(captura ? 1.0 : 0.75);
+    pen->SetWidth(static_cast<float>(par->espLinha));
+
+    // Layer 8: guide lines of the other slices.
+    if (perfil->guias)
+    {
+        double C[2];
+        T(cursor[0], cursor[1], cursor[2], C);
+        if (!pequena && tipo < 4 && !c->angulacaoAtiva())
+        {
+            if (tipo >= 1 && tipo <= 3 && perfil->guiasFinas)
+            {
+                double a[2], bb[2];
+                auto guia = [&](const double* cor, double x1, double y1, double z1, double x2, double y2, double z2) {
+                    T(x1, y1, z1, a);
+                    T(x2, y2, z2, bb);
+                    corPen(ctx, cor, 0.25);
+                    linha(ctx, a[0], a[1], bb[0], bb[1]);
+                };
+                if (tipo == 3)
+                {
+                    guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
+                    guia(corLinhaVertical, cursor[0], 0, cursor[2], cursor[0], ymax, cursor[2]);
+                }
+                else if (tipo == 1)
+                {
+                    guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
+                    guia(corLinhaVertical, cursor[0], cursor[1], 0, cursor[0], cursor[1], zmax);
+                }
+                else
+                {
+                    guia(corLinhaHorizontal, cursor[0], 0, cursor[2], cursor[0], ymax, cursor[2]);
+                    guia(corLinhaVertical, cursor[0], cursor[1], 0, cursor[0], cursor[1], zmax);
+                }
+            }
+            corPen(ctx, corJanela2, pen->GetColorObject().GetAlpha() / 255.0);
+            if (perfil->pontinho)
+                circulo(ctx, C[0], C[1], 1);
+            corPen(ctx, corLinhaHorizontal, 0.75);
+            linha(ctx, 0, C[1], C[0] - gap, C[1]);
+            linha(ctx, C[0] + gap, C[1], 5000, C[1]);
+            linhaReferencia1[0] = 0;
+            linhaReferencia1[1] = C[1];
+            linhaReferencia1[2] = 5000;
+            linhaReferencia1[3] = C[1];
+            corPen(ctx, corLinhaVertical, 0.75);
+            linha(ctx, C[0], 0, C[0], C[1] - gap);
+            linha(ctx, C[0], C[1] + gap, C[0], 5000);
+            linhaReferencia2[0] = C[0];
+            linhaReferencia2[1] = 0;
+            linhaReferencia2[2] = C[0];
+            linhaReferencia2[3] = 5000;
+        }
+        else if (pequena && tipoAngulacao != 2 && tipo < 4)
+        {
+            corPen(ctx, corLinhaHorizontal, 0.75);
+            linha(ctx, 0, C[1], 40, C[1]);
+            linha(ctx, largura - 40, C[1], largura, C[1]);
+            corPen(ctx, corLinhaVertical, 0.75);
+            linha(ctx, C[0], 0, C[0], 40);
+            linha(ctx, C[0], altura - 40, C[0], altura);
+        }
+    }
+
+    // Layer 9: rulers.
+    if (perfil->regua && tipo != 8)
+    {
+        if (!perfil->reguaMM)
+        {
+            // Centred scale: eleven ticks a fixed number of millimetres apart on each axis.
+            double Hc = escalaParalela;
+            if (!camera->GetParallelProjection())
+                Hc = 2 * camera->GetDistance() * std::tan(camera->GetViewAngle() * vtkMath::Pi() / 360.0);
+            const double s = altura > 0 ? 2 * Hc / altura : 1.0;
+            for (int i = -5; i <= 5; ++i)
+            {
+                const double o = i / s;
+                const double f = i % 10 == 0 ? 0.75 : (i % 5 == 0 ? 0.5 : 0.25);
+                const double L = f * perfil->escala / s + 10;
+                corPen(ctx, par->corRegua);
+                linha(ctx, largura / 2 + o, 5, largura / 2 + o, L);
+                linha(ctx, 5, altura / 2 + o, L, altura / 2 + o);
+                pen->SetColorF(0, 0, 0);
+                linha(ctx, largura / 2 + o + 1, 5, largura / 2 + o + 1, L);
+                linha(ctx, 5, altura / 2 + o + 1, L, altura / 2 + o + 1);
+            }
+        }
+        else
+        {
+            pen->SetOpacityF(1);
+            pen->SetLineType(vtkPen::SOLID_LINE);
+            const QColor& cn = par->corNumeroRegua;
+            tp->SetColor(cn.redF(), cn.greenF(), cn.blueF());
+            tp->SetFontSize(static_cast<int>(10 * b));
+            tp->SetShadow(1);
+            const double maior = std::max(xmax, std::max(ymax, zmax));
+            for (int i = 0; i <= maior; ++i)
+            {
+                const int fator = i % 10 == 0 ? 3 : (i % 5 == 0 ? 2 : 1);
+                const QString rotulo = i % 10 == 0 ? QString::number(i) : QString();
+                const double L = perfil->escala * fator;
+                double P[2], Q[2];
+                if (i < extensaoHorizontal)
+                {
+                    corPen(ctx, par->corRegua);
+                    T1(i, 0, P);
+                    T2(i, L, Q);
+                    linha(ctx, P[0], 0, Q[0], 3 * L);
+                    if (!rotulo.isEmpty())
+                        texto(ctx, P[0], 4 * L, rotulo);
+                    pen->SetColorF(0, 0, 0);
+                    linha(ctx, P[0] + 1, 0, Q[0] + 1, 3 * L);
+                }
+                if (i < extensaoVertical)
+                {
+                    corPen(ctx, par->corRegua);
+                    T1(0, i, P);
+                    T2(L, i, Q);
+                    linha(ctx, 0, P[1], 3 * L, Q[1]);
+                    if (!rotulo.isEmpty())
+                        texto(ctx, 4 * L, P[1], rotulo);
+                    pen->SetColorF(0, 0, 0);
+                    linha(ctx, 0, P[1] + 1, 3 * L, Q[1] + 1);
+                }
+            }
+        }
+    }
+
+    // Layer 10: landmarks, drawing items and measurements.
+    if (tipo < 4 || tipo == 8 || tipo == 500)
+    {
+        pen->SetOpacityF(1);
+        pen->SetLineType(vtkPen::SOLID_LINE);
+        pen->SetColorF(1, 1, 1);
+        tp->SetColor(1, 1, 1);
+        tp->SetFontSize(static_cast<int>(10 * b));
+        tp->SetShadow(1);
+        if (perfil->medidas)
+        {
+            if (captura)
+                tp->SetFontSize(6 * perfil->escala);
+            const int n = c->qtdPontosMarcados();
+            const int atual = conjunto->indiceDesenhoAtual;
+            const int fase = c->idFaseAtual();
+            const double posicao = corte->getPosicao();
+            desenho::Pontos pontos;
+            for (int i = 0; i < n; ++i)
+            {
+                const int t = c->tipoPontoMarcado(i);
+                const double* p1 = c->pontoMarcado1(i);
+                const double* p2 = c->pontoMarcado2(i);
+                if (!p1 || !p2)
+                    continue;
+                if (t == 6)
+                {
+                    if (!(perfil->todosPontos || (i == atual && ferramenta == 6)))
+                        continue;
+                    double Q[2];
+                    T(p2[0], p2[1], p2[2], Q);
+                    const double cor[3] = {p1[0] > xmax / 2 ? 1.0 : 0.5, p1[1] > ymax / 2 ? 1.0 : 0.5,
+                                           p1[2] > zmax / 2 ? 1.0 : 0.5};
+                    pontos.adicionar(Q[0], Q[1], cor[0], cor[1], cor[2]);
+                    if (i == atual && perfil->numero)
+                        texto(ctx, Q[0] + 25, Q[1] + 25, c->rotuloPontoMarcado(i));
+                    continue;
+                }
+                if (c->vistaPontoMarcado(i) != tipo)
+                    continue;
+                // Item drawing.
+                pen->SetLineType(t == 11 || t == 12 ? vtkPen::DASH_LINE : vtkPen::SOLID_LINE);
+                bool noCorte = true;
+                switch (tipo)
+                {
+                case 3: noCorte = std::fabs(p1[2] - posicao) < 0.25; break;
+                case 1: noCorte = std::fabs(p1[1] - posicao) < 0.25; break;
+                case 2: noCorte = std::fabs(p1[0] - posicao) < 0.25; break;
+                default: break;
+                }
+                double P[2], Q[2];
+                T(p1[0], p1[1], p1[2], P);
+                T(p2[0], p2[1], p2[2], Q);
+                if (!(noCorte || t == 11 || t == 12))
+                    continue;
+                if (i == atual)
+                    pen->SetColorF(1, 1, 1);
+                else
+                    pen->SetColorF(0, 1, 0);
+                const bool daFase = c->idPontoMarcado(i) == fase;
+                if (t == 14)
+                {
+                    ctx->DrawRect(static_cast<float>(P[0]), static_cast<float>(P[1]), static_cast<float>(Q[0] - P[0]),
+                                  static_cast<float>(Q[1] - P[1]));
+                }
+                else if (t == 11 || t == 12)
+                {
+                    const bool borda = (P[1] >= 0 && P[1] <= 6) || (P[0] >= 0 && P[0] <= 6) ||
+                                       (t == 11 && P[1] >= altura - 6 && P[1] <= altura) ||
+                                       (t == 12 && P[0] >= largura - 6 && P[0] <= largura);
+                    if (borda)
+                        pen->SetColorF(1, 0, 0);
+                    linha(ctx, P[0], P[1], Q[0], Q[1]);
+                }
+                else if (t != 6 && daFase)
+                {
+                    linha(ctx, P[0], P[1], Q[0], Q[1]);
+                }
+                if (t == 5 && daFase)
+                {
+                    const double a = calcularAnguloRadianos(P[0], P[1], Q[0], Q[1]);
+                    double sA, sB;
+                    if (P[0] != Q[0])
+                        sA = sB = P[0] >= Q[0] ? -1.0 : 1.0;
+                    else if (P[1] < Q[1])
+                        sA = 1, sB = -1;
+                    else if (P[1] > Q[1])
+                        sA = -1, sB = 1;
+                    else
+                        sA = sB = -1;
+                    // The barbs leave at 10 radians from the shaft, as the stored drawings show.
+                    linha(ctx, Q[0], Q[1], Q[0] + 12 * sA * std::cos(a + 10), Q[1] + 12 * sA * std::sin(a + 10));
+                    linha(ctx, Q[0], Q[1], Q[0] + 12 * sB * std::cos(a - 10), Q[1] + 12 * sB * std::sin(a - 10));
+                }
+                if (t == 1 && daFase)
+                {
+                    const double dist = distancia2d(p1[0], p1[1], p2[0], p2[1]);
+                    double g = 360 - calcularAnguloGraus(P[0], P[1], Q[0], Q[1]);
+                    if (g > 90 && g < 180)
+                        g += 180;
+                    else if (g > 180 && g < 270)
+                        g -= 180;
+                    tp->SetColor(0, 1, 0);
+                    tp->SetOrientation(g);
+                    texto(ctx, Q[0] + 5, Q[1] + 5, QString::number(dist, 'f', 2));
+                    tp->SetOrientation(0);
+                    tp->SetColor(1, 1, 1);
+                }
+            }
+            pontos.desenhar(ctx, 1);
+            tp->SetOrientation(0);
+            if (conjunto->medidas)
+                conjunto->medidas->desenhar(ctx, 0, 0, 0, posicao, tipo, V, ren, perfil, c->limites());
+        }
+        tp->SetOrientation(0);
+        tp->SetColor(1, 1, 1);
+    }
+
+    // Layers 11 to 13: scene elements.
+    CListaAtores* lista = c->listaAtores();
+    if (lista)
+    {
+        const int vista = corte->getCodigo();
+        tp->SetFontSize(static_cast<int>(12 * b));
+        for (int i = 0; i < lista->size(); ++i)
+        {
+            CAtor* e = lista->at(i);
+            if (!e || !e->curva || e->status != 0 || e->lado != vista || !e->mostraMedida ||
+                !e->curva->itens || e->curva->itens->isEmpty())
+                continue;
+            const CItemTemplate* u = e->curva->itens->last();
+            double P[2];
+            T(u->x, u->y, u->z, P);
+            const QString t = e->curva->fechado
+                                  ? QStringLiteral("%1mm2").arg(QString::number(lista->calcularAreaCurva(i), 'f', 1))
+                                  : QStringLiteral("%1mm").arg(QString::number(lista->comprimentoCurva(i), 'f', 1));
+            texto(ctx, P[0] + 20, P[1] + 20, t);
+        }
+        if (tipo != 500)
+        {
+            vtkPlane* plano = corte->getPlano();
+            for (int i = 0; i < lista->size(); ++i)
+            {
+                CAtor* e = lista->at(i);
+                if (!e)
+                    continue;
+                if (!captura && e->imagem && e->lado == vista)
+                {
+                    double P[2];
+                    const double* pos = e->imagem->GetPosition();
+                    T(pos[0], pos[1], pos[2], P);
+                    circulo(ctx, P[0], P[1], 2);
+                }
+                if (e->curva && !e->curva->fechado && e->status == 0 && e->lado == vista && e->nome &&
+                    e->nome->toLower().contains(QLatin1String("arco")) && e->curva->itens &&
+                    !e->curva->itens->isEmpty())
+                {
+                    const int x0 = static_cast<int>(e->curva->itens->first()->x);
+                    int mx = x0, my = static_cast<int>(e->curva->itens->first()->y);
+                    for (const CItemTemplate* it : *e->curva->itens)
+                    {
+                        mx = std::max(mx, static_cast<int>(it->x));
+                        my = std::max(my, static_cast<int>(it->y));
+                    }
+                    const int xm = (mx + x0) / 2;
+                    double P[2], Q[2];
+                    T(xm, my, 0, P);
+                    T(xm, my + 5, 0, Q);
+                    linha(ctx, P[0], P[1], Q[0], Q[1]);
+                }
+                if (e->tubo && perfil->canalMandibular && e->status == 0 && plano)
+                {
+                    brush->SetOpacityF(1);
+                    vtkNew<vtkPolyData> amostras;
+                    if (lista->amostrarCurva(e, amostras))
+                    {
+                        double cor[3];
+                        inteiroParaRgb(e->cor, cor);
+                        vtkPoints* pts = amostras->GetPoints();
+                        const double raio = (captura ? 4 * V : 2 * V) * e->espessura;
+                        for (vtkIdType k = 0; pts && k < pts->GetNumberOfPoints(); ++k)
+                        {
+                            double q[3];
+                            pts->GetPoint(k, q);
+                            const double dist = std::fabs(plano->EvaluateFunction(q));
+                            if (dist >= 1)
+                                continue;
+                            const double alfa = (1 - dist) * e->opacidade;
+                            pen->SetColorF(cor[0], cor[1], cor[2], alfa);
+                            brush->SetColorF(cor[0], cor[1], cor[2], alfa);
+                            double P[2];
+                            T(q[0], q[1], q[2], P);
+                            circulo(ctx, P[0], P[1], raio);
+                        }
+                    }
+                    brush->SetOpacityF(0);
+                    pen->SetOpacityF(1);
+                }
+                if (e->tubo && e->curva && plano && !e->selCurva.isEmpty())
+                {
+                    const double total = lista->comprimentoCurva(i);
+                    const QString fonte = par->lerValor(QStringLiteral("FonteEndo"));
+                    const QString dist = par->lerValor(QStringLiteral("DistanciaEndo"));
+                    const int tamFonte = tp->GetFontSize();
+                    tp->SetFontSize(static_cast<int>((fonte.isEmpty() ? 6 : fonte.toInt()) * V));
+                    const double distancia = dist.isEmpty() ? 35 : dist.toInt();
+                    const double r0 = e->selCurva.first();
+                    for (double r : e->selCurva)
+                    {
+                        double q[3];
+                        if (!lista->pontoNaCurva(e, total - r, q) || std::fabs(plano->EvaluateFunction(q)) >= 1)
+                            continue;
+                        double P[2];
+                        T(q[0], q[1], q[2], P);
+                        pen->SetLineType(5);
+                        linha(ctx, P[0], P[1], P[0] + (distancia + 5) * V, P[1]);
+                        texto(ctx, P[0] + (distancia + 8) * V, P[1], QString::number(r - r0, 'g', 6));
+                        pen->SetLineType(vtkPen::SOLID_LINE);
+                    }
+                    tp->SetFontSize(tamFonte);
+                }
+            }
+        }
+        // Layer 13: curve-editing markers.
+        if (!captura && ferramenta == 4 && lista->selecao)
+        {
+            // A curve point: dashed double ring in the colour, brush at alpha 0.8.
+            auto marcaPontoCurva = [&](const CItemTemplate* it, double r, double g, double bl) {
+                double P[2];
+                T(it->x, it->y, it->z, P);
+                pen->SetColorF(r, g, bl);
+                pen->SetLineType(vtkPen::DASH_LINE);
+                brush->SetColorF(r, g, bl, 0.8);
+                circulo(ctx, P[0], P[1], 2.2);
+                circulo(ctx, P[0], P[1], 1.8);
+            };
+            if (!lista->selecao->isEmpty() && !lista->ocultarPontosSelecao && ativo == corte)
+            {
+                const int vistaAtiva = ativo->getCodigo();
+                for (int idx : *lista->selecao)
+                {
+                    CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
+                    if (!e || e->status != 0 || !e->curva || !e->curva->itens ||
+                        !(e->lado == vistaAtiva || conjunto->semCurvaAberta()))
+                        continue;
+                    double soma[3] = {0, 0, 0};
+                    for (const CItemTemplate* it : *e->curva->itens)
+                    {
+                        marcaPontoCurva(it, 0, 1, 0);
+                        soma[0] += it->x;
+                        soma[1] += it->y;
+                        soma[2] += it->z;
+                    }
+                    const int n = e->curva->itens->size();
+                    if (!e->tubo && n > 0)
+                    {
+                        const double m[3] = {soma[0] / n, soma[1] / n, soma[2] / n};
+                        double P[2];
+                        T(m[0], m[1], m[2], P);
+                        brush->SetColorF(0, 0, 0, 1);
+                        circulo(ctx, P[0], P[1], 3);
+                        brush->SetColorF(1, 1, 0, 1);
+                        circulo(ctx, P[0], P[1], 2);
+                        double h[3] = {m[0], m[1], m[2]};
+                        if (tipo == 1 || tipo == 3)
+                            h[0] += 6;
+                        else if (tipo == 2)
+                            h[1] += 6;
+                        T(h[0], h[1], h[2], P);
+                        brush->SetColorF(0, 0, 0, 1);
+                        circulo(ctx, P[0], P[1], 3);
+                        brush->SetColorF(0, 0, 1, 1);
+                        circulo(ctx, P[0], P[1], 2);
+                    }
+                }
+            }
+            const int sel = conjunto->indiceCurvaSelecionada;
+            if (sel >= 0 && tipo >= 1 && tipo <= 3)
+            {
+                for (int idx : *lista->selecao)
+                {
+                    CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
+                    if (!e || e->status != 0 || !e->curva || !e->curva->itens || e->curva->itens->isEmpty())
+                        continue;
+                    marcaPontoCurva(e->curva->itens->at(std::min(sel, e->curva->itens->size() - 1)), 1, 1, 0);
+                }
+            }
+        }
+    }
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    return true;
+}
