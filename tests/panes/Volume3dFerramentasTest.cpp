@@ -4,7 +4,9 @@
 // background preparation, and the second volume.
 #include "EstudoPaineis.h"
 
+#include "CAtor.h"
 #include "CListaAtores.h"
+#include "CTemplate.h"
 #include "CParametros.h"
 #include "CProjeto.h"
 #include "GravacaoVolume.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vtkActor.h>
 #include <vtkAnnotatedCubeActor.h>
 #include <vtkCamera.h>
 #include <vtkCubeSource.h>
@@ -611,4 +614,47 @@ TEST(Voxelizacao, CuboDeMalhaDeDezMilimetrosViraVolumeDeCemAoCubo)
     EXPECT_EQ(d[2], 100);
     EXPECT_NEAR(v->GetOrigin()[0], 0.05, 1e-12);
     EXPECT_EQ(v->GetScalarComponentAsDouble(50, 50, 50, 0), 2555);
+}
+
+// ---- 3-D panoramic ----
+
+TEST_F(Volume3dFerramentas, Panoramica3dEndireitaOVolumePelaUltimaCurva)
+{
+    abrir3d(criarVolumeArco());
+    vtkImageData* antes = vtkImageData::SafeDownCast(controle->mapperVolume->GetInput());
+    // Without a curve element only the filter is loaded: the volume stays.
+    v->gerarPanoramica3d(1);
+    EXPECT_EQ(controle->mapperVolume->GetInput(), antes);
+
+    // A curve along the arch at height 13 (no "Maxila" element: the last curve is used).
+    auto* e = new CAtor;
+    *e->nome = "Arco";
+    e->lado = 3;
+    e->curva = new CTemplate;
+    for (int i = 0; i <= 12; ++i) {
+        const double a = M_PI * i / 12.0;
+        e->curva->adicionarItem(0, 30 - 20 * std::cos(a), 15 + 20 * std::sin(a), 13);
+    }
+    e->ator = vtkSmartPointer<vtkActor>::New();
+    controle->listaAtores->adicionar(e);
+    v->gerarPanoramica3d(1);
+    auto* n = vtkImageData::SafeDownCast(controle->mapperVolume->GetInput());
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(n, antes);
+    int ext[6];
+    n->GetExtent(ext);
+    EXPECT_EQ(ext[2], 0);
+    EXPECT_EQ(ext[3], 121);
+    EXPECT_EQ(ext[4], static_cast<int>((13 - 20) / 0.5));
+    EXPECT_EQ(ext[5], static_cast<int>((13 + 20) / 0.5));
+    EXPECT_GT(ext[1], static_cast<int>(M_PI * 20 / 0.5) - 5);   // the arch's length in columns
+    // The arch's bone runs along the centre row at its heights; the rows no sample reaches
+    // are empty.
+    const int meio = ext[1] / 2;
+    EXPECT_EQ(voxel(n, meio, 60, 26), 2000);
+    EXPECT_EQ(voxel(n, meio, 60, 10), 0);
+    EXPECT_EQ(voxel(n, meio, 0, 26), -1500);
+    EXPECT_EQ(voxel(n, meio, 121, 26), -1500);
+    v->gerarPanoramica3d(0);
+    EXPECT_NE(controle->mapperVolume->GetInput(), n);
 }

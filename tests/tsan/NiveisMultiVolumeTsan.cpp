@@ -10,6 +10,7 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 
 namespace
@@ -39,6 +40,9 @@ bool completa(vtkImageData* nivel, int n)
 
 TEST(NiveisMultiVolumeTsan, TrabalhadorEGuiSobreOsMesmosNiveis)
 {
+    // VTK's filters run sequentially here: the TBB pool inside them is not instrumented and
+    // its own synchronisation shows as false races.
+    vtkSMPTools::SetBackend("Sequential");
     const int n = 24;
     for (int rodada = 0; rodada < 4; ++rodada) {
         NiveisMultiVolume niveis;
