@@ -162,10 +162,14 @@ void BM_Panoramica100mm(benchmark::State& estado)
 
 // The 3-D crop with the camera fixed at 'A': a 60 x 40 mm outline on the plane through the
 // middle of the volume, cut through the depth (target: under one second). Each cut starts
-// from the uncut volume.
+// from the uncut volume. With `comQuadro` 0 the view is not rendered (the cut itself);
+// with 1 the time includes the frame that shows the cut volume (its upload to the GPU).
 void BM_Recorte3d(benchmark::State& estado)
 {
     CVolume3d* v = gExame->volume3d;
+    vtkSmartPointer<vtkRenderWindow> janelaVista = v->janela;
+    if (estado.range(0) == 0)
+        v->janela = nullptr;
     v->posicionarCamera('A', false);
     double c[3];
     gExame->getImagemAtual()->GetCenter(c);
@@ -180,8 +184,10 @@ void BM_Recorte3d(benchmark::State& estado)
         v->pontosRecorte->InsertNextPoint(c[0] - 30, c[1], c[2] + 20);
         estado.ResumeTiming();
         v->recortar3d();
-        esperar(v->janela);
+        if (v->janela)
+            esperar(v->janela);
     }
+    v->janela = janelaVista;
     vtkDataArray* a = v->imagemExibida->GetPointData()->GetScalars();
     for (vtkIdType i = 0; i < a->GetNumberOfTuples(); ++i)
         cortados += a->GetTuple1(i) == -1500;
@@ -246,7 +252,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("panoramic_100mm_0.3_with_1x4_grid", BM_Panoramica100mm)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("crop_3d_fixed_camera", BM_Recorte3d)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("crop_3d_fixed_camera", BM_Recorte3d)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
