@@ -527,7 +527,6 @@ void CVolume3d::aplicarNivelMultiVolume(int nivel, bool afiar, double sigma, dou
         NiveisMultiVolume* niveis = controle->niveisMultiVolume();
         if (niveis && !niveis->existe(nivel))
             prepararMultiVolume(nivel);
-        controle->setNivelMultiVolume(nivel);
         vtkSmartPointer<vtkImageData> pronta = niveis ? niveis->obter(nivel) : nullptr;
         if (pronta) {
             informacao->SetInputData(pronta);
