@@ -157,7 +157,11 @@ void CVolume3d::recortar3d()
         plano->SetOrigin(p0);
         double normal[3];
         plano->GetNormal(normal);
-        auto* coords = static_cast<double*>(poligono->GetPoints()->GetData()->GetVoidPointer(0));
+        // The polygon's own points are single precision: the test takes double coordinates.
+        std::vector<double> coordenadas(static_cast<std::size_t>(3 * np));
+        for (vtkIdType i = 0; i < np; ++i)
+            poligono->GetPoints()->GetPoint(i, &coordenadas[static_cast<std::size_t>(3 * i)]);
+        double* coords = coordenadas.data();
         QElapsedTimer relogio;
         relogio.start();
         const int nx = static_cast<int>(std::floor((b[1] - b[0]) / s[0] + 1e-9)) + 1;
