@@ -8,7 +8,8 @@
 //    (target: under 33 ms);
 //  - one frame of a 3-D rotation (target: under 100 ms);
 //  - regenerating the panoramic image of a 100-mm arch at 0.3 mm with its 1 x 4 grid of
-//    cross-sections (target: under 300 ms).
+//    cross-sections (target: under 300 ms);
+//  - a 3-D crop with a fixed camera (target: under one second).
 #include "ConfiguracaoRender.h"
 #include "AbrirComoOPrograma.h"
 
@@ -32,6 +33,8 @@
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPoints.h>
@@ -158,6 +161,40 @@ void BM_Panoramica100mm(benchmark::State& estado)
     estado.counters["arch_mm"] = c->getPainelPanoramico()->getComprimentoCortes();
 }
 
+// The 3-D crop with the camera fixed at 'A': a 60 x 40 mm outline on the plane through the
+// middle of the volume, cut through the depth (target: under one second). Each cut starts
+// from the uncut volume. With `comQuadro` 0 the view is not rendered (the cut itself);
+// with 1 the time includes the frame that shows the cut volume (its upload to the GPU).
+void BM_Recorte3d(benchmark::State& estado)
+{
+    CVolume3d* v = gExame->volume3d;
+    vtkSmartPointer<vtkRenderWindow> janelaVista = v->janela;
+    if (estado.range(0) == 0)
+        v->janela = nullptr;
+    v->posicionarCamera('A', false);
+    double c[3];
+    gExame->getImagemAtual()->GetCenter(c);
+    int cortados = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        v->desfazerRecortes(false);
+        v->pontosRecorte = vtkSmartPointer<vtkPoints>::New();
+        v->pontosRecorte->InsertNextPoint(c[0] - 30, c[1], c[2] - 20);
+        v->pontosRecorte->InsertNextPoint(c[0] + 30, c[1], c[2] - 20);
+        v->pontosRecorte->InsertNextPoint(c[0] + 30, c[1], c[2] + 20);
+        v->pontosRecorte->InsertNextPoint(c[0] - 30, c[1], c[2] + 20);
+        estado.ResumeTiming();
+        v->recortar3d();
+        if (v->janela)
+            esperar(v->janela);
+    }
+    v->janela = janelaVista;
+    vtkDataArray* a = v->imagemExibida->GetPointData()->GetScalars();
+    for (vtkIdType i = 0; i < a->GetNumberOfTuples(); ++i)
+        cortados += a->GetTuple1(i) == -1500;
+    estado.counters["voxels_cut"] = cortados;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -215,6 +252,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("wheel_step_axial_four_panes", BM_PassoRodaAxial)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("frame_3d_rotation", BM_Quadro3d)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("panoramic_100mm_0.3_with_1x4_grid", BM_Panoramica100mm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("crop_3d_fixed_camera", BM_Recorte3d)
+        ->Arg(0)
+        ->Arg(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -23,6 +23,17 @@
 #include "IEventListener.h"
 #include "IPainelPanoramico.h"
 #include "CObliquo.h"
+#include "GravacaoVolume.h"
+#include "LeituraDicom.h"
+#include "VerificacaoVolume.h"
+
+#include <cstdio>
+#include <vtkMetaImageReader.h>
+#include <vtkXMLImageDataReader.h>
+
+#include <QFile>
+#include <vtkImageMapper3D.h>
+#include <vtkImageSlice.h>
 
 #include <vtkCommand.h>
 #include <vtkImageAlgorithm.h>
@@ -60,12 +71,70 @@ vtkVolume* AdaptadorControleVistas::volume() { return c->volume; }
 vtkVolumeMapper* AdaptadorControleVistas::mapperVolume() { return c->mapperVolume; }
 vtkVolume* AdaptadorControleVistas::volume2() { return c->volume2; }
 vtkVolumeMapper* AdaptadorControleVistas::mapperVolume2() { return c->mapperVolume2; }
+void AdaptadorControleVistas::setSegundoVolume(vtkVolume* volume, vtkVolumeMapper* mapper)
+{
+    c->volume2 = volume;
+    c->mapperVolume2 = vtkSmartVolumeMapper::SafeDownCast(mapper);
+}
 QList<vtkVolume*> AdaptadorControleVistas::volumesExtras() { return c->volumesExtras; }
 int AdaptadorControleVistas::nivelMultiVolume() { return c->nivelMultiVolume; }
 
 vtkImageData* AdaptadorControleVistas::imagemNivelMultiVolume(int nivel)
 {
-    return nivel >= 0 && nivel < 11 ? c->niveisMultiVolume[nivel].Get() : nullptr;
+    // The slot holds its own reference to the published image for the life of the study.
+    return c->niveisMultiVolume.obter(nivel).Get();
+}
+
+void AdaptadorControleVistas::setNivelMultiVolume(int nivel) { c->nivelMultiVolume = nivel; }
+NiveisMultiVolume* AdaptadorControleVistas::niveisMultiVolume() { return &c->niveisMultiVolume; }
+QString AdaptadorControleVistas::arquivoNivelMultiVolume(int nivel) { return c->arquivoNivelMultiVolume(nivel); }
+
+bool AdaptadorControleVistas::substituirArquivoVolume(const QString& nome, vtkImageData* imagem)
+{
+    return ::substituirArquivoVolume(QFile::encodeName(nome).constData(), imagem, 0);
+}
+
+bool AdaptadorControleVistas::lerDicom(const QString& caminho, vtkImageData* destino)
+{
+    return abrirDicom(caminho, false, destino);
+}
+
+bool AdaptadorControleVistas::lerArquivoVolume(const QString& caminho, vtkImageData* destino)
+{
+    const bool xml = caminho.endsWith(QLatin1String(".dfx"), Qt::CaseInsensitive);
+    const QString problema = xml ? verificarXmlImagem(caminho) : verificarMetaImage(caminho);
+    if (!problema.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", QFile::encodeName(caminho).constData(), problema.toLocal8Bit().constData());
+        return false;
+    }
+    const QByteArray nome = QFile::encodeName(caminho);
+    vtkSmartPointer<vtkAlgorithm> leitor;
+    if (xml) {
+        auto x = vtkSmartPointer<vtkXMLImageDataReader>::New();
+        x->SetFileName(nome.constData());
+        leitor = x;
+    } else {
+        auto m = vtkSmartPointer<vtkMetaImageReader>::New();
+        m->SetFileName(nome.constData());
+        leitor = m;
+    }
+    leitor->Update();
+    vtkImageData* saida = vtkImageData::SafeDownCast(leitor->GetOutputDataObject(0));
+    if (!saida || saida->GetNumberOfPoints() == 0)
+        return false;
+    destino->DeepCopy(saida);
+    return true;
+}
+
+QString AdaptadorControleVistas::pastaProjeto() { return c->pastaProjeto; }
+
+vtkImageData* AdaptadorControleVistas::imagemPainelPanoramico()
+{
+    if (!c->conjuntoJanelas || !c->conjuntoJanelas->getPainelPanoramico())
+        return nullptr;
+    vtkImageSlice* fatia = c->conjuntoJanelas->getPainelPanoramico()->getImagemSlice();
+    vtkImageMapper3D* mapper = fatia ? fatia->GetMapper() : nullptr;
+    return mapper ? vtkImageData::SafeDownCast(mapper->GetInputDataObject(0, 0)) : nullptr;
 }
 
 vtkCommand* AdaptadorControleVistas::observadorProgresso() { return c->observadorProgresso; }

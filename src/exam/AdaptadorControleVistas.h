@@ -22,9 +22,18 @@ public:
     vtkVolumeMapper* mapperVolume() override;
     vtkVolume* volume2() override;
     vtkVolumeMapper* mapperVolume2() override;
+    void setSegundoVolume(vtkVolume* volume, vtkVolumeMapper* mapper) override;
     QList<vtkVolume*> volumesExtras() override;
     int nivelMultiVolume() override;
     vtkImageData* imagemNivelMultiVolume(int nivel) override;
+    void setNivelMultiVolume(int nivel) override;
+    NiveisMultiVolume* niveisMultiVolume() override;
+    QString arquivoNivelMultiVolume(int nivel) override;
+    bool substituirArquivoVolume(const QString& nome, vtkImageData* imagem) override;
+    bool lerDicom(const QString& caminho, vtkImageData* destino) override;
+    bool lerArquivoVolume(const QString& caminho, vtkImageData* destino) override;
+    QString pastaProjeto() override;
+    vtkImageData* imagemPainelPanoramico() override;
     vtkCommand* observadorProgresso() override;
     vtkImageData* getImagemAtual() override;
 

@@ -123,8 +123,8 @@ CControleExame::CControleExame(CBuildPST* dados)
     reiniciarListasDesenho();
 
     alternarMedidas = true;
-    for (auto& nivel : niveisMultiVolume)
-        nivel = nullptr;
+    niveisMultiVolume.limpar();
+    configurarCacheNiveis();
     nivelMultiVolume = 0;
 }
 

@@ -14,6 +14,8 @@
 
 #include <vtkSmartPointer.h>
 
+#include "views/NiveisMultiVolume.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -173,6 +175,17 @@ public:
     // (the old file is then kept).
     bool salvarVolume(const char* nome, int nivel, bool original, bool cortar, int escolhaVolume);
 
+    // Kind 2 prepares the multi-volume levels 5, 6 and 7 (from a copy of the current
+    // volume), on a worker thread with `segundoPlano`, else here; other kinds do nothing.
+    // A level is read from its cache file when one exists, else filtered and cached.
+    void calcularNivelMultiVolume(int tipo, bool segundoPlano);
+    // The level store reads its cache files through the volume-file checks and writes them
+    // with the volume writer (called by the constructor).
+    void configurarCacheNiveis();
+    // The cache file of a level: "<caminhoDicom2>/<first three digits of the six-digit
+    // seqAtend>/<seqAtend>-mvux<level>.dvux"; empty without a project record.
+    QString arquivoNivelMultiVolume(int nivel) const;
+
     // Puts a volume just read into `imagem` (sharing the reader's buffer, which the reader
     // gives up) and a deep copy into `imagemOriginal`.
     void guardarVolumeLido(vtkImageData* lido);
@@ -192,7 +205,9 @@ public:
     vtkSmartPointer<vtkImageData> imagem;
     vtkSmartPointer<vtkImageData> imagemOriginal;
     vtkSmartPointer<vtkImageAlgorithm> filtroAtual;
-    vtkSmartPointer<vtkImageData> niveisMultiVolume[11];
+    // The noise-reduced copies by level; each slot is published only once complete.
+    NiveisMultiVolume niveisMultiVolume;
+    // The multi-volume level in use (0 none); the background preparation never changes it.
     std::atomic<int> nivelMultiVolume{0};
     vtkSmartPointer<vtkVolume> volume;
     vtkSmartPointer<vtkSmartVolumeMapper> mapperVolume;

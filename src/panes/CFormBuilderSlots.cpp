@@ -17,6 +17,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkImageData.h>
+#include <vtkPoints.h>
 
 namespace {
 
@@ -209,16 +210,26 @@ void CFormBuilder::interacao()
 
 void CFormBuilder::recorte3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0)
+    if (!atualizarExame() || exame->modoAbertura != 0 || tipo != 0 || !exame->volume3d)
         return;
-    registrarPendente(this, "recorte3d");
+    CVolume3d* v = exame->volume3d;
+    if (v->modoRecorte) {
+        v->modoRecorte = false;
+        v->ativarEstiloVolume();
+        gContexto.setCursorCorte(0, nullptr);
+    } else {
+        gContexto.setCursorCorte(30, nullptr);
+        v->ativarRecorte3d();
+        v->pontosRecorte = vtkSmartPointer<vtkPoints>::New();
+    }
 }
 
 void CFormBuilder::pan3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0)
+    if (!atualizarExame() || exame->modoAbertura != 0 || tipo != 0 || !exame->volume3d)
         return;
-    registrarPendente(this, "pan3d");
+    exame->volume3d->gerarPanoramica3d(1);
+    exame->posicionarCamera('A', true);
 }
 
 void CFormBuilder::cmbMapCorAlteraIndex(QString send)
@@ -272,9 +283,9 @@ void CFormBuilder::ligaCursor()
 
 void CFormBuilder::alternarVolume()
 {
-    if (!atualizarExame())
+    if (!atualizarExame() || !exame->volume3d)
         return;
-    registrarPendente(this, "alternarVolume");
+    exame->volume3d->alternarVolume(0);
 }
 
 void CFormBuilder::chkThicknessTodos_click()

@@ -4,6 +4,8 @@
 #include "CFormBuilder.h"
 #include "EventosBezier.h"
 #include "EventosMouse.h"
+#include "CVolume3dInteractorStyle.h"
+#include "RecorteInteractorStyle.h"
 
 #include "CControleExame.h"
 #include "CListaAtores.h"
@@ -82,4 +84,8 @@ void registrarEstilosPaineis()
     FabricaEstilos::registrar([] { return vtkSmartPointer<EstiloMouseBase>(vtkSmartPointer<EventosMouse>::New()); },
                               [] { return vtkSmartPointer<EstiloCurvaBase>(vtkSmartPointer<EventosBezier>::New()); },
                               [] { return vtkSmartPointer<vtkInteractorStyle>(vtkSmartPointer<EventosAtores>::New()); });
+    FabricaEstilos::registrarEstiloVolume(
+        [] { return vtkSmartPointer<vtkInteractorStyle>(vtkSmartPointer<CVolume3dInteractorStyle>::New()); });
+    FabricaEstilos::registrarEstiloRecorte(
+        [] { return vtkSmartPointer<vtkInteractorStyle>(vtkSmartPointer<RecorteInteractorStyle>::New()); });
 }

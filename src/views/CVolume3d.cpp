@@ -259,10 +259,14 @@ void CVolume3d::alternarCuboOrientacao()
         vtkNew<vtkAnnotatedCubeActor> cubo;
         cubo->SetXPlusFaceText(pt ? "D" : "R");
         cubo->SetXMinusFaceText(pt ? "E" : "L");
-        cubo->SetYPlusFaceText("P");
-        cubo->SetYMinusFaceText("A");
-        cubo->SetZPlusFaceText(pt ? "S" : "T");
-        cubo->SetZMinusFaceText(pt ? "I" : "B");
+        // The study's +y is anterior and +z inferior (the 'A' and 'I' cameras look from there).
+        cubo->SetYPlusFaceText("A");
+        cubo->SetYMinusFaceText("P");
+        cubo->SetZPlusFaceText(pt ? "I" : "B");
+        cubo->SetZMinusFaceText(pt ? "S" : "T");
+        cubo->SetXFaceTextRotation(180);
+        cubo->SetYFaceTextRotation(180);
+        cubo->SetZFaceTextRotation(-90);
         cubo->GetTextEdgesProperty()->SetColor(1, 1, 0);
         cubo->GetCubeProperty()->SetColor(0, 0, 1);
         marcadorOrientacao = vtkSmartPointer<vtkOrientationMarkerWidget>::New();

@@ -44,8 +44,8 @@ public:
     void configurarFundo();
     void setCorFundo(double r, double g, double b);
     void ligarLogomarca();
-    // The orientation cube of the view (face letters R L P A T B, or D E P A S I when the
-    // language is "pt-br"; yellow edges, blue cube): created and shown on the first call,
+    // The orientation cube of the view (faces x+ x- y+ y- z+ z-: R L A P B T, or D E A P I S
+    // when the language is exactly "pt-br"; yellow edges, blue cube): created and shown on the first call,
     // switched off and on by later ones. Shown only once the window has an interactor.
     void alternarCuboOrientacao();
     void registrarFiltroUsado(CFiltro3d* filtro, const char* caminho, bool substituir);
@@ -102,6 +102,49 @@ public:
     // The element-moving style on the interactor of `janela`; the volume is not pickable
     // meanwhile, so that drags move scene elements.
     void ativarEstiloAtores();
+    // The crop style (with a world-point picker) on the interactor of `janela`; sets
+    // `modoRecorte`.
+    void ativarRecorte3d();
+
+    // ---- 3-D crop ----
+    // Cuts the outline `pontosRecorte` through the depth of `imagemExibida` along the view
+    // direction (voxels become -1500 in "short" and "float" images); the state before is
+    // kept for undo (at most 8). Abandoned, with a warning, after `segundosMaximosRecorte`.
+    void recortar3d();
+    // Back to the state before the last cut; nothing without one.
+    void desfazerUltimoRecorte();
+    // Back to the uncut volume; with `renderizar` also leaves crop mode and renders.
+    void desfazerRecortes(bool renderizar);
+    // Pads the working volume by 100 empty voxels on every axis and writes it as the
+    // study's "Volume.dvux", replacing the old file only once the new one is complete. The
+    // user is told to open the study again, or why the file could not be written. False
+    // when it was not written.
+    bool salvarComoMha();
+    double segundosMaximosRecorte = 15.0;
+
+    // ---- second volume and multi-volume levels ----
+    // Opens a volume file (".dvux", ".dfx"), a mesh (".stl", voxelised) or DICOM as the
+    // second volume and shows it. False when nothing could be read.
+    bool abrirSegundoVolume(const QString& caminho);
+    // Makes the image the second volume's (asking to bring it to the first one's scale).
+    void carregarSegundaImagem(vtkImageData* imagem);
+    // Cycles the shown volume(s) (modo 1 also shows both), or toggles the selected element
+    // when there is no second volume.
+    void alternarVolume(int modo);
+    // Makes level `nivel` available (waiting when the background preparation is computing
+    // it) and, with `aplicar`, feeds it to the image-information stage.
+    void gerarNivelMultiVolume(int nivel, bool aplicar);
+    void prepararMultiVolume(int nivel);
+    // Shows level `nivel` (0: the plain volume), optionally sharpened by an unsharp mask.
+    void aplicarNivelMultiVolume(int nivel, bool afiar, double sigma, double quantidade, double limiar,
+                                 bool limitar);
+
+    // ---- light and 3-D panoramic ----
+    void configurarLuz(bool farol);
+    // A camera light at (x, y, z); (0, 0, 0) removes every light.
+    void setLuz(double x, double y, double z);
+    // 0: the normal volume again; 1: the volume straightened along the arch curve.
+    void gerarPanoramica3d(int modo);
 
     // ---- members, in declaration order ----
     std::vector<std::string> camadasTexto;
@@ -155,6 +198,18 @@ private:
     // Adds the segmentation marks to a colour and an opacity function.
     void adicionarMarcas(vtkColorTransferFunction* cor, vtkPiecewiseFunction* opacidade) const;
 };
+
+// Fills the straightened volume `destino` for the path columns a0 <= a < a1: column a takes,
+// at rows meia - j (-meia <= j < meia) and heights z0 <= z < z1, the source voxel j steps
+// across the path (its normal x tangent vector) from the path point at a * s[0].
+class vtkPath2;
+void amostrarPanoramica(int a0, int a1, vtkPath2* caminho, const double s[3], int z0, int z1, int meia,
+                        vtkImageData* fonte, vtkImageData* destino);
+
+// A closed mesh as a volume of spacing 0.1: voxels inside 2555, outside -1024, scalars of
+// `tipoEscalar`; the grid covers the mesh's bounds (origin at the first cell's centre).
+class vtkPolyData;
+vtkSmartPointer<vtkImageData> voxelizarMalha(vtkPolyData* malha, int tipoEscalar);
 
 // The configured density shift of the 3-D filters: key "shift" of group "Config" of the
 // configuration file, overridden by the scanner's ini file "Filtros/<scanner>.ini".

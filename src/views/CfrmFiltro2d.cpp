@@ -2,6 +2,7 @@
 
 #include "CConjuntoCortes.h"
 #include "CCorte2d.h"
+#include "CVolume3d.h"
 #include "CParametros.h"
 #include "IEventListener.h"
 #include "Perguntador.h"
@@ -499,11 +500,24 @@ void CfrmFiltro2d::aplicar()
 
 void CfrmFiltro2d::setMultiVUX()
 {
+    const bool segundoPlano = CParametros::getInstancia()->lerValor(QStringLiteral("segundoPlano")) ==
+                              QLatin1String("S");
     const int nivel = sldMultiVUX->value();
     txtMultiVUX->setText(QString::number(nivel));
     CControleExame* c = exame();
     if (c && nivel == 0)
         c->nivelMultiVolume = 0;
+    if (c && c->volume3d) {
+        // A level the background preparation is computing is waited for inside the level
+        // store until it is published complete; the wait cursor shows meanwhile.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        c->volume3d->aplicarNivelMultiVolume(nivel, chkSharpenVolume->isChecked(), sldAmount->value() / 100.0,
+                                             sldRadius->value(), sldThreshold->value(), chkClamp->isChecked());
+        QApplication::restoreOverrideCursor();
+        if (segundoPlano && nivel != 0 && !c->niveisMultiVolume.existe(5) &&
+            !c->niveisMultiVolume.preparacaoAtiva())
+            c->calcularNivelMultiVolume(2, true);
+    }
     renderizarCortes();
 }
 

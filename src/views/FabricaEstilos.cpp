@@ -4,6 +4,7 @@
 #include "EstiloMouseBase.h"
 
 #include <vtkInteractorStyleTrackballActor.h>
+#include <vtkInteractorStyleMultiTouchCamera.h>
 #include <vtkInteractorStyleTrackballCamera.h>
 
 namespace
@@ -12,6 +13,7 @@ std::function<vtkSmartPointer<EstiloMouseBase>()> gMouse;
 std::function<vtkSmartPointer<EstiloCurvaBase>()> gCurva;
 std::function<vtkSmartPointer<vtkInteractorStyle>()> gAtores;
 std::function<vtkSmartPointer<vtkInteractorStyle>()> gVolume;
+std::function<vtkSmartPointer<vtkInteractorStyle>()> gRecorte;
 }
 
 vtkSmartPointer<EstiloMouseBase> FabricaEstilos::criarEstiloMouse()
@@ -54,4 +56,16 @@ vtkSmartPointer<vtkInteractorStyle> FabricaEstilos::criarEstiloVolume()
 void FabricaEstilos::registrarEstiloVolume(std::function<vtkSmartPointer<vtkInteractorStyle>()> volume)
 {
     gVolume = std::move(volume);
+}
+
+vtkSmartPointer<vtkInteractorStyle> FabricaEstilos::criarEstiloRecorte()
+{
+    if (gRecorte)
+        return gRecorte();
+    return vtkSmartPointer<vtkInteractorStyleMultiTouchCamera>::New();
+}
+
+void FabricaEstilos::registrarEstiloRecorte(std::function<vtkSmartPointer<vtkInteractorStyle>()> recorte)
+{
+    gRecorte = std::move(recorte);
 }

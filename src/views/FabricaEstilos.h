@@ -18,6 +18,9 @@ public:
     // The 3-D view's volume style; a trackball camera until one is registered.
     static vtkSmartPointer<vtkInteractorStyle> criarEstiloVolume();
     static void registrarEstiloVolume(std::function<vtkSmartPointer<vtkInteractorStyle>()> volume);
+    // The 3-D crop style; a multi-touch camera (no crop outline) until one is registered.
+    static vtkSmartPointer<vtkInteractorStyle> criarEstiloRecorte();
+    static void registrarEstiloRecorte(std::function<vtkSmartPointer<vtkInteractorStyle>()> recorte);
 
     static void registrar(std::function<vtkSmartPointer<EstiloMouseBase>()> mouse,
                           std::function<vtkSmartPointer<EstiloCurvaBase>()> curva,

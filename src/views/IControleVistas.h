@@ -31,6 +31,7 @@ class CObliquo;
 class CPerfilExibicao;
 class CPontos;
 class CVolume3d;
+class NiveisMultiVolume;
 
 class IControleVistas
 {
@@ -55,11 +56,50 @@ public:
     // The second volume and its mapper; null when none.
     virtual vtkVolume* volume2() { return nullptr; }
     virtual vtkVolumeMapper* mapperVolume2() { return nullptr; }
+    // The second volume's prop and mapper become these (the controller keeps them).
+    virtual void setSegundoVolume(vtkVolume* volume, vtkVolumeMapper* mapper) { (void)volume; (void)mapper; }
     // Further volume props that share the 3-D transfer function.
     virtual QList<vtkVolume*> volumesExtras() { return {}; }
     // The multi-volume level in use (nivelMultiVolume) and its image; 0 and null when none.
     virtual int nivelMultiVolume() { return 0; }
     virtual vtkImageData* imagemNivelMultiVolume(int nivel) { (void)nivel; return nullptr; }
+    // The level in use becomes `nivel` (0: none).
+    virtual void setNivelMultiVolume(int nivel) { (void)nivel; }
+    // The study's noise-reduced copies by level; null when the study keeps none.
+    virtual NiveisMultiVolume* niveisMultiVolume() { return nullptr; }
+    // The cache file of a level ("<numbered folder>/<seqAtend>-mvux<level>.dvux"); empty
+    // when the study has no attendance number.
+    virtual QString arquivoNivelMultiVolume(int nivel) { (void)nivel; return QString(); }
+    // Unsharp mask of a volume into `destino` (the exam's image utilities); false when it
+    // did not run, `destino` then untouched.
+    virtual bool aplicarUnsharp(vtkImageData* origem, vtkImageData* destino, double sigma, double quantidade,
+                                double limiar, bool limitar)
+    {
+        (void)origem; (void)destino; (void)sigma; (void)quantidade; (void)limiar; (void)limitar;
+        return false;
+    }
+    // Writes a volume file through the exam's volume writer: the old file is replaced only
+    // once the new one is complete. False when it was not written (the old file stays).
+    virtual bool substituirArquivoVolume(const QString& nome, vtkImageData* imagem)
+    {
+        (void)nome; (void)imagem;
+        return false;
+    }
+    // Reads a DICOM folder or file into `destino`; false when it could not be read.
+    virtual bool lerDicom(const QString& caminho, vtkImageData* destino)
+    {
+        (void)caminho; (void)destino;
+        return false;
+    }
+    // Reads a ".dvux" (MetaImage) or ".dfx" (VTK XML) volume file, checked before the
+    // library reader sees it, into `destino`; false when it was refused or unreadable.
+    virtual bool lerArquivoVolume(const QString& caminho, vtkImageData* destino)
+    {
+        (void)caminho; (void)destino;
+        return false;
+    }
+    // The study's project folder (pastaProjeto).
+    virtual QString pastaProjeto() { return QString(); }
     // The progress observer of the readers, null when none.
     virtual vtkCommand* observadorProgresso() { return nullptr; }
     // The current volume image: filtroAtual's output when set, else mudancaInformacao's.
@@ -168,6 +208,8 @@ public:
     virtual bool temConjuntoJanelas() { return false; }
     // Image property of the views manager's first pane, null when none.
     virtual vtkImageProperty* propriedadePainelPanoramico() { return nullptr; }
+    // Input image of the views manager's first (panoramic) pane, null when none.
+    virtual vtkImageData* imagemPainelPanoramico() { return nullptr; }
     virtual void removerRenderizadoresPaineis() {}
     virtual void renderizarConjuntoJanelas() {}
     virtual void renderizarPainelPanoramico() {}

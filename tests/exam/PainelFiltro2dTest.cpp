@@ -331,3 +331,31 @@ TEST_F(PainelFiltro2d, AccordionAndPanelWithoutStudy)
     EXPECT_EQ(vazio.txtWindow->text(), "");
     CParametros::getInstancia()->controleExame = controle.get();
 }
+
+TEST_F(PainelFiltro2d, NivelMultiVolumeNoPainelEPreparacaoEmSegundoPlano)
+{
+    CfrmFiltro2d painel;
+    CParametros::getInstancia()->gravarValor("segundoPlano", "N");
+    painel.sldMultiVUX->setValue(6);
+    emit painel.sldMultiVUX->sliderReleased();
+    EXPECT_EQ(painel.txtMultiVUX->text(), "6");
+    EXPECT_TRUE(controle->niveisMultiVolume.existe(6));
+    EXPECT_EQ(controle->nivelMultiVolume, 6);
+    EXPECT_FALSE(controle->niveisMultiVolume.preparacaoAtiva());
+    EXPECT_FALSE(controle->niveisMultiVolume.existe(5));
+
+    // Background mode: the level asked for is made here, then 5 to 7 are prepared behind;
+    // the level in use stays the one chosen.
+    CParametros::getInstancia()->gravarValor("segundoPlano", "S");
+    painel.sldMultiVUX->setValue(3);
+    emit painel.sldMultiVUX->sliderReleased();
+    controle->niveisMultiVolume.aguardarPreparacao();
+    for (int n : {3, 5, 6, 7})
+        EXPECT_TRUE(controle->niveisMultiVolume.existe(n)) << n;
+    EXPECT_EQ(controle->nivelMultiVolume, 3);
+
+    painel.sldMultiVUX->setValue(0);
+    emit painel.sldMultiVUX->sliderReleased();
+    EXPECT_EQ(controle->nivelMultiVolume, 0);
+    CParametros::getInstancia()->gravarValor("segundoPlano", "");
+}
