@@ -18,6 +18,8 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/CVUXDesenhos.h"
+#include "views/EstiloMouseBase.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -35,6 +37,8 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkRendererCollection.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkInteractorStyle.h>
 #include <vtkRenderer.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartVolumeMapper.h>
@@ -669,4 +673,88 @@ TEST_F(ImagensCapturas, AbrirArquivosPorTipo)
     EXPECT_EQ(fases->size(), antes + 2);
     EXPECT_EQ(controle->faseAtual->elemento, 1);
     EXPECT_TRUE(controle->listaAtores->last()->ator);
+}
+
+// ---- pictures saved by the 3-D view controller ----
+
+TEST_F(ImagensCapturas, ImagensDaVista3dELiberdadeUhd)
+{
+    abrirCubo();
+    CVolume3d* v = controle->volume3d;
+    auto j = janela(300, 200);
+    j->SetDPI(96);
+    j->AddRenderer(v->renderer);
+    v->janela = j;
+    vtkCamera* camera = v->renderer->GetActiveCamera();
+    camera->ParallelProjectionOn();
+    camera->SetParallelScale(50.0);
+    *v->nomeFiltro = QStringLiteral("Osso.FLT");
+    const QString miniatura = CParametros::getInstancia()->caminhoDados("filtros", "osso.bmp");
+    QDir().mkpath(QFileInfo(miniatura).path());
+
+    // 50 x 2 x 96 / 25.4 x 2 = 755.9: 755 pixels high, 192 dots per inch, window restored.
+    const QString frente = caminho("frente.png");
+    controle->salvarImagem(frente.toLocal8Bit().constData(), 0, 2);
+    const QImage lida(frente);
+    EXPECT_EQ(lida.height(), 755);
+    EXPECT_EQ(lida.width(), static_cast<int>(755.9055 * 300 / 200));
+    EXPECT_EQ(lida.dotsPerMeterX(), static_cast<int>(192 / 0.0254));
+    EXPECT_EQ(j->GetSize()[0], 300);
+    EXPECT_EQ(j->GetSize()[1], 200);
+    EXPECT_DOUBLE_EQ(camera->GetParallelScale(), 50.0);
+    EXPECT_EQ(ouvinte.galeria, QStringList{frente});
+    // The filter's thumbnail is written once.
+    ASSERT_TRUE(QFile::exists(miniatura));
+    QFile::resize(miniatura, 10);
+    controle->salvarImagem(caminho("outra.png").toLocal8Bit().constData(), 0, 1);
+    EXPECT_EQ(QFileInfo(miniatura).size(), 10);
+
+    // The gallery grab (scale -1) keeps the window's size.
+    controle->salvarImagem(caminho("grade.png").toLocal8Bit().constData(), 0, -1);
+    EXPECT_EQ(QImage(caminho("grade.png")).size(), QSize(300, 200));
+    EXPECT_EQ(ouvinte.galeria.size(), 3);
+
+    // A view without size: "msg.volumeInvalido", no picture.
+    camera->SetParallelScale(0.0);
+    controle->salvarImagem(caminho("invalida.png").toLocal8Bit().constData(), 0, 2);
+    EXPECT_EQ(ouvinte.mensagens, QStringList{"msg.volumeInvalido"});
+    EXPECT_FALSE(QFile::exists(caminho("invalida.png")));
+    camera->SetParallelScale(50.0);
+
+    // The free-plane view with "uhd.jpg": saved as ".jpg" at factor 4.
+    CConjuntoCortes* conjunto = controle->conjuntoCortes;
+    CCorte2d* livre = conjunto->getCorteAxial();
+    conjunto->corteLivre = livre;
+    livre->getRenderizador()->GetActiveCamera()->SetParallelScale(10.0);
+    livre->getJanela()->SetDPI(96);
+    controle->salvarImagem(caminho("planouhd.jpg").toLocal8Bit().constData(), 9, 0);
+    conjunto->corteLivre = nullptr;
+    EXPECT_FALSE(QFile::exists(caminho("planouhd.jpg")));
+    const QImage plano(caminho("plano.jpg"));
+    EXPECT_EQ(plano.height(), static_cast<int>(10 * 2 * 96 / 25.4 * 4));
+    EXPECT_EQ(plano.dotsPerMeterX(), static_cast<int>(384 / 0.0254));
+}
+
+TEST_F(ImagensCapturas, Janela3dComoCorte)
+{
+    abrirCubo();
+    CVolume3d* v = controle->volume3d;
+    auto j = janela(200, 200);
+    j->AddRenderer(v->renderer);
+    v->janela = j;
+    v->usarComoCorte();
+    ASSERT_NE(v->corte2d, nullptr);
+    EXPECT_EQ(v->corte2d->getCodigo(), 0);
+    EXPECT_EQ(v->corte2d->getJanela(), j.GetPointer());
+    EXPECT_EQ(v->corte2d->getRenderizador(), v->renderer.GetPointer());
+    ASSERT_NE(v->desenhosCorte, nullptr);
+    EXPECT_EQ(v->desenhosCorte->getTipo(), 0);
+    EXPECT_EQ(v->corte2d->getDesenhos(), v->desenhosCorte);
+    ASSERT_NE(j->GetInteractor(), nullptr);
+    EXPECT_EQ(j->GetInteractor()->GetInteractorStyle(), v->estiloCorte.GetPointer());
+    EXPECT_EQ(v->estiloCorte->desenhos, v->desenhosCorte);
+    // A second call replaces the objects.
+    v->usarComoCorte();
+    EXPECT_EQ(j->GetInteractor()->GetInteractorStyle(), v->estiloCorte.GetPointer());
+    j->Render();
 }
