@@ -11,6 +11,7 @@
 #include "CPropriedadesElemento.h"
 #include "Geometria.h"
 #include "LeituraDicom.h"
+#include "LeituraImagem2d.h"
 #include "VerificacaoVolume.h"
 #include "VoxelizacaoMalha.h"
 #include "views/CCaixaRecorte.h"
@@ -26,13 +27,12 @@
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
-#include <vtkJPEGReader.h>
+#include <vtkImageReader2.h>
 #include <vtkMetaImageReader.h>
 #include <vtkNew.h>
 #include <vtkOBJImporter.h>
 #include <vtkOBJReader.h>
 #include <vtkPLYReader.h>
-#include <vtkPNGReader.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
@@ -227,18 +227,12 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
     if (obj || terminaCom(caminho, ".ply", Qt::CaseSensitive)) {
         const bool temMaterial = QFileInfo::exists(arquivoMaterial(caminho));
         if (!temMaterial || (obj && objComMaterial && !texturizado)) {
-            const QString png = trocarFim(caminho, 4, ".png");
-            const QString jpg = trocarFim(caminho, 4, ".jpg");
-            if (QFileInfo::exists(png)) {
-                vtkNew<vtkPNGReader> leitor;
-                leitor->SetFileName(png.toLatin1().constData());
-                vtkNew<vtkTexture> textura;
-                textura->SetInputConnection(leitor->GetOutputPort());
-                ator->SetTexture(textura);
-            }
-            if (QFileInfo::exists(jpg)) {
-                vtkNew<vtkJPEGReader> leitor;
-                leitor->SetFileName(jpg.toLatin1().constData());
+            for (const char* fim : {".png", ".jpg"}) {
+                const QString figura = trocarFim(caminho, 4, fim);
+                vtkSmartPointer<vtkImageReader2> leitor =
+                    QFileInfo::exists(figura) ? lerImagem2d(figura.toLatin1().constData()) : nullptr;
+                if (!leitor)
+                    continue;
                 vtkNew<vtkTexture> textura;
                 textura->SetInputConnection(leitor->GetOutputPort());
                 ator->SetTexture(textura);

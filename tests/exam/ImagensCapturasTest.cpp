@@ -225,16 +225,6 @@ protected:
         ouvinte.mensagens.clear();   // what the open said (no 2-D filter preset) is not ours
         return arquivo;
     }
-    QString foto(const QString& nome, int pontosPorMetro = 3780)
-    {
-        QImage img(40, 20, QImage::Format_RGB32);
-        img.fill(QColor(255, 0, 0));
-        img.setDotsPerMeterX(pontosPorMetro);
-        img.setDotsPerMeterY(pontosPorMetro);
-        const QString c = caminho(nome);
-        EXPECT_TRUE(img.save(c));
-        return c;
-    }
     Ouvinte ouvinte;
 };
 
