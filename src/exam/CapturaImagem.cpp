@@ -5,7 +5,7 @@
 #include "app/IEventListener.h"
 #include "views/CCaixaRecorte.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrintDialog>
@@ -96,20 +96,17 @@ bool capturarJanelaRender(vtkImageData* captura, const char* arquivo, int dpi, i
         return true;
     }
     const QByteArray formato = nome.right(3).toUpper().toLatin1();
-    // Written beside the target and renamed over it only when complete.
-    const QString temporario = nome + QStringLiteral(".tmp");
-    QImageWriter escritor(temporario, formato);
+    // Written to a temporary file that replaces the target only when complete.
+    QSaveFile arquivoSaida(nome);
+    if (!arquivoSaida.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter escritor(&arquivoSaida, formato);
     escritor.setQuality(95);
     if (!escritor.write(imagem)) {
-        QFile::remove(temporario);
+        arquivoSaida.cancelWriting();
         return false;
     }
-    QFile::remove(nome);
-    if (!QFile::rename(temporario, nome)) {
-        QFile::remove(temporario);
-        return false;
-    }
-    return true;
+    return arquivoSaida.commit();
 }
 
 bool salvarCaptura(vtkImageData* captura, const char* arquivo, int dpi)

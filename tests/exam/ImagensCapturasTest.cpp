@@ -274,7 +274,14 @@ TEST_F(ImagensCapturas, FormatoPelaExtensaoEFalhasNaoGravam)
     // An unknown format: not written.
     EXPECT_FALSE(salvarCaptura(captura(30, 20, 0, 0, 29, 19), caminho("foto.xyz").toLocal8Bit().constData(), 96));
     EXPECT_FALSE(QFile::exists(caminho("foto.xyz")));
-    EXPECT_FALSE(QFile::exists(caminho("foto.xyz.tmp")));
+    // A failed write over an existing file keeps the old file.
+    QFile velho(caminho("velha.xyz"));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("antigo");
+    velho.close();
+    EXPECT_FALSE(salvarCaptura(captura(30, 20, 0, 0, 29, 19), caminho("velha.xyz").toLocal8Bit().constData(), 96));
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), QByteArray("antigo"));
 
     // Written pictures reach the gallery; others are told and stay out of it.
     EXPECT_TRUE(concluirImagem(true, png));
