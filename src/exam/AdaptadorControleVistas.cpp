@@ -431,6 +431,14 @@ bool AdaptadorControleVistas::temConjuntoJanelas()
     return c->conjuntoJanelas != nullptr;
 }
 
+bool AdaptadorControleVistas::salvarImagemPainel(int tipo, const QString& arquivo, int escala)
+{
+    (void)escala;
+    CFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainel(tipo) : nullptr;
+    // The pane writes the JPEG picture of its frame box at the usual quality.
+    return painel && painel->salvarImagem(arquivo, 95);
+}
+
 vtkImageProperty* AdaptadorControleVistas::propriedadePainelPanoramico()
 {
     return c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico()->getPropriedade() : nullptr;

@@ -115,6 +115,7 @@ public:
 
     // The panoramic window's views manager (conjuntoJanelas) and its panes.
     bool temConjuntoJanelas() override;
+    bool salvarImagemPainel(int tipo, const QString& arquivo, int escala) override;
     vtkImageProperty* propriedadePainelPanoramico() override;
     void removerRenderizadoresPaineis() override;
     void renderizarConjuntoJanelas() override;

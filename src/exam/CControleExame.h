@@ -406,6 +406,29 @@ public:
     // each in a new phase; `lado` is the kind of the pane it was dropped on (0 none).
     void abrirArquivos(const QString& caminho, int lado);
 
+    // Saves the picture of view `vista` (Part of the picture commands): the display profile is
+    // prepared for the capture (capture flag and scale, guides and frame hidden when the
+    // profile asks) and restored afterwards.
+    void salvarImagem(const char* arquivo, int vista, int escala);
+
+    // ---- mesh and picture import ----
+    // `importarModelo` with a copy of the path (ownership of `caminho` passes).
+    void abrirModelo(QString* caminho);
+    // Reads the mesh (STL, VTK XML polydata, OBJ with or without material, PLY, VRML; a path
+    // ending in "fromDicom" gets an empty mesh) and shows it as an element of the current
+    // phase in the 3-D view and the orthogonal slice views. `modo` is not used.
+    void importarModelo(QString* caminho, int modo);
+    // `abrirArquivos` with the code of the current slice view.
+    void abrirImagem(const QString& caminho);
+    // Opens one file by its kind: volumes (".dvux", ".dcm") as the second volume, meshes
+    // ("stl", "obj", "ply") and pictures (into the view of `lado`) in a new phase "Arquivos".
+    void abrirArquivos(const QString& caminho, int lado);
+    // Shows the image as the second volume; the first time also as the element "Volume2".
+    void adicionarVolume2(vtkImageData* imagem);
+    // Reads a second volume (".dvux"/".dfx" volume files, an STL mesh turned into a volume,
+    // else DICOM) and shows it; false when it could not be read.
+    bool abrirVolume2(const QString& caminho);
+
 private:
     // The slice view that receives pictures of that kind; null when it does not exist.
     class CCorte2d* vistaImagem(int tipo);

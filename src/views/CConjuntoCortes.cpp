@@ -84,19 +84,10 @@ CCorte2d* CConjuntoCortes::criarCorte(vtkRenderWindow* janela, int codigo)
 
 CCorte2d* CConjuntoCortes::criarCorteImagem(vtkRenderWindow* janela, const char* arquivo)
 {
-    vtkSmartPointer<vtkImageReader2> leitor = arquivo ? lerImagem2d(arquivo) : nullptr;
-    if (!leitor)
+    // A file that the picture reader cannot read makes no view.
+    if (!arquivo || !lerImagem2d(arquivo))
         return nullptr;
-    CCorte2d* corte = new CCorte2d(janela, 500);
-    // The view shows the picture itself, not a cut through the study's volume.
-    if (vtkImageSlice* fatia = corte->getImagemSlice())
-        fatia->VisibilityOff();
-    vtkNew<vtkImageActor> ator;
-    ator->GetMapper()->SetInputConnection(leitor->GetOutputPort());
-    if (vtkRenderer* r = corte->getRenderizador()) {
-        r->AddViewProp(ator);
-        r->ResetCamera();
-    }
+    CCorte2d* corte = new CCorte2d(janela, 500, arquivo);
     cortes.append(corte);
     return corte;
 }

@@ -18,6 +18,7 @@ class EstiloMouseBase;
 class FazDesenho;
 class IControleVistas;
 class vtkActor;
+class vtkImageActor;
 class vtkImageData;
 class vtkImageProperty;
 class vtkImageResliceMapper;
@@ -34,6 +35,8 @@ public:
     CCorte2d(vtkRenderWindow* janela, int codigo);
     // The view object of the 3-D view's 2-D mode (completed by the 3-D view controller).
     CCorte2d();
+    // A picture view (code 500) of the picture file `arquivo` in the window.
+    CCorte2d(vtkRenderWindow* janela, int codigo, const char* arquivo);
     ~CCorte2d();
     CCorte2d(const CCorte2d&) = delete;
     CCorte2d& operator=(const CCorte2d&) = delete;
@@ -94,6 +97,17 @@ public:
     void gravarFiltroTexto(const QString& caminho, vtkImageProperty* propriedade);
     void carregarFiltro2d(const QString& caminho, bool renderizar);
     void lerFiltroTexto(const QString& caminho, vtkImageProperty* propriedade, bool renderizar);
+
+    // ---- pictures ----
+    // Shows the picture file as an image actor of the main renderer (code 500: at millimetre
+    // scale from the picture's resolution) registered as a picture element without phase.
+    void carregarImagem(int codigo, const char* arquivo);
+    // True-size capture framed by the slice-view set's crop box at k * 96 dots per inch; the
+    // window, camera and capture flag are restored afterwards whatever happens.
+    void salvarImagemTamanhoReal(const char* arquivo, int vista, vtkRenderer* renderizador,
+                                 vtkRenderWindow* janela, int fator);
+    // The picture actor of a picture view (null for other views).
+    vtkImageActor* getAtorImagem() const;
 
     // ---- oblique slicing and box clipping ----
     void setAngulacao(double a, double b, double c, bool forcar);
@@ -160,4 +174,5 @@ private:
     vtkSmartPointer<vtkPlaneSource> fontePlano;
     vtkSmartPointer<vtkActor> atorPlano;
     int mapaCores = 0;
+    vtkSmartPointer<vtkImageActor> atorImagem;          // picture views
 };

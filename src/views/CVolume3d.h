@@ -146,6 +146,24 @@ public:
     // 0: the normal volume again; 1: the volume straightened along the arch curve.
     void gerarPanoramica3d(int modo);
 
+    // ---- pictures of the views ----
+    // Saves the picture of view `vista` (0 the 3-D view, 1 coronal, 2 sagittal, 3/103/203
+    // axial, 4 panoramic pane, 8 cross-section pane, 9 free plane, others by code).
+    void salvarImagem(const char* arquivo, int vista, int escala);
+    // The 3-D parallel view at true size times `fator`; "msg.volumeInvalido" when the view
+    // has no size.
+    void salvarImagemAltaResolucao(const char* arquivo, int vista, vtkRenderer* renderer, vtkRenderWindow* janela,
+                                   double fator);
+    // A grab of the window, saved whole or (names with "3d") cut to its content.
+    void capturarJanela(const char* arquivo, int vista, vtkRenderer* renderer, vtkRenderWindow* janela, int dpi,
+                        bool galeria, bool imagemInteira);
+    void capturarJanelaGaleria(const char* arquivo, int vista, vtkRenderer* renderer, vtkRenderWindow* janela);
+    // Turns the 3-D window into a slice-view-like window with its own overlay painter and
+    // slice style ("actionRecortar_3d"); a second call replaces the earlier objects.
+    void usarComoCorte();
+    // The thumbnail of the current 3-D filter, written once from the window grab.
+    void salvarMiniaturaFiltroAtual();
+
     // ---- members, in declaration order ----
     std::vector<std::string> camadasTexto;
     QList<CFiltro3d*> camadas;

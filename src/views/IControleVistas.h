@@ -206,6 +206,12 @@ public:
 
     // ---- panoramic views manager (conjuntoJanelas); all do nothing without one ----
     virtual bool temConjuntoJanelas() { return false; }
+    // Saves the picture of pane 4 (panoramic) or 8 (cross-sections); false when not written.
+    virtual bool salvarImagemPainel(int tipo, const QString& arquivo, int escala)
+    {
+        (void)tipo; (void)arquivo; (void)escala;
+        return false;
+    }
     // Image property of the views manager's first pane, null when none.
     virtual vtkImageProperty* propriedadePainelPanoramico() { return nullptr; }
     // Input image of the views manager's first (panoramic) pane, null when none.

@@ -107,17 +107,6 @@ protected:
         d->setPontoInicial(x, y, z);
         controle->pontosMarcados->adicionar(d);   // the controller frees its landmarks
     }
-    // A 40 x 20 red PNG with the given resolution, written through Qt.
-    QString foto(const QString& nome, int pontosPorMetro = 3780)
-    {
-        QImage img(40, 20, QImage::Format_RGB32);
-        img.fill(QColor(255, 0, 0));
-        img.setDotsPerMeterX(pontosPorMetro);
-        img.setDotsPerMeterY(pontosPorMetro);
-        const QString c = caminho(nome);
-        EXPECT_TRUE(img.save(c, "PNG"));
-        return c;
-    }
     CAtor* adicionar(const QString& arquivo, int tipo, bool oculto = false)
     {
         const int antes = controle->listaAtores->size();

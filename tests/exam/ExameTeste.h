@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,18 @@ protected:
     }
 
     QString caminho(const QString& nome) const { return pasta.path() + '/' + nome; }
+
+    // A 40 x 20 red PNG with the given resolution, written through Qt.
+    QString foto(const QString& nome, int pontosPorMetro = 3780)
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(QColor(255, 0, 0));
+        img.setDotsPerMeterX(pontosPorMetro);
+        img.setDotsPerMeterY(pontosPorMetro);
+        const QString c = caminho(nome);
+        EXPECT_TRUE(img.save(c, "PNG"));
+        return c;
+    }
 
     // Opens the volume file through the full opening path and attaches the coronal,
     // sagittal and axial views in off-screen windows, as the view windows do.

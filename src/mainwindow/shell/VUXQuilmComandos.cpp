@@ -273,7 +273,7 @@ void VUXQuilm::comandoAbrirSTL(const QString& ch)
         return;
     }
     (void)ch;
-    semEfeito("importarModelo");
+    controleExame->importarModelo(new QString(arquivo), 0);
 }
 
 void VUXQuilm::comandoMouse()

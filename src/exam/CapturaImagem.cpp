@@ -1,0 +1,228 @@
+#include "CapturaImagem.h"
+
+#include "CControleExame.h"
+#include "app/CParametros.h"
+#include "app/IEventListener.h"
+#include "views/CCaixaRecorte.h"
+
+#include <QSaveFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cmath>
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkRenderLargeImage.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkWindowToImageFilter.h>
+
+namespace
+{
+bool ehImpressao(const QString& nome)
+{
+    return nome == QLatin1String("imprimir");
+}
+
+IEventListener* ouvinteAtual()
+{
+    CControleExame* c = CControleExame::atual();
+    return c ? c->ouvinte : nullptr;
+}
+} // namespace
+
+QImage imagemDaCaptura(vtkImageData* captura)
+{
+    if (!captura)
+        return QImage();
+    int d[3];
+    captura->GetDimensions(d);
+    const int w = d[0], h = d[1];
+    const int componentes = captura->GetNumberOfScalarComponents();
+    if (w <= 0 || h <= 0 || componentes < 3 || captura->GetScalarType() != VTK_UNSIGNED_CHAR)
+        return QImage();
+    const unsigned char* p = static_cast<const unsigned char*>(captura->GetScalarPointer());
+    QImage imagem(w, h, QImage::Format_RGB32);
+    for (int i = 0; i < h; ++i) {
+        QRgb* linha = reinterpret_cast<QRgb*>(imagem.scanLine(h - 1 - i));
+        const unsigned char* q = p + static_cast<size_t>(i) * w * componentes;
+        for (int j = 0; j < w; ++j, q += componentes)
+            linha[j] = qRgb(q[0], q[1], q[2]);
+    }
+    return imagem;
+}
+
+bool capturarJanelaRender(vtkImageData* captura, const char* arquivo, int dpi, int quantidade, double raio,
+                          bool imagemInteira)
+{
+    Q_UNUSED(quantidade);
+    Q_UNUSED(raio);
+    const QString nome = QString::fromLocal8Bit(arquivo ? arquivo : "");
+    QImage imagem = imagemDaCaptura(captura);
+    if (imagem.isNull() || nome.isEmpty())
+        return false;
+
+    if (nome.toLower().contains(QLatin1String("3d")) && !imagemInteira) {
+        // Cut to the content: everything but the pure black background (unless switched off).
+        const bool cortarPorCor = CParametros::getInstancia()->lerValor(QStringLiteral("cortarPorCor"))
+                                  != QLatin1String("N");
+        const int w = imagem.width(), h = imagem.height();
+        int minX = w, maxX = -1, minY = h, maxY = -1;   // picture rows
+        for (int y = 0; y < h; ++y) {
+            const QRgb* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                if (cortarPorCor && (linha[x] & 0x00ffffff) == 0)
+                    continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        if (maxX < 0)
+            return false;   // nothing but background: no picture
+        imagem = imagem.copy(minX, minY, maxX - minX + 1, maxY - minY + 1);
+    }
+
+    const int pontosPorMetro = static_cast<int>(dpi / 0.0254);
+    imagem.setDotsPerMeterX(pontosPorMetro);
+    imagem.setDotsPerMeterY(pontosPorMetro);
+
+    if (ehImpressao(nome)) {
+        imprimirImagem(imagem);
+        return true;
+    }
+    const QByteArray formato = nome.right(3).toUpper().toLatin1();
+    // Written to a temporary file that replaces the target only when complete.
+    QSaveFile arquivoSaida(nome);
+    if (!arquivoSaida.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter escritor(&arquivoSaida, formato);
+    escritor.setQuality(95);
+    if (!escritor.write(imagem)) {
+        arquivoSaida.cancelWriting();
+        return false;
+    }
+    return arquivoSaida.commit();
+}
+
+bool salvarCaptura(vtkImageData* captura, const char* arquivo, int dpi)
+{
+    return capturarJanelaRender(captura, arquivo, dpi, 1, 1.0, false);
+}
+
+bool salvarCaptura(vtkImageData* captura, const char* arquivo, int dpi, int quantidade, double raio)
+{
+    return capturarJanelaRender(captura, arquivo, dpi, quantidade, raio, false);
+}
+
+void imprimirImagem(const QImage& imagem)
+{
+    QPrinter impressora(QPrinter::ScreenResolution);
+    impressora.setOutputFileName(QStringLiteral("Filename"));
+    QPrintDialog dialogo(&impressora);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    QPainter pintor(&impressora);
+    pintor.drawImage(0, 0, imagem);
+    pintor.end();
+}
+
+bool concluirImagem(bool gravada, const QString& arquivo)
+{
+    IEventListener* ouvinte = ouvinteAtual();
+    if (gravada) {
+        if (ouvinte && !ehImpressao(arquivo))
+            ouvinte->addGaleria(arquivo);
+    } else {
+        const QString texto = textoIdioma(QStringLiteral("A imagem não foi gravada:\n%0"),
+                                          QStringLiteral("The picture was not written:\n%0"))
+                                  .arg(arquivo);
+        if (ouvinte)
+            ouvinte->showMessage(texto, QString(), arquivo);
+        else
+            gravarLog(texto);
+    }
+    return gravada;
+}
+
+int pixelsPorMilimetros(double milimetros)
+{
+    return static_cast<int>(std::floor(milimetros / 25.4 * 96.0 + 0.5));
+}
+
+int quantidadeNitidezCaptura(int k, int quantidade)
+{
+    int a = static_cast<int>(k * quantidade * 0.5);
+    if (k == 4)
+        a = static_cast<int>(a * 1.3);
+    return a;
+}
+
+void exportarTamanhoReal(const char* arquivo, int k, vtkRenderWindow* janela, vtkRenderer* renderer,
+                         const CCaixaRecorte* caixa, int quantidade, double raio)
+{
+    if (!caixa)
+        return;
+    const double c = caixa->y2 - caixa->y1;
+    double largura = (caixa->x2 - caixa->x1) * k;
+    if (largura == 0.0)
+        largura = (caixa->z2 - caixa->z1) * k;
+    const double limites[6] = {caixa->x1 - c, caixa->x2 + c, caixa->y1 - c, caixa->y2 + c, caixa->z1, caixa->z2};
+    capturarJanelaEmMilimetros(arquivo, k, janela, renderer, quantidade, raio, c * k, largura, limites);
+}
+
+void capturarJanelaEmMilimetros(const char* arquivo, int k, vtkRenderWindow* janela, vtkRenderer* renderer,
+                                int quantidade, double raio, double alturaMm, double larguraMm,
+                                const double* limites)
+{
+    if (!janela || !renderer || k == 0)
+        return;
+    vtkSmartPointer<vtkCamera> guardada = renderer->GetActiveCamera();
+    vtkNew<vtkCamera> copia;
+    copia->DeepCopy(guardada);
+    renderer->SetActiveCamera(copia);
+
+    const int w0 = janela->GetSize()[0], h0 = janela->GetSize()[1];
+    const int W = static_cast<int>(std::lround(larguraMm / 25.4 * 96.0));
+    const int H = static_cast<int>(std::lround(alturaMm / 25.4 * 96.0));
+    if (W < 1 || H < 1) {
+        if (IEventListener* ouvinte = ouvinteAtual())
+            ouvinte->showMessage(textoIdioma(QStringLiteral("Erro de Crop!"), QStringLiteral("Cropping error!")),
+                                 QStringLiteral("msg.erroCrop"), QString());
+        return;
+    }
+    janela->SetSize(W, H);
+    if (limites) {
+        const double b[6] = {limites[0], limites[1], limites[2], limites[3], limites[4] - 3000.0,
+                             limites[5] + 3000.0};
+        renderer->ResetCamera(limites[0], limites[1], limites[2], limites[3], limites[4], limites[5]);
+        renderer->ResetCameraClippingRange(b[0], b[1], b[2], b[3], b[4], b[5]);
+    } else {
+        renderer->ResetCamera();
+        renderer->ResetCameraClippingRange();
+    }
+    copia->SetParallelScale(alturaMm / (k * 2.0));
+
+    const QString nome = QString::fromLocal8Bit(arquivo ? arquivo : "");
+    bool gravada = false;
+    if (nome.toLower().endsWith(QLatin1String(".avi"))) {
+        // The cross-section recording of the slice panes is not available here: no picture.
+        gravarLog(QStringLiteral("Cross-section video not recorded: ") + nome);
+    } else {
+        vtkNew<vtkRenderLargeImage> grande;
+        grande->SetInput(renderer);
+        grande->SetMagnification(1);
+        grande->Update();
+        gravada = salvarCaptura(grande->GetOutput(), arquivo, k * 96, quantidadeNitidezCaptura(k, quantidade), raio);
+    }
+
+    janela->SetSize(w0, h0);
+    renderer->SetActiveCamera(guardada);
+    if (!nome.toLower().endsWith(QLatin1String(".avi")))
+        concluirImagem(gravada, nome);
+    janela->Render();
+}
