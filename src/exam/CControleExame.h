@@ -423,8 +423,6 @@ public:
     // Opens one file by its kind: volumes (".dvux", ".dcm") as the second volume, meshes
     // ("stl", "obj", "ply") and pictures (into the view of `lado`) in a new phase "Arquivos".
     void abrirArquivos(const QString& caminho, int lado);
-    // Shows the image as the second volume; the first time also as the element "Volume2".
-    void adicionarVolume2(vtkImageData* imagem);
     // Reads a second volume (".dvux"/".dfx" volume files, an STL mesh turned into a volume,
     // else DICOM) and shows it; false when it could not be read.
     bool abrirVolume2(const QString& caminho);

@@ -316,74 +316,10 @@ void CControleExame::abrirArquivos(const QString& caminho, int lado)
 
 bool CControleExame::abrirVolume2(const QString& caminho)
 {
-    vtkSmartPointer<vtkImageData> lida;
-    QString erro;
-    if (terminaCom(caminho, ".stl")) {
-        vtkNew<vtkSTLReader> leitor;
-        if (QFileInfo(caminho).isFile()) {
-            leitor->SetFileName(caminho.toLatin1().constData());
-            leitor->Update();
-        }
-        vtkImageData* atual = getImagemAtual();
-        lida = voxelizarMalha(leitor->GetOutput(), atual ? atual->GetScalarType() : VTK_SHORT, &erro);
-    } else if (terminaCom(caminho, ".dvux") || terminaCom(caminho, ".dfx")) {
-        const bool xml = terminaCom(caminho, ".dfx");
-        erro = xml ? verificarXmlImagem(caminho) : verificarMetaImage(caminho);
-        if (erro.isEmpty()) {
-            vtkSmartPointer<vtkAlgorithm> leitor;
-            if (xml) {
-                auto r = vtkSmartPointer<vtkXMLImageDataReader>::New();
-                r->SetFileName(caminho.toLatin1().constData());
-                leitor = r;
-            } else {
-                auto r = vtkSmartPointer<vtkMetaImageReader>::New();
-                r->SetFileName(caminho.toLatin1().constData());
-                leitor = r;
-            }
-            leitor->Update();
-            vtkImageData* saida = vtkImageData::SafeDownCast(leitor->GetOutputDataObject(0));
-            if (saida && saida->GetNumberOfPoints() > 0) {
-                lida = vtkSmartPointer<vtkImageData>::New();
-                lida->DeepCopy(saida);
-            }
-        }
-    } else {
-        auto imagemDicom = vtkSmartPointer<vtkImageData>::New();
-        if (abrirDicom(caminho, false, imagemDicom) && imagemDicom->GetNumberOfPoints() > 0)
-            lida = imagemDicom;
-    }
-    if (!lida) {
-        gravarLog(QStringLiteral("Second volume not read: ") + caminho + (erro.isEmpty() ? QString() : " (" + erro + ")"));
-        return false;
-    }
-    adicionarVolume2(lida);
-    return true;
-}
-
-void CControleExame::adicionarVolume2(vtkImageData* imagem)
-{
-    if (!imagem)
-        return;
-    const bool primeira = !mapperVolume2;
-    if (primeira)
-        mapperVolume2 = vtkSmartPointer<vtkSmartVolumeMapper>::New();
-    // The second-volume slot: the mapper and the second image layer of the orthogonal views.
-    mapperVolume2->SetInputData(imagem);
-    if (conjuntoCortes) {
-        for (CCorte2d* c : {conjuntoCortes->corteCoronal, conjuntoCortes->corteSagital, conjuntoCortes->corteAxial})
-            if (c) {
-                c->setSegundaImagem(imagem);
-                c->setPosicao(c->getPosicao());
-            }
-    }
-    if (primeira) {
-        volume2 = vtkSmartPointer<vtkVolume>::New();
-        volume2->SetMapper(mapperVolume2);
-        if (volume3d && volume3d->renderer)
-            volume3d->renderer->AddViewProp(volume2);
-    }
+    // The 3-D view controller reads the second volume (volume file, mesh or DICOM) and hands
+    // it to the second-volume mapper and the slice views' second layer.
     if (volume3d)
-        volume3d->aplicarFiltro(0, 0);
-    if (primeira && listaAtores)
-        listaAtores->adicionarVolume(volume2, new QString(QStringLiteral("Volume2")));
+        return volume3d->abrirSegundoVolume(caminho);
+    gravarLog(QStringLiteral("Second volume not read (no 3-D view): ") + caminho);
+    return false;
 }

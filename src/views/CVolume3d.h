@@ -224,10 +224,7 @@ class vtkPath2;
 void amostrarPanoramica(int a0, int a1, vtkPath2* caminho, const double s[3], int z0, int z1, int meia,
                         vtkImageData* fonte, vtkImageData* destino);
 
-// A closed mesh as a volume of spacing 0.1: voxels inside 2555, outside -1024, scalars of
-// `tipoEscalar`; the grid covers the mesh's bounds (origin at the first cell's centre).
-class vtkPolyData;
-vtkSmartPointer<vtkImageData> voxelizarMalha(vtkPolyData* malha, int tipoEscalar);
+#include "VoxelizacaoMalha.h"
 
 // The configured density shift of the 3-D filters: key "shift" of group "Config" of the
 // configuration file, overridden by the scanner's ini file "Filtros/<scanner>.ini".

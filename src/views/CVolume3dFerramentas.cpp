@@ -329,41 +329,6 @@ bool CVolume3d::salvarComoMha()
 // ---------------------------------------------------------------------------------------
 // Second volume
 
-vtkSmartPointer<vtkImageData> voxelizarMalha(vtkPolyData* malha, int tipoEscalar)
-{
-    if (!malha || malha->GetNumberOfPoints() == 0)
-        return nullptr;
-    double b[6];
-    malha->GetBounds(b);
-    const double s = 0.1;
-    int d[3];
-    for (int i = 0; i < 3; ++i)
-        d[i] = static_cast<int>(std::ceil((b[2 * i + 1] - b[2 * i]) / s - 1e-9));
-    if (d[0] < 1 || d[1] < 1 || d[2] < 1)
-        return nullptr;
-    vtkNew<vtkImageData> imagem;
-    imagem->SetSpacing(s, s, s);
-    imagem->SetExtent(0, d[0] - 1, 0, d[1] - 1, 0, d[2] - 1);
-    imagem->SetOrigin(b[0] + s / 2, b[2] + s / 2, b[4] + s / 2);
-    imagem->AllocateScalars(tipoEscalar, 1);
-    imagem->GetPointData()->GetScalars()->Fill(2555);
-    vtkNew<vtkPolyDataToImageStencil> estencil;
-    estencil->SetInputData(malha);
-    estencil->SetOutputOrigin(imagem->GetOrigin());
-    estencil->SetOutputSpacing(imagem->GetSpacing());
-    estencil->SetOutputWholeExtent(imagem->GetExtent());
-    estencil->Update();
-    vtkNew<vtkImageStencil> corte;
-    corte->SetInputData(imagem);
-    corte->SetStencilConnection(estencil->GetOutputPort());
-    corte->ReverseStencilOff();
-    corte->SetBackgroundValue(-1024);
-    corte->Update();
-    vtkSmartPointer<vtkImageData> saida = vtkSmartPointer<vtkImageData>::New();
-    saida->DeepCopy(corte->GetOutput());
-    return saida;
-}
-
 bool CVolume3d::abrirSegundoVolume(const QString& caminho)
 {
     if (!controle)
@@ -393,6 +358,12 @@ bool CVolume3d::abrirSegundoVolume(const QString& caminho)
                                   .arg(QDir::toNativeSeparators(caminho)),
                               QStringLiteral("msg.erroSegundoVolume"), QString());
         return false;
+    }
+    if (controle->volume2() && controle->mapperVolume2()) {
+        // A second volume is already in the study: the new one takes its place.
+        carregarSegundaImagem(lida);
+        aplicarFiltro(0, 0);
+        return true;
     }
     controle->setSegundoVolume(controle->volume2(), mapper);
     carregarSegundaImagem(lida);

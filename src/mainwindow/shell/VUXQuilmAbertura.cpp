@@ -269,12 +269,7 @@ void VUXQuilm::addVolume()
     const QString escolhido = escolherEstudoNoDialogo(this, CParametros::getInstancia()->pastaDicom);
     if (escolhido.isEmpty())
         return;
-    const QString m = escolhido.toLower();
-    const bool proprio = m.endsWith(QLatin1String(".dvux")) || m.endsWith(QLatin1String(".dfx"))
-                         || m.endsWith(QLatin1String(".stl"));
-    (void)proprio;
-    // The second-volume reader belongs to the 3-D view controller and is not built yet.
-    semEfeito("abrirSegundoVolume");
+    controleExame->volume3d->abrirSegundoVolume(escolhido);
 }
 
 void VUXQuilm::abrirImageViewer(const QString& caminho)
