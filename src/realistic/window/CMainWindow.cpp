@@ -1,5 +1,7 @@
 #include "CMainWindow.h"
 
+#include "StartupDialog.h"
+
 #include "CParametros.h"
 #include "CStatus.h"
 #include "CudaUtilities.h"
@@ -90,7 +92,8 @@ void CMainWindow::CreateMenus()
     SaveImageAction = FileMenu->addAction(GetIcon("image-export"), textoIdioma("Salvar Imagem", "Save Image"), this,
                                           &CMainWindow::OnSaveImage);
     FileMenu->addSeparator();
-    FileMenu->addAction(GetIcon("star"), textoIdioma("Tela Inicial", "Start screen"));
+    FileMenu->addAction(GetIcon("star"), textoIdioma("Tela Inicial", "Start screen"), this,
+                        &CMainWindow::OnStartupDialog);
     FileMenu->addSeparator();
     FileMenu->addAction(GetIcon("door--arrow"), textoIdioma("Sair", "Exit"), this, &QWidget::close);
     menuBar()->addSeparator();
@@ -155,6 +158,14 @@ void CMainWindow::Close()
     const double used = double(GetUsedCudaMemory()) / 1048576.0;
     const double total = double(GetTotalCudaMemory()) / 1048576.0;
     Log("Device memory: " + QString::number(used, 'f', 2) + "/" + QString::number(total, 'f', 2) + " MB", "memory");
+}
+
+void CMainWindow::OnStartupDialog()
+{
+    // The chosen device takes effect when the next render thread starts.
+    Close();
+    QStartupDialog dialog(this);
+    dialog.exec();
 }
 
 void CMainWindow::Exit()

@@ -44,6 +44,7 @@ public slots:
     void OpenRecentFile();
     void Close();
     void Exit();
+    void OnStartupDialog();
     void OnRenderBegin();
     void OnRenderEnd();
     void OnSaveImage();

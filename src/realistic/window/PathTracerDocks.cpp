@@ -24,36 +24,15 @@ bool OfferPresetDownload(QWidget* pParent)
 
 QAppearanceDockWidget::QAppearanceDockWidget(QWidget* pParent) : QDockWidget(pParent)
 {
-    setWindowTitle(textoIdioma("Filtros", "Appearance"));
-    setToolTip("<img src=':/Images/palette.png'><div>Appearance Properties</div>");
+    setWindowTitle(textoIdioma("Aparencia", "Appearance"));
+    setToolTip("<img src=':/Images/palette.png'><div>Volume Appearance</div>");
     setWindowIcon(GetIcon("palette"));
-    m_Presets = new QPresetsWidget<QTransferFunction>(nullptr, "Appearance", textoIdioma("Filtros -", "Filters -"));
-    FillPresetChooser(*m_Presets, QTransferFunction::Default());
-    m_Widget.setLayout(&m_Layout);
-    m_Layout.setAlignment(Qt::AlignTop);
-    m_Layout.addWidget(m_Presets);
-    m_TFView.setMinimumHeight(180);
-    m_Layout.addWidget(&m_TFView);
-    setWidget(&m_Widget);
-
-    connect(&gStatus, &CStatus::RenderBegin, this, [this] {
-        m_TFView.SetEnabled(true);
-        m_TFView.SetHistogram(gHistogram);
-    });
-    connect(&gStatus, &CStatus::RenderEnd, this, [this] { m_TFView.SetEnabled(false); });
-    connect(m_Presets, &QPresetsWidgetBase::LoadPreset, this,
-            [this](const QString& Name) { m_Presets->ApplyPreset(gTransferFunction, Name); });
-    connect(m_Presets, &QPresetsWidgetBase::SavePreset, this, [this](const QString& Name) {
-        QTransferFunction preset(gTransferFunction);
-        preset.SetName(Name);
-        m_Presets->AddPreset(preset, true);
-    });
-    connect(&gStatus, &CStatus::LoadPreset, m_Presets, QOverload<const QString&>::of(&QPresetsWidgetBase::OnLoadPreset));
+    setWidget(&m_Appearance);
 }
 
 QLightingDockWidget::QLightingDockWidget(QWidget* pParent) : QDockWidget(pParent)
 {
-    setWindowTitle(textoIdioma("Luzes", "Lighting"));
+    setWindowTitle(textoIdioma("Luzes", "Lights"));
     setToolTip("<img src=':/Images/light-bulb.png'><div>Lighting Properties</div>");
     setWindowIcon(GetIcon("light-bulb"));
     m_Presets = new QPresetsWidget<QLighting>(nullptr, "Lighting", textoIdioma("Luzes - ", "Lights - "));
@@ -62,10 +41,17 @@ QLightingDockWidget::QLightingDockWidget(QWidget* pParent) : QDockWidget(pParent
     m_Layout.setAlignment(Qt::AlignTop);
     m_Layout.addWidget(m_Presets);
     // The light list is an advanced-mode editor.
-    if (CParametros::getInstancia()->isFiltrosCompletos())
+    if (CParametros::getInstancia()->isFiltrosCompletos()) {
         m_Layout.addWidget(&m_Lights);
-    else
+        m_Layout.addWidget(&m_Light);
+        m_Layout.addWidget(&m_Background);
+    } else {
         m_Lights.hide();
+        m_Light.hide();
+        m_Background.hide();
+    }
+    // A preset replaces the background's values without its own signal.
+    connect(&gLighting, &QLighting::Changed, &m_Background, &QBackgroundWidget::OnBackgroundChanged);
     setWidget(&m_Widget);
 
     // The lighting panel looks its preset up itself: an unknown name changes nothing.
@@ -197,7 +183,8 @@ QFilmWidget::QFilmWidget(QWidget* pParent) : QGroupBox(pParent)
     setToolTip("Film properties");
     setLayout(&m_Layout);
     m_Layout.setColumnMinimumWidth(0, 75);
-    m_Layout.addWidget(new QLabel("Type"), 0, 0);
+    TypeLabel.setText("Type");
+    m_Layout.addWidget(&TypeLabel, 0, 0);
     TypeCombo.addItems(PresetTypes());
     m_Layout.addWidget(&TypeCombo, 0, 1);
     auto* buttons = new QGridLayout;
@@ -206,16 +193,22 @@ QFilmWidget::QFilmWidget(QWidget* pParent) : QGroupBox(pParent)
         connect(&Buttons[i], &QPushButton::pressed, this, [this, i] { SetPreset(ButtonPresets[i]); });
     }
     m_Layout.addLayout(buttons, 1, 2, 2, 1);
-    m_Layout.addWidget(new QLabel("Film width"), 1, 0);
+    WidthLabel.setText("Film width");
+    m_Layout.addWidget(&WidthLabel, 1, 0);
     WidthSpinner.setRange(32, 2048);
     m_Layout.addWidget(&WidthSpinner, 1, 1);
-    m_Layout.addWidget(new QLabel("Film height"), 2, 0);
+    HeightLabel.setText("Film height");
+    m_Layout.addWidget(&HeightLabel, 2, 0);
     HeightSpinner.setRange(32, 2048);
     m_Layout.addWidget(&HeightSpinner, 2, 1);
-    m_Layout.addWidget(new QLabel(textoIdioma("Exposição", "Exposure")), 3, 0);
-    ExposureSpinner.setRange(0, 1);
+    m_Layout.addWidget(new QLabel(textoIdioma("Exposição", "Exposure"), this), 3, 0);
+    ExposureSlider.setRange(0.0, 1.0);
+    ExposureSpinner.setRange(0.0, 1.0);
     ExposureSpinner.setSingleStep(0.01);
-    m_Layout.addWidget(&ExposureSpinner, 3, 1);
+    m_Layout.addWidget(&ExposureSlider, 3, 1);
+    m_Layout.addWidget(&ExposureSpinner, 3, 2);
+    NoiseReduction.setText("Noise Reduction");
+    m_Layout.addWidget(&NoiseReduction, 4, 1);
 
     TypeCombo.setCurrentText("HDTV (video)");
     SetPresetType(TypeCombo.currentText());
@@ -223,8 +216,12 @@ QFilmWidget::QFilmWidget(QWidget* pParent) : QGroupBox(pParent)
     connect(&TypeCombo, &QComboBox::currentTextChanged, this, &QFilmWidget::SetPresetType);
     connect(&WidthSpinner, QOverload<int>::of(&QSpinBox::valueChanged), this, &QFilmWidget::SetWidth);
     connect(&HeightSpinner, QOverload<int>::of(&QSpinBox::valueChanged), this, &QFilmWidget::SetHeight);
-    connect(&ExposureSpinner, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &QFilmWidget::SetExposure);
+    PairSliderSpinner(ExposureSlider, ExposureSpinner, this, &QFilmWidget::SetExposure);
+    connect(&NoiseReduction, &QCheckBox::stateChanged, this, [this](int State) { OnNoiseReduction(State); });
+    connect(&gStatus, &CStatus::RenderBegin, this, &QFilmWidget::OnRenderBegin);
+    connect(&gStatus, &CStatus::RenderEnd, this, &QFilmWidget::OnRenderEnd);
     connect(&gCamera.GetFilm(), &QFilm::Changed, this, &QFilmWidget::OnFilmChanged);
+    emit gStatus.StatisticChanged("Camera", "Film", "", "", "");
 }
 
 void QFilmWidget::SetPresetType(const QString& PresetType)
@@ -269,10 +266,33 @@ void QFilmWidget::SetExposure(double Exposure)
 
 void QFilmWidget::OnFilmChanged(const QFilm& Film)
 {
-    QSignalBlocker w(&WidthSpinner), h(&HeightSpinner), e(&ExposureSpinner);
+    QSignalBlocker w(&WidthSpinner), h(&HeightSpinner);
     WidthSpinner.setValue(Film.GetWidth());
     HeightSpinner.setValue(Film.GetHeight());
-    ExposureSpinner.setValue(Film.GetExposure());
+    ShowOnRow(ExposureSlider, ExposureSpinner, Film.GetExposure());
+}
+
+void QFilmWidget::OnRenderBegin()
+{
+    bool enabled;
+    {
+        QMutexLocker lock(&gSceneMutex);
+        enabled = gScene.DenoiseParams.Enabled;
+    }
+    NoiseReduction.setChecked(enabled);
+}
+
+void QFilmWidget::OnNoiseReduction(const int&)
+{
+    gCamera.GetFilm().SetNoiseReduction(NoiseReduction.checkState() != Qt::Unchecked);
+}
+
+void QFilmWidget::hideControls()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{&TypeLabel, &TypeCombo, &Buttons[0], &Buttons[1], &Buttons[2],
+                                                      &Buttons[3], &WidthLabel, &WidthSpinner, &HeightLabel,
+                                                      &HeightSpinner, &ExposureSpinner, &NoiseReduction})
+        w->hide();
 }
 
 QCameraDockWidget::QCameraDockWidget(QWidget* pParent) : QDockWidget(pParent)
@@ -292,6 +312,14 @@ QCameraDockWidget::QCameraDockWidget(QWidget* pParent) : QDockWidget(pParent)
     m_Layout.setAlignment(Qt::AlignTop);
     m_Layout.addWidget(m_Presets);
     m_Layout.addWidget(&m_Film);
+    m_Layout.addWidget(&m_Aperture);
+    m_Layout.addWidget(&m_Projection);
+    m_Focus.hide();   // it only reports the focal distance
+    if (!CParametros::getInstancia()->isFiltrosCompletos()) {
+        m_Film.hideControls();
+        m_Aperture.hide();
+        m_Projection.FieldOfViewSpinner.hide();
+    }
     setWidget(&m_Widget);
 
     connect(m_Presets, &QPresetsWidgetBase::LoadPreset, this, [this](const QString& Name) {

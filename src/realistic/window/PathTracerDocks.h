@@ -5,6 +5,9 @@
 // LoadPreset (the volume's base name) selects the preset of that name when there is one.
 #pragma once
 
+#include "AppearancePanels.h"
+#include "CameraPanels.h"
+#include "LightingPanels.h"
 #include "QPresetsWidget.h"
 #include "QTFView.h"
 
@@ -12,7 +15,9 @@
 #include "QLighting.h"
 #include "QTransferFunction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QDoubleSpinBox>
@@ -24,14 +29,12 @@ class QAppearanceDockWidget : public QDockWidget
     Q_OBJECT
 public:
     explicit QAppearanceDockWidget(QWidget* pParent = nullptr);
-    QPresetsWidget<QTransferFunction>& Presets() { return *m_Presets; }
-    QTFView& TransferFunctionView() { return m_TFView; }
+    QAppearanceWidget& Appearance() { return m_Appearance; }
+    QPresetsWidget<QTransferFunction>& Presets() { return m_Appearance.Presets(); }
+    QTFView& TransferFunctionView() { return m_Appearance.TransferFunction().View(); }
 
 private:
-    QWidget m_Widget;
-    QVBoxLayout m_Layout;
-    QPresetsWidget<QTransferFunction>* m_Presets;
-    QTFView m_TFView;
+    QAppearanceWidget m_Appearance;
 };
 
 // The list of gLighting's lights with buttons to add, remove and rename one; the current
@@ -64,12 +67,16 @@ public:
     explicit QLightingDockWidget(QWidget* pParent = nullptr);
     QPresetsWidget<QLighting>& Presets() { return *m_Presets; }
     QLightsWidget& Lights() { return m_Lights; }
+    QLightWidget& Light() { return m_Light; }
+    QBackgroundWidget& Background() { return m_Background; }
 
 private:
     QWidget m_Widget;
     QVBoxLayout m_Layout;
     QPresetsWidget<QLighting>* m_Presets;
     QLightsWidget m_Lights;
+    QLightWidget m_Light;
+    QBackgroundWidget m_Background;
 };
 
 // One film-size button: its size is set by the resolution type; a press asks the film
@@ -92,7 +99,10 @@ public:
     // The film width and height boxes accept 32 to 2048 pixels only.
     QSpinBox WidthSpinner;
     QSpinBox HeightSpinner;
-    QDoubleSpinBox ExposureSpinner;
+    QDoubleSlider ExposureSlider;
+    QDoubleSpinner ExposureSpinner;
+    QCheckBox NoiseReduction;
+    QLabel TypeLabel, WidthLabel, HeightLabel;
 
 public slots:
     void SetPresetType(const QString& PresetType);
@@ -101,6 +111,10 @@ public slots:
     void SetHeight(int Height);
     void SetExposure(double Exposure);
     void OnFilmChanged(const QFilm& Film);
+    void OnRenderBegin();
+    void OnRenderEnd() {}
+    void OnNoiseReduction(const int& ReduceNoise);
+    void hideControls();
 
 private:
     QGridLayout m_Layout;
@@ -113,11 +127,16 @@ public:
     explicit QCameraDockWidget(QWidget* pParent = nullptr);
     QPresetsWidget<QCamera>& Presets() { return *m_Presets; }
     QFilmWidget& Film() { return m_Film; }
+    QApertureWidget& Aperture() { return m_Aperture; }
+    QProjectionWidget& Projection() { return m_Projection; }
 
 private:
     QWidget m_Widget;
     QVBoxLayout m_Layout;
     QFilmWidget m_Film;
+    QApertureWidget m_Aperture;
+    QProjectionWidget m_Projection;
+    QFocusWidget m_Focus;
     QPresetsWidget<QCamera>* m_Presets;
 };
 
