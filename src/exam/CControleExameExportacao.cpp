@@ -1,6 +1,8 @@
 // Exam controller: the anonymised copy, surfaces of elements, resampling through a
 // transform, stitching, registration by surface and the video recorder.
 #include "CAtor.h"
+#include "CapturaJanela.h"
+#include "CPerfilExibicao.h"
 #include "CControleExame.h"
 #include "CCorHistograma.h"
 #include "CListaAtores.h"
@@ -221,4 +223,36 @@ void CControleExame::limparFiltrosVideo()
 void CControleExame::limparAvaliacoesVideo()
 {
     gravadorVideo->evaluations.clear();
+}
+
+bool salvarImagemVista(CControleExame* exame, const char* nome, int tipo, int modo)
+{
+    if (!exame || !nome || !*nome)
+        return false;
+    CVolume3d* volume3d = exame->volume3d;
+    CConjuntoCortes* conjuntoCortes = exame->conjuntoCortes;
+    CPerfilExibicao* perfilExibicao = exame->perfilExibicao;
+    CParametros::getInstancia()->criarPasta(exame->pastaProjeto);
+    vtkRenderWindow* janela = nullptr;
+    if (tipo == 0) {
+        janela = volume3d ? volume3d->janela.GetPointer() : nullptr;
+    } else if (conjuntoCortes) {
+        if (CCorte2d* vista = conjuntoCortes->getCorte(tipo))
+            janela = vista->getJanela();
+    }
+    if (!janela)
+        return false;
+    // The overlays draw for a picture while the flag is set: no interactive guides, text
+    // scaled by the magnification.
+    if (perfilExibicao) {
+        perfilExibicao->capturando = true;
+        perfilExibicao->escala = modo;
+    }
+    const bool ok = gravarJanelaJpeg(janela, QFile::decodeName(nome), modo >= 4 ? 2 : 1);
+    if (perfilExibicao) {
+        perfilExibicao->capturando = false;
+        perfilExibicao->escala = 2;
+    }
+    janela->Render();
+    return ok;
 }

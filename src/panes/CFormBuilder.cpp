@@ -226,7 +226,7 @@ void CFormBuilder::atualizarScroll()
     vtkImageData* imagem = exame->getImagemAtual();
     if (!imagem)
         return;
-    const double passo = imagem->GetSpacing()[0];
+    const double passo = passoEixo();
     if (!(passo > 0.0))
         return;
     const bool bloqueado = sb->blockSignals(true);

@@ -17,7 +17,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+class CConjuntoJanelas;
 class CControleExame;
 class CCorte2d;
 class IJanelasPanoramicas;
@@ -178,7 +180,28 @@ public:
     void criarBarraPan(QWidget* barra);
     void criarBarraCortes(QWidget* barra);
 
+    // Saves pictures (or, for the name "video", a video of the cross-section pane) of this
+    // window through the exam controller; `modo` 2 normal, 4 high resolution.
+    void gravarCaptura(const char* nome, int tipo, int modo);
+    // The study's panoramic views manager, null while there is none.
+    CConjuntoJanelas* janelasPanoramicas() const;
+    // The spacing of the window's own slice axis (coronal x, sagittal y, axial z); 0 without
+    // a volume.
+    double passoEixo() const;
+    // Every file name the captures of this window handed to the writers, in order.
+    QStringList capturasGravadas;
+    // How often the cross-section grid was set up by geraCortesPan.
+    int reconstrucoesCortes = 0;
+
 private:
+    // Writes one picture of the window (the panes of kinds 4 and 8 through the views
+    // manager, every other kind through the exam controller); false when nothing was written.
+    bool gravarImagem(const QString& arquivo, int modo);
+    // The apply-to-all thickness state and value shown on the coronal, sagittal and axial
+    // windows of the study.
+    void mostrarEspessuraNasFatias(bool marcado, double valor);
+    // Records the cross-section pane moving along its path as a video.
+    bool gravarVideoCortes(const QString& arquivo);
     // The study-time controls of the kind's top bar (thickness, size, kind extras, height).
     void criarControlesExame();
     // Refreshes `exame` from CParametros; false when no study is open.

@@ -1,55 +1,125 @@
 // The slots of a view window's controls.
 #include "CFormBuilder.h"
 
+#include "CBuildPST.h"
+#include "CConjuntoJanelas.h"
 #include "CContexto.h"
 #include "CControleExame.h"
+#include "CFatias.h"
+#include "CFiltro3dPST.h"
 #include "CParametros.h"
+#include "CPerfilExibicao.h"
 #include "IconesJanelaVista.h"
 #include "IEventListener.h"
+#include "LayoutJanelaVista.h"
+#include "Perguntador.h"
+#include "RegistroJanelas.h"
+#include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "views/CfrmFiltro2d.h"
 #include "views/CVolume3d.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkImageData.h>
 #include <vtkPoints.h>
+#include <vtkSphereSource.h>
+
 
 namespace {
 
-// Controls whose work is not wired yet leave a trace in the log.
-void registrarPendente(const CFormBuilder* janela, const char* slot)
+// Calls whose work belongs to features not in this build leave a trace in the log.
+void registrarPendente(const CFormBuilder* janela, const char* operacao)
 {
-    gravarLog(QStringLiteral("View window %1 (%2): %3").arg(janela->nome).arg(janela->tipo).arg(QLatin1String(slot)));
+    gravarLog(QStringLiteral("View window %1 (%2): %3").arg(janela->nome).arg(janela->tipo).arg(QLatin1String(operacao)));
 }
 
 } // namespace
 
 bool CFormBuilder::eventFilter(QObject* obj, QEvent* ev)
 {
-    return QObject::eventFilter(obj, ev);
+    if (!atualizarExame() || !obj || !ev)
+        return QObject::eventFilter(obj, ev);
+    bool tecla = false;
+    if (ev->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(ev)->key();
+        tecla = k == Qt::Key_Return || k == Qt::Key_Enter;
+    }
+    if (!tecla && ev->type() != QEvent::FocusAboutToChange)
+        return QObject::eventFilter(obj, ev);
+
+    const QString n = obj->objectName();
+    CConjuntoJanelas* janelas = janelasPanoramicas();
+    if (n == QLatin1String("cmbPasso")) {
+        geraCortesPan(QString());
+        return true;
+    }
+    if (n == QLatin1String("spnPaginas") || n == QLatin1String("spnQtdPularNaPrimeira")) {
+        if (janelas && spnPaginas) {
+            CFatias* cortes = janelas->getPainelCortes();
+            cortes->paginas = int(spnPaginas->value());
+            cortes->marcarRegua();
+            janelas->getPainelPanoramico()->renderizar();
+            if (exame->conjuntoCortes && exame->conjuntoCortes->getCorteAxial())
+                exame->conjuntoCortes->getCorteAxial()->renderizar();
+        }
+        return true;
+    }
+    if (n == QLatin1String("cmbCortesEspessura")) {
+        if (janelas && cmbCortesEspessura) {
+            janelas->getPainelCortes()->setEspessura(cmbCortesEspessura->value());
+            janelas->getPainelCortes()->renderizar();
+        } else {
+            geraCortesPan(QString());
+        }
+        return true;
+    }
+    if (n == QLatin1String("spnThickness") && spnThickness) {
+        const double valor = spnThickness->value();
+        if (tipo == 4 && janelas) {
+            janelas->getPainelPanoramico()->setEspessura(valor);
+            janelas->getPainelPanoramico()->renderizar();
+        } else if (tipo == 0) {
+            exame->fatorFatia1 = valor;
+            exame->fatiar3d(exame->eixoFatia);
+        } else if (exame->conjuntoCortes) {
+            if (chkThicknessTodos && chkThicknessTodos->isChecked()) {
+                for (int v = 1; v <= 3; ++v)
+                    exame->conjuntoCortes->setEspessura(valor, v);
+                mostrarEspessuraNasFatias(true, valor);
+            } else {
+                exame->conjuntoCortes->setEspessura(valor, tipo);
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
-void CFormBuilder::salvar(bool forcarCaptura, bool semRecortar)
+CConjuntoJanelas* CFormBuilder::janelasPanoramicas() const
 {
-    (void)forcarCaptura;
-    (void)semRecortar;
-    if (!atualizarExame())
-        return;
-    registrarPendente(this, "salvar");
+    return exame ? exame->conjuntoJanelas : nullptr;
 }
 
-void CFormBuilder::printScreen(bool blnAddGaleria, bool semRecortar)
+double CFormBuilder::passoEixo() const
 {
-    (void)blnAddGaleria;
-    (void)semRecortar;
-    if (!atualizarExame())
-        return;
-    registrarPendente(this, "printScreen");
+    vtkImageData* imagem = exame ? exame->getImagemAtual() : nullptr;
+    if (!imagem)
+        return 0.0;
+    // Each axis steps by its own spacing (anisotropic volumes have three).
+    switch (LayoutJanelaVista::eixoScroll(tipo)) {
+    case 'Y': return imagem->GetSpacing()[1];
+    case 'Z': return imagem->GetSpacing()[2];
+    default: return imagem->GetSpacing()[0];
+    }
 }
 
 void CFormBuilder::expandir(QToolButton* btn)
@@ -120,6 +190,7 @@ void CFormBuilder::moverCorte(int valor)
     if (!imagem || !cortes)
         return;
     const double* esp = imagem->GetSpacing();
+    CConjuntoJanelas* janelas = janelasPanoramicas();
     if (tipo == 0) {
         CCorte2d* vista = nullptr;
         double passo = 0.0;
@@ -133,14 +204,31 @@ void CFormBuilder::moverCorte(int valor)
             vista->setPosicao(valor * passo);
             exame->fatiar3d(exame->eixoFatia);
         }
-    } else if (tipo == 4 || tipo == 8) {
-        // The panoramic and cross-section panes follow their scroll bars through the
-        // panoramic views manager.
-        registrarPendente(this, "moverCorte");
+    } else if (tipo == 8) {
+        if (!janelas) {
+            geraCortesPan(QString());
+        } else {
+            CFatias* painel = janelas->getPainelCortes();
+            painel->setPosicaoPercentual(valor);
+            if (painel->getModoCortes() == 1)
+                painel->setModoCortes(1);
+            painel->renderizar();
+            janelas->getPainelPanoramico()->renderizar();
+        }
+    } else if (tipo == 4) {
+        if (janelas) {
+            janelas->getPainelPanoramico()->setPosicao(valor);
+            janelas->getPainelPanoramico()->renderizar();
+        }
     } else {
+        // The window's own axis spacing: coronal x, sagittal y, axial z.
         if (corte)
-            corte->setPosicao(valor * esp[0]);
+            corte->setPosicao(valor * passoEixo());
         cortes->renderizarTodos();
+    }
+    if (exame->perfilExibicao && exame->perfilExibicao->posicaoCirculo) {
+        exame->posicionarCursor3d(exame->getPosicaoCorte('Y'), exame->getPosicaoCorte('X'), exame->getPosicaoCorte('Z'));
+        exame->renderizar3d();
     }
 }
 
@@ -148,7 +236,15 @@ void CFormBuilder::soltaScroll()
 {
     if (!atualizarExame())
         return;
-    registrarPendente(this, "soltaScroll");
+    CfrmFiltro2d* painel = exame->frmFiltro2d;
+    if (!painel || !painel->isVisible() || (exame->ouvinte && exame->ouvinte->isPanVisible()))
+        return;
+    if (tipo == 3)
+        painel->atualizaAxi();
+    else if (tipo == 2)
+        painel->atualizaSagi();
+    else if (tipo == 1)
+        painel->atualizaCoro();
 }
 
 void CFormBuilder::posicionar()
@@ -199,7 +295,12 @@ void CFormBuilder::interacao()
                 exame->volume3d->ativarEstiloVolume();
         }
     } else if (tipo == 4) {
-        registrarPendente(this, "interacao");
+        if (CConjuntoJanelas* janelas = janelasPanoramicas()) {
+            if (marcado)
+                usarEstiloMoverAtores(janelas->getPainelPanoramico());
+            else
+                janelas->getPainelPanoramico()->restaurarEstilo();
+        }
     } else if (corte) {
         if (marcado)
             corte->ativarEstiloAtores();
@@ -271,14 +372,44 @@ void CFormBuilder::mudaFiltro()
 {
     if (!atualizarExame() || exame->modoAbertura != 0)
         return;
-    registrarPendente(this, "mudaFiltro");
+    const QString origem = sender() ? sender()->objectName() : QString();
+    if (origem == QLatin1String("btnFiltroGaleria")) {
+        abrirJanelaRegistrada(QStringLiteral("galeriaFiltros"), nullptr);
+        return;
+    }
+    if (!exame->dadosProjeto || !exame->volume3d || !exame->volume3d->nomeFiltro)
+        return;
+    const QList<CFiltro3d*>& lista = exame->dadosProjeto->getFiltros3d()->filtros;
+    const QString atual = *exame->volume3d->nomeFiltro;
+    int indice = -1;
+    for (int i = 0; i < lista.size() && indice < 0; ++i) {
+        const QString nomeFiltro = QString::fromLatin1(lista[i]->nome.constData());
+        if (nomeFiltro == atual || nomeFiltro.contains(atual))
+            indice = i;
+    }
+    if (indice < 0)
+        return;
+    indice += origem == QLatin1String("btnFiltroPrev") ? -1 : 1;
+    if (indice < 0 || indice >= lista.size())
+        return;
+    const QString novo = QString::fromLatin1(lista[indice]->nome.constData());
+    exame->carregarFiltro(novo.toLatin1().constData());
+    *exame->volume3d->nomeFiltro = novo;
+    exame->renderizar3d();
 }
 
 void CFormBuilder::ligaCursor()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0)
+    if (!atualizarExame() || exame->modoAbertura != 0 || !exame->perfilExibicao)
         return;
-    registrarPendente(this, "ligaCursor");
+    CPerfilExibicao* perfil = exame->perfilExibicao;
+    perfil->posicaoCirculo = !perfil->posicaoCirculo;
+    if (perfil->posicaoCirculo)
+        exame->posicionarCursor3d(exame->getPosicaoCorte('Y'), exame->getPosicaoCorte('X'), exame->getPosicaoCorte('Z'));
+    else if (exame->esferaCursor)
+        exame->esferaCursor->SetCenter(-1000, -1000, -1000);
+    exame->mostrarCursor3d(perfil->posicaoCirculo, true);
+    exame->renderizar3d();
 }
 
 void CFormBuilder::alternarVolume()
@@ -290,25 +421,41 @@ void CFormBuilder::alternarVolume()
 
 void CFormBuilder::chkThicknessTodos_click()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0)
+    if (!atualizarExame() || exame->modoAbertura != 0 || !chkThicknessTodos || !spnThickness)
         return;
-    registrarPendente(this, "chkThicknessTodos_click");
+    const double valor = spnThickness->value();
+    if (chkThicknessTodos->isChecked()) {
+        if (exame->conjuntoCortes)
+            for (int v = 1; v <= 3; ++v)
+                exame->conjuntoCortes->setEspessura(valor, v);
+        mostrarEspessuraNasFatias(true, valor);
+    } else {
+        mostrarEspessuraNasFatias(false, valor);
+    }
 }
 
 void CFormBuilder::cmbPanAlteraIndex(QString send)
 {
-    (void)send;
     if (!atualizarExame())
         return;
-    registrarPendente(this, "cmbPanAlteraIndex");
+    CConjuntoJanelas* janelas = janelasPanoramicas();
+    if (!janelas)
+        return;
+    // "RX" is the sum of the slab; every other text ("MIP", "Volume", "Sum", "Min") its maximum.
+    janelas->getPainelPanoramico()->setOperacaoSlab(send == QLatin1String("RX") ? 2 : 1);
+    janelas->getPainelPanoramico()->renderizar();
 }
 
 void CFormBuilder::cmbAlturaPanAlteraIndex(QString send)
 {
-    (void)send;
     if (!atualizarExame())
         return;
-    registrarPendente(this, "cmbAlturaPanAlteraIndex");
+    CConjuntoJanelas* janelas = janelasPanoramicas();
+    if (!janelas)
+        return;
+    const int altura = send == QLatin1String("Normal") ? 0 : send.toInt();
+    janelas->getPainelPanoramico()->setAltura(altura);
+    janelas->getPainelPanoramico()->renderizar();
 }
 
 void CFormBuilder::cmbEspessuraCortesChange(QString send)
@@ -316,20 +463,151 @@ void CFormBuilder::cmbEspessuraCortesChange(QString send)
     (void)send;
 }
 
+namespace {
+
+// The two numbers of a "<a>x<b>" text (any case of the x); false when there is no x. A
+// part that is not a number gives 0.
+bool lerDimensoes(const QString& texto, int* a, int* b)
+{
+    const QString minusculo = texto.toLower();
+    const int x = minusculo.indexOf(QLatin1Char('x'));
+    if (x < 0)
+        return false;
+    *a = minusculo.left(x).trimmed().toInt();
+    *b = minusculo.mid(x + 1).trimmed().toInt();
+    return true;
+}
+
+// Asks a custom size; an accepted non-empty text becomes the combo's new current item.
+void pedirTamanho(QComboBox* combo, const QString& inicial)
+{
+    bool ok = false;
+    const QString texto = Perguntador::atual()->texto(nullptr, QStringLiteral("Personalizado"),
+                                                      QStringLiteral("Tamanho :"), inicial, &ok);
+    if (!ok || texto.isEmpty() || !combo)
+        return;
+    combo->addItem(texto);
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+} // namespace
+
 void CFormBuilder::geraCortesPan(QString send)
 {
-    (void)send;
     if (!atualizarExame())
         return;
-    registrarPendente(this, "geraCortesPan");
+    if (cmbDirecao && cmbCortesRelacao && cmbDirecao->currentIndex() == 2 && !send.isEmpty()
+        && sender() == cmbDirecao) {
+        const bool bloqueado = cmbCortesRelacao->blockSignals(true);
+        cmbCortesRelacao->setCurrentIndex(7);
+        cmbCortesRelacao->blockSignals(bloqueado);
+    }
+    if (!gerarCortes)
+        return;
+    int linhas = 0, colunas = 0;
+    if (cmbCortesRelacao)
+        lerDimensoes(cmbCortesRelacao->currentText(), &linhas, &colunas);
+    const QString textoTamanho = cmbTamanhos ? cmbTamanhos->currentText() : QString();
+    if (textoTamanho == QLatin1String("Personalizado")) {
+        pedirTamanho(cmbTamanhos, QStringLiteral("30x40"));
+        return;
+    }
+    int largura = 30, altura = 40;
+    lerDimensoes(textoTamanho, &largura, &altura);
+    ++reconstrucoesCortes;
+
+    CConjuntoJanelas* janelas = janelasPanoramicas();
+    if (!janelas)
+        return;
+    CFatias* painel = janelas->getPainelCortes();
+    const int modoAnterior = painel->getModoCortes();
+    painel->setModoCortes(cmbDirecao ? cmbDirecao->currentIndex() : 0);
+    CConjuntoCortes* cortes = exame->conjuntoCortes;
+    if (painel->getModoCortes() == 1 && cortes && cortes->caixaRecorte && cortes->getCorteAxial()) {
+        CCaixaRecorte* c = cortes->caixaRecorte;
+        const double mx = (c->x1 + c->x2) / 2.0, my = (c->y1 + c->y2) / 2.0;
+        c->x1 = mx - largura / 2.0;
+        c->x2 = mx + largura / 2.0;
+        c->y1 = my - altura / 2.0;
+        c->y2 = my + altura / 2.0;
+        c->calcularCentroTamanho();
+        cortes->getCorteAxial()->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);
+        if (modoAnterior != 1)
+            painel->setPosicao(cortes->getCorteAxial()->getPosicao());
+        cortes->setFerramenta(2);
+        exame->fatiado = true;
+        exame->aplicarRecorte(true);
+    }
+    if (cmbCortesEspessura)
+        painel->setEspessura(cmbCortesEspessura->value());
+    painel->setTamanho(largura, altura);
+    painel->setGrade(linhas, colunas);
+    if (cmbPasso)
+        painel->setEspacamento(cmbPasso->value());
+    if (spnPaginas)
+        painel->paginas = int(spnPaginas->value());
+    if (cmbTipos)
+        janelas->setTipoSelecao(cmbTipos->currentIndex());
+    painel->renderizar();
+    janelas->getPainelPanoramico()->renderizar();
 }
 
 void CFormBuilder::quadroCorte(QString send)
 {
-    (void)send;
-    if (!atualizarExame())
+    if (!atualizarExame() || !exame->conjuntoCortes || !exame->conjuntoCortes->caixaRecorte)
         return;
-    registrarPendente(this, "quadroCorte");
+    CConjuntoCortes* cortes = exame->conjuntoCortes;
+    CCaixaRecorte* c = cortes->caixaRecorte;
+    auto recortarTodas = [cortes, c]() {
+        for (CCorte2d* v : {cortes->getCorteAxial(), cortes->getCorteSagital(), cortes->getCorteCoronal()})
+            if (v)
+                v->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);
+    };
+    const QString minusculo = send.toLower();
+    if (minusculo == QLatin1String("normal")) {
+        vtkImageData* imagem = exame->imagem;
+        if (imagem) {
+            double b[6];
+            imagem->GetBounds(b);
+            if (tipo == 3) { c->x1 = b[0]; c->x2 = b[1]; c->y1 = b[2]; c->y2 = b[3]; }
+            else if (tipo == 2) { c->y1 = b[2]; c->y2 = b[3]; c->z1 = b[4]; c->z2 = b[5]; }
+            else if (tipo == 1) { c->x1 = b[0]; c->x2 = b[1]; c->z1 = b[4]; c->z2 = b[5]; }
+            c->calcularCentroTamanho();
+        }
+        recortarTodas();
+        cortes->renderizarTodos();
+        return;
+    }
+    if (minusculo == QLatin1String("personalizado")) {
+        pedirTamanho(cmbTamanhos, send);
+        return;
+    }
+    // A size must read "<a>x<b>" (any case); another text gives no frame.
+    int a = 0, b = 0;
+    if (!lerDimensoes(send, &a, &b) || a <= 0 || b <= 0)
+        return;
+    const double px = exame->getPosicaoCorte('X'), py = exame->getPosicaoCorte('Y'), pz = exame->getPosicaoCorte('Z');
+    auto faixa = [](double centro, double largura, double* mn, double* mx) {
+        *mn = centro - largura / 2.0;
+        *mx = centro + largura / 2.0;
+    };
+    if (tipo == 3) {
+        faixa(px, a, &c->x1, &c->x2);
+        faixa(py, b, &c->y1, &c->y2);
+    } else if (tipo == 2) {
+        faixa(py, a, &c->y1, &c->y2);
+        faixa(pz, b, &c->z1, &c->z2);
+    } else if (tipo == 1) {
+        faixa(px, a, &c->x1, &c->x2);
+        faixa(pz, b, &c->z1, &c->z2);
+    }
+    c->calcularCentroTamanho();
+    cortes->setFerramenta(2);
+    exame->fatiado = true;
+    recortarTodas();
+    cortes->renderizarTodos();
+    if (exame->ouvinte)
+        exame->ouvinte->atualizaEstadoToolbar();
 }
 
 void CFormBuilder::tipoExibicao(QString send)
@@ -375,7 +653,32 @@ void CFormBuilder::spinThickness(QString valor)
 void CFormBuilder::toggleTravar(QString valor)
 {
     (void)valor;
-    if (!atualizarExame())
+    if (!atualizarExame() || !cmbTravarPan || !exame->conjuntoCortes)
         return;
-    registrarPendente(this, "toggleTravar");
+    const bool movel = cmbTravarPan->currentIndex() == 0;
+    exame->conjuntoCortes->travado = movel;
+    exame->conjuntoCortes->renderizarTodos();
+    if (CConjuntoJanelas* janelas = janelasPanoramicas())
+        janelas->setTravado(movel);
+}
+
+void CFormBuilder::mostrarEspessuraNasFatias(bool marcado, double valor)
+{
+    if (!exame)
+        return;
+    // The coronal, sagittal and axial windows show the apply-to-all state and the value.
+    for (CFormBuilder* janela : exame->janelasConectadas) {
+        if (janela->tipo < 1 || janela->tipo > 3)
+            continue;
+        if (janela->chkThicknessTodos) {
+            const bool bloqueado = janela->chkThicknessTodos->blockSignals(true);
+            janela->chkThicknessTodos->setChecked(marcado);
+            janela->chkThicknessTodos->blockSignals(bloqueado);
+        }
+        if (janela->spnThickness) {
+            const bool bloqueado = janela->spnThickness->blockSignals(true);
+            janela->spnThickness->setValue(valor);
+            janela->spnThickness->blockSignals(bloqueado);
+        }
+    }
 }

@@ -151,8 +151,8 @@ bool limitesScroll(char eixo, const int dimensoes[3], const double espacamento[3
         passo = espacamento[1];
         break;
     case 'Z':
-        max = std::max(dimensoes[0], dimensoes[2]);
-        passo = espacamento[0];
+        max = dimensoes[2];
+        passo = espacamento[2];
         break;
     default:
         return false;

@@ -60,8 +60,9 @@ double espessuraInicial(int tipo, double espacamentoX);
 
 // The axis of the scroll bar of a kind ('X', 'Y', 'Z'), 0 when its scroll is not set up.
 char eixoScroll(int tipo);
-// Range maximum and value of the scroll bar of an axis, from the volume's dimensions and
-// spacing and the slice position. False for any other axis or an unusable spacing.
+// Range maximum and value of the scroll bar of an axis, from the volume's dimension and
+// spacing along that axis ('X' the first, 'Y' the second, 'Z' the third) and the slice
+// position. False for any other axis or an unusable spacing.
 bool limitesScroll(char eixo, const int dimensoes[3], const double espacamento[3], double posicao,
                    int* maximo, int* valor);
 

@@ -34,6 +34,8 @@ public:
         f2d.close();
         p->gravarValor("tryDownload", "N", false);
         VUXQuilm::abrirEndereco() = [](const QUrl&) {};
+        // The video dialog is closed at once: nothing is recorded.
+        VUXQuilm::dialogoVideo() = [](VUXQuilm::ValoresVideo*) { return false; };
         perguntador = new FakePerguntador();
         QPixmap figura(400, 200);
         figura.fill(Qt::darkGray);

@@ -2,6 +2,10 @@
 // them, then attached to a study opened through the real exam controller: their controls,
 // places, scroll bars, what the grabbed windows show, pinned and floating windows.
 #include "CFormBuilder.h"
+#include "AnotacoesSaida.h"
+#include "CConjuntoJanelas.h"
+#include "CFatias.h"
+#include "CPerfilExibicao.h"
 #include "IconesJanelaVista.h"
 #include "myWidget.h"
 
@@ -21,6 +25,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -156,12 +161,13 @@ protected:
     }
 
     // A generated study opened through the exam controller, then attached to every window.
-    void abrirEstudo()
+    void abrirEstudo(vtkImageData* volume = nullptr)
     {
         controle = std::make_unique<CControleExame>();
         CParametros::getInstancia()->controleExame = controle.get();
         const QString arquivo = pasta.path() + "/vol.dvux";
-        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), volumeBola(), 0));
+        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(),
+                                            volume ? vtkSmartPointer<vtkImageData>(volume) : volumeBola(), 0));
         ASSERT_TRUE(controle->abrirExame(QFile::encodeName(arquivo).constData(), 0))
             << controle->erroLeitura.toStdString();
         ASSERT_NE(controle->conjuntoCortes, nullptr);
@@ -328,10 +334,10 @@ TEST_F(JanelasVista, EstudoAnexadoMostraOsControles)
     for (int t : {101, 103, 203})
         EXPECT_EQ(topo(janelas[t]).size(), 2) << t;
 
-    // Scroll bars: the axial-like windows from 'Z' (the larger of 48 and 32), the coronal
-    // from 'X', the sagittal from 'Y'.
-    EXPECT_EQ(janelas[103]->sb->maximum(), 48);
-    EXPECT_EQ(janelas[3]->sb->maximum(), 48);
+    // Scroll bars: the axial-like windows along z (32 slices), the coronal along x, the
+    // sagittal along y.
+    EXPECT_EQ(janelas[103]->sb->maximum(), 32);
+    EXPECT_EQ(janelas[3]->sb->maximum(), 32);
     EXPECT_EQ(janelas[1]->sb->maximum(), 48);
     EXPECT_EQ(janelas[2]->sb->maximum(), 40);
     EXPECT_EQ(janelas[103]->sb->value(), int(controle->getPosicaoCorte('Z')));
@@ -539,4 +545,228 @@ TEST(IconesJanelaVista, DesenhadosParaCadaRecurso)
         EXPECT_LT(tinta, 24 * 24 * 3 / 4) << r;
     }
     EXPECT_TRUE(iconeJanelaVista(":/img/img/nao-existe.png").isNull());
+}
+
+namespace {
+
+// A picture file: its size, and whether it shows more than one grey level.
+struct Figura
+{
+    QSize tamanho;
+    bool variada = false;
+};
+
+Figura lerFigura(const QString& arquivo)
+{
+    QImage img(arquivo);
+    Figura f{img.size(), false};
+    int minimo = 255, maximo = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2) {
+            const int g = qGray(img.pixel(x, y));
+            minimo = std::min(minimo, g);
+            maximo = std::max(maximo, g);
+        }
+    f.variada = maximo - minimo > 40;
+    return f;
+}
+
+// The combo's item of that text made current (added when missing).
+void escolher(QComboBox* combo, const QString& texto)
+{
+    int i = combo->findText(texto);
+    if (i < 0) {
+        combo->addItem(texto);
+        i = combo->count() - 1;
+    }
+    combo->setCurrentIndex(i);
+}
+
+} // namespace
+
+TEST_F(JanelasVista, CapturasDeCadaJanelaComNomesETamanhos)
+{
+    construir();
+    abrirEstudo();
+    const QString pastaProjeto = controle->pastaProjeto;
+    ASSERT_FALSE(pastaProjeto.isEmpty());
+    CParametros* p = CParametros::getInstancia();
+    const bool copias = p->salvarSR_DV;
+    p->salvarSR_DV = false;   // one picture per capture here
+
+    // The coronal window with a 50x80 frame: the counter never overwrites.
+    escolher(janelas[1]->cmbTamanhos, "50x80");
+    janelas[1]->salvar();
+    janelas[1]->salvar();
+    const QString coro1 = pastaProjeto + "/Coro_1x1_50x80_1_1.jpg";
+    const QString coro2 = pastaProjeto + "/Coro_1x1_50x80_1_2.jpg";
+    EXPECT_TRUE(QFileInfo::exists(coro1));
+    EXPECT_TRUE(QFileInfo::exists(coro2));
+
+    // Every slice-view kind and the 3-D window: the picture is the window at its size (the
+    // high-resolution button doubles it) and shows the study.
+    for (int t : {0, 1, 2, 3, 101, 103, 203}) {
+        CFormBuilder* b = janelas[t];
+        b->capturasGravadas.clear();
+        b->salvar();
+        ASSERT_EQ(b->capturasGravadas.size(), 1) << t;
+        const QString arquivo = b->capturasGravadas.first();
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(b->cmbPrefixo->currentText())) << t;
+        ASSERT_TRUE(QFileInfo::exists(arquivo)) << arquivo.toStdString();
+        const Figura f = lerFigura(arquivo);
+        const int* tamanho = b->janelaRender->GetSize();
+        EXPECT_EQ(f.tamanho, QSize(tamanho[0], tamanho[1])) << t;
+        if (t != 101 && t != 103 && t != 203)   // the extra views show no slice of their own
+            EXPECT_TRUE(f.variada) << t;
+    }
+    janelas[3]->capturasGravadas.clear();
+    janelas[3]->gravarCaptura("Axi", 3, 4);
+    ASSERT_EQ(janelas[3]->capturasGravadas.size(), 1);
+    const int* axi = janelas[3]->janelaRender->GetSize();
+    EXPECT_EQ(lerFigura(janelas[3]->capturasGravadas.first()).tamanho, QSize(2 * axi[0], 2 * axi[1]));
+
+    p->salvarSR_DV = copias;
+
+    // The 3-D window: "3d_1.jpg" without suffixes; its window capture follows the same
+    // pattern with the next free counter.
+    EXPECT_TRUE(QFileInfo::exists(pastaProjeto + "/3d_1.jpg"));
+    janelas[0]->printScreen(false, false);
+    EXPECT_EQ(QFileInfo(janelas[0]->ultimaCaptura).fileName(), "3d_2.jpg");
+    EXPECT_TRUE(lerFigura(janelas[0]->ultimaCaptura).variada);
+}
+
+TEST_F(JanelasVista, CopiasSemDesenhoSoComSalvarSR_DV)
+{
+    construir();
+    abrirEstudo();
+    CParametros* p = CParametros::getInstancia();
+    const bool antes = p->salvarSR_DV;
+    escolher(janelas[3]->cmbTamanhos, "40x40");
+    p->salvarSR_DV = false;
+    janelas[3]->capturasGravadas.clear();
+    janelas[3]->salvar();
+    EXPECT_EQ(janelas[3]->capturasGravadas.size(), 1);
+
+    p->salvarSR_DV = true;
+    const bool regua = controle->perfilExibicao->regua;
+    janelas[3]->capturasGravadas.clear();
+    janelas[3]->salvar();
+    p->salvarSR_DV = antes;
+    ASSERT_EQ(janelas[3]->capturasGravadas.size(), 3);
+    EXPECT_EQ(QFileInfo(janelas[3]->capturasGravadas[0]).fileName(), "Axi_1x1_40x40_1_2.jpg");
+    EXPECT_EQ(QFileInfo(janelas[3]->capturasGravadas[1]).fileName(), "SD_Axi_1x1_40x40_1_0.jpg");
+    EXPECT_EQ(QFileInfo(janelas[3]->capturasGravadas[2]).fileName(), "SR_Axi_1x1_40x40_1_0.jpg");
+    for (const QString& f : janelas[3]->capturasGravadas)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    // The overlay flags are back as they were.
+    EXPECT_EQ(controle->perfilExibicao->regua, regua);
+    EXPECT_TRUE(controle->perfilExibicao->selecao);
+}
+
+TEST_F(JanelasVista, AnotacoesDaMedidaVaoAoLadoDaFigura)
+{
+    construir();
+    abrirEstudo();
+    ASSERT_TRUE(AnotacoesSaida::gravar("regua 10 mm\n"));
+    escolher(janelas[2]->cmbTamanhos, "30x30");
+    janelas[2]->salvar();
+    const QString figura = controle->pastaProjeto + "/Sagi_1x1_30x30_1_1.jpg";
+    QFile dx(figura + ".dx");
+    ASSERT_TRUE(dx.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dx.readAll(), QByteArray("regua 10 mm\n"));
+    EXPECT_FALSE(QFileInfo::exists(AnotacoesSaida::caminho()));
+    // Without a new annotation file the next picture has none.
+    janelas[2]->salvar();
+    EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/Sagi_1x1_30x30_1_2.jpg.dx"));
+}
+
+TEST_F(JanelasVista, CortesTransversaisNomesPaginasEControles)
+{
+    construir();
+    abrirEstudo();
+    CFormBuilder* b = janelas[8];
+    ASSERT_NE(controle->conjuntoJanelas, nullptr);
+    CFatias* painel = controle->conjuntoJanelas->getPainelCortes();
+
+    // "ATM" switches the matrix to 3x8 and builds once, as a bilateral grid.
+    const int antes = b->reconstrucoesCortes;
+    b->cmbDirecao->setCurrentIndex(2);
+    EXPECT_EQ(b->cmbCortesRelacao->currentText(), "3x8");
+    EXPECT_EQ(b->reconstrucoesCortes, antes + 1);
+    EXPECT_EQ(painel->getModoCortes(), 2);
+    EXPECT_EQ(painel->linhas, 3);
+    EXPECT_EQ(painel->colunas, 8);
+    b->cmbDirecao->setCurrentIndex(0);
+
+    // A size typed with an upper-case X.
+    escolher(b->cmbTamanhos, "45X60");
+    EXPECT_EQ(painel->largura, 45);
+    EXPECT_EQ(painel->altura, 60);
+    // "Personalizado" cancelled (no answer queued) changes nothing.
+    const int itens = b->cmbTamanhos->count();
+    escolher(b->cmbTamanhos, "Personalizado");
+    EXPECT_EQ(b->cmbTamanhos->count(), itens);
+    EXPECT_EQ(painel->largura, 45);
+
+    // Pictures of two pages: Pg1 and Pg2, the grid moved back afterwards.
+    escolher(b->cmbTamanhos, "30x40");
+    b->cmbPasso->setValue(1);
+    b->spnPaginas->setValue(2);
+    const double posicao = painel->posicao;
+    b->capturasGravadas.clear();
+    b->gravarCaptura("Cortes", 8, 2);
+    ASSERT_EQ(b->capturasGravadas.size(), 2);
+    EXPECT_EQ(QFileInfo(b->capturasGravadas[0]).fileName(), "Cortes_3x8_30x40_1_Pg1_1.jpg");
+    EXPECT_EQ(QFileInfo(b->capturasGravadas[1]).fileName(), "Cortes_3x8_30x40_1_Pg2_1.jpg");
+    EXPECT_DOUBLE_EQ(painel->posicao, posicao);
+
+    // The step in its shortest form.
+    b->spnPaginas->setValue(1);
+    for (const auto& caso : {std::make_pair(0.5, QString("Cortes_3x8_30x40_0.5_1.jpg")),
+                             std::make_pair(2.0, QString("Cortes_3x8_30x40_2_1.jpg"))}) {
+        b->cmbPasso->setValue(caso.first);
+        b->capturasGravadas.clear();
+        b->gravarCaptura("Cortes", 8, 2);
+        ASSERT_EQ(b->capturasGravadas.size(), 1);
+        EXPECT_EQ(QFileInfo(b->capturasGravadas[0]).fileName(), caso.second);
+    }
+
+    // The video button: "video" + the grid's suffixes, the pane left at 1 x 1.
+    b->cmbPasso->setValue(1);
+    b->capturasGravadas.clear();
+    emit b->btnSalvaVideo->pressed();
+    ASSERT_FALSE(b->capturasGravadas.isEmpty());
+    EXPECT_EQ(QFileInfo(b->capturasGravadas.last()).fileName(), "video_3x8_30x40_1_1.avi");
+    EXPECT_EQ(painel->linhas, 1);
+    EXPECT_EQ(painel->colunas, 1);
+
+    // A page count of 0 warns and saves nothing.
+    b->spnPaginas->setValue(0);
+    b->capturasGravadas.clear();
+    b->gravarCaptura("Cortes", 8, 2);
+    EXPECT_TRUE(b->capturasGravadas.isEmpty());
+}
+
+TEST_F(JanelasVista, EspacamentoDeCadaEixoNasBarrasDeRolagem)
+{
+    construir();
+    // 48 x 40 x 32 voxels of 0.5 x 1 x 2 mm.
+    vtkSmartPointer<vtkImageData> volume = volumeBola();
+    volume->SetSpacing(0.5, 1.0, 2.0);
+    abrirEstudo(volume);
+    EXPECT_EQ(janelas[1]->sb->maximum(), 48);
+    EXPECT_EQ(janelas[2]->sb->maximum(), 40);
+    EXPECT_EQ(janelas[3]->sb->maximum(), 32);
+    EXPECT_EQ(janelas[3]->sb->value(), int(controle->getPosicaoCorte('Z') / 2.0));
+
+    // Each window's scroll steps by its own axis's spacing.
+    janelas[3]->moverCorte(10);
+    EXPECT_NEAR(controle->getPosicaoCorte('Z'), 20.0, 1e-9);
+    janelas[2]->moverCorte(10);
+    EXPECT_NEAR(controle->getPosicaoCorte('Y'), 10.0, 1e-9);
+    janelas[1]->moverCorte(10);
+    EXPECT_NEAR(controle->getPosicaoCorte('X'), 5.0, 1e-9);
+    // And the bar follows the slice back by the same spacing.
+    janelas[3]->atualizarScroll();
+    EXPECT_EQ(janelas[3]->sb->value(), 10);
 }

@@ -140,10 +140,10 @@ TEST(LayoutJanelaVista, Rolagem)
     ASSERT_TRUE(limitesScroll('Y', dim, esp, 10.0, &maximo, &valor));
     EXPECT_EQ(maximo, 40);
     EXPECT_EQ(valor, 40);
-    // The axial scroll: the larger of the first and third dimensions, the first spacing.
+    // The axial scroll: the third dimension and the third spacing (anisotropic volumes).
     ASSERT_TRUE(limitesScroll('Z', dim, esp, 10.0, &maximo, &valor));
-    EXPECT_EQ(maximo, 50);
-    EXPECT_EQ(valor, 20);
+    EXPECT_EQ(maximo, 30);
+    EXPECT_EQ(valor, 5);
     const int alto[3] = {20, 20, 90};
     ASSERT_TRUE(limitesScroll('Z', alto, esp, 0.0, &maximo, &valor));
     EXPECT_EQ(maximo, 90);

@@ -154,6 +154,20 @@ public:
     // positive number or the measured distance is (nearly) 0.
     // Opens a web page in the desktop's browser (replaceable, so tests open nothing).
     static std::function<void(const QUrl&)>& abrirEndereco();
+    // Landmarks are marked where clicked, not adjusted (check box chkMarcarSemAjustar).
+    bool marcarSemAjustar = false;
+    // The values of the video dialog.
+    struct ValoresVideo
+    {
+        int quadrosPorSegundo = 20;
+        int quadros = 92;
+        int eixo = 0;
+        int angulo = 360;
+        QString nome = QStringLiteral("Video");
+    };
+    // Shows the video dialog over `valores`; true (values updated) only when it was
+    // accepted with Ok. Replaceable, so tests show no dialog.
+    static std::function<bool(ValoresVideo*)>& dialogoVideo();
     static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
                                         double* novaEscala);
 
@@ -386,6 +400,23 @@ private:
     void comandoAtualizarDicomInfo();
     void comandoMouse();
     void comandoJanelaInicio();
+    // Command families of group B (ComandosVista.cpp, ComandosSaida.cpp,
+    // ComandosElementos.cpp); each returns false for a name that is not its own.
+    bool comandosVista(const QString& ch, const QString& parametros);
+    bool comandosSaida(const QString& ch, const QString& parametros);
+    bool comandosElementos(const QString& ch, const QString& parametros);
+    void alternarRecorte(bool atualizarToolbar);
+    void planoRecorte3d(const QString& ch);
+    void arrastarElementos();
+    void salvarComoImagem();
+    void gravarVideoComando(const char* extensao);
+    void marcarPontosRegistro();
+    void exportarElemento();
+    void abrirModeloSuperficie();
+    // The element of the current row of lstAtores, null when none.
+    CAtor* elementoAtual() const;
+    // The evaluation id of column 0 of the current row of grdAvaliacao; -1 when none.
+    int avaliacaoDaLinhaAtual() const;
 
     // Toolbar (VUXQuilmToolbar.cpp).
     void atualizarEstadoExame();

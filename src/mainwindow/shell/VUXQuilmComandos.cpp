@@ -114,14 +114,16 @@ bool VUXQuilm::executarGrupoA(const QString& ch, const QString&)
     return true;
 }
 
-void VUXQuilm::executarGrupoB(const QString& ch, const QString&)
+void VUXQuilm::executarGrupoB(const QString& ch, const QString& parametros)
 {
     const int entrada = entradaComando(comandosGrupoB(), ch);
     if (entrada < 0 || ch == QLatin1String("btnAjusteManualPos"))
         return;
     if (comandoRecorte3d(controleExame, ch))
         return;
-    // The command families come with their features; until then each logs its name.
+    if (comandosVista(ch, parametros) || comandosSaida(ch, parametros) || comandosElementos(ch, parametros))
+        return;
+    // The command families still to come log their names.
     gravarLog(QStringLiteral("Comando ainda sem efeito nesta versao: ") + ch);
 }
 

@@ -1,0 +1,259 @@
+// The dispatcher's output, preset and tool-window commands: pictures and videos of the
+// study, the 3-D and 2-D filter files, the evaluation's reference geometry, the filter
+// lists' presets and the tool windows that work on the open study.
+#include "VUXQuilm.h"
+
+#include "CBuildPST.h"
+#include "CapturaJanela.h"
+#include "CConjuntoJanelas.h"
+#include "CControleExame.h"
+#include "CExportarSTL.h"
+#include "CFatias.h"
+#include "CFiltro3d.h"
+#include "CFiltro3dPST.h"
+#include "CParametros.h"
+#include "CRelatorios.h"
+#include "CRelatoriosPST.h"
+#include "NomeArquivoSeguro.h"
+#include "Perguntador.h"
+#include "RegistroJanelas.h"
+#include "Ui_VUXQuilm.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QUrl>
+
+#include <memory>
+
+std::function<bool(VUXQuilm::ValoresVideo*)>& VUXQuilm::dialogoVideo()
+{
+    static std::function<bool(ValoresVideo*)> dialogo = [](ValoresVideo* v) {
+        QDialog caixa;
+        caixa.setMinimumWidth(300);
+        caixa.setMinimumHeight(150);
+        auto* grade = new QGridLayout(&caixa);
+        auto linha = [&](int l, const QString& rotulo, QWidget* campo) {
+            grade->addWidget(new QLabel(rotulo), l, 0);
+            grade->addWidget(campo, l, 1);
+        };
+        auto* fps = new QLineEdit(QString::number(v->quadrosPorSegundo));
+        auto* quadros = new QLineEdit(QString::number(v->quadros));
+        auto* eixo = new QComboBox();
+        eixo->addItems({QStringLiteral("H"), QStringLiteral("V"), QStringLiteral("C")});
+        auto* angulo = new QLineEdit(QString::number(v->angulo));
+        auto* nome = new QLineEdit(v->nome);
+        linha(0, QStringLiteral("Frame Rate: "), fps);
+        linha(1, textoIdioma(QStringLiteral("Qtd Frames: "), QStringLiteral("Frame count: ")), quadros);
+        linha(2, textoIdioma(QStringLiteral("Orientacao: "), QStringLiteral("Orientation: ")), eixo);
+        linha(3, textoIdioma(QStringLiteral("Angulo: "), QStringLiteral("Angle: ")), angulo);
+        linha(4, textoIdioma(QStringLiteral("Nome: "), QStringLiteral("Name: ")), nome);
+        auto* ok = new QPushButton(QStringLiteral("Ok"));
+        ok->setDefault(true);
+        grade->addWidget(ok, 5, 1);
+        QObject::connect(ok, &QPushButton::pressed, &caixa, &QDialog::accept);
+        // Only the Ok button records; closing the dialog otherwise cancels.
+        if (caixa.exec() != QDialog::Accepted)
+            return false;
+        v->quadrosPorSegundo = fps->text().toInt();
+        v->quadros = quadros->text().toInt();
+        v->eixo = eixo->currentIndex();
+        v->angulo = angulo->text().toInt();
+        v->nome = nome->text();
+        return true;
+    };
+    return dialogo;
+}
+
+namespace {
+
+// The file name of the first selected item of a filter list (its status-tip data).
+QString primeiroSelecionado(QListWidget* lista)
+{
+    if (!lista)
+        return QString();
+    const QList<QListWidgetItem*> itens = lista->selectedItems();
+    return itens.isEmpty() ? QString() : itens.first()->data(Qt::StatusTipRole).toString();
+}
+
+} // namespace
+
+int VUXQuilm::avaliacaoDaLinhaAtual() const
+{
+    const QModelIndex atual = ui->grdAvaliacao->currentIndex();
+    if (!atual.isValid() || !ui->grdAvaliacao->model())
+        return -1;
+    return ui->grdAvaliacao->model()->index(atual.row(), 0).data().toInt();
+}
+
+bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
+{
+    CControleExame* c = controleExame;
+    CParametros* p = CParametros::getInstancia();
+    auto e = [&ch](const char* nome) { return ch == QLatin1String(nome); };
+
+    if (e("actionSalvar_como_imagem")) {
+        salvarComoImagem();
+    } else if (e("actionSelecionar_Fatores")) {
+        abrirJanelaRegistrada(QStringLiteral("frmFatores"), this, QStringLiteral("selecao"));
+    } else if (e("actionHistograma")) {
+        // Only the command log line.
+    } else if (e("actionAVI") || e("actionMP4") || e("actionSequencia_PNG")) {
+        gravarVideoComando(e("actionAVI") ? "avi" : e("actionMP4") ? "mp4" : "png");
+    } else if (e("actionImprimir") || e("btnImprimir")) {
+        chamaTavuReport();
+    } else if (e("actionAddCorte") || e("btnAddCorte")) {
+        abrirJanelaRegistrada(QStringLiteral("frmCortes"), this);
+    } else if (e("btnPastaImagens")) {
+        const QString pasta = c->pastaProjeto;
+        abrirEndereco()(QUrl(pasta.startsWith(QLatin1String("//")) ? QStringLiteral("file:") + pasta
+                                                                    : QStringLiteral("file:///") + pasta));
+    } else if (e("actionSalvar_Filtro_como")) {
+        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
+        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros (*.flt)"), QString(), QString());
+        const QString nome =
+            Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
+        if (!nome.isEmpty())
+            c->salvarPropriedadesVolume(nome.toLatin1().constData());
+    } else if (e("actionSalvar_filtro_2d_como")) {
+        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
+        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros 2d(*.f2d)"), QString(), QString());
+        const QString nome =
+            Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
+        CConjuntoCortes* cortes = c->conjuntoCortes;
+        CCorte2d* axial = cortes ? cortes->getCorteAxial() : nullptr;
+        if (!nome.isEmpty() && axial) {
+            const int tipoVista = c->conjuntoJanelas ? c->conjuntoJanelas->tipoJanelaAtual
+                                                     : (cortes->corteAtivo ? cortes->corteAtivo->getCodigo() : 0);
+            if (tipoVista == 4) {
+                if (c->conjuntoJanelas)
+                    axial->gravarFiltroTexto(nome, c->conjuntoJanelas->getPainelPanoramico()->getPropriedade());
+            } else {
+                axial->salvarFiltroTexto(nome);
+            }
+        }
+    } else if (e("pAvalicaoSTLAction") || e("pAvaliacaoSTLSepAction")) {
+        const int id = avaliacaoDaLinhaAtual();
+        if (id >= 0) {
+            semEfeito("selecionaAvaliacao");
+            CRelatorios* r = build->getRelatorios()->getRelatorio(id);
+            const QString nomeAvaliacao = r ? QString::fromLatin1(r->nome.constData()) : QString();
+            // The evaluation's name is outside text: one safe file-name component.
+            const QString arquivo = QStringLiteral("%0/%1.stl").arg(c->pastaProjeto, nomeArquivoSeguro(nomeAvaliacao));
+            if (CExportarSTL* stl = c->exportarStl())
+                stl->gravar(QFile::encodeName(arquivo).constData(), e("pAvaliacaoSTLSepAction"));
+        }
+    } else if (e("actionCadastro3D")) {
+        abrirJanelaRegistrada(QStringLiteral("frmHistograma"), this);
+    } else if (e("actionDicom_Info")) {
+        abrirJanelaRegistrada(QStringLiteral("frmDicomInfo"), this);
+    } else if (e("actionAtualizar_Fases")) {
+        QFile::remove(p->caminhoDados(QString()) + p->nomeArquivos + QStringLiteral(".xml"));
+        build->recarregarPlanejamento();
+        semEfeito("carregarFases");
+    } else if (e("actionRedimensionar_Volume")) {
+        semEfeito("salvarComoMha");
+    } else if (e("btnShiftPadrao")) {
+        abrirJanelaRegistrada(QStringLiteral("aparelho"), this);
+    } else if (e("pLimparVideo")) {
+        filtrosVideo.clear();
+    } else if (e("pAddVideo")) {
+        const QString nome = primeiroSelecionado(listaFiltros);
+        if (!nome.isEmpty())
+            filtrosVideo.append(nome);
+    } else if (e("pBloquearFiltro") || e("pDesbloquearFiltro")) {
+        const QString nome = primeiroSelecionado(listaFiltros);
+        if (!nome.isEmpty()) {
+            const QString caminho = p->caminhoDados(QStringLiteral("filtros/"), nome);
+            if (CFiltro3d* f = build->getFiltros3d()->buscar(caminho)) {
+                f->bloqueado = e("pBloquearFiltro") ? 'V' : 'F';
+                f->salvarArquivo(caminho);
+            }
+        }
+    } else if (e("pGaleriaPaciente")) {
+        abrirJanelaRegistrada(QStringLiteral("galeriaFiltros"), this);
+    } else if (e("pAtualizarIcone")) {
+        QListWidgetItem* item = listaFiltros ? listaFiltros->currentItem() : nullptr;
+        if (item && c->volume3d) {
+            const QString caminho = p->caminhoDados(QStringLiteral("filtros/"), item->data(Qt::StatusTipRole).toString());
+            c->volume3d->salvarMiniaturaFiltro(caminho.toLatin1().constData(), true);
+            QString icone = caminho;
+            icone.replace(QLatin1String(".flt"), QLatin1String(".bmp")).replace(QLatin1String(".f3d"), QLatin1String(".bmp"));
+            if (QFileInfo::exists(icone))
+                item->setIcon(QIcon(icone));
+        }
+    } else if (e("pAplicarMPR")) {
+        if (!primeiroSelecionado(listaFiltros).isEmpty())
+            semEfeito("selecionaFiltro3");
+    } else if (e("pGerarViewerAction")) {
+        semEfeito("gerarViewerAvaliacao");
+    } else if (e("pTraduzirInglesAction") || e("pTraduzirEspanholAction")) {
+        const QString destino = c->pastaProjeto + QStringLiteral("/traducao.txt");
+        QFile::remove(destino);
+        QFile::copy(p->caminhoDados(e("pTraduzirInglesAction") ? QStringLiteral("English.txt")
+                                                               : QStringLiteral("Spanish.txt")),
+                    destino);
+    } else if (e("pRemoverTraducaoAction")) {
+        QFile::remove(c->pastaProjeto + QStringLiteral("/traducao.txt"));
+    } else if (e("pRepararFiltros")) {
+        if (c->volume3d)
+            c->volume3d->atualizarFiltrosUsados();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void VUXQuilm::salvarComoImagem()
+{
+    CParametros* p = CParametros::getInstancia();
+    const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Imagem Como..."), QString(), QString());
+    const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("JPG (*.jpg)"), QString(), QString());
+    const QString nome = Perguntador::atual()->arquivoSalvar(this, *titulo,
+                                                             controleExame->pastaExame + QStringLiteral("_Imagens"), *filtro);
+    if (nome.isEmpty())
+        return;
+    const int vista = Perguntador::atual()->escolha(
+        QMessageBox::Question, nullptr, QString(), QStringLiteral("Salvar a imagem 3d ou MPR selecionada?\n"),
+        {QStringLiteral("3d"), QStringLiteral("Coronal"), QStringLiteral("Sagital"), QStringLiteral("Axial")});
+    if (vista < 0)
+        return;
+    salvarImagemVista(controleExame, nome.toLatin1().constData(), vista, 2);
+}
+
+void VUXQuilm::gravarVideoComando(const char* extensao)
+{
+    CControleExame* c = controleExame;
+    CParametros* p = CParametros::getInstancia();
+    p->criarPasta(c->pastaProjeto);
+    ValoresVideo valores;
+    // Closing the dialog without Ok records nothing and leaves the recorder's lists alone.
+    if (!dialogoVideo()(&valores))
+        return;
+    c->limparFiltrosVideo();
+    c->limparAvaliacoesVideo();
+    if (filtrosVideo.isEmpty()) {
+        for (const char* padrao : {"/Filtros/FLT015.flt", "/Filtros/FLT012.flt", "/Filtros/FLT020.flt"})
+            c->adicionarFiltroVideo(p->caminhoDados(QString::fromLatin1(padrao)).toLatin1().constData());
+    } else {
+        for (const QString& nome : filtrosVideo)
+            c->adicionarFiltroVideo((p->caminhoDados(QStringLiteral("/Filtros/")) + nome).toLatin1().constData());
+    }
+    const QString arquivo =
+        QStringLiteral("%0/%1.%2").arg(c->pastaProjeto, valores.nome, QString::fromLatin1(extensao));
+    // Half the angle, truncated toward zero (360 gives 180, -5 gives -2).
+    c->gravarVideo(arquivo.toLatin1().constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
+                   valores.angulo / 2);
+}
