@@ -1,5 +1,6 @@
 #include "AdaptadorControleVistas.h"
 
+#include "FiltrosImagem.h"
 #include "NomeArquivoSeguro.h"
 #include "panes/CConjuntoJanelas.h"
 #include "panes/CFatias.h"
@@ -88,6 +89,15 @@ vtkImageData* AdaptadorControleVistas::imagemNivelMultiVolume(int nivel)
 void AdaptadorControleVistas::setNivelMultiVolume(int nivel) { c->nivelMultiVolume = nivel; }
 NiveisMultiVolume* AdaptadorControleVistas::niveisMultiVolume() { return &c->niveisMultiVolume; }
 QString AdaptadorControleVistas::arquivoNivelMultiVolume(int nivel) { return c->arquivoNivelMultiVolume(nivel); }
+
+bool AdaptadorControleVistas::aplicarUnsharp(vtkImageData* origem, vtkImageData* destino, double sigma,
+                                             double quantidade, double limiar, bool limitar)
+{
+    if (!origem || !destino)
+        return false;
+    ::aplicarUnsharp(origem, destino, quantidade, sigma, limiar, limitar);
+    return destino->GetNumberOfPoints() > 0;
+}
 
 bool AdaptadorControleVistas::substituirArquivoVolume(const QString& nome, vtkImageData* imagem)
 {

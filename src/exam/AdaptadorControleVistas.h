@@ -29,6 +29,8 @@ public:
     void setNivelMultiVolume(int nivel) override;
     NiveisMultiVolume* niveisMultiVolume() override;
     QString arquivoNivelMultiVolume(int nivel) override;
+    bool aplicarUnsharp(vtkImageData* origem, vtkImageData* destino, double sigma, double quantidade, double limiar,
+                        bool limitar) override;
     bool substituirArquivoVolume(const QString& nome, vtkImageData* imagem) override;
     bool lerDicom(const QString& caminho, vtkImageData* destino) override;
     bool lerArquivoVolume(const QString& caminho, vtkImageData* destino) override;

@@ -207,7 +207,7 @@ void CVolume3dInteractorStyle::marcarPontoVolume()
         medidas->novaMedida(tipo);
         medidas->setPontoInicial(p[0], p[1], p[2], tipo, 0, 0);
         medidas->setPontoFinal(p[0], p[1], p[2]);
-        medidas->setRotuloNumero(conjunto->grupoVisivel);
+        medidas->setGrupoVisivel(conjunto->grupoVisivel);
         if (medidas->medidaAtual)
             medidas->medidaAtual->fase = fase;
     };

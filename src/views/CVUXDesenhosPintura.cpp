@@ -3,6 +3,7 @@
 // rulers, landmarks and drawing items, measurements, element curves and canal marks,
 // curve-editing markers), each switched by the study's display profile.
 #include "CVUXDesenhos.h"
+#include "FiltrosImagem.h"
 
 #include "CCaixaRecorte.h"
 #include "CConjuntoCortes.h"
@@ -125,6 +126,11 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
     // 1. Suspended overlays.
     if (perfil->ocultarDesenho3d)
         return true;
+    // 2. Sharpening of the rendered picture, not while slices move.
+    if (corte->isNitidezAtiva() && conjunto->movendo == 0) {
+        const int m = perfil->capturando && perfil->escala == 4 ? 6 : perfil->escala;
+        nitidezJanela(ren->GetRenderWindow(), corte->getNitidez() / 10.0 * m, corte->getRaioNitidez() / 100.0);
+    }
     // 3. Overlay hidden by the user.
     if (oculto)
         return true;

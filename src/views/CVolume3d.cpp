@@ -133,6 +133,10 @@ QByteArray cortarCampo(const char* texto, int largura)
 }
 }
 
+// The filter resources live in the persistence library (a static library: its resources are
+// registered on first use).
+static void iniciarFiltroEmbutido() { Q_INIT_RESOURCE(filtros3d); }
+
 CVolume3d::CVolume3d()
 {
     controle = IControleVistas::controleAtual();
@@ -211,6 +215,11 @@ void CVolume3d::montarCena(int percentual, double desvio)
         CFiltro3dPST* catalogo = controle->catalogoFiltros3d();
         if (catalogo && !catalogo->filtros.isEmpty())
             caminho = nomeArquivoFiltro(catalogo->filtros.first());
+    }
+    // Without downloaded filters the study opens with the bone filter built into the program.
+    if (!existe(caminho)) {
+        iniciarFiltroEmbutido();
+        caminho = QStringLiteral(":/img/FLT020.flt");
     }
     carregarFiltro(caminho.toLatin1().constData());
     delete nomeFiltro;
