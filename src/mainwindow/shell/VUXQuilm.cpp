@@ -192,7 +192,8 @@ void VUXQuilm::construir()
     for (QWidget* s : {oclusograma->dsbSupX, oclusograma->dsbSupY, oclusograma->dsbInfX, oclusograma->dsbInfY,
                        oclusograma->dsbGiroSup, oclusograma->dsbGiroInf})
         connect(s, SIGNAL(valueChanged(QString)), this, SLOT(spinBoxOclusograma(QString)));
-    for (QWidget* w : {ui->widAxi2, ui->widCoro2, ui->widOutras, ui->widAtm, ui->widOclusao})
+    for (QWidget* w : {ui->widAxi2, ui->widCoro2, ui->widOutras, ui->widAtm, ui->widOclusao, ui->widPan,
+                       ui->widCortes})
         w->hide();
     oclusograma->hide();
     mostraLoading(33);
