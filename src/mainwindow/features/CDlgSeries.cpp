@@ -16,6 +16,8 @@
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkPointData.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
 #include <QApplication>
@@ -66,7 +68,19 @@ CDlgSeries::CDlgSeries(const QString& titulo, QWidget* pai, const QList<CSerieDi
     preview->renderizar();
 }
 
-CDlgSeries::~CDlgSeries() = default;
+CDlgSeries::~CDlgSeries()
+{
+    // The pane's renderer (its painter) and its interactor style point back at the pane:
+    // the preview window, which the dialog keeps, must not reach them once it is gone.
+    if (!preview)
+        return;
+    if (vtkRenderWindow* janela = preview->getRenderWindow()) {
+        if (vtkRenderer* r = preview->getRenderer())
+            janela->RemoveRenderer(r);
+        if (vtkRenderWindowInteractor* i = janela->GetInteractor())
+            i->SetInteractorStyle(nullptr);
+    }
+}
 
 void CDlgSeries::lwItemClique(int row)
 {
