@@ -7,7 +7,6 @@
 #include "CParametros.h"
 #include "ExportacaoDicom.h"
 #include "FuncoesJanela.h"
-#include "IJanelaPrincipal.h"
 #include "LeituraDicom.h"
 #include "SeriesDicom.h"
 
@@ -30,10 +29,9 @@
 
 namespace {
 
+// The main window among the top-level widgets (a pointer kept elsewhere could outlive it).
 QWidget* janelaPrincipal()
 {
-    if (gContexto.janelaPrincipal)
-        return gContexto.janelaPrincipal->janela();
     return buscarJanelaWidget(QStringLiteral("VUXQuilm"));
 }
 

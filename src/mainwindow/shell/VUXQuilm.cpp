@@ -68,6 +68,9 @@ VUXQuilm::~VUXQuilm()
         processo->kill();
         processo->waitForFinished(2000);
     }
+    // Code that finds the main window through the context must not reach a deleted one.
+    if (gContexto.janelaPrincipal == static_cast<IJanelaPrincipal*>(this))
+        gContexto.janelaPrincipal = nullptr;
     delete ui;
 }
 
