@@ -4,6 +4,7 @@
 #include "CInicio.h"
 #include "CParametros.h"
 #include "CodecNomesArquivo.h"
+#include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "CFrmRealistic.h"
 #include "panes/ConfiguracaoRender.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     registrarEstilosPaineis();
     // The set-up windows the main window opens by name.
     registrarJanelasAjuste();
+    // The DICOM series chooser and the DICOM information window.
+    registrarFerramentasDicom();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

@@ -5,6 +5,7 @@
 #include "CProcessLauncher.h"
 #include "CServidores.h"
 #include "DownloadDados.h"
+#include "FuncoesJanela.h"
 #include "Http.h"
 #include "IPerguntaComMarcacao.h"
 #include "Perguntador.h"
@@ -39,33 +40,16 @@ QString codificar(const QString& valor)
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
 
-QWidget* janelaDeNome(const QString& nome)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == nome)
-            return w;
-    return nullptr;
-}
-
 void esconderSplash()
 {
-    if (auto* splash = qobject_cast<QSplashScreen*>(janelaDeNome(QStringLiteral("splash"))))
+    if (auto* splash = qobject_cast<QSplashScreen*>(buscarJanela(QStringLiteral("splash"))))
         splash->hide();
 }
 
 // A small frameless "please wait" box over the main window, closed by its owner.
 std::unique_ptr<QDialog> mostrarEspera(const QString& texto)
 {
-    QWidget* pai = janelaDeNome(QStringLiteral("VUXQuilm"));
-    auto caixa = std::make_unique<QDialog>(pai, Qt::Popup);
-    caixa->setFixedSize(300, 80);
-    auto* layout = new QVBoxLayout(caixa.get());
-    layout->addWidget(new QLabel(texto, caixa.get()));
-    const int largura = pai ? pai->width() : 800;
-    caixa->move((largura - 300) / 2, 60);
-    caixa->show();
-    QCoreApplication::processEvents();
-    return caixa;
+    return std::unique_ptr<QDialog>(mostrarAguarde(nullptr, texto));
 }
 
 void avisar(const QString& texto)

@@ -595,8 +595,11 @@ bool CLeitorDicomRapido::lerInformacao()
     std::vector<Fatia> cabecalhos(size_t(arquivos.size()));
     std::vector<Leitura> leitura(size_t(arquivos.size()), Leitura::NaoImagem);
     std::vector<QString> problemas(size_t(arquivos.size()));
+    // Read-only access from the workers: the list may share its data with the one given by
+    // setArquivos, and the non-const operator[] would detach it on every thread at once.
+    const QStringList& lista = arquivos;
     emParalelo(size_t(arquivos.size()), numeroThreads(d->threads, size_t(arquivos.size())),
-               [&](size_t i) { leitura[i] = lerFatia(arquivos[int(i)], cabecalhos[i], problemas[i]); },
+               [&](size_t i) { leitura[i] = lerFatia(lista.at(int(i)), cabecalhos[i], problemas[i]); },
                [](size_t) {});
     for (size_t i = 0; i < leitura.size(); ++i) {
         if (leitura[i] == Leitura::Ilegivel) {

@@ -9,6 +9,8 @@
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "PonteItkVtk.h"
+#include "SeriesDicom.h"
+#include "FuncoesJanela.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -93,10 +95,7 @@ int contarSeries(const QString& pasta, const QStringList& nomes)
 
 QWidget* janelaPrincipal()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("VUXQuilm"))
-            return w;
-    return nullptr;
+    return buscarJanelaWidget(QStringLiteral("VUXQuilm"));
 }
 
 void inverterEixo(vtkImageData* imagem, int eixo)
@@ -294,12 +293,22 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     // reader takes the first, so no file needs moving either.
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
     leitor->setConverter(converter);
+    if (QFileInfo(caminho).isDir()) {
+        // The series to read (the user picks one when there are several); the folder's
+        // other files are passed over with a log line.
+        QStringList arquivos;
+        QString erro;
+        switch (arquivosDaSerieEscolhida(caminho, &arquivos, &erro)) {
+        case ResultadoSerie::Lida: break;
+        case ResultadoSerie::Cancelada: return false;
+        case ResultadoSerie::Falhou: falhar(erro); return false;
+        }
+        leitor->setArquivos(arquivos);
+    } else {
+        leitor->SetFileName(caminho);
+    }
     mostrarProgressoLeitura();
     observarLeitor(leitor);
-    if (QFileInfo(caminho).isDir())
-        leitor->SetDirectoryName(caminho);
-    else
-        leitor->SetFileName(caminho);
     if (!executarLeitorDicom(leitor, caminho, destino))
         return false;
     c->setProgresso(100);
@@ -332,50 +341,26 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
 
 bool lerSerieDicomItk(vtkImageData* destino, const char* pasta)
 {
-    // The series of the folder in listing order, told apart by Series Instance UID and
-    // Series Date; the user picks one when there are several.
+    // One series of the folder (the user picks one when there are several), or the file.
     const QString nomePasta = QFile::decodeName(pasta);
-    QStringList uids;
-    QHash<QString, QStringList> arquivosDaSerie;
-    const bool umArquivo = QFileInfo(nomePasta).isFile();
-    const QStringList nomes = umArquivo ? QStringList{nomePasta} : listarArquivos(nomePasta, QStringLiteral("*"));
-    for (const QString& nome : nomes) {
-        const QString arquivo = umArquivo ? nome : nomePasta + '/' + nome;
-        const Cabecalho c = cabecalho(arquivo);
+    QStringList arquivos;
+    if (QFileInfo(nomePasta).isFile()) {
+        const Cabecalho c = cabecalho(nomePasta);
         if (!c->valido) {
-            if (c->pareceDicom || nome.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive)) {
-                falhar(QStringLiteral("%1: %2").arg(arquivo, c->erro));
-                return false;
-            }
-            continue;
+            falhar(QStringLiteral("%1: %2").arg(nomePasta, c->erro));
+            return false;
         }
-        if (!c->temPixels)
-            continue;
-        QString uid = QString::fromLatin1(c->texto(0x0020, 0x000e));
-        const QByteArray data = c->texto(0x0008, 0x0021);
-        if (!data.isEmpty())
-            uid += QLatin1Char('.') + QString::fromLatin1(data);
-        if (!arquivosDaSerie.contains(uid))
-            uids << uid;
-        arquivosDaSerie[uid] << arquivo;
-    }
-    if (uids.isEmpty()) {
-        falhar(QStringLiteral("%1: no DICOM series found").arg(nomePasta));
-        return false;
-    }
-    QString escolhida = uids.front();
-    if (uids.size() >= 2) {
-        CControleExame* c = controle();
-        if (c && c->dialogoProgresso)
-            c->dialogoProgresso->close();
-        bool ok = false;
-        const QString item = Perguntador::atual()->item(janelaPrincipal(), QStringLiteral("Dicom Series"), QString(),
-                                                        uids, 0, false, &ok);
-        if (ok && uids.contains(item))
-            escolhida = item;
+        arquivos << nomePasta;
+    } else {
+        QString erro;
+        switch (arquivosDaSerieEscolhida(nomePasta, &arquivos, &erro)) {
+        case ResultadoSerie::Lida: break;
+        case ResultadoSerie::Cancelada: return false;
+        case ResultadoSerie::Falhou: falhar(erro); return false;
+        }
     }
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
-    leitor->setArquivos(arquivosDaSerie.value(escolhida));
+    leitor->setArquivos(arquivos);
     if (!executarLeitorDicom(leitor, nomePasta, destino))
         return false;
     // Rows as stored and slices from the lowest position up.

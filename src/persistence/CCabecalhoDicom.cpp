@@ -477,6 +477,9 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     file.unmap(mapa);
     if (problema) {
         erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
+        // Which series the damaged file claims, so that a damaged slice of the series being
+        // opened fails the open instead of being passed over.
+        serieAntesDoDano = texto(0x0020, 0x000e);
         elementos.clear();
         fragmentos.clear();
         return false;

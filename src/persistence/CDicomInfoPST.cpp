@@ -61,6 +61,14 @@ CDicomInfoPST::CDicomInfoPST(const QString& pasta)
     carregar(pasta);
 }
 
+QList<CElementoDicom*> CDicomInfoPST::elementosDoArquivo(const QString& arquivo)
+{
+    CDicomInfoPST info{Vazio()};
+    const QFileInfo fi(arquivo);
+    info.lerCabecalhoDicom(fi.absolutePath(), fi.absoluteFilePath());
+    return info.lista;
+}
+
 QStringList CDicomInfoPST::arquivosDicom(const QString& pasta)
 {
     const QString p = pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');

@@ -24,6 +24,9 @@ public:
     static CElementoDicom* lerElemento(QXmlStreamReader& leitor);
     // Replaces the list by the data elements of one DICOM file's header.
     void lerCabecalhoDicom(const QString& pasta, const QString& arquivo);
+    // The data elements of one DICOM file's header (empty when it cannot be read); loads
+    // nothing else.
+    static QList<CElementoDicom*> elementosDoArquivo(const QString& arquivo);
     // Writes the summary file; false when it could not be written (the old file stays).
     bool salvarXml(const QString& caminho) const;
 
@@ -40,6 +43,12 @@ public:
     static bool uidValido(const QString& uid);
 
     QList<CElementoDicom*> lista;
+
+private:
+    struct Vazio
+    {
+    };
+    explicit CDicomInfoPST(Vazio) {}
 };
 
 // One entry per run of consecutive files of the same series (tag: element name, name: the

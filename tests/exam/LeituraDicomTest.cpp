@@ -401,23 +401,6 @@ TEST_F(LeituraDicom, ArquivoUnicoPerguntaSeEhDicomSingleFile)
     EXPECT_EQ(CParametros::getInstancia()->lerValor("UltimoAberto"), QString());
 }
 
-TEST_F(LeituraDicom, DuasSeriesNaPastaLeSoAPrimeira)
-{
-    SerieDicomTeste a, b;
-    a.fatias = 2;
-    b.fatias = 5;
-    b.prefixo = "zz";
-    const QString dir = caminho("duas");
-    a.escrever(dir);
-    b.escrever(dir);
-    ASSERT_TRUE(abrir(dir));
-    int ext[6];
-    controle->imagem->GetExtent(ext);
-    EXPECT_EQ(ext[5], 1);
-    // Nothing was moved out of the folder to read it.
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 7);
-}
-
 TEST_F(LeituraDicom, InclinacaoGantry)
 {
     SerieDicomTeste s;

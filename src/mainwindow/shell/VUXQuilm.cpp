@@ -68,6 +68,9 @@ VUXQuilm::~VUXQuilm()
         processo->kill();
         processo->waitForFinished(2000);
     }
+    // Code that finds the main window through the context must not reach a deleted one.
+    if (gContexto.janelaPrincipal == static_cast<IJanelaPrincipal*>(this))
+        gContexto.janelaPrincipal = nullptr;
     delete ui;
 }
 
@@ -192,7 +195,8 @@ void VUXQuilm::construir()
     for (QWidget* s : {oclusograma->dsbSupX, oclusograma->dsbSupY, oclusograma->dsbInfX, oclusograma->dsbInfY,
                        oclusograma->dsbGiroSup, oclusograma->dsbGiroInf})
         connect(s, SIGNAL(valueChanged(QString)), this, SLOT(spinBoxOclusograma(QString)));
-    for (QWidget* w : {ui->widAxi2, ui->widCoro2, ui->widOutras, ui->widAtm, ui->widOclusao})
+    for (QWidget* w : {ui->widAxi2, ui->widCoro2, ui->widOutras, ui->widAtm, ui->widOclusao, ui->widPan,
+                       ui->widCortes})
         w->hide();
     oclusograma->hide();
     mostraLoading(33);

@@ -168,6 +168,11 @@ public:
     // Shows the video dialog over `valores`; true (values updated) only when it was
     // accepted with Ok. Replaceable, so tests show no dialog.
     static std::function<bool(ValoresVideo*)>& dialogoVideo();
+    // Whether the desktop has a system tray (replaceable, so tests choose).
+    static std::function<bool()>& bandejaDisponivel();
+    // The message page of the maker's client-service host for this workstation; empty
+    // when no host is set.
+    static QUrl enderecoCentralMensagens();
     static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
                                         double* novaEscala);
 
@@ -223,6 +228,10 @@ public slots:
     virtual bool verificarDadosPaciente();
     virtual void slot_netwManagerFinished(QNetworkReply* reply);
     virtual void exibirCoronal();
+    // The panoramic view: panoramic, cross-section and axial panes in layout 0.
+    virtual void exibeJanelasPanCortes();
+    // Shows the second axial container and adds `wid` to its layout (`lado` unused).
+    virtual void addWidget3d2d(int lado, QWidget* wid);
     virtual void abrirArquivo();
     virtual void abrirConfig();
     virtual void abrirDisplay();
@@ -363,6 +372,12 @@ public slots:
     // Gives the shown panes of each splitter equal shares.
     void igualarPaineis();
 
+    // Visibility helpers of the toolbar refresh: nothing for a missing widget or view
+    // window; setVisivelFilhosPorNome acts on the direct children named `nome`.
+    static void setVisivel(QWidget* widget, bool visivel);
+    static void setVisivelDaJanela(CFormBuilder* janela, QWidget* widget, bool visivel);
+    static void setVisivelFilhosPorNome(QWidget* pai, const QString& nome, bool visivel);
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -386,6 +401,11 @@ private:
     void criarJanelasVista();
     void criarSplitters();
     void carregarMenusExecucao();
+    // Pane layouts (VUXQuilmDisposicao.cpp).
+    void esquecerExpansoes();
+    void mostrarOclusao();
+    void mostrarIntraorais();
+
     // A slot whose feature is not built yet: one log line with its name.
     void semEfeito(const char* nome);
 

@@ -113,44 +113,6 @@ void VUXQuilm::showMessage(const QString& msg, const QString& controle, const QS
     CParametros::getInstancia()->mostrarMensagem(msg, controle, parametro1);
 }
 
-void VUXQuilm::mensagemTrayIcon(const QString& titulo, const QString& mensagem, const QString& controle)
-{
-    CParametros* p = CParametros::getInstancia();
-    if (!iconeBandeja) {
-        iconeBandeja = new QSystemTrayIcon(this);
-        iconeBandeja->setIcon(QIcon(QStringLiteral(":/img/img/icon") + p->nomeArquivos.toLower()
-                                    + QStringLiteral(".png")));
-        if (iconeBandeja->icon().isNull())
-            iconeBandeja->setIcon(windowIcon());
-        iconeBandeja->setToolTip(p->nomeArquivos);
-        connect(iconeBandeja, SIGNAL(messageClicked()), this, SLOT(messageClicked()));
-        connect(iconeBandeja, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this, SLOT(iconActivated(int)));
-        iconeBandeja->show();
-    }
-    const std::unique_ptr<QString> texto = p->traduzir(mensagem, controle, QString());
-    iconeBandeja->showMessage(titulo, *texto, QSystemTrayIcon::Information, 5000);
-}
-
-void VUXQuilm::setVisualizacao(int tipo)
-{
-    if (tipo == 26) {
-        for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi, ui->widPan, ui->widAtm, ui->widCortes,
-                           ui->widOclusao, ui->widOutras, static_cast<QWidget*>(oclusograma)})
-            w->hide();
-        ui->widAtm->show();
-    } else if (tipo == 27) {
-        if (controleExame)
-            semEfeito("mostrarElementoObliquo(false)");
-        for (QWidget* w : {ui->widPan, ui->widAtm, ui->widCortes, ui->widOclusao, ui->widOutras,
-                           static_cast<QWidget*>(oclusograma)})
-            w->hide();
-        for (QWidget* w : {ui->wid3d, ui->widSagi, ui->widAxi, ui->widCoro})
-            w->show();
-    } else if (tipo == 0 || tipo == 1) {
-        semEfeito("setVisualizacao");
-    }
-}
-
 void VUXQuilm::ativaPosicaoGUI(CFases* fase)
 {
     if (fase)
@@ -237,8 +199,6 @@ void VUXQuilm::disparaAcao(int) {}
 
 void VUXQuilm::novoExibirPan(int) { semEfeito("novoExibirPan"); }
 
-void VUXQuilm::duploClick(int) { semEfeito("duploClick"); }
-
 void VUXQuilm::atualizaSBR() { semEfeito("atualizaSBR"); }
 
 void VUXQuilm::alternaTipoFiltro(int) {}
@@ -316,8 +276,6 @@ void VUXQuilm::abrirDisplay()
 }
 
 void VUXQuilm::cadastroProp() { abrirJanelaRegistrada(QStringLiteral("cadastroProp"), this); }
-
-void VUXQuilm::ativarLog_do_sistema() { logSistema = !logSistema; }
 
 void VUXQuilm::abreRotina()
 {

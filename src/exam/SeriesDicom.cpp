@@ -1,0 +1,163 @@
+#include "SeriesDicom.h"
+
+#include "CCabecalhoDicom.h"
+#include "CControleExame.h"
+#include "CParametros.h"
+#include "FuncoesJanela.h"
+#include "ListarArquivos.h"
+#include "Perguntador.h"
+
+#include <QFile>
+#include <QHash>
+#include <QProgressDialog>
+
+QStringList CSerieDicom::listaArquivos() const
+{
+    QStringList lista;
+    lista.reserve(int(arquivos.size()));
+    for (const std::string& a : arquivos)
+        lista << QFile::decodeName(QByteArray::fromStdString(a));
+    return lista;
+}
+
+EscolhaSerieDicom& escolhaSerieDicom()
+{
+    static EscolhaSerieDicom escolha;
+    return escolha;
+}
+
+namespace {
+
+QString perguntarSerie(const QList<CSerieDicom*>& series)
+{
+    if (escolhaSerieDicom())
+        return escolhaSerieDicom()(series);
+    QStringList textos;
+    for (const CSerieDicom* s : series)
+        textos << s->texto;
+    bool ok = false;
+    const QString escolhido = Perguntador::atual()->item(buscarJanelaWidget(QStringLiteral("VUXQuilm")),
+                                                         QStringLiteral("Dicom Series"), QString(), textos, 0, false,
+                                                         &ok);
+    return ok ? escolhido : QString();
+}
+
+QString textoSerie(const CCabecalhoDicom& c, const QString& chave, int imagens)
+{
+    QStringList partes;
+    const QByteArray numero = c.texto(0x0020, 0x0011);
+    if (!numero.isEmpty())
+        partes << QString::fromLatin1(numero);
+    const QString descricao = QString::fromLatin1(c.texto(0x0008, 0x103e)).simplified();
+    if (!descricao.isEmpty())
+        partes << descricao;
+    partes << QStringLiteral("(%1 %2)").arg(imagens).arg(textoIdioma(QStringLiteral("imagens"), QStringLiteral("images")));
+    partes << chave;
+    return partes.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+bool seriesDaPasta(const QString& pasta, std::vector<CSerieDicom>& series, QStringList* pulados,
+                       std::vector<ArquivoDanificado>* danificados)
+{
+    series.clear();
+    const QStringList nomes = listarArquivos(pasta, QStringLiteral("*"));
+    if (nomes.isEmpty())
+        return false;
+    QStringList chaves;
+    QHash<QString, std::shared_ptr<const CCabecalhoDicom>> primeiro;
+    QHash<QString, std::vector<std::string>> arquivosDaChave;
+    for (const QString& nome : nomes) {
+        const QString arquivo = pasta + QLatin1Char('/') + nome;
+        const std::shared_ptr<const CCabecalhoDicom> c = CCabecalhoDicom::obter(arquivo);
+        if (!c->valido) {
+            const bool dicom = c->pareceDicom || !c->serieAntesDoDano.isEmpty()
+                               || nome.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive);
+            if (danificados && dicom)
+                danificados->push_back({arquivo, c->serieAntesDoDano, c->erro});
+            else if (pulados)
+                *pulados << QStringLiteral("%1: %2").arg(arquivo, c->erro);
+            continue;
+        }
+        if (!c->temPixels) {
+            if (pulados)
+                *pulados << QStringLiteral("%1: not a DICOM image").arg(arquivo);
+            continue;
+        }
+        QString chave = QString::fromLatin1(c->texto(0x0020, 0x000e));
+        const QByteArray data = c->texto(0x0008, 0x0021);
+        if (!data.isEmpty())
+            chave += QLatin1Char('.') + QString::fromLatin1(data);
+        if (!arquivosDaChave.contains(chave)) {
+            chaves << chave;
+            primeiro.insert(chave, c);
+        }
+        arquivosDaChave[chave].push_back(QFile::encodeName(arquivo).toStdString());
+    }
+    for (const QString& chave : chaves) {
+        CSerieDicom s;
+        s.arquivos = arquivosDaChave.value(chave);
+        s.uid = primeiro.value(chave)->texto(0x0020, 0x000e);
+        s.texto = textoSerie(*primeiro.value(chave), chave, int(s.arquivos.size()));
+        series.push_back(std::move(s));
+    }
+    return true;
+}
+
+ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arquivos, QString* erro)
+{
+    erro->clear();
+    arquivos->clear();
+    std::vector<CSerieDicom> series;
+    QStringList pulados;
+    std::vector<ArquivoDanificado> danificados;
+    if (!seriesDaPasta(pasta, series, &pulados, &danificados)) {
+        *erro = QStringLiteral("No files found in %1").arg(pasta);
+        return ResultadoSerie::Falhou;
+    }
+    if (series.empty()) {
+        // Nothing to open: the first damaged file or the first file passed over says why.
+        if (!danificados.empty())
+            *erro = QStringLiteral("%1: %2").arg(danificados.front().arquivo, danificados.front().motivo);
+        else if (!pulados.isEmpty())
+            *erro = pulados.front();
+        else
+            *erro = QStringLiteral("No DICOM image found in %1").arg(pasta);
+        return ResultadoSerie::Falhou;
+    }
+    const CSerieDicom* escolhida = &series.front();
+    if (series.size() >= 2) {
+        CControleExame* c = CParametros::getInstancia()->controleExame;
+        if (c && c->dialogoProgresso)
+            c->dialogoProgresso->close();
+        QList<CSerieDicom*> lista;
+        for (CSerieDicom& s : series)
+            lista << &s;
+        const QString texto = perguntarSerie(lista);
+        escolhida = nullptr;
+        for (const CSerieDicom& s : series)
+            if (s.texto == texto)
+                escolhida = &s;
+        if (!escolhida)
+            return ResultadoSerie::Cancelada;
+    }
+    for (const ArquivoDanificado& d : danificados) {
+        // A damaged file that names the chosen series, or whose series is unknown beside a
+        // single series, may be one of its slices: the open fails rather than leave it out.
+        if (d.uid == escolhida->uid || (d.uid.isEmpty() && series.size() == 1)) {
+            *erro = QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
+            return ResultadoSerie::Falhou;
+        }
+        pulados << QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
+    }
+    for (const QString& p : pulados)
+        gravarLog(QStringLiteral("DICOM file skipped: ") + p);
+    for (const CSerieDicom& s : series)
+        if (&s != escolhida)
+            gravarLog(QStringLiteral("DICOM series skipped (%1 files, not the one chosen): %2")
+                          .arg(s.arquivos.size())
+                          .arg(s.texto));
+    *arquivos = escolhida->listaArquivos();
+    return ResultadoSerie::Lida;
+}
