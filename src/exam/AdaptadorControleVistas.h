@@ -35,6 +35,7 @@ public:
     int tipoAngulacao() override;
     void setModificado(bool modificado) override;
     bool fatiado() override;
+    void setFatiado(bool fatiado) override;
 
     double* angulosProjeto() override;
     double* centroProjeto() override;
@@ -63,6 +64,7 @@ public:
     void alternarVisibilidade(int indice) override;
     void atualizarContornosCortes() override;
     void transformarCurvas(vtkTransform* t) override;
+    void adicionarVolume2(vtkImageData* imagem) override;
 
     QList<CFiltro3d*>& filtros3d() override;
     CFiltro3dPST* catalogoFiltros3d() override;
@@ -96,6 +98,7 @@ public:
     // The panoramic window's views manager (conjuntoJanelas) and its panes.
     bool temConjuntoJanelas() override;
     vtkImageProperty* propriedadePainelPanoramico() override;
+    vtkImageData* imagemPainelPanoramico() override;
     void removerRenderizadoresPaineis() override;
     void renderizarConjuntoJanelas() override;
     void renderizarPainelPanoramico() override;

@@ -76,6 +76,7 @@ public:
     virtual void setModificado(bool modificado) { (void)modificado; }
     // The 3-D view shows a slab or cut of the volume (fatiado).
     virtual bool fatiado() { return false; }
+    virtual void setFatiado(bool fatiado) { (void)fatiado; }
 
     // ---- project record and oblique sections ----
     // Head angles angx, angy, angz of the project record; writable.
@@ -126,6 +127,8 @@ public:
     virtual void alternarVisibilidade(int indice) { (void)indice; }
     virtual void atualizarContornosCortes() {}
     virtual void transformarCurvas(vtkTransform* t) { (void)t; }
+    // Shows the image as the second volume (and, the first time, as the element "Volume2").
+    virtual void adicionarVolume2(vtkImageData* imagem) { (void)imagem; }
 
     // The scene-element list (listaAtores) and the oblique records (obliquos); null when
     // the study keeps none.
@@ -167,6 +170,8 @@ public:
     virtual bool temConjuntoJanelas() { return false; }
     // Image property of the views manager's first pane, null when none.
     virtual vtkImageProperty* propriedadePainelPanoramico() { return nullptr; }
+    // The input image of the views manager's first pane, null when none.
+    virtual vtkImageData* imagemPainelPanoramico() { return nullptr; }
     virtual void removerRenderizadoresPaineis() {}
     virtual void renderizarConjuntoJanelas() {}
     virtual void renderizarPainelPanoramico() {}
