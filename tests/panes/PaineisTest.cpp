@@ -42,6 +42,7 @@
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
+#include <vtkImageSliceMapper.h>
 #include <vtkSmartVolumeMapper.h>
 #include <vtkInteractorObserver.h>
 #include <vtkPNGWriter.h>
@@ -710,4 +711,17 @@ TEST_F(Paineis, PainelDeFiltroAgeNosPaineisDaPanoramica)
     EXPECT_EQ(painel.janelaAtual, 3);
     EXPECT_EQ(conjunto->janelaFiltro, 3);
     EXPECT_EQ(painel.sldWindow->value(), 900);
+}
+
+TEST_F(Paineis, ViaAereaComAPanoramicaMostraAImagemDoPainel)
+{
+    // With the panoramic window set, the airway action shows the panoramic pane's image in
+    // the 3-D view and analyses nothing.
+    montarConjunto();
+    controle->volume3d->executarAcao(1, 100);
+    vtkDataObject* painel = P->getMapper()->GetInput();
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(controle->mapperVolume->GetInputDataObject(0, 0), painel);
+    EXPECT_EQ(controle->volume3d->volumeSegmentado, 0);
+    EXPECT_EQ(controle->mapperVolume2, nullptr);
 }
