@@ -6,6 +6,7 @@
 #include "CodecNomesArquivo.h"
 #include "JanelasAjuste.h"
 #include "CFrmRealistic.h"
+#include "panes/ConfiguracaoRender.h"
 #include "panes/EventosAtores.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // File names on disk that are not UTF-8 (Latin-1 from Windows machines) must open.
     instalarCodecNomesArquivo();
     CInicio::aplicarDpi(argc, argv);
+
+    configurarJanelasRender();
 
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);
     CInicio::definirIdentidade();

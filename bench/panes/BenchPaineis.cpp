@@ -9,6 +9,7 @@
 //  - one frame of a 3-D rotation (target: under 100 ms);
 //  - regenerating the panoramic image of a 100-mm arch at 0.3 mm with its 1 x 4 grid of
 //    cross-sections (target: under 300 ms).
+#include "ConfiguracaoRender.h"
 #include "AbrirComoOPrograma.h"
 
 #include "CControleExame.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv)
     const QString amostra = QFile::decodeName(baseUsuario) + "/samples/Cranium";
     QTemporaryDir base(QDir::tempPath() + "/bench_paineis-XXXXXX");
     qputenv("TAVUKO_BASE", QFile::encodeName(base.path() + "/base"));
+    configurarJanelasRender();   // as the program does
     QApplication app(argc, argv);
     sonda::prepararAmbiente(argv[0]);
     registrarEstilosPaineis();

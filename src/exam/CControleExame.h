@@ -387,6 +387,9 @@ public:
     // photographs of kinds 1 and 2 are aligned on their landmarks. Nothing is added when the
     // picture cannot be read or the kind's view does not exist.
     void adicionarImagem(const char* caminho, int tipo, int reservado, bool oculto);
+    // Opens a picture, mesh, second volume or DICOM file into the open study by its type,
+    // each in a new phase; `lado` is the kind of the pane it was dropped on (0 none).
+    void abrirArquivos(const QString& caminho, int lado);
 
 private:
     // The slice view that receives pictures of that kind; null when it does not exist.

@@ -269,3 +269,9 @@ void CControleExame::alinharImagemPorPontos(vtkProp3D* imagem, int a, int b, int
     }
     irParaPonto(35);
 }
+
+void CControleExame::abrirArquivos(const QString& caminho, int lado)
+{
+    // Routing a file into the study by its type comes with the mesh and picture import.
+    gravarLog(QStringLiteral("Abrir no estudo ainda sem efeito nesta versao: %1 (%2)").arg(caminho).arg(lado));
+}

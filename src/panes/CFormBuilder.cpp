@@ -82,6 +82,7 @@ void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidge
     }
 
     janelaRender = janelaVTK->renderWindow();
+    janelaRender->SetMultiSamples(0);   // see configurarJanelasRender
     hl3d->addWidget(janelaVTK);
     if (tipo == 0) {
         // A renderer of its own until a study gives the window the 3-D view's renderer.
@@ -119,6 +120,9 @@ void CFormBuilder::conectarExame()
     if (!atual || !atual->conjuntoCortes)
         return;
     exame = atual;
+    // The program starts without a study with its render panes hidden.
+    if (janelaVTK && janelaVTK->isHidden())
+        janelaVTK->show();
     if (!exame->janelasConectadas.contains(this))
         exame->janelasConectadas.append(this);
 

@@ -24,6 +24,8 @@
 
 #include <vtkObject.h>
 
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -423,6 +425,16 @@ void VUXQuilm::carregarMenusExecucao()
 int VUXQuilm::podeExecutar(const QString& arquivo)
 {
     nomeArquivoAbrir = arquivo;
+    // Without a study the render panes have nothing to draw; each one shown costs a GL
+    // context and its frame buffers, most of the start-up on a software renderer. They
+    // stay hidden until a study connects to them (CFormBuilder::conectarExame).
+    if (arquivo.isEmpty())
+        for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
+            QSizePolicy politica = w->sizePolicy();
+            politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
+            w->setSizePolicy(politica);
+            w->hide();
+        }
     showMaximized();
     if (arquivo.isEmpty())
         abrirJanelaRegistrada(QStringLiteral("frmInicio"), this);

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -30,6 +31,7 @@ class CFormBuilder;
 class CfrmLaudoDinamico;
 class CfrmOclusograma;
 class frmAngulacao;
+class QAction;
 class QElapsedTimer;
 class QFrame;
 class QListWidget;
@@ -80,6 +82,10 @@ public:
     QSplashScreen* splash = nullptr;
     quint64 janelaGravacao = 0;
     QSystemTrayIcon* iconeBandeja = nullptr;
+    // The quality entry ("UHD") of the pane menu built last; null once that menu is gone.
+    QPointer<QAction> acaoQualidade;
+    // The watched text field that got the focus last (the target of dictated text).
+    QPointer<QWidget> campoTexto;
 
     // The progress values the constructor reported, in order (shown on the splash screen
     // when there is one).
@@ -264,6 +270,39 @@ public slots:
     virtual void spinBoxOclusograma(QString texto);
     virtual void grdRegiaoClick(const QModelIndex& indice);
     virtual void grdDescricaoClick(const QModelIndex& indice);
+    // Context menus of the preset lists and the feature slots their entries reach.
+    virtual void contextMenuFiltros(QPoint ponto);
+    virtual void ocultarMostrar();
+    virtual void excluirElemento();
+    virtual void bloquearElemento();
+    virtual void calibrarElemento();
+    virtual void angularElemento();
+    virtual void deixarPlano();
+    virtual void posicionarNoModelo();
+    virtual void fixarAltura();
+    virtual void fecharCurva();
+    virtual void duplicarElemento();
+    virtual void editaElemento();
+    virtual void ligaMostrarMedida();
+    virtual void transferirParaFaseAtual();
+    virtual void removerTodosSubs();
+    virtual void removerNode();
+    virtual void sincronizarFasesGUI();
+    virtual void carregarFases();
+    virtual void grupoRelPaciente();
+    virtual void duplicaRelatorio();
+    virtual void editaRelatorio();
+    virtual void carregaRelatoriosREZ();
+    virtual void excluirCanal();
+    virtual void editarFiltro();
+    virtual void defineFiltroPadrao();
+    virtual void imagemGaleria();
+    virtual void excluirImagem();
+    virtual void atualizarGaleria();
+    virtual void escolherPasta();
+    virtual void salvaComentario();
+    // A touch gesture; whether it was used.
+    virtual bool gestureEvent(QEvent* evento);
 
     // Gives the shown panes of each splitter equal shares.
     void igualarPaineis();
@@ -271,6 +310,13 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // Alt+F3 search, Alt+F9, Alt+F10 screen recording (ComandosTeclas.cpp).
+    void keyPressEvent(QKeyEvent* evento) override;
+    // The watched text fields: last field, comment saving, searches, abbreviations.
+    bool eventFilter(QObject* obj, QEvent* evento) override;
+    // Files and gallery or stamp items dropped on the window (ArrastarSoltar.cpp).
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
 
 private:
     void construir();

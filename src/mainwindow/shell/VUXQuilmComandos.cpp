@@ -10,6 +10,7 @@
 #include "CDicomInfoPST.h"
 #include "CParametros.h"
 #include "CProjeto.h"
+#include "ComandosCorte3d.h"
 #include "ComandosDespachante.h"
 #include "DownloadDados.h"
 #include "IPerguntaComMarcacao.h"
@@ -117,6 +118,8 @@ void VUXQuilm::executarGrupoB(const QString& ch, const QString&)
 {
     const int entrada = entradaComando(comandosGrupoB(), ch);
     if (entrada < 0 || ch == QLatin1String("btnAjusteManualPos"))
+        return;
+    if (comandoRecorte3d(controleExame, ch))
         return;
     // The command families come with their features; until then each logs its name.
     gravarLog(QStringLiteral("Comando ainda sem efeito nesta versao: ") + ch);
@@ -266,7 +269,7 @@ void VUXQuilm::comandoAbrirSTL(const QString& ch)
     if (arquivo.isEmpty())
         return;
     if (!controleExame) {
-        reabrir(arquivo.toLatin1().constData());
+        reabrir(QFile::encodeName(arquivo).constData());
         return;
     }
     (void)ch;

@@ -34,7 +34,6 @@ void VUXQuilm::atualizaFrmAngulacao()
 }
 
 void VUXQuilm::desfazerAngulacaoGUI() { semEfeito("desfazerAngulacaoGUI"); }
-void VUXQuilm::menuFatiar3d(int lado) { semEfeito(lado ? "menuFatiar3d(lado)" : "menuFatiar3d(0)"); }
 void VUXQuilm::updateCmbTamanho(int) { semEfeito("updateCmbTamanho"); }
 
 // ---- IEventListener ----
@@ -163,8 +162,6 @@ void VUXQuilm::objetoAdicionado(int tipo, int)
     if (tipo == 5)
         semEfeito("objetoAdicionado(5)");
 }
-
-void VUXQuilm::contextMenuVTK(int) { semEfeito("contextMenuVTK"); }
 
 void VUXQuilm::addGaleria(const QString& nomeArq)
 {

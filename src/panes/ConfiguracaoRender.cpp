@@ -1,0 +1,8 @@
+#include "ConfiguracaoRender.h"
+
+#include <vtkOpenGLRenderWindow.h>
+
+void configurarJanelasRender()
+{
+    vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(0);
+}
