@@ -4,8 +4,13 @@
 #include "NomeArquivoSeguro.h"
 #include "panes/CConjuntoJanelas.h"
 #include "panes/CFatias.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVolume3d.h"
 
 #include <vtkImageProperty.h>
+#include <vtkImageSliceMapper.h>
+#include <vtkRenderer.h>
 #include <vtkRenderWindow.h>
 
 #include "AdaptadorExamePST.h"
@@ -156,6 +161,7 @@ int AdaptadorControleVistas::modoAbertura() { return c->modoAbertura; }
 int AdaptadorControleVistas::tipoAngulacao() { return c->tipoAngulacao; }
 void AdaptadorControleVistas::setModificado(bool modificado) { c->modificado = modificado; }
 bool AdaptadorControleVistas::fatiado() { return c->fatiado; }
+void AdaptadorControleVistas::setFatiado(bool fatiado) { c->fatiado = fatiado; }
 
 // The project record keeps each triple as three consecutive doubles of one declaration.
 double* AdaptadorControleVistas::angulosProjeto() { return &c->projeto->angx; }
@@ -276,6 +282,34 @@ void AdaptadorControleVistas::adicionarVolume(vtkProp* prop, const QString& nome
 {
     if (c->listaAtores)
         c->listaAtores->adicionarVolume(prop, new QString(nome));
+}
+
+void AdaptadorControleVistas::adicionarVolume2(vtkImageData* imagem)
+{
+    if (!imagem)
+        return;
+    const bool primeiraVez = !c->mapperVolume2;
+    if (primeiraVez)
+        c->mapperVolume2 = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+    c->mapperVolume2->SetInputData(imagem);
+    // The second image layer of the slice views, redrawn at their own positions.
+    if (c->conjuntoCortes)
+        for (CCorte2d* corte : {c->conjuntoCortes->getCorteCoronal(), c->conjuntoCortes->getCorteSagital(),
+                                c->conjuntoCortes->getCorteAxial()})
+            if (corte) {
+                corte->setSegundaImagem(imagem);
+                corte->setPosicao(corte->getPosicao());
+            }
+    if (primeiraVez) {
+        c->volume2 = vtkSmartPointer<vtkVolume>::New();
+        c->volume2->SetMapper(c->mapperVolume2);
+        if (c->volume3d)
+            c->volume3d->renderer->AddViewProp(c->volume2);
+    }
+    if (c->volume3d)
+        c->volume3d->aplicarFiltro(0, 0);
+    if (primeiraVez)
+        adicionarVolume(c->volume2, QStringLiteral("Volume2"));
 }
 
 void AdaptadorControleVistas::alternarVisibilidade(int indice)
@@ -452,6 +486,12 @@ bool AdaptadorControleVistas::salvarImagemPainel(int tipo, const QString& arquiv
 vtkImageProperty* AdaptadorControleVistas::propriedadePainelPanoramico()
 {
     return c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico()->getPropriedade() : nullptr;
+}
+
+vtkImageData* AdaptadorControleVistas::imagemPainelPanoramico()
+{
+    CFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico() : nullptr;
+    return painel && painel->getMapper() ? vtkImageData::SafeDownCast(painel->getMapper()->GetInput()) : nullptr;
 }
 
 void AdaptadorControleVistas::removerRenderizadoresPaineis()

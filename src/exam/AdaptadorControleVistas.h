@@ -46,6 +46,7 @@ public:
     int tipoAngulacao() override;
     void setModificado(bool modificado) override;
     bool fatiado() override;
+    void setFatiado(bool fatiado) override;
 
     double* angulosProjeto() override;
     double* centroProjeto() override;
@@ -74,6 +75,7 @@ public:
     void alternarVisibilidade(int indice) override;
     void atualizarContornosCortes() override;
     void transformarCurvas(vtkTransform* t) override;
+    void adicionarVolume2(vtkImageData* imagem) override;
 
     QList<CFiltro3d*>& filtros3d() override;
     CFiltro3dPST* catalogoFiltros3d() override;
@@ -119,6 +121,7 @@ public:
     bool temConjuntoJanelas() override;
     bool salvarImagemPainel(int tipo, const QString& arquivo, int escala) override;
     vtkImageProperty* propriedadePainelPanoramico() override;
+    vtkImageData* imagemPainelPanoramico() override;
     void removerRenderizadoresPaineis() override;
     void renderizarConjuntoJanelas() override;
     void renderizarPainelPanoramico() override;

@@ -91,6 +91,8 @@ public:
     double getCentroVertical() const { return centroVertical; }
 
     int tipoJanelaAtual = 0;
+    // The kind the 2-D display-filter panel edits (3 MPR, 4 panoramic, 8 cross-sections).
+    int janelaFiltro = 0;
     QString textoRotulo;
     bool recorteExibido = false;
 

@@ -42,8 +42,6 @@
 
 vtkStandardNewMacro(EventosMouse);
 
-std::function<void(double, double, double)> EventosMouse::subtracaoDensidade;
-
 namespace
 {
 bool ferramentaMedida(int f)

@@ -14,7 +14,6 @@
 #include "RelogioCliques.h"
 #include "views/EstiloMouseBase.h"
 
-#include <functional>
 
 class CControleExame;
 class CPerfilExibicao;
@@ -84,10 +83,6 @@ public:
     // The Ctrl toggles of the display profile shared by the slice styles (L, B, R, N, M, G,
     // H; key symbols in lower case); false for any other key.
     static bool alternarPerfil(CPerfilExibicao* perfil, const QString& tecla);
-
-    // The 3-D view controller's density-range subtraction (start, end, sub); the Alt+F7
-    // prompts call it when set.
-    static std::function<void(double, double, double)> subtracaoDensidade;
 
 protected:
     EventosMouse();

@@ -15,6 +15,7 @@
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
+#include "views/CVolume3d.h"
 
 #include <QString>
 
@@ -281,8 +282,8 @@ void EventosMouse::OnKeyPress()
             if (!ok)
                 return;
         }
-        if (subtracaoDensidade)
-            subtracaoDensidade(valores[0], valores[1], valores[2]);
+        if (e && e->volume3d)
+            e->volume3d->subtrairFaixaDensidade(valores[0], valores[1], valores[2]);
         return;
     }
     const int base = tipoVista() % 100;

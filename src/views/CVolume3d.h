@@ -164,6 +164,24 @@ public:
     // The thumbnail of the current 3-D filter, written once from the window grab.
     void salvarMiniaturaFiltroAtual();
 
+    // ---- numbered volume actions and density tools (CVolume3dDensidades.cpp) ----
+    // Asks a level ("Level", 0..1000, default 100) and runs the action with it; nothing when
+    // the question is cancelled.
+    void executarAcaoComNivel(int acao);
+    // 0 rebuilds the volume display, 1 airway analysis along a curve element, 2 region growing
+    // from the slice cursor, 3 highlights the densest values, 4 traces a low-density channel
+    // from the slice cursor; any other number does nothing.
+    void executarAcao(int acao, double nivel);
+    // Within the slice-view set's crop box, voxels of the current image within
+    // [inicio, fim] are lowered by `subtrair` in the displayed image, which the views then show.
+    void subtrairFaixaDensidade(double inicio, double fim, double subtrair);
+    // Mode 2 keeps the values within [minimo, maximo] of the current image (or of the
+    // image-information stage's output) and zeroes the others; the result is shown.
+    void aplicarLimiar(int modo, double minimo, double maximo, bool daImagemAtual);
+    // The crop box becomes the cube of side `aresta` around the slice cursor; the mean
+    // densities of the cube and of its three planes through the cursor are appended to `texto`.
+    void calcularDensidades(int aresta, QString* texto);
+
     // ---- members, in declaration order ----
     std::vector<std::string> camadasTexto;
     QList<CFiltro3d*> camadas;
@@ -213,6 +231,12 @@ private:
     QList<CFiltro3d*> proprios;
     // Frees a record the used-filter list drops, unless the catalogue or the layers hold it.
     void liberarSeSolto(CFiltro3d* filtro);
+    // The displayed image as the working copy of the density tools: a copy of the angulated,
+    // multi-volume or working image; the crop history is dropped.
+    void prepararImagemExibida();
+    // Action 3 on `copia`: red marks at 7800..8000 in the volume property, the copy shown in
+    // the volume and the three slice views.
+    void destacarDensos(vtkImageData* copia);
     // Adds the segmentation marks to a colour and an opacity function.
     void adicionarMarcas(vtkColorTransferFunction* cor, vtkPiecewiseFunction* opacidade) const;
 };

@@ -9,6 +9,8 @@
 #include "ResolvedorCaminho.h"
 #include "exam/ArquivosVolume.h"
 #include "exam/CControleExame.h"
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CFatias.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CFiltro2d.h"
@@ -47,6 +49,25 @@ namespace {
 CControleExame* exame()
 {
     return CControleExame::atual();
+}
+
+// The panoramic window is shown (the main window says so).
+bool panVisivel(CControleExame* c)
+{
+    return c && c->ouvinte && c->ouvinte->isPanVisible();
+}
+
+// The pane of the views manager for kind 4 (panoramic) or 8 (cross-sections); null for
+// other kinds or without a views manager.
+CFatias* painelDoTipo(CControleExame* c, int tipo)
+{
+    if (!c || !c->conjuntoJanelas)
+        return nullptr;
+    if (tipo == 4)
+        return c->conjuntoJanelas->getPainelPanoramico();
+    if (tipo == 8)
+        return c->conjuntoJanelas->getPainelCortes();
+    return nullptr;
 }
 
 QString numeroCurto(double v)
@@ -352,8 +373,33 @@ QString CfrmFiltro2d::aparelho()
 
 void CfrmFiltro2d::escolherJanela()
 {
-    // Without the views manager (panoramic window) the target is the MPR views.
-    janelaAtual = 3;
+    CControleExame* c = exame();
+    if (!panVisivel(c) || !c->conjuntoJanelas) {
+        janelaAtual = 3;
+        return;
+    }
+    const int tipo = c->conjuntoJanelas->janelaFiltro;
+    janelaAtual = tipo == 8 || tipo == 3 ? tipo : 4;
+}
+
+vtkImageProperty* CfrmFiltro2d::propriedadeDoTipo(int tipo)
+{
+    if (tipo == 3)
+        return propriedadeMpr();
+    CFatias* painel = painelDoTipo(exame(), tipo);
+    return painel ? painel->getPropriedade() : nullptr;
+}
+
+void CfrmFiltro2d::nitidezDoTipo(int tipo, int quantidade, double raio)
+{
+    if (tipo == 3) {
+        nitidezMpr(quantidade, raio);
+        return;
+    }
+    if (CFatias* painel = painelDoTipo(exame(), tipo)) {
+        painel->setNitidezLigada(1);
+        painel->setNitidez(quantidade, raio);
+    }
 }
 
 vtkImageProperty* CfrmFiltro2d::propriedadeMpr()
@@ -403,7 +449,15 @@ void CfrmFiltro2d::carregaProps()
     Bloqueio b{sldAmount, sldRadius, sldAmbiente, sldOpacidade, sldDifuso, sldLevel, sldWindow};
     vtkImageProperty* p = nullptr;
     CControleExame* c = exame();
-    if (janelaAtual == 3 && c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial()) {
+    if (CFatias* painel = painelDoTipo(c, janelaAtual)) {
+        sldAmount->setValue(painel->getNitidez());
+        sldRadius->setValue(static_cast<int>(painel->getRaioNitidez()));
+        if (janelaAtual == 8)
+            btnToCortes->setText(textoIdioma(QStringLiteral(" * Cortes *"), QStringLiteral(" * Slices *")));
+        else
+            btnToPan->setText(QStringLiteral("* Pan *"));
+        p = painel->getPropriedade();
+    } else if (janelaAtual == 3 && c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial()) {
         CCorte2d* axial = c->conjuntoCortes->getCorteAxial();
         sldAmount->setValue(axial->getNitidez());
         sldRadius->setValue(static_cast<int>(axial->getRaioNitidez()));
@@ -458,13 +512,20 @@ void CfrmFiltro2d::sldParametros(int valor)
         copiar(s == sldWindow ? txtWindow : txtLevel, QString::number(valor));
     } else if (s == sldMultiVUX)
         copiar(txtMultiVUX, QString::number(valor));
+    // With the panoramic window hidden the image settings reach the MPR views on release
+    // (aplicar); while the slider moves only the screen sharpening follows. With it shown,
+    // the target kind follows the slider at once.
+    const bool pan = panVisivel(c);
+    vtkImageProperty* propriedade = pan && c->conjuntoJanelas ? propriedadeDoTipo(janelaAtual) : nullptr;
     int quantidade = sldAmount->value();
     double raio = sldRadius->value();
     if (chkSharpenVolume->isChecked())
         quantidade = 0, raio = 0;
-    // With the panoramic window hidden the settings reach the MPR views on release
-    // (aplicar); while the slider moves only the screen sharpening follows.
-    nitidezMpr(quantidade, raio);
+    if (!pan)
+        nitidezMpr(quantidade, raio);
+    else if (c->conjuntoJanelas)
+        nitidezDoTipo(janelaAtual, quantidade, raio);
+    aplicarPropriedade(propriedade);
     renderizarCortes();
     if (perfil)
         perfil->ocultarDesenho3d = suspenso;
@@ -484,9 +545,16 @@ void CfrmFiltro2d::aplicar()
     } else if (sender() == chkSharpenVolume) {
         setMultiVUX();
     }
-    if (c->conjuntoCortes) {
+    if (panVisivel(c)) {
+        if (c->conjuntoJanelas) {
+            nitidezDoTipo(janelaAtual, quantidade, raio);
+            aplicarPropriedade(propriedadeDoTipo(janelaAtual));
+        }
+    } else if (c->conjuntoCortes) {
         nitidezMpr(quantidade, raio);
         aplicarPropriedade(propriedadeMpr());
+    }
+    if (c->conjuntoCortes) {
         if (vtkImageProperty* segunda = c->conjuntoCortes->propriedade2) {
             segunda->SetColorLevel(sldLevel->value());
             segunda->SetColorWindow(sldWindow->value());
@@ -535,9 +603,15 @@ void CfrmFiltro2d::alteraPercentagem(int valor)
         return;
     const CFiltro2d* f = listaFiltros->filtros[indice];
     Bloqueio b{sldWindow, sldLevel};
-    if (janelaAtual == 3) {
-        sldWindow->setValue(static_cast<int>(valor / 100.0 * f->filtroMpr.window));
-        sldLevel->setValue(static_cast<int>(valor / 100.0 * f->filtroMpr.level));
+    CControleExame* c = exame();
+    const CFiltroCorte* registro = nullptr;
+    if (janelaAtual == 3)
+        registro = &f->filtroMpr;
+    else if (panVisivel(c) && c->conjuntoJanelas)
+        registro = janelaAtual == 4 ? &f->filtroPan : janelaAtual == 8 ? &f->filtroCortes : nullptr;
+    if (registro) {
+        sldWindow->setValue(static_cast<int>(valor / 100.0 * registro->window));
+        sldLevel->setValue(static_cast<int>(valor / 100.0 * registro->level));
     }
     const QSignalBlocker bw(txtWindow), bl(txtLevel);
     txtWindow->setText(QString::number(sldWindow->value()));
@@ -548,8 +622,26 @@ void CfrmFiltro2d::soltaPercentagem()
 {
     aplicar();
     CControleExame* c = exame();
+    if (panVisivel(c) && c->conjuntoJanelas) {
+        // The other two kinds take the same window and level.
+        QList<int> outros;
+        if (janelaAtual == 4)
+            outros = {3, 8};
+        else if (janelaAtual == 3)
+            outros = {4, 8};
+        else if (janelaAtual == 8)
+            outros = {4, 3};
+        for (int tipo : outros)
+            if (vtkImageProperty* p = propriedadeDoTipo(tipo)) {
+                p->SetColorWindow(sldWindow->value());
+                p->SetColorLevel(sldLevel->value());
+            }
+    }
     if (c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial())
         c->conjuntoCortes->getCorteAxial()->renderizar();
+    for (int tipo : {4, 8})
+        if (CFatias* painel = painelDoTipo(c, tipo))
+            painel->renderizar();
 }
 
 void CfrmFiltro2d::ajusteFino()
@@ -565,7 +657,14 @@ void CfrmFiltro2d::ajusteFino()
 
 void CfrmFiltro2d::atualizarWL()
 {
-    vtkImageProperty* p = propriedadeMpr();
+    CControleExame* c = exame();
+    vtkImageProperty* p = nullptr;
+    if (panVisivel(c)) {
+        if (c->conjuntoJanelas && (janelaAtual == 3 || janelaAtual == 4 || janelaAtual == 8))
+            p = propriedadeDoTipo(janelaAtual);
+    } else {
+        p = propriedadeMpr();
+    }
     if (!p)
         return;
     const int janela = static_cast<int>(p->GetColorWindow());
@@ -607,9 +706,17 @@ bool CfrmFiltro2d::eventFilter(QObject* objeto, QEvent* evento)
 
 void CfrmFiltro2d::btnTrocaJanela()
 {
-    if (sender() == btnToMPR)
+    CControleExame* c = exame();
+    CConjuntoJanelas* conjunto = c ? c->conjuntoJanelas : nullptr;
+    if (sender() == btnToMPR) {
         janelaAtual = 3;
-    // "Pan" and "Cortes" need the panoramic window, which is not shown here.
+        if (conjunto)
+            conjunto->janelaFiltro = 3;
+    } else if (panVisivel(c) && conjunto && (sender() == btnToPan || sender() == btnToCortes)) {
+        // "Pan" and "Cortes" need the panoramic window shown.
+        janelaAtual = sender() == btnToPan ? 4 : 8;
+        conjunto->janelaFiltro = janelaAtual;
+    }
     carregaProps();
 }
 
@@ -836,7 +943,7 @@ void CfrmFiltro2d::lstPresetClick()
     if (dado.type() == QVariant::String)
         f.lerArquivo(dado.toString());
     if (lista == lstWindowLevel || lista == lstBar) {
-        vtkImageProperty* p = propriedadeMpr();
+        vtkImageProperty* p = propriedadeDoTipo(janelaAtual);
         if (p) {
             if (lista == lstBar) {
                 if (janelaAntesBar == 0) {
@@ -886,9 +993,13 @@ void CfrmFiltro2d::selecionaFiltro(QTreeWidgetItem* item, int)
     CControleExame* c = exame();
     if (c)
         c->nomeFiltro2d = mostrandoTodos ? f->nome : aparelho() + '/' + f->nome;
-    if (c && c->conjuntoCortes) {
-        c->conjuntoCortes->aplicarFiltroCorte(&f->filtroMpr, true);
-        c->conjuntoCortes->renderizarTodos();
+    if (janelaAtual == 3) {
+        if (c && c->conjuntoCortes) {
+            c->conjuntoCortes->aplicarFiltroCorte(&f->filtroMpr, true);
+            c->conjuntoCortes->renderizarTodos();
+        }
+    } else if (CFatias* painel = painelDoTipo(c, janelaAtual)) {
+        painel->aplicarFiltroCorte(janelaAtual == 4 ? &f->filtroPan : &f->filtroCortes, true);
     }
     carregaProps();
     {
@@ -990,6 +1101,15 @@ void preencherDasVistas(CFiltro2d& f, CControleExame* c, QLineEdit* mpr, QLineEd
             std::unique_ptr<CFiltroCorte> r(c->conjuntoCortes->getFiltroCorte());
             *destino = *r;
         }
+    }
+    // With the panoramic window set, its panes give the panoramic and cross-section records.
+    if (CFatias* painel = painelDoTipo(c, 4)) {
+        std::unique_ptr<CFiltroCorte> r(painel->getFiltroCorte());
+        f.filtroPan = *r;
+    }
+    if (CFatias* painel = painelDoTipo(c, 8)) {
+        std::unique_ptr<CFiltroCorte> r(painel->getFiltroCorte());
+        f.filtroCortes = *r;
     }
     f.filtroMpr.thickness = lerNumero(mpr->text());
     f.filtroPan.thickness = lerNumero(pan->text());

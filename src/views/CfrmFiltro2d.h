@@ -6,8 +6,9 @@
 // operation. Preset folders are named by the study's scanner, made one safe file-name
 // component first.
 //
-// The panoramic and cross-section panes belong to the views manager, which is not part of
-// this build: the panel's target kind is always the MPR views (kind 3).
+// The target kind (janelaAtual) is the MPR views (3) while the panoramic window is hidden;
+// with it shown, the views manager's janelaFiltro chooses the panoramic pane (4) or the
+// cross-section pane (8) as well.
 #pragma once
 
 #include <QMainWindow>
@@ -150,6 +151,10 @@ private:
     void montarFormulario();
     void escolherJanela();
     vtkImageProperty* propriedadeMpr();
+    // The image property of kind 3, 4 or 8; null when that view is absent.
+    vtkImageProperty* propriedadeDoTipo(int tipo);
+    // Screen sharpening of kind 3 (the three MPR views) or of the pane of kind 4 or 8.
+    void nitidezDoTipo(int tipo, int quantidade, double raio);
     void aplicarPropriedade(vtkImageProperty* p);
     void nitidezMpr(int quantidade, double raio);
     void renderizarCortes();

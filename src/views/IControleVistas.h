@@ -117,6 +117,7 @@ public:
     virtual void setModificado(bool modificado) { (void)modificado; }
     // The 3-D view shows a slab or cut of the volume (fatiado).
     virtual bool fatiado() { return false; }
+    virtual void setFatiado(bool fatiado) { (void)fatiado; }
 
     // ---- project record and oblique sections ----
     // Head angles angx, angy, angz of the project record; writable.
@@ -167,6 +168,8 @@ public:
     virtual void alternarVisibilidade(int indice) { (void)indice; }
     virtual void atualizarContornosCortes() {}
     virtual void transformarCurvas(vtkTransform* t) { (void)t; }
+    // Shows the image as the second volume (and, the first time, as the element "Volume2").
+    virtual void adicionarVolume2(vtkImageData* imagem) { (void)imagem; }
 
     // The scene-element list (listaAtores) and the oblique records (obliquos); null when
     // the study keeps none.

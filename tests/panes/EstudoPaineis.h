@@ -32,11 +32,13 @@ public:
     void ligarRastreamento() override { ++rastreamentos; }
     void teclaVTK(int tecla, int tipo) override { teclas << qMakePair(tecla, tipo); }
     void salvarImagemAtual(int tipo) override { capturas << tipo; }
+    bool isPanVisible() override { return panVisivel; }
 
     QStringList mensagens;
     QList<int> cursores, duplos, menus, capturas;
     QList<QPair<int, int>> teclas;
     int rastreamentos = 0;
+    bool panVisivel = false;
 };
 
 // The generated study: dims 120 x 100 x 50 at the spacing given; bone (2000) within 3 mm

@@ -13,6 +13,7 @@
 #include "panes/RelogioCliques.h"
 
 #include "CDesenho.h"
+#include "CParametros.h"
 #include "CListaDesenhos.h"
 #include "persistence/CObliquo.h"
 #include "persistence/CPerfilExibicao.h"
@@ -22,11 +23,18 @@
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
+#include "views/CVolume3d.h"
+#include "views/CfrmFiltro2d.h"
 #include "persistence/CDesenho2d.h"
+#include "persistence/CFiltro2d.h"
 #include "persistence/CPosicao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QSlider>
+#include <QToolButton>
+#include <QLineEdit>
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +42,8 @@
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
+#include <vtkImageSliceMapper.h>
+#include <vtkSmartVolumeMapper.h>
 #include <vtkInteractorObserver.h>
 #include <vtkPNGWriter.h>
 #include <vtkRenderWindowInteractor.h>
@@ -416,48 +426,60 @@ TEST_F(EstilosCortes, ShiftGTresVezesDa65)
     EXPECT_EQ(ouvinte.teclas, (QList<QPair<int, int>>{{16777272, 1}, {0, 1}, {77, 99}}));
 }
 
-TEST_F(EstilosCortes, AltF7ParaNaPrimeiraRecusa)
+TEST_F(EstilosCortes, AltF7SubtraiAFaixaOuNaoMudaNada)
 {
-    abrir();
+    // Bone of the arch at 2000 plus one voxel of 6000, all inside the crop box.
+    auto v = criarVolumeArco();
+    *static_cast<short*>(v->GetScalarPointer(60, 70, 26)) = 6000;
+    abrir(v);
+    CCaixaRecorte* caixa = controle->conjuntoCortes->caixaRecorte;
+    caixa->x1 = caixa->y1 = caixa->z1 = 0;
+    caixa->x2 = caixa->y2 = caixa->z2 = 100;
     EventosMouse* e = estilo(3);
     vtkRenderWindowInteractor* i = e->GetInteractor();
     i->SetAltKey(1);
     evento(i, 100, 100, 0, 0, "F7");
     i->SetAltKey(1);
-    int chamadas = 0;
-    double recebidos[3] = {0, 0, 0};
-    EventosMouse::subtracaoDensidade = [&](double a, double b, double c) {
-        ++chamadas;
-        recebidos[0] = a;
-        recebidos[1] = b;
-        recebidos[2] = c;
+    auto exibido = [&]() -> int {
+        vtkImageData* x = controle->volume3d->imagemExibida;
+        return x ? *static_cast<short*>(x->GetScalarPointer(60, 70, 26)) : -1;
     };
+    vtkDataObject* entradaAntes = controle->mapperVolume->GetInputDataObject(0, 0);
     {
         FakePerguntador perguntador;   // no answers queued: the first prompt is cancelled
         e->OnKeyPress();
         EXPECT_EQ(perguntador.perguntas.size(), 1);
-        EXPECT_EQ(chamadas, 0);
     }
     {
         FakePerguntador perguntador;
-        perguntador.responder(6000);   // the second prompt is cancelled
+        perguntador.responder(5000);   // the second prompt is cancelled
         e->OnKeyPress();
         EXPECT_EQ(perguntador.perguntas.size(), 2);
-        EXPECT_EQ(chamadas, 0);
     }
+    // Cancel changed nothing in the volume.
+    EXPECT_EQ(exibido(), -1);
+    EXPECT_EQ(controle->mapperVolume->GetInputDataObject(0, 0), entradaAntes);
+    EXPECT_EQ(*static_cast<short*>(controle->getImagemAtual()->GetScalarPointer(60, 70, 26)), 6000);
     {
         FakePerguntador perguntador;
-        perguntador.responder(6000);
-        perguntador.responder(30000);
-        perguntador.responder(7000);
+        perguntador.responder(5000);
+        perguntador.responder(25000);
+        perguntador.responder(5000);
         e->OnKeyPress();
         ASSERT_EQ(perguntador.perguntas.size(), 3);
         EXPECT_EQ(perguntador.perguntas[0].titulo, "Threshold inicio");
+        EXPECT_EQ(perguntador.perguntas[1].titulo, "Threshold final");
+        EXPECT_EQ(perguntador.perguntas[2].titulo, "Threshold sub");
         EXPECT_EQ(perguntador.perguntas[2].texto, "Default=5000");
-        EXPECT_EQ(chamadas, 1);
-        EXPECT_EQ(recebidos[1], 30000);
+        EXPECT_EQ(perguntador.perguntas[1].maximo, 50000);
     }
-    EventosMouse::subtracaoDensidade = nullptr;
+    // Accepted: the 6000 voxel is lowered to 1000 in the displayed image, the bone (2000,
+    // below the band) stays, and the volume and the slice views show that image.
+    EXPECT_EQ(exibido(), 1000);
+    vtkImageData* x = controle->volume3d->imagemExibida;
+    EXPECT_EQ(*static_cast<short*>(x->GetScalarPointer(60, 70, 20)), *static_cast<short*>(v->GetScalarPointer(60, 70, 20)));
+    EXPECT_EQ(controle->mapperVolume->GetInputDataObject(0, 0), x);
+    EXPECT_EQ(*static_cast<short*>(controle->getImagemAtual()->GetScalarPointer(60, 70, 26)), 6000);
 }
 
 TEST_F(EstilosCortes, CantoDaCaixaDeRecorteEArrasto)
@@ -602,4 +624,104 @@ TEST_F(Paineis, MedidasDaPanoramicaVoltamDoArquivo)
     ASSERT_EQ(conjunto->getMedidas()->medidas.size(), 1);
     EXPECT_EQ(conjunto->getMedidas()->medidas[0]->x2, 4);
     EXPECT_EQ(controle->painelPanoramico, conjunto->getPainelPanoramico());
+}
+
+TEST_F(Paineis, PainelDeFiltroAgeNosPaineisDaPanoramica)
+{
+    montarConjunto();
+    CCorte2d* axial = controle->conjuntoCortes->getCorteAxial();
+    axial->getPropriedade()->SetColorWindow(400);
+    X->getPropriedade()->SetColorWindow(2500);
+    X->setNitidez(7, 120);
+
+    // Panoramic window hidden: the target is the MPR views and "Pan" only reloads.
+    CfrmFiltro2d painel;
+    EXPECT_EQ(painel.janelaAtual, 3);
+    painel.btnToPan->click();
+    EXPECT_EQ(painel.janelaAtual, 3);
+    EXPECT_EQ(painel.sldWindow->value(), 400);
+
+    // Shown: "Pan" makes the panoramic pane the target, remembered by the views manager.
+    ouvinte.panVisivel = true;
+    painel.btnToPan->click();
+    EXPECT_EQ(painel.janelaAtual, 4);
+    EXPECT_EQ(conjunto->janelaFiltro, 4);
+    EXPECT_EQ(painel.btnToPan->text(), "* Pan *");
+    EXPECT_EQ(painel.sldWindow->value(), 2000);
+    // Sliders act on the pane at once; the MPR views keep theirs.
+    painel.sldWindow->setValue(1234);
+    painel.sldAmount->setValue(30);
+    EXPECT_EQ(P->getPropriedade()->GetColorWindow(), 1234);
+    EXPECT_EQ(P->getNitidez(), 30);
+    EXPECT_EQ(axial->getPropriedade()->GetColorWindow(), 400);
+    EXPECT_EQ(X->getPropriedade()->GetColorWindow(), 2500);
+
+    // "Cortes" loads the cross-section pane's values; a new panel starts on that kind.
+    painel.btnToCortes->click();
+    EXPECT_EQ(painel.janelaAtual, 8);
+    EXPECT_EQ(conjunto->janelaFiltro, 8);
+    EXPECT_EQ(painel.btnToCortes->text(), textoIdioma(" * Cortes *", " * Slices *"));
+    EXPECT_EQ(painel.sldWindow->value(), 2500);
+    EXPECT_EQ(painel.sldAmount->value(), 7);
+    EXPECT_EQ(painel.sldRadius->value(), 120);
+    {
+        CfrmFiltro2d outro;
+        EXPECT_EQ(outro.janelaAtual, 8);
+    }
+    // A mouse window change in the pane shows in the panel.
+    X->getPropriedade()->SetColorWindow(777);
+    painel.atualizarWL();
+    EXPECT_EQ(painel.txtWindow->text(), "777");
+    // The percentage release gives the other two kinds the same window and level.
+    painel.sldWindow->setValue(900);
+    emit painel.sldWindow->sliderReleased();
+    EXPECT_EQ(X->getPropriedade()->GetColorWindow(), 900);
+    emit painel.sldPercentagem->sliderReleased();
+    EXPECT_EQ(P->getPropriedade()->GetColorWindow(), 900);
+    EXPECT_EQ(axial->getPropriedade()->GetColorWindow(), 900);
+
+    // A window/level preset goes to the target pane.
+    const QString pasta = CParametros::getInstancia()->pastaDados + "filtros/Default/";
+    QDir().mkpath(pasta);
+    CFiltro2d claro;
+    claro.filtroMpr.window = 3333;
+    claro.filtroMpr.level = 444;
+    ASSERT_TRUE(claro.salvarArquivo(pasta + "Claro.pst"));
+    painel.carregarPresets();
+    ASSERT_EQ(painel.lstWindowLevel->count(), 1);
+    painel.lstWindowLevel->setCurrentRow(0);
+    emit painel.lstWindowLevel->itemClicked(painel.lstWindowLevel->item(0));
+    EXPECT_EQ(X->getPropriedade()->GetColorWindow(), 3333);
+    EXPECT_EQ(X->getPropriedade()->GetColorLevel(), 444);
+    EXPECT_EQ(axial->getPropriedade()->GetColorWindow(), 900);
+
+    // A preset saved from the views takes its panoramic and cross-section records from the
+    // panes.
+    QString arquivo = pasta + "Todos.f2d";
+    painel.salvarComo(&arquivo);
+    CFiltro2d lido;
+    lido.lerArquivo(arquivo);
+    EXPECT_EQ(lido.filtroMpr.window, 900);
+    EXPECT_EQ(lido.filtroPan.window, 900);
+    EXPECT_EQ(lido.filtroPan.sharpen, 30);
+    EXPECT_EQ(lido.filtroCortes.window, 3333);
+
+    // "MPR" goes back to the slice views.
+    painel.btnToMPR->click();
+    EXPECT_EQ(painel.janelaAtual, 3);
+    EXPECT_EQ(conjunto->janelaFiltro, 3);
+    EXPECT_EQ(painel.sldWindow->value(), 900);
+}
+
+TEST_F(Paineis, ViaAereaComAPanoramicaMostraAImagemDoPainel)
+{
+    // With the panoramic window set, the airway action shows the panoramic pane's image in
+    // the 3-D view and analyses nothing.
+    montarConjunto();
+    controle->volume3d->executarAcao(1, 100);
+    vtkDataObject* painel = P->getMapper()->GetInput();
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(controle->mapperVolume->GetInputDataObject(0, 0), painel);
+    EXPECT_EQ(controle->volume3d->volumeSegmentado, 0);
+    EXPECT_EQ(controle->mapperVolume2, nullptr);
 }

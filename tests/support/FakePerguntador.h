@@ -20,6 +20,8 @@ public:
         QString titulo;
         QString texto;
         int icone = 0;
+        // Number questions: the start value and the range offered.
+        double inicial = 0, minimo = 0, maximo = 0;
     };
 
     FakePerguntador() { Perguntador::instalar(this); }
@@ -54,9 +56,13 @@ public:
         registrar("texto", titulo, rotulo);
         return textoOu(inicial, ok);
     }
-    int inteiro(QWidget*, const QString& titulo, const QString& rotulo, int valor, int, int, int, bool* ok) override
+    int inteiro(QWidget*, const QString& titulo, const QString& rotulo, int valor, int minimo, int maximo, int,
+                bool* ok) override
     {
         registrar("inteiro", titulo, rotulo);
+        perguntas.last().inicial = valor;
+        perguntas.last().minimo = minimo;
+        perguntas.last().maximo = maximo;
         return textoOu(QString::number(valor), ok).toInt();
     }
     double real(QWidget*, const QString& titulo, const QString& rotulo, double valor, double, double, int,
