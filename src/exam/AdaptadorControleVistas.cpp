@@ -143,15 +143,6 @@ bool AdaptadorControleVistas::lerArquivoVolume(const QString& caminho, vtkImageD
 
 QString AdaptadorControleVistas::pastaProjeto() { return c->pastaProjeto; }
 
-vtkImageData* AdaptadorControleVistas::imagemPainelPanoramico()
-{
-    if (!c->conjuntoJanelas || !c->conjuntoJanelas->getPainelPanoramico())
-        return nullptr;
-    vtkImageSlice* fatia = c->conjuntoJanelas->getPainelPanoramico()->getImagemSlice();
-    vtkImageMapper3D* mapper = fatia ? fatia->GetMapper() : nullptr;
-    return mapper ? vtkImageData::SafeDownCast(mapper->GetInputDataObject(0, 0)) : nullptr;
-}
-
 vtkCommand* AdaptadorControleVistas::observadorProgresso() { return c->observadorProgresso; }
 vtkImageData* AdaptadorControleVistas::getImagemAtual() { return c->getImagemAtual(); }
 double* AdaptadorControleVistas::limites() { return c->limites; }

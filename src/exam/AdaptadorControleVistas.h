@@ -35,7 +35,6 @@ public:
     bool lerDicom(const QString& caminho, vtkImageData* destino) override;
     bool lerArquivoVolume(const QString& caminho, vtkImageData* destino) override;
     QString pastaProjeto() override;
-    vtkImageData* imagemPainelPanoramico() override;
     vtkCommand* observadorProgresso() override;
     vtkImageData* getImagemAtual() override;
 

@@ -1,5 +1,7 @@
 #include "CCorte2d.h"
 
+#include <algorithm>
+
 #include "CConjuntoCortes.h"
 #include "CVUXDesenhos.h"
 #include "CVolume3d.h"
@@ -257,7 +259,15 @@ void CCorte2d::ajustarZoom()
     {
         const double* lim = controle->limites();
         const double e = tipoBase == 3 ? lim[1] : lim[5];
-        renderizador->GetActiveCamera()->SetParallelScale((e + 2.0) * 0.5);
+        double escala = (e + 2.0) * 0.5;
+        // A coronal or sagittal view of a flat volume (height well under width) keeps the
+        // whole width in the pane too.
+        const int* tamanho = renderizador->GetSize();
+        if (tipoBase != 3 && tamanho[0] > 0 && tamanho[1] > 0) {
+            const double largura = tipoBase == 1 ? lim[1] : lim[3];
+            escala = std::max(escala, (largura + 2.0) * 0.5 * tamanho[1] / tamanho[0]);
+        }
+        renderizador->GetActiveCamera()->SetParallelScale(escala);
     }
 }
 
