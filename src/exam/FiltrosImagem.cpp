@@ -44,7 +44,9 @@ void crescimentoRegiao(vtkImageData* entrada, vtkImageData* saida, double x, dou
     semente[0] = static_cast<itk::IndexValueType>(x);
     semente[1] = static_cast<itk::IndexValueType>(y);
     semente[2] = static_cast<itk::IndexValueType>(z);
-    filtro->SetSeed(semente);
+    // A seed outside the image would make ITK throw; the region is then empty.
+    if (imagem->GetLargestPossibleRegion().IsInside(semente))
+        filtro->AddSeed(semente);
     filtro->SetReplaceValue(-200.0f);
     filtro->SetLower(-1024.0f);
     filtro->SetUpper(-999.0f);

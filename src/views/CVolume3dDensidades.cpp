@@ -15,7 +15,7 @@
 #include "app/CParametros.h"
 #include "exam/CAtor.h"
 #include "exam/CListaAtores.h"
-#include "exam/CrescimentoRegiao.h"
+#include "exam/FiltrosImagem.h"
 #include "panes/CCurvaPanoramica.h"
 #include "panes/vtkPath2.h"
 #include "platform/Perguntador.h"

@@ -8,7 +8,7 @@
 #include "CListaAtores.h"
 #include "CItemTemplate.h"
 #include "CTemplate.h"
-#include "CrescimentoRegiao.h"
+#include "FiltrosImagem.h"
 #include "views/CCaixaRecorte.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
