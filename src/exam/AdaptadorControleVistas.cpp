@@ -275,34 +275,6 @@ void AdaptadorControleVistas::adicionarVolume(vtkProp* prop, const QString& nome
         c->listaAtores->adicionarVolume(prop, new QString(nome));
 }
 
-void AdaptadorControleVistas::adicionarVolume2(vtkImageData* imagem)
-{
-    if (!imagem)
-        return;
-    const bool primeiraVez = !c->mapperVolume2;
-    if (primeiraVez)
-        c->mapperVolume2 = vtkSmartPointer<vtkSmartVolumeMapper>::New();
-    c->mapperVolume2->SetInputData(imagem);
-    // The second image layer of the slice views, redrawn at their own positions.
-    if (c->conjuntoCortes)
-        for (CCorte2d* corte : {c->conjuntoCortes->getCorteCoronal(), c->conjuntoCortes->getCorteSagital(),
-                                c->conjuntoCortes->getCorteAxial()})
-            if (corte) {
-                corte->setSegundaImagem(imagem);
-                corte->setPosicao(corte->getPosicao());
-            }
-    if (primeiraVez) {
-        c->volume2 = vtkSmartPointer<vtkVolume>::New();
-        c->volume2->SetMapper(c->mapperVolume2);
-        if (c->volume3d)
-            c->volume3d->renderer->AddViewProp(c->volume2);
-    }
-    if (c->volume3d)
-        c->volume3d->aplicarFiltro(0, 0);
-    if (primeiraVez)
-        adicionarVolume(c->volume2, QStringLiteral("Volume2"));
-}
-
 void AdaptadorControleVistas::alternarVisibilidade(int indice)
 {
     if (c->listaAtores && indice >= 0 && indice < c->listaAtores->size())

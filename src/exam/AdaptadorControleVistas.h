@@ -74,7 +74,6 @@ public:
     void alternarVisibilidade(int indice) override;
     void atualizarContornosCortes() override;
     void transformarCurvas(vtkTransform* t) override;
-    void adicionarVolume2(vtkImageData* imagem) override;
 
     QList<CFiltro3d*>& filtros3d() override;
     CFiltro3dPST* catalogoFiltros3d() override;

@@ -7,6 +7,7 @@
 #include "AdaptadorControleVistas.h"
 #include "CAtor.h"
 #include "CControleExame.h"
+#include "CVolume3d.h"
 #include "CDesenho.h"
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
@@ -581,6 +582,10 @@ void EventosBezier::OnKeyPress()
         } else if (s == "d") {
             exame->duplicarElemento();
         }
+        return;
+    }
+    if ((s == "v" || s == "V") && exame && exame->volume3d) {
+        exame->volume3d->alternarVolume(0);
         return;
     }
     if (s == "space") {

@@ -94,8 +94,9 @@ void EventosMouse::OnKeyPress()
             c->renderizar();
     };
     if (baixa == "v") {
-        // Switching between the study's two volumes belongs to the 3-D view controller,
-        // which has no such switch yet: the key is taken and does nothing else.
+        // Switches between the study's two volumes (the first, the second, both).
+        if (e && e->volume3d)
+            e->volume3d->alternarVolume(0);
         return;
     }
     if (baixa == "d") {

@@ -126,6 +126,9 @@ public:
     // Opens a volume file (".dvux", ".dfx"), a mesh (".stl", voxelised) or DICOM as the
     // second volume and shows it. False when nothing could be read.
     bool abrirSegundoVolume(const QString& caminho);
+    // Shows an image as the second volume (mapper, 3-D prop, slice views' second layer, the
+    // element "Volume2"); a second volume already shown takes the new image.
+    void mostrarSegundoVolume(vtkImageData* imagem);
     // Makes the image the second volume's (asking to bring it to the first one's scale).
     void carregarSegundaImagem(vtkImageData* imagem);
     // Cycles the shown volume(s) (modo 1 also shows both), or toggles the selected element
@@ -233,7 +236,6 @@ private:
     void liberarSeSolto(CFiltro3d* filtro);
     // The displayed image as the working copy of the density tools: a copy of the angulated,
     // multi-volume or working image; the crop history is dropped.
-    void prepararImagemExibida();
     // Action 3 on `copia`: red marks at 7800..8000 in the volume property, the copy shown in
     // the volume and the three slice views.
     void destacarDensos(vtkImageData* copia);

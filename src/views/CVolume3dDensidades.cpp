@@ -158,7 +158,7 @@ void CVolume3d::executarAcao(int acao, double nivel)
         marcaMinima = static_cast<int>(resultado.menorContagem);
         marcaMeio = (marcaMaxima + marcaMinima) / 2;
         marcaQuarto = (marcaMaxima - marcaMinima) / 4;
-        controle->adicionarVolume2(copia);
+        mostrarSegundoVolume(copia);
         if (conjunto) {
             if (CCorte2d* axial = conjunto->getCorteAxial()) {
                 axial->setPosicao(resultado.fatiaMenor * s[2]);
@@ -289,31 +289,12 @@ void CVolume3d::destacarDensos(vtkImageData* copia)
     entregarAosCortes(controle->conjuntoCortes(), copia);
 }
 
-void CVolume3d::prepararImagemExibida()
-{
-    if (!controle)
-        return;
-    vtkImageData* fonte = nullptr;
-    if (controle->filtroAtual())
-        fonte = vtkImageData::SafeDownCast(controle->filtroAtual()->GetOutputDataObject(0));
-    else if (controle->nivelMultiVolume() != 0)
-        fonte = controle->imagemNivelMultiVolume(controle->nivelMultiVolume());
-    if (!fonte)
-        fonte = controle->imagem();
-    imagemExibida = vtkSmartPointer<vtkImageData>::New();
-    if (fonte)
-        imagemExibida->DeepCopy(fonte);
-    for (vtkImageData* i : historicoRecortes)
-        i->Delete();
-    historicoRecortes.clear();
-}
-
 void CVolume3d::subtrairFaixaDensidade(double inicio, double fim, double subtrair)
 {
     if (!controle)
         return;
     if (!imagemExibida)
-        prepararImagemExibida();
+        desfazerRecortes(false);
     vtkImageData* atual = controle->getImagemAtual();
     CConjuntoCortes* conjunto = controle->conjuntoCortes();
     if (!atual || !imagemExibida || !conjunto || !conjunto->caixaRecorte)

@@ -333,7 +333,6 @@ bool CVolume3d::abrirSegundoVolume(const QString& caminho)
 {
     if (!controle)
         return false;
-    vtkSmartPointer<vtkSmartVolumeMapper> mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
     const QString minusculo = caminho.toLower();
     const QByteArray nome = QFile::encodeName(caminho);
     vtkSmartPointer<vtkImageData> lida;
@@ -359,21 +358,29 @@ bool CVolume3d::abrirSegundoVolume(const QString& caminho)
                               QStringLiteral("msg.erroSegundoVolume"), QString());
         return false;
     }
+    mostrarSegundoVolume(lida);
+    return true;
+}
+
+void CVolume3d::mostrarSegundoVolume(vtkImageData* imagem)
+{
+    if (!controle || !imagem)
+        return;
     if (controle->volume2() && controle->mapperVolume2()) {
         // A second volume is already in the study: the new one takes its place.
-        carregarSegundaImagem(lida);
+        carregarSegundaImagem(imagem);
         aplicarFiltro(0, 0);
-        return true;
+        return;
     }
+    vtkSmartPointer<vtkSmartVolumeMapper> mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
     controle->setSegundoVolume(controle->volume2(), mapper);
-    carregarSegundaImagem(lida);
+    carregarSegundaImagem(imagem);
     vtkSmartPointer<vtkVolume> volume2 = vtkSmartPointer<vtkVolume>::New();
     volume2->SetMapper(mapper);
     renderer->AddViewProp(volume2);
     controle->setSegundoVolume(volume2, mapper);
     aplicarFiltro(0, 0);
     controle->adicionarVolume(volume2, QStringLiteral("Volume2"));
-    return true;
 }
 
 void CVolume3d::carregarSegundaImagem(vtkImageData* imagem)

@@ -168,8 +168,6 @@ public:
     virtual void alternarVisibilidade(int indice) { (void)indice; }
     virtual void atualizarContornosCortes() {}
     virtual void transformarCurvas(vtkTransform* t) { (void)t; }
-    // Shows the image as the second volume (and, the first time, as the element "Volume2").
-    virtual void adicionarVolume2(vtkImageData* imagem) { (void)imagem; }
 
     // The scene-element list (listaAtores) and the oblique records (obliquos); null when
     // the study keeps none.

@@ -26,6 +26,8 @@
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 
+#include <vtkImageData.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
@@ -208,8 +210,9 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         QApplication::restoreOverrideCursor();
     } else if (e("pAdd2SegundoVolume")) {
         if (CConjuntoJanelas* janelas = c->conjuntoJanelas) {
-            (void)janelas->getPainelPanoramico()->reamostrarGirado();
-            semEfeito("adicionarVolume2");
+            vtkSmartPointer<vtkImageData> girado = janelas->getPainelPanoramico()->reamostrarGirado();
+            if (c->volume3d && girado)
+                c->volume3d->mostrarSegundoVolume(girado);
         }
     } else if (e("actionNovo_Item_New_Item")) {
         semEfeito("btnNovoAchadoClick");
