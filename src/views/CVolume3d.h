@@ -129,6 +129,8 @@ public:
     // Shows an image as the second volume (mapper, 3-D prop, slice views' second layer, the
     // element "Volume2"); a second volume already shown takes the new image.
     void mostrarSegundoVolume(vtkImageData* imagem);
+    // The edited displayed image becomes the processed copy and the volume mapper's input.
+    void publicarImagemExibida();
     // Makes the image the second volume's (asking to bring it to the first one's scale).
     void carregarSegundaImagem(vtkImageData* imagem);
     // Cycles the shown volume(s) (modo 1 also shows both), or toggles the selected element

@@ -327,12 +327,7 @@ void CVolume3d::subtrairFaixaDensidade(double inicio, double fim, double subtrai
                 if (v >= inicio && v <= fim)
                     gravarValorVoxel(imagemExibida, i, j, k, std::trunc(v - subtrair));
             }
-    imagemExibida->Modified();
-    if (!imagemProcessada)
-        imagemProcessada = vtkSmartPointer<vtkImageData>::New();
-    imagemProcessada->DeepCopy(imagemExibida);
-    if (vtkVolumeMapper* mapper = controle->mapperVolume())
-        mapper->SetInputData(imagemExibida);
+    publicarImagemExibida();
     pontosRecorte->Reset();
     renderizar();
     entregarAosCortes(conjunto, imagemExibida);

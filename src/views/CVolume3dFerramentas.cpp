@@ -240,12 +240,7 @@ void CVolume3d::recortar3d()
         }
     }
 
-    imagemExibida->Modified();
-    if (!imagemProcessada)
-        imagemProcessada = vtkSmartPointer<vtkImageData>::New();
-    imagemProcessada->DeepCopy(imagemExibida);
-    if (vtkVolumeMapper* mapper = controle->mapperVolume())
-        mapper->SetInputData(imagemExibida);
+    publicarImagemExibida();
     pontosRecorte = vtkSmartPointer<vtkPoints>::New();
     renderizar();
 }
@@ -266,6 +261,16 @@ void CVolume3d::desfazerUltimoRecorte()
         controle->mapperVolume()->SetInputData(imagemExibida);
     pontosRecorte = vtkSmartPointer<vtkPoints>::New();
     renderizar();
+}
+
+void CVolume3d::publicarImagemExibida()
+{
+    imagemExibida->Modified();
+    if (!imagemProcessada)
+        imagemProcessada = vtkSmartPointer<vtkImageData>::New();
+    imagemProcessada->DeepCopy(imagemExibida);
+    if (vtkVolumeMapper* mapper = controle->mapperVolume())
+        mapper->SetInputData(imagemExibida);
 }
 
 void CVolume3d::desfazerRecortes(bool renderizarVista)
