@@ -13,6 +13,7 @@
 #include "FiltrosImagem.h"
 #include "VoxelizacaoMalha.h"
 #include "support/CapturaJanela.h"
+#include "support/FakePerguntador.h"
 #include "support/OuvinteVazio.h"
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
@@ -567,6 +568,10 @@ TEST_F(ImagensCapturas, CuboDeMalhaViraSegundoVolume)
     abrirCubo();
     const QString stl = caminho("cubo.stl");
     gravarCubo(stl, 10);
+    // The mesh's 0.1 mm grid is kept: No to the question of matching the first volume's scale.
+    FakePerguntador asker;
+    asker.responder(int(QMessageBox::No));
+    asker.responder(int(QMessageBox::No));
     ASSERT_TRUE(controle->abrirVolume2(stl));
     ASSERT_TRUE(controle->mapperVolume2);
     vtkImageData* segunda = vtkImageData::SafeDownCast(controle->mapperVolume2->GetInput());

@@ -6,6 +6,7 @@
 #include "views/EstiloMouseBase.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -50,9 +51,14 @@ TEST(Corte2dCodigos, BaseCodesAndNames)
 TEST_F(Corte2d, CameraZoomAndSecondAxialView)
 {
     criarMpr();
-    // Axial: (xmax + 2) / 2; other views: (zmax + 2) / 2.
+    // Axial: (xmax + 2) / 2; other views: (zmax + 2) / 2, or more where the pane would cut the
+    // volume's width: the coronal view of this 79 x 63 x 47 volume in a square pane shows all
+    // 79 mm of its width.
     EXPECT_DOUBLE_EQ(conjunto->getCorteAxial()->getRenderizador()->GetActiveCamera()->GetParallelScale(), 40.5);
-    EXPECT_DOUBLE_EQ(conjunto->getCorteCoronal()->getRenderizador()->GetActiveCamera()->GetParallelScale(), 24.5);
+    const int* tamanho = conjunto->getCorteCoronal()->getRenderizador()->GetSize();
+    ASSERT_GT(tamanho[0], 0);
+    EXPECT_DOUBLE_EQ(conjunto->getCorteCoronal()->getRenderizador()->GetActiveCamera()->GetParallelScale(),
+                     std::max(24.5, 40.5 * tamanho[1] / tamanho[0]));
     EXPECT_TRUE(conjunto->getCorteCoronal()->getRenderizador()->GetActiveCamera()->GetParallelProjection());
 
     auto j = janelaForaDaTela();

@@ -213,8 +213,8 @@ TEST_F(Volume3d, FirstDisplayAngulatesUnlessTheFileIsAlreadyTurned)
     EXPECT_DOUBLE_EQ(estudo->angulos_[0], 0);
     EXPECT_DOUBLE_EQ(estudo->limites_[1], 79); // the volume prop's bounds
     EXPECT_EQ(v->renderer->GetVolumes()->GetNumberOfItems(), 1);
-    // No filter file anywhere: the last candidate's name is kept.
-    EXPECT_EQ(*v->nomeFiltro, "FLT016.flt");
+    // No filter file anywhere: the bone filter built into the program.
+    EXPECT_EQ(*v->nomeFiltro, "FLT020.flt");
 
     {
         FakeControleVistas outro(criarVolumeCT(40, 40, 30));
