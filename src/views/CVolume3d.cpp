@@ -219,7 +219,7 @@ void CVolume3d::montarCena(int percentual, double desvio)
     // Without downloaded filters the study opens with the bone filter built into the program.
     if (!existe(caminho)) {
         iniciarFiltroEmbutido();
-        caminho = QStringLiteral(":/img/FLT020.flt");
+        caminho = QStringLiteral(":/img/img/FLT020.flt");
     }
     carregarFiltro(caminho.toLatin1().constData());
     delete nomeFiltro;
