@@ -18,6 +18,7 @@
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
+#include "views/FuncoesTransferenciaPadrao.h"
 #include "views/NiveisMultiVolume.h"
 
 #include <QDir>
@@ -339,6 +340,8 @@ TEST_F(Volume3dFerramentas, EstiloVolumeSubstituiOTrackballETemAsTeclasDaVista)
 TEST_F(Volume3dFerramentas, EstiloVolumeCliqueDireitoAbreMenuArrastoNao)
 {
     abrir3d(cuboCheio());
+    // The picks need the cube opaque: the plain ramp, not the study's bone filter.
+    aplicarFuncoesTransferenciaPadrao(controle->volume);
     auto* estilo = CVolume3dInteractorStyle::SafeDownCast(interator->GetInteractorStyle());
     ASSERT_NE(estilo, nullptr);
     janela3d->Render();
@@ -357,6 +360,8 @@ TEST_F(Volume3dFerramentas, EstiloVolumeCliqueDireitoAbreMenuArrastoNao)
 TEST_F(Volume3dFerramentas, AltCliqueComFerramentaNavegacaoMoveOsCortesAoPontoDoVolume)
 {
     abrir3d(cuboCheio());
+    // The picks need the cube opaque: the plain ramp, not the study's bone filter.
+    aplicarFuncoesTransferenciaPadrao(controle->volume);
     auto* estilo = CVolume3dInteractorStyle::SafeDownCast(interator->GetInteractorStyle());
     ASSERT_NE(estilo, nullptr);
     controle->conjuntoCortes->setFerramenta(0, false);
