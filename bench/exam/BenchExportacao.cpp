@@ -13,6 +13,7 @@
 #include "FantasmaCT.h"
 #include "Superficie.h"
 #include "vuxVideo.h"
+#include "panes/ConfiguracaoRender.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,7 @@ void figura(const char* chave, double valor, const char* unidade)
 
 int main(int argc, char** argv)
 {
+    configurarJanelasRender();   // as the program does
     QApplication app(argc, argv);
     sonda::prepararAmbiente(argv[0]);
     QTemporaryDir pasta;
