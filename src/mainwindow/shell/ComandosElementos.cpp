@@ -88,7 +88,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
             perfil->canalMandibular = true;
         atualizaEstadoToolbar();
     } else if (e("actionAddVolume")) {
-        semEfeito("addVolume");
+        addVolume();
     } else if (e("btnMarcarPontos")) {
         marcarPontosRegistro();
     } else if (e("btnVoltarPonto")) {
@@ -164,9 +164,13 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         c->costurarVolumes(c->getVolumeExibido());
         if (c->volume)
             c->volume->SetVisibility(false);
-        semEfeito("alternarVolume");
+        if (c->volume3d) {
+            c->volume3d->alternarVolume(1);
+            c->volume3d->alternarVolume(1);
+        }
     } else if (e("btnAlterarVolume")) {
-        semEfeito("alternarVolume");
+        if (c->volume3d)
+            c->volume3d->alternarVolume(1);
     } else if (e("btnAjusteManualPos")) {
         // No effect.
     } else if (e("actionAngular_Pela_Fotografia")) {

@@ -164,7 +164,8 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         build->recarregarPlanejamento();
         semEfeito("carregarFases");
     } else if (e("actionRedimensionar_Volume")) {
-        semEfeito("salvarComoMha");
+        if (c->volume3d)
+            c->volume3d->salvarComoMha();
     } else if (e("btnShiftPadrao")) {
         abrirJanelaRegistrada(QStringLiteral("aparelho"), this);
     } else if (e("pLimparVideo")) {

@@ -69,7 +69,8 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
     } else if (e("actionMoveAtor")) {
         c->setModoMoverAtores(0);
     } else if (e("actionRecortar_3d")) {
-        semEfeito("usarComoCorte");
+        if (c->volume3d)
+            c->volume3d->usarComoCorte();
     } else if (e("actionMoveCamera")) {
         c->setModoMoverAtores(1);
     } else if (e("actionNormal")) {
@@ -85,8 +86,8 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
                                                           QString(), &ok);
         // The noise-reduced level (a text that is not a number gives 0) goes to the
         // multi-volume display of the 3-D view.
-        if (ok && !texto.isEmpty())
-            semEfeito("aplicarNivelMultiVolume");
+        if (ok && !texto.isEmpty() && c->volume3d)
+            c->volume3d->aplicarNivelMultiVolume(texto.trimmed().toInt(), false, 20.0, 4.0, 0.0, true);
     } else if (e("actionFatores_no_3d")) {
         if (perfil)
             perfil->listaFatores3d = !perfil->listaFatores3d;
@@ -132,11 +133,14 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
             cortes->renderizarTodos();
         }
     } else if (e("actionDesfazer_recorte_3d_Todos")) {
-        semEfeito("desfazerRecortes");
+        if (c->volume3d)
+            c->volume3d->desfazerRecortes(true);
     } else if (e("ActionDesfazer_recorte_3dUltimo")) {
-        semEfeito("desfazerUltimoRecorte");
+        if (c->volume3d)
+            c->volume3d->desfazerUltimoRecorte();
     } else if (e("actionVias_Aereas")) {
-        semEfeito("executarAcaoComNivel");
+        if (c->volume3d)
+            c->volume3d->executarAcaoComNivel(1);
         c->posicionarCamera('A', true);
     } else if (e("mnuReset")) {
         if (cortes)
