@@ -22,6 +22,8 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
+#include <QDir>
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialog>
@@ -158,7 +160,14 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
     } else if (e("actionCadastro3D")) {
         abrirJanelaRegistrada(QStringLiteral("frmHistograma"), this);
     } else if (e("actionDicom_Info")) {
-        abrirJanelaRegistrada(QStringLiteral("frmDicomInfo"), this);
+        // The information window lists the elements of the study's first file (an unreadable
+        // file gives an empty table).
+        QString arquivo = c->pastaExame;
+        if (QFileInfo(arquivo).isDir()) {
+            const QStringList nomes = QDir(arquivo).entryList(QDir::Files, QDir::Name);
+            arquivo = nomes.isEmpty() ? QString() : arquivo + QLatin1Char('/') + nomes.first();
+        }
+        abrirJanelaRegistrada(QStringLiteral("dicomInfo"), this, arquivo);
     } else if (e("actionAtualizar_Fases")) {
         QFile::remove(p->caminhoDados(QString()) + p->nomeArquivos + QStringLiteral(".xml"));
         build->recarregarPlanejamento();
