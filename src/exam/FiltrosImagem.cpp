@@ -131,7 +131,7 @@ void afiarImagem(QImage& imagem, double quantidade, double sigma)
     convoluirImagem(imagem, imagem.rect(), kernelNitidez(raio, sigma, quantidade));
 }
 
-void nitidezJanela(vtkRenderWindow* janela, double quantidade, double sigma)
+void nitidezJanela(vtkRenderWindow* janela, double quantidade, double sigma, bool mostrar)
 {
     if (!janela)
         return;
@@ -151,5 +151,6 @@ void nitidezJanela(vtkRenderWindow* janela, double quantidade, double sigma)
         std::copy(imagem.constScanLine(i), imagem.constScanLine(i) + static_cast<size_t>(w) * 4,
                   p + static_cast<size_t>(i) * w * 4);
     janela->SetRGBACharPixelData(0, 0, w - 1, h - 1, bytes, 0, 0);
-    janela->Frame();
+    if (mostrar)
+        janela->Frame();
 }

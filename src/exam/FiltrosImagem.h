@@ -40,5 +40,6 @@ QRgb pixelConvoluido(const QImage& expandida, const MatrizKernel& kernel, int px
 // Sharpens a picture in place with the sharpening kernel of the sigma and amount.
 void afiarImagem(QImage& imagem, double quantidade, double sigma);
 
-// Sharpens the window's back buffer and shows the frame.
-void nitidezJanela(vtkRenderWindow* janela, double quantidade, double sigma);
+// Sharpens the window's back buffer and, with `mostrar`, shows the frame. A painter that
+// sharpens during the window's own render passes false: the render shows the frame itself.
+void nitidezJanela(vtkRenderWindow* janela, double quantidade, double sigma, bool mostrar = true);

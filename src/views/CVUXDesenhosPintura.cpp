@@ -129,7 +129,8 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
     // 2. Sharpening of the rendered picture, not while slices move.
     if (corte->isNitidezAtiva() && conjunto->movendo == 0) {
         const int m = perfil->capturando && perfil->escala == 4 ? 6 : perfil->escala;
-        nitidezJanela(ren->GetRenderWindow(), corte->getNitidez() / 10.0 * m, corte->getRaioNitidez() / 100.0);
+        // Inside the window's render: the render itself shows the frame.
+        nitidezJanela(ren->GetRenderWindow(), corte->getNitidez() / 10.0 * m, corte->getRaioNitidez() / 100.0, false);
     }
     // 3. Overlay hidden by the user.
     if (oculto)
