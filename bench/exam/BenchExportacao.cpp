@@ -33,7 +33,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
-#include <vtkSmartVolumeMapper.h>
+#include "MapperVolumePlataforma.h"
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     janela->SetSize(640, 480);
     auto renderizador = vtkSmartPointer<vtkRenderer>::New();
     janela->AddRenderer(renderizador);
-    auto mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+    auto mapper = vtkSmartPointer<MapperVolumePlataforma>::New();   // the 3-D view's mapper
     mapper->SetInputData(controle->getImagemAtual());
     auto cor = vtkSmartPointer<vtkColorTransferFunction>::New();
     cor->AddRGBPoint(-1000, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "CControleExame.h"
+#include "MapperVolumePlataforma.h"
 #include "Superficie.h"
 
 #include "AdaptadorControleVistas.h"
@@ -95,7 +96,7 @@ CControleExame::CControleExame(CBuildPST* dados)
     perfilExibicao->siglas = true;         // byte 12
     perfilExibicao->listaFatores3d = false; // byte 11
 
-    mapperVolume = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+    mapperVolume = vtkSmartPointer<MapperVolumePlataforma>::New();
     volume = vtkSmartPointer<vtkVolume>::New();
     janelaRenderizacao = vtkSmartPointer<vtkRenderWindow>::New();
     mudancaInformacao = vtkSmartPointer<vtkImageChangeInformation>::New();

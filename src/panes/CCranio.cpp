@@ -1,4 +1,5 @@
 #include "CCranio.h"
+#include "MapperVolumePlataforma.h"
 
 #include "CControleExame.h"
 #include "views/CConjuntoCortes.h"
@@ -22,7 +23,7 @@ void CCranio::montar()
         return;
     CJanela::montar();
     if (!mapper) {
-        mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+        mapper = vtkSmartPointer<MapperVolumePlataforma>::New();
         mapper->SetInputData(imagem);
         volume = vtkSmartPointer<vtkVolume>::New();
         volume->SetMapper(mapper);

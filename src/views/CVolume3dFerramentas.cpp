@@ -1,6 +1,7 @@
 // Tools of the 3-D view controller that change what the 3-D view shows: the 3-D crop and its
 // undo, the re-saved padded volume, the second volume, the multi-volume levels, the camera
 // light and the 3-D panoramic.
+#include "MapperVolumePlataforma.h"
 #include "CVolume3d.h"
 
 #include "CConjuntoCortes.h"
@@ -377,7 +378,7 @@ void CVolume3d::mostrarSegundoVolume(vtkImageData* imagem)
         aplicarFiltro(0, 0);
         return;
     }
-    vtkSmartPointer<vtkSmartVolumeMapper> mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
+    vtkSmartPointer<vtkSmartVolumeMapper> mapper = vtkSmartPointer<MapperVolumePlataforma>::New();
     controle->setSegundoVolume(controle->volume2(), mapper);
     carregarSegundaImagem(imagem);
     vtkSmartPointer<vtkVolume> volume2 = vtkSmartPointer<vtkVolume>::New();
