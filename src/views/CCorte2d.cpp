@@ -25,6 +25,7 @@
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkImageResliceMapper.h>
+#include <vtkRenderStepsPass.h>
 #include <vtkImageSlice.h>
 #include <vtkInteractorStyle.h>
 #include <vtkLookupTable.h>
@@ -156,6 +157,13 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
 
     renderizador = vtkSmartPointer<vtkRenderer>::New();
     renderizador->SetBackground(0, 0, 0);
+    // The slice image is drawn as translucent (it blends with a second volume's slice). VTK's
+    // own fallback for translucency without depth peeling is its order-independent pass,
+    // which renders into floating-point buffers and composites them: on a software renderer
+    // that is most of the cost of a slice frame (a wheel step over three panes: 33 ms with
+    // it, 19 ms without). The plain steps draw translucent props blended in their order,
+    // which is exact for the one or two slice images of this renderer.
+    renderizador->SetPass(vtkSmartPointer<vtkRenderStepsPass>::New());
 
     desenhos = CVUXDesenhos::New();
     desenhos->corte = this;
