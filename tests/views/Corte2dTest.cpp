@@ -17,6 +17,8 @@
 #include <vtkImageResliceMapper.h>
 #include <vtkLookupTable.h>
 #include <vtkPlane.h>
+#include <vtkPointData.h>
+#include <vtkDataArray.h>
 #include <vtkPlaneCollection.h>
 #include <vtkRenderer.h>
 #include <vtkSmartVolumeMapper.h>
@@ -229,6 +231,37 @@ TEST_F(Corte2d, SecondVolume)
     // The second slice follows the main plane.
     c->setPosicao(7);
     EXPECT_DOUBLE_EQ(c->getMapper2()->GetSlicePlane()->GetOrigin()[2], 7);
+}
+
+// The second volume's slice is drawn over the main one in the same plane: a uniform second
+// volume at full opacity covers the main slice (grey inside the head, away from the cursor
+// lines) with white.
+TEST_F(Corte2d, SecondVolumeSliceIsDrawnOverTheMainSlice)
+{
+    criarMpr();
+    CCorte2d* c = conjunto->getCorteAxial();
+    vtkRenderWindow* janela = janelas[2];
+    auto centro = [&] {
+        janela->Render();
+        vtkSmartPointer<vtkImageData> img = capturarJanelaRgb(janela);
+        int d[3];
+        img->GetDimensions(d);
+        return static_cast<int>(*static_cast<unsigned char*>(img->GetScalarPointer(d[0] * 2 / 5, d[1] * 3 / 5, 0)));
+    };
+    const int soPrincipal = centro();
+    EXPECT_LT(soPrincipal, 200);
+    EXPECT_GT(soPrincipal, 20);
+    auto segunda = vtkSmartPointer<vtkImageData>::New();
+    segunda->DeepCopy(estudo->getImagemAtual());
+    segunda->GetPointData()->GetScalars()->Fill(4000);
+    c->setSegundaImagem(segunda);
+    conjunto->propriedade2->SetColorWindow(conjunto->propriedade1->GetColorWindow());
+    conjunto->propriedade2->SetColorLevel(conjunto->propriedade1->GetColorLevel());
+    EXPECT_GE(centro(), 250);
+    // Back to the main volume only.
+    conjunto->propriedade1->SetOpacity(1.0);
+    conjunto->propriedade2->SetOpacity(0.0);
+    EXPECT_NEAR(centro(), soPrincipal, 2);
 }
 
 TEST_F(Corte2d, BoxClippingPlaneCounts)
