@@ -10,6 +10,7 @@
 
 class CCorte2d;
 class IControleVistas;
+class IMarcasPanoramicas;
 class ITradutor;
 class QDateTime;
 
@@ -87,6 +88,10 @@ protected:
     ~CVUXDesenhos() override;
 
 private:
+    // The panoramic window set's ruler marks and the ticks at the selected cross-sections,
+    // in the axial view (V the zoom, b the text scale of the paint).
+    void desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramicas* pan, double V, double b);
+
     CVUXDesenhos(const CVUXDesenhos&) = delete;
     void operator=(const CVUXDesenhos&) = delete;
 };
