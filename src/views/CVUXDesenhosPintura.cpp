@@ -882,6 +882,7 @@ void CVUXDesenhos::desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramic
     {
         tp->SetFontSize(static_cast<int>(8 * V));
         const double atual = pan->posicaoCorteAtual();
+        const int dpi = ren->GetRenderWindow()->GetDPI();
         double ultimo = 0;
         bool naPrimeira = false;
         for (const IMarcasPanoramicas::Marca& m : pan->marcasRegua())
@@ -897,14 +898,14 @@ void CVUXDesenhos::desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramic
             if (std::fabs(v - ultimo) > 4 && static_cast<long long>(inteiro) % 5 == 0)
             {
                 tp->SetFontSize(static_cast<int>(8 * V));
-                texto(ctx, P[0], P[1], QString::number(static_cast<long long>(inteiro)));
+                rotulosRegua.desenhar(ctx, P[0], P[1], QString::number(static_cast<long long>(inteiro)), dpi);
                 ultimo = v;
             }
             else if (redondo)
             {
                 tp->SetFontSize(static_cast<int>(3 * V * b));
                 const double* ponta = naPrimeira ? P : Q;
-                texto(ctx, ponta[0], ponta[1], QString::number(v, 'g', 10));
+                rotulosRegua.desenhar(ctx, ponta[0], ponta[1], QString::number(v, 'g', 10), dpi);
             }
             // The turn changes after every whole-millimetre mark, large label or small.
             if (redondo)

@@ -819,6 +819,19 @@ TEST_F(Paineis, VistaAxialMostraAsMarcasDaPanoramicaSoComElaVisivel)
         EXPECT_GT(contar(j, com, q[0], q[1], 1, cor), 0) << "tick " << k;
         EXPECT_EQ(contar(j, sem, q[0], q[1], 1, cor), 0) << "tick " << k;
     }
+    // The large label of the tick on a multiple of 5 mm, white at its first end.
+    // Brighter than the bone (230).
+    auto rotulo = [](const Rgb& c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+    int comRotulo = 0;
+    for (const CDesenho* d : X->regua->desenhos) {
+        if (static_cast<int>(d->getNome().toDouble()) % 5 != 0)
+            continue;
+        ++comRotulo;
+        tela(ren, d->x1, d->y1, d->z1, q);
+        EXPECT_GT(contar(j, com, q[0], q[1], 8, rotulo), 5) << d->getNome().toStdString();
+        EXPECT_EQ(contar(j, sem, q[0], q[1], 8, rotulo), 0) << d->getNome().toStdString();
+    }
+    EXPECT_EQ(comRotulo, 1);
     // The tick at the selected 10 mm: white, across the arch there.
     double a[3], n[3];
     X->pontoEDirecao(10, a, n);
@@ -928,4 +941,15 @@ TEST_F(Paineis, NitidezDosPaineisSoQuandoLigada)
     EXPECT_GT(diferentes(cortes, quadro(janelaCortes)), 100);
     X->setNitidezLigada(0);
     EXPECT_EQ(diferentes(cortes, quadro(janelaCortes)), 0);
+
+    // Along a line of the axial view: the axial view's switch, not the pane's own.
+    X->setModoCortes(1);
+    conjunto->renderizar();
+    const std::vector<Rgb> linha = quadro(janelaCortes);
+    X->setNitidezLigada(1);
+    EXPECT_EQ(diferentes(linha, quadro(janelaCortes)), 0);
+    CCorte2d* axial = controle->conjuntoCortes->getCorteAxial();
+    axial->setNitidez(40, 200);
+    axial->setNitidezLigada(1);
+    EXPECT_GT(diferentes(linha, quadro(janelaCortes)), 100);
 }
