@@ -5,12 +5,19 @@
 // 200 marked landmarks (all shown), 50 measurements of the axial slice (dimensions with their
 // value labels, lines, arrows, texts and pins), the centred rulers and the guide lines.
 // It measures a frame of the axial view with the overlays suspended (profile byte 40) and
-// with them painted; the difference is the overlay painting (target: under 5 ms).
+// with them painted; the difference is the overlay painting (target: under 5 ms). A third
+// frame adds what the axial view draws while the panoramic window is shown: a 2 x 8
+// cross-section grid's ruler across an arch, ticks at 10 selected cross-sections and the
+// pointer's point.
 #include "AbrirComoOPrograma.h"
 
 #include "CControleExame.h"
 #include "CDesenho.h"
 #include "CListaDesenhos.h"
+#include "panes/CConjuntoJanelas.h"
+#include "panes/CFatias.h"
+#include "persistence/CObliquo.h"
+#include "support/OuvinteVazio.h"
 #include "persistence/CDesenho2d.h"
 #include "persistence/CPerfilExibicao.h"
 #include "views/CConjuntoCortes.h"
@@ -25,12 +32,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <vtkCellArray.h>
 #include <vtkImageData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkNew.h>
 #include <vtkPNGWriter.h>
 #include <vtkWindowToImageFilter.h>
 #include <vtkRenderWindow.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +50,17 @@ namespace
 {
 std::unique_ptr<CControleExame> gExame;
 vtkSmartPointer<vtkRenderWindow> gJanela;
+vtkSmartPointer<vtkRenderWindow> gJanelasPan[2];
+std::unique_ptr<CObliquo> gObliquo;
+
+// The main window as the overlays ask it whether the panoramic window is shown.
+class OuvintePan : public OuvinteVazio<IEventListener>
+{
+public:
+    bool isPanVisible() override { return visivel; }
+    bool visivel = false;
+};
+OuvintePan gOuvinte;
 
 // Waits until the window's last frame is drawn (reads one pixel back).
 void esperar(vtkRenderWindow* j)
@@ -72,6 +94,12 @@ void BM_SemMedidas(benchmark::State& estado)
     gExame->perfilExibicao->medidas = false;
     quadro(estado, false);
     gExame->perfilExibicao->medidas = true;
+}
+void BM_QuadroComPanoramica(benchmark::State& estado)
+{
+    gOuvinte.visivel = true;
+    quadro(estado, false);
+    gOuvinte.visivel = false;
 }
 void BM_QuadroSemSobreposicao(benchmark::State& estado) { quadro(estado, true); }
 void BM_QuadroComSobreposicao(benchmark::State& estado) { quadro(estado, false); }
@@ -119,7 +147,48 @@ void preencher(CControleExame* e)
         }
     }
     m->medidaAtual = nullptr;
+
+    // The panoramic window set over a half-circle arch in the middle of the volume, its
+    // panes in small off-screen windows; hidden until the panoramic frame is measured.
+    e->ouvinte = &gOuvinte;
+    if (e->obliquos.isEmpty())
+    {
+        gObliquo = std::make_unique<CObliquo>();
+        e->obliquos << gObliquo.get();
+    }
+    e->conjuntoCortes->indiceObliquoAtual = 0;
+    CConjuntoJanelas* pan = CConjuntoJanelas::criarParaExame(e);
+    for (int k = 0; k < 2; ++k)
+    {
+        gJanelasPan[k] = vtkSmartPointer<vtkRenderWindow>::New();
+        gJanelasPan[k]->SetOffScreenRendering(1);
+        gJanelasPan[k]->SetSize(400, 200);
+        pan->setRenderWindow(k == 0 ? 4 : 8, gJanelasPan[k]);
+    }
+    vtkNew<vtkPoints> pontos;
+    vtkNew<vtkCellArray> linhas;
+    const double cx = (b[0] + b[1]) / 2, cy = b[2] + 0.3 * (b[3] - b[2]), raio = 0.35 * (b[1] - b[0]);
+    linhas->InsertNextCell(61);
+    for (int i = 0; i <= 60; ++i)
+    {
+        const double a = 3.14159265358979 * i / 60.0;
+        linhas->InsertCellPoint(pontos->InsertNextPoint(cx - raio * std::cos(a), cy + raio * std::sin(a), corte));
+    }
+    vtkNew<vtkPolyData> arco;
+    arco->SetPoints(pontos);
+    arco->SetLines(linhas);
+    pan->getPainelCortes()->setGrade(2, 8);
+    pan->setCurva(arco);
+    pan->renderizar();
+    const double L = pan->getPainelCortes()->getComprimentoCortes();
+    for (int i = 1; i <= 10; ++i)
+        e->obliquos.first()->adicionarSelecao(std::floor(L * i / 11.0));
+    pan->getPainelPanoramico()->pontoEscolhido[0] = cx;
+    pan->getPainelPanoramico()->pontoEscolhido[1] = cy;
+    pan->getPainelPanoramico()->pontoEscolhido[2] = corte;
+
     CPerfilExibicao* p = e->perfilExibicao;
+    p->posicaoCirculo = true;
     p->todosPontos = true;
     p->regua = true;
     p->guias = true;
@@ -181,6 +250,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("axial_frame_200_landmarks_50_measurements_rulers_guides", BM_QuadroComSobreposicao)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("axial_frame_overlays_with_panoramic_marks", BM_QuadroComPanoramica)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     if (qEnvironmentVariableIsSet("TAVUKO_BENCH_PARTES"))
     {
         benchmark::RegisterBenchmark("parts_without_landmarks", BM_SemPontos)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -193,5 +265,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     gJanela = nullptr;
     gExame.reset();
+    gJanelasPan[0] = gJanelasPan[1] = nullptr;
     return 0;
 }

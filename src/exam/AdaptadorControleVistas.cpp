@@ -438,6 +438,11 @@ bool AdaptadorControleVistas::temConjuntoJanelas()
     return c->conjuntoJanelas != nullptr;
 }
 
+IMarcasPanoramicas* AdaptadorControleVistas::marcasPanoramicas()
+{
+    return c->conjuntoJanelas;
+}
+
 bool AdaptadorControleVistas::salvarImagemPainel(int tipo, const QString& arquivo, int escala)
 {
     (void)escala;

@@ -117,6 +117,7 @@ public:
 
     // The panoramic window's views manager (conjuntoJanelas) and its panes.
     bool temConjuntoJanelas() override;
+    IMarcasPanoramicas* marcasPanoramicas() override;
     bool salvarImagemPainel(int tipo, const QString& arquivo, int escala) override;
     vtkImageProperty* propriedadePainelPanoramico() override;
     vtkImageData* imagemPainelPanoramico() override;

@@ -6,6 +6,8 @@
 
 #include "CBuildPST.h"
 #include "CControleExame.h"
+#include "CDesenho.h"
+#include "CListaDesenhos.h"
 #include "CImpressaoPST.h"
 #include "views/CConjuntoCortes.h"
 #include <QFile>
@@ -17,10 +19,25 @@
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+// A ruler item as the slice overlay takes it: its two ends and its label.
+IMarcasPanoramicas::Marca marcaDe(const CDesenho& d)
+{
+    IMarcasPanoramicas::Marca m;
+    m.p1[0] = d.x1;
+    m.p1[1] = d.y1;
+    m.p1[2] = d.z1;
+    m.p2[0] = d.x2;
+    m.p2[1] = d.y2;
+    m.p2[2] = d.z2;
+    m.rotulo = d.getNome();
+    return m;
+}
+
 CAlca alca(double* x, double* y, int tipo, int id)
 {
     CAlca a;
@@ -297,4 +314,44 @@ vtkImageData* CConjuntoJanelas::getImagem() const
 vtkPolyData* CConjuntoJanelas::getCurva() const
 {
     return curva;
+}
+
+int CConjuntoJanelas::modoCortes()
+{
+    return cortes->getModoCortes();
+}
+
+QList<IMarcasPanoramicas::Marca> CConjuntoJanelas::marcasRegua()
+{
+    QList<Marca> marcas;
+    if (!cortes->regua)
+        return marcas;
+    marcas.reserve(cortes->regua->desenhos.size());
+    for (const CDesenho* d : cortes->regua->desenhos)
+        marcas << marcaDe(*d);
+    return marcas;
+}
+
+QList<IMarcasPanoramicas::Marca> CConjuntoJanelas::marcasEm(const QList<double>& posicoes)
+{
+    QList<Marca> marcas;
+    // The long-tick rule runs on from the ruler's last long tick, as the ruler left it.
+    double ultimaLonga = cortes->ultimaMarcaLonga;
+    CDesenho d;
+    for (double posicao : posicoes) {
+        if (!cortes->marcaReguaEm(posicao, ultimaLonga, &d))
+            break;
+        marcas << marcaDe(d);
+    }
+    return marcas;
+}
+
+double CConjuntoJanelas::posicaoCorteAtual()
+{
+    return panoramica->posicaoEscolhida;
+}
+
+void CConjuntoJanelas::pontoCursor(double ponto[3])
+{
+    std::copy(panoramica->pontoEscolhido, panoramica->pontoEscolhido + 3, ponto);
 }

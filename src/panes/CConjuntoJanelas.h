@@ -10,6 +10,7 @@
 // controller's `painelPanoramico` (element curves are mapped into the panoramic image
 // through it).
 #include "IJanelasPanoramicas.h"
+#include "views/IMarcasPanoramicas.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,7 @@ struct CAlca
     int id = 99;
 };
 
-class CConjuntoJanelas : public IJanelasPanoramicas
+class CConjuntoJanelas : public IJanelasPanoramicas, public IMarcasPanoramicas
 {
 public:
     CConjuntoJanelas();
@@ -70,6 +71,15 @@ public:
     void selecionarCortes(int acao);
     // A handle was grabbed (1), dragged (2) or released (3).
     void alterouAlca(int id, int evento);
+
+    // What the axial view's overlay draws of this set: the cross-section pane's mode and
+    // ruler, ticks of that ruler at given arc positions, and the panoramic pane's picked
+    // position and point (the cross-section and the 3-D point under the pointer).
+    int modoCortes() override;
+    QList<Marca> marcasRegua() override;
+    QList<Marca> marcasEm(const QList<double>& posicoes) override;
+    double posicaoCorteAtual() override;
+    void pontoCursor(double ponto[3]) override;
 
     void setListener(IEventListener* l) { ouvinte = l; }
     IEventListener* getListener() const { return ouvinte; }

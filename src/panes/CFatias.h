@@ -107,7 +107,12 @@ public:
     void montarCorte(int linha, int coluna);
     void marcarRegua();
     void marcarPosicao(double posicao);
+    // Fills the ruler tick at arc position x through the curve's current point (the one
+    // marcarPosicao placed), as the ruler does.
     void criarMarcaRegua(double x, CDesenho* item);
+    // The same tick through the arch point at x itself, leaving the pane untouched:
+    // `ultimaLonga` stands for the last long tick. False (item untouched) without an arch.
+    bool marcaReguaEm(double x, double& ultimaLonga, CDesenho* item);
     void deslocar(double delta);
     bool projetarNosCortes(const double p[3], double resultado[3], double s0, double s1, double deslocX,
                            double deslocY);

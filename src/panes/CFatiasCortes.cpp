@@ -197,21 +197,36 @@ void CFatias::marcarPosicao(double pos)
     regua->adicionar(item);
 }
 
-void CFatias::criarMarcaRegua(double x, CDesenho* item)
+namespace
 {
-    const double a = largura0() / 3.0;
+// A ruler tick across the arch at arc position x through `ponto` along the unit cross
+// direction: half a third of the tile width long, three quarters at multiples of 5 mm and
+// full at multiples of 10 mm, a long tick not repeated within 4 mm of `ultimaLonga` (which
+// a long tick moves); labelled with the position.
+void preencherMarcaRegua(double x, double larguraCelula, const double ponto[3], const double dir[3],
+                         double& ultimaLonga, CDesenho* item)
+{
+    const double a = larguraCelula / 3.0;
     double h = a / 2.0;
-    if (std::fabs(x - ultimaMarcaLonga) > 4.0) {
+    if (std::fabs(x - ultimaLonga) > 4.0) {
         const long inteiro = static_cast<long>(std::floor(x));
         if (inteiro % 5 == 0) {
             h = 0.75 * a;
-            ultimaMarcaLonga = x;
+            ultimaLonga = x;
         }
         if (inteiro % 10 == 0) {
             h = a;
-            ultimaMarcaLonga = x;
+            ultimaLonga = x;
         }
     }
+    item->setPontoInicial(ponto[0] - h * dir[0], ponto[1] - h * dir[1], ponto[2]);
+    item->setPontoFinal(ponto[0] + h * dir[0], ponto[1] + h * dir[1], ponto[2], 5);
+    item->setNome(QString::asprintf("%3.1f", x));
+}
+} // namespace
+
+void CFatias::criarMarcaRegua(double x, CDesenho* item)
+{
     double ponto[3] = {0, 0, 0}, dir[3] = {0, 0, 0};
     if (curvaPanoramica) {
         const double* pp = curvaPanoramica->getPonto();
@@ -219,9 +234,17 @@ void CFatias::criarMarcaRegua(double x, CDesenho* item)
         std::copy(pp, pp + 3, ponto);
         std::copy(dd, dd + 3, dir);
     }
-    item->setPontoInicial(ponto[0] - h * dir[0], ponto[1] - h * dir[1], ponto[2]);
-    item->setPontoFinal(ponto[0] + h * dir[0], ponto[1] + h * dir[1], ponto[2], 5);
-    item->setNome(QString::asprintf("%3.1f", x));
+    preencherMarcaRegua(x, largura0(), ponto, dir, ultimaMarcaLonga, item);
+}
+
+bool CFatias::marcaReguaEm(double x, double& ultimaLonga, CDesenho* item)
+{
+    if (!curvaPanoramica)
+        return false;
+    double ponto[3] = {0, 0, 0}, dir[3] = {0, 0, 0};
+    curvaPanoramica->pontoEDirecao(x, ponto, dir);
+    preencherMarcaRegua(x, largura0(), ponto, dir, ultimaLonga, item);
+    return true;
 }
 
 void CFatias::deslocar(double delta)

@@ -17,6 +17,8 @@
 #include "views/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "views/CMedidas.h"
+#include "FiltrosImagem.h"
 
 #include <QString>
 
@@ -112,10 +114,38 @@ bool CPintura::Paint(vtkContext2D* p)
     if (janela->isPanoramica()) {
         if (perfil->canalMandibular)
             desenharContornos(p, 0, 0, 0);
-        if (janela->corte && janela->corte->getFerramenta() == 4)
-            desenharPontosCurva(p, 0, 0, 0);
+        if (perfil->medidas && conjunto->getMedidas())
+            conjunto->getMedidas()->desenhar(p, 0, 0, 0, 0, janela->getTipo(), escalaTexto, renderizador, perfil,
+                                             extensoes);
     }
+    afiar();
+    if (janela->isPanoramica() && janela->corte && janela->corte->getFerramenta() == 4)
+        desenharPontosCurva(p, 0, 0, 0);
     return true;
+}
+
+void CPintura::afiar()
+{
+    CPerfilExibicao* perfil = conjunto->getPerfil();
+    vtkRenderWindow* rw = renderizador->GetRenderWindow();
+    const double m = perfil->capturando ? 2.0 * perfil->escala : perfil->escala;
+    double quantidade = 0, raio = 0;
+    if (janela->isCortes() && janela->getModoCortes() == 1) {
+        // Cross-sections along a line of the axial view take that view's sharpening.
+        CConjuntoCortes* cc = exame ? exame->conjuntoCortes : nullptr;
+        CCorte2d* axial = cc ? cc->getCorteAxial() : nullptr;
+        if (!axial || !axial->isNitidezAtiva())
+            return;
+        quantidade = axial->getNitidez();
+        raio = axial->getRaioNitidez();
+    } else {
+        if (!janela->nitidezAtiva())
+            return;
+        quantidade = janela->getNitidez();
+        raio = janela->getRaioNitidez();
+    }
+    // Inside the pane's render: the render itself shows the frame.
+    nitidezJanela(rw, quantidade / 10.0 * m, raio / 100.0, false);
 }
 
 void CPintura::desenharPontos3d(vtkContext2D* p)
@@ -270,6 +300,7 @@ void CPintura::desenharGuias(vtkContext2D* p)
                     break;
                 p->GetTextProp()->SetFontSize(static_cast<int>(t * 6 * f));
                 desenharCelula(p, i, j, pos);
+                desenharMedidasCelula(p, i, j, pos);
             }
         }
         if (!capturando) {
@@ -367,6 +398,19 @@ void CPintura::desenharCelula(vtkContext2D* p, int r, int c, double pos)
     }
     if (X->getModoCortes() != 1)
         desenharContornos(p, pos, esquerda, topo);
+}
+
+void CPintura::desenharMedidasCelula(vtkContext2D* p, int r, int c, double pos)
+{
+    CPerfilExibicao* perfil = conjunto->getPerfil();
+    CMedidas* medidas = conjunto->getMedidas();
+    if (!perfil->medidas || !medidas)
+        return;
+    // The measurements made in this cross-section, offset to its cell.
+    CFatias* X = conjunto->getPainelCortes();
+    const double cw = X->largura + 0.5, ch = X->altura + 0.5;
+    medidas->desenhar(p, cw * c, ch * (X->linhas - r), 0, pos, janela->getTipo(), escalaTexto, renderizador, perfil,
+                      extensoes);
 }
 
 void CPintura::desenharRegua(vtkContext2D* p, double a, double b, double c)

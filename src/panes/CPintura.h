@@ -43,10 +43,14 @@ private:
     void desenharGuias(vtkContext2D* p);
     void desenharMoldura(vtkContext2D* p);
     void desenharCelula(vtkContext2D* p, int linha, int coluna, double pos);
+    void desenharMedidasCelula(vtkContext2D* p, int linha, int coluna, double pos);
     void desenharRegua(vtkContext2D* p, double a, double b, double c);
     void desenharContornos(vtkContext2D* p, double a, double esquerda, double topo);
     void desenharPontosCurva(vtkContext2D* p, double a, double b, double c);
     void desenharPontos3d(vtkContext2D* p);
+    // Sharpens the pane's rendered picture in place when its sharpening is on (the axial
+    // view's for cross-sections along one of its lines).
+    void afiar();
     // World to display pixels with the painter's renderer.
     void tela(double x, double y, double z, double d[2]) const;
     void retangulo(vtkContext2D* p, double x0, double y0, double x1, double y1);

@@ -5,11 +5,14 @@
 // start time of the patient-text display. Its view type chooses its colours, its two
 // plane-to-screen translators, the extents of its millimetre rulers and its orientation
 // letter (setTipo).
+#include "DesenhoContexto.h"
+
 #include <QString>
 #include <vtkContextItem.h>
 
 class CCorte2d;
 class IControleVistas;
+class IMarcasPanoramicas;
 class ITradutor;
 class QDateTime;
 
@@ -87,6 +90,12 @@ protected:
     ~CVUXDesenhos() override;
 
 private:
+    // The panoramic window set's ruler marks and the ticks at the selected cross-sections,
+    // in the axial view (V the zoom, b the text scale of the paint).
+    void desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramicas* pan, double V, double b);
+    // The ruler labels of those marks, kept as pictures between paints.
+    desenho::Rotulos rotulosRegua;
+
     CVUXDesenhos(const CVUXDesenhos&) = delete;
     void operator=(const CVUXDesenhos&) = delete;
 };

@@ -11,12 +11,14 @@
 #include "CMedidas.h"
 #include "DesenhoContexto.h"
 #include "IControleVistas.h"
+#include "IMarcasPanoramicas.h"
 #include "ITradutor.h"
 #include "app/CParametros.h"
 #include "exam/CAtor.h"
 #include "exam/CListaAtores.h"
 #include "exam/Geometria.h"
 #include "persistence/CItemTemplate.h"
+#include "persistence/CObliquo.h"
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPontos.h"
 #include "persistence/CTemplate.h"
@@ -653,6 +655,21 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             if (conjunto->medidas)
                 conjunto->medidas->desenhar(ctx, 0, 0, 0, posicao, tipo, V, ren, perfil, c->limites());
         }
+        // The panoramic window set's marks: only while the main window shows it.
+        IMarcasPanoramicas* pan = c->marcasPanoramicas();
+        if (pan && c->isPanVisible())
+        {
+            if (tipo == 3)
+                desenharMarcasPanoramicas(ctx, pan, V, b);
+            if (!captura && perfil->posicaoCirculo)
+            {
+                // The 3-D point under the pointer in the cross-section pane.
+                double p[3], P[2];
+                pan->pontoCursor(p);
+                T(p[0], p[1], p[2], P);
+                circulo(ctx, P[0], P[1], 2);
+            }
+        }
         tp->SetOrientation(0);
         tp->SetColor(1, 1, 1);
     }
@@ -830,4 +847,78 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
     }
     pen->SetLineType(vtkPen::SOLID_LINE);
     return true;
+}
+
+void CVUXDesenhos::desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramicas* pan, double V, double b)
+{
+    IControleVistas* c = controle;
+    CPerfilExibicao* perfil = c->perfilExibicao();
+    CConjuntoCortes* conjunto = c->conjuntoCortes();
+    vtkRenderer* ren = corte->getRenderizador();
+    vtkPen* pen = ctx->GetPen();
+    vtkTextProperty* tp = ctx->GetTextProp();
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    pen->SetWidth(static_cast<float>(CParametros::getInstancia()->espLinha));
+    const double azul[3] = {0.7, 0.82, 0.9};
+    corPen(ctx, azul, 1);
+    tp->SetColor(1, 1, 1);
+    double saida[3], P[2], Q[2];
+    // A tick across the arch from its first end (tradutor1) to its second (tradutor2).
+    auto linhaMarca = [&](const IMarcasPanoramicas::Marca& m) {
+        tradutor1->traduzir(ren, m.p1[0], m.p1[1], 0, saida);
+        P[0] = saida[0];
+        P[1] = saida[1];
+        tradutor2->traduzir(ren, m.p2[0], m.p2[1], 0, saida);
+        Q[0] = saida[0];
+        Q[1] = saida[1];
+        linha(ctx, P[0], P[1], Q[0], Q[1]);
+    };
+
+    // The cross-section pane's ruler; the cross-section under the pointer in green. Every
+    // mark on a multiple of 5 mm at least 4 mm past the last large label gets a large label
+    // at its first end; other whole-millimetre marks a small one, at the second end and the
+    // first end in turn.
+    if (perfil->referencia && perfil->curvaObq && pan->modoCortes() != 1)
+    {
+        tp->SetFontSize(static_cast<int>(8 * V));
+        const double atual = pan->posicaoCorteAtual();
+        const int dpi = ren->GetRenderWindow()->GetDPI();
+        double ultimo = 0;
+        bool naPrimeira = false;
+        for (const IMarcasPanoramicas::Marca& m : pan->marcasRegua())
+        {
+            const double v = m.rotulo.toDouble();
+            if (v == atual)
+                pen->SetColorF(0, 1, 0);
+            else
+                corPen(ctx, azul, 1);
+            linhaMarca(m);
+            const double inteiro = std::trunc(v);
+            const bool redondo = v == inteiro;
+            if (std::fabs(v - ultimo) > 4 && static_cast<long long>(inteiro) % 5 == 0)
+            {
+                tp->SetFontSize(static_cast<int>(8 * V));
+                rotulosRegua.desenhar(ctx, P[0], P[1], QString::number(static_cast<long long>(inteiro)), dpi);
+                ultimo = v;
+            }
+            else if (redondo)
+            {
+                tp->SetFontSize(static_cast<int>(3 * V * b));
+                const double* ponta = naPrimeira ? P : Q;
+                rotulosRegua.desenhar(ctx, ponta[0], ponta[1], QString::number(v, 'g', 10), dpi);
+            }
+            // The turn changes after every whole-millimetre mark, large label or small.
+            if (redondo)
+                naPrimeira = !naPrimeira;
+        }
+    }
+
+    // Ticks at the selected cross-sections of the current oblique section.
+    CObliquo* obliquo = conjunto ? conjunto->getObliquoAtual() : nullptr;
+    if (perfil->selecao && obliquo && !obliquo->selecao.isEmpty())
+    {
+        pen->SetColorF(1, 1, 1, 0.75);
+        for (const IMarcasPanoramicas::Marca& m : pan->marcasEm(obliquo->selecao))
+            linhaMarca(m);
+    }
 }

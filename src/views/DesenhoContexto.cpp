@@ -2,6 +2,9 @@
 
 #include <vtkCamera.h>
 #include <vtkContext2D.h>
+#include <vtkImageData.h>
+#include <vtkTextProperty.h>
+#include <vtkTextRenderer.h>
 #include <vtkMatrix4x4.h>
 #include <vtkInteractorObserver.h>
 #include <vtkRenderingCoreEnums.h>
@@ -16,6 +19,40 @@ namespace desenho
 void texto(vtkContext2D* ctx, double x, double y, const QString& s)
 {
     ctx->DrawString(static_cast<float>(x), static_cast<float>(y), vtkStdString(s.toUtf8().constData()));
+}
+
+void Rotulos::desenhar(vtkContext2D* ctx, double x, double y, const QString& s, int dpi)
+{
+    vtkTextProperty* tp = ctx->GetTextProp();
+    vtkTextRenderer* tr = vtkTextRenderer::GetInstance();
+    if (!tp || !tr || s.isEmpty())
+        return;
+    const double* c = tp->GetColor();
+    const QString chave = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                              .arg(s)
+                              .arg(tp->GetFontSize())
+                              .arg(tp->GetFontFamily())
+                              .arg(QString::number(c[0]) + ',' + QString::number(c[1]) + ',' + QString::number(c[2]))
+                              .arg(tp->GetOpacity())
+                              .arg(tp->GetShadow())
+                              .arg(tp->GetJustification() * 10 + tp->GetVerticalJustification())
+                              .arg(tp->GetOrientation())
+                              .arg(dpi);
+    auto it = imagens.find(chave);
+    if (it == imagens.end()) {
+        // A few hundred texts at most (positions along an arch); start again beyond that.
+        if (imagens.size() > 500)
+            imagens.clear();
+        Imagem nova;
+        nova.imagem = vtkSmartPointer<vtkImageData>::New();
+        const vtkStdString t(s.toUtf8().constData());
+        if (!tr->GetBoundingBox(tp, t, nova.caixa, dpi) || !tr->RenderString(tp, t, nova.imagem, nullptr, dpi))
+            return;
+        it = imagens.insert(chave, nova);
+    }
+    // The picture's lower left corner is the text box's, relative to the anchor point.
+    ctx->DrawImage(static_cast<float>(std::round(x) + it->caixa[0]), static_cast<float>(std::round(y) + it->caixa[2]),
+                   it->imagem);
 }
 
 void linha(vtkContext2D* ctx, double x1, double y1, double x2, double y2)

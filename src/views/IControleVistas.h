@@ -31,6 +31,7 @@ class CObliquo;
 class CPerfilExibicao;
 class CPontos;
 class CVolume3d;
+class IMarcasPanoramicas;
 class NiveisMultiVolume;
 
 class IControleVistas
@@ -223,6 +224,9 @@ public:
     virtual void atualizarPainelCortes() {}
     virtual void selecionarCortesPaineis(int comando) { (void)comando; }
     virtual void setFerramentaPaineis(int ferramenta, int tipoMedida) { (void)ferramenta; (void)tipoMedida; }
+    // What the axial view's overlay draws of the panoramic window set (ruler marks, ticks at
+    // arc positions, the pointer's cross-section and point); null without a views manager.
+    virtual IMarcasPanoramicas* marcasPanoramicas() { return nullptr; }
 
     // ---- landmark catalogue and evaluation ----
     // The landmark catalogue of the project data store (getGradePontos).

@@ -52,6 +52,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -724,4 +726,230 @@ TEST_F(Paineis, ViaAereaComAPanoramicaMostraAImagemDoPainel)
     EXPECT_EQ(controle->mapperVolume->GetInputDataObject(0, 0), painel);
     EXPECT_EQ(controle->volume3d->volumeSegmentado, 0);
     EXPECT_EQ(controle->mapperVolume2, nullptr);
+}
+
+namespace
+{
+struct Rgb
+{
+    int r = 0, g = 0, b = 0;
+};
+
+// The colours of the window's last frame, row by row from the bottom.
+std::vector<Rgb> quadroRgb(vtkRenderWindow* j)
+{
+    const int* t = j->GetSize();
+    unsigned char* p = j->GetPixelData(0, 0, t[0] - 1, t[1] - 1, 0);
+    std::vector<Rgb> q(static_cast<size_t>(t[0]) * t[1]);
+    for (size_t i = 0; i < q.size(); ++i)
+        q[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
+    delete[] p;
+    return q;
+}
+
+// How many pixels of the box of that radius around display (x, y) pass the test.
+template <typename F>
+int contar(vtkRenderWindow* j, const std::vector<Rgb>& q, double x, double y, int raio, F teste)
+{
+    const int* t = j->GetSize();
+    int n = 0;
+    for (int v = static_cast<int>(std::lround(y)) - raio; v <= std::lround(y) + raio; ++v)
+        for (int u = static_cast<int>(std::lround(x)) - raio; u <= std::lround(x) + raio; ++u)
+            if (u >= 0 && v >= 0 && u < t[0] && v < t[1] && teste(q[static_cast<size_t>(v) * t[0] + u]))
+                ++n;
+    return n;
+}
+
+bool azulClaro(const Rgb& c)
+{
+    return c.b > 170 && c.b - c.r > 25;
+}
+bool verde(const Rgb& c)
+{
+    return c.g > 200 && c.r < 80 && c.b < 80;
+}
+// A thin line may fall between two pixel rows and show at half its colour on each.
+bool vermelho(const Rgb& c)
+{
+    return c.r > 100 && c.g < 40 && c.b < 40;
+}
+} // namespace
+
+// The axial view shows the panoramic set's ruler across the arch (light blue, the
+// cross-section under the pointer green), ticks at the selected cross-sections and the pointer's
+// circle, and none of it while the panoramic window is hidden.
+TEST_F(Paineis, VistaAxialMostraAsMarcasDaPanoramicaSoComElaVisivel)
+{
+    montarConjunto();
+    controle->obliquos << obliquo.get();
+    controle->conjuntoCortes->indiceObliquoAtual = 0;
+    ASSERT_EQ(controle->conjuntoCortes->getObliquoAtual(), obliquo.get());
+    CPerfilExibicao* perfil = controle->perfilExibicao;
+    perfil->guias = perfil->borda = false;
+    perfil->referencia = perfil->curvaObq = perfil->selecao = perfil->posicaoCirculo = true;
+    CCorte2d* axial = controle->conjuntoCortes->getCorteAxial();
+    axial->getDesenhos()->setTipo(3);
+    vtkRenderWindow* j = janelas[2];
+    vtkRenderer* ren = axial->getRenderizador();
+    ASSERT_EQ(X->regua->desenhos.size(), 4);
+
+    // The pointer over the second cross-section, at a point in the air inside the arch.
+    P->posicaoEscolhida = X->regua->desenhos[1]->getNome().toDouble();
+    P->pontoEscolhido[0] = 30;
+    P->pontoEscolhido[1] = 20;
+    P->pontoEscolhido[2] = axial->getPosicao();
+    // A selected cross-section 10 mm along the arch.
+    obliquo->adicionarSelecao(10);
+
+    auto render = [&](bool visivel) {
+        ouvinte.panVisivel = visivel;
+        j->Render();
+        return quadroRgb(j);
+    };
+    const std::vector<Rgb> sem = render(false);
+    const std::vector<Rgb> com = render(true);
+    capturar(j, "axial-panoramica");
+
+    // Each tick crosses the arch (its labels sit at its ends); the second one green.
+    int q[2];
+    for (int k = 0; k < 4; ++k) {
+        const CDesenho* d = X->regua->desenhos[k];
+        tela(ren, (d->x1 + d->x2) / 2, (d->y1 + d->y2) / 2, d->z1, q);
+        auto cor = k == 1 ? verde : azulClaro;
+        EXPECT_GT(contar(j, com, q[0], q[1], 1, cor), 0) << "tick " << k;
+        EXPECT_EQ(contar(j, sem, q[0], q[1], 1, cor), 0) << "tick " << k;
+    }
+    // The large label of the tick on a multiple of 5 mm, white at its first end.
+    // Brighter than the bone (230).
+    auto rotulo = [](const Rgb& c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+    int comRotulo = 0;
+    for (const CDesenho* d : X->regua->desenhos) {
+        if (static_cast<int>(d->getNome().toDouble()) % 5 != 0)
+            continue;
+        ++comRotulo;
+        tela(ren, d->x1, d->y1, d->z1, q);
+        EXPECT_GT(contar(j, com, q[0], q[1], 8, rotulo), 5) << d->getNome().toStdString();
+        EXPECT_EQ(contar(j, sem, q[0], q[1], 8, rotulo), 0) << d->getNome().toStdString();
+    }
+    EXPECT_EQ(comRotulo, 1);
+    // The tick at the selected 10 mm: white, across the arch there.
+    double a[3], n[3];
+    X->pontoEDirecao(10, a, n);
+    tela(ren, a[0] + 3.5 * n[0], a[1] + 3.5 * n[1], a[2], q);
+    auto branco = [](const Rgb& c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+    EXPECT_GT(contar(j, com, q[0], q[1], 1, branco), 0);
+    EXPECT_EQ(contar(j, sem, q[0], q[1], 1, branco), 0);
+    // The pointer's circle.
+    tela(ren, 30, 20, axial->getPosicao(), q);
+    auto aceso = [](const Rgb& c) { return c.r + c.g + c.b > 300; };
+    EXPECT_GT(contar(j, com, q[0], q[1], 2, aceso), 0);
+    EXPECT_EQ(contar(j, sem, q[0], q[1], 2, aceso), 0);
+
+    // Without the views manager's profile flags the ruler goes; in a capture the circle goes.
+    perfil->referencia = false;
+    perfil->capturando = true;
+    const std::vector<Rgb> sem2 = render(true);
+    perfil->capturando = false;
+    const CDesenho* d = X->regua->desenhos[0];
+    tela(ren, (d->x1 + d->x2) / 2, (d->y1 + d->y2) / 2, d->z1, q);
+    EXPECT_GT(contar(j, com, q[0], q[1], 1, azulClaro), 0);
+    EXPECT_EQ(contar(j, sem2, q[0], q[1], 1, azulClaro), 0);
+    tela(ren, 30, 20, axial->getPosicao(), q);
+    EXPECT_EQ(contar(j, sem2, q[0], q[1], 2, aceso), 0);
+    controle->obliquos.clear();
+}
+
+// The panes draw the set's measurements: one of the panoramic pane where it was made, and one
+// of a cross-section in that cross-section's cell only.
+TEST_F(Paineis, MedidasDesenhadasNosPaineis)
+{
+    montarConjunto();
+    CMedidas* m = conjunto->getMedidas();
+    const double H = controle->getImagemAtual()->GetBounds()[5];
+    // A red line in the air above the bone, from arc position 15 to 45.
+    m->novaMedida(2);
+    m->setPontoInicial(0, H - 3, 15, 2, 4, 0);
+    m->setPontoFinal(0, H - 3, 45);
+    m->medidaAtual->cor = 0xFF0000;
+    // A red line in the air at the left of the second cross-section's cell.
+    const double pos = X->posicaoCorte(0, 1, 0);
+    m->novaMedida(2);
+    m->setPontoInicial(2, -10, 0, 2, 8, pos);
+    m->setPontoFinal(6, -10, 0);
+    m->medidaAtual->cor = 0xFF0000;
+    m->medidaAtual = nullptr;
+
+    CPerfilExibicao* perfil = controle->perfilExibicao;
+    auto render = [&](bool medidas) {
+        perfil->medidas = medidas;
+        janelaPan->Render();
+        janelaCortes->Render();
+        return std::make_pair(quadroRgb(janelaPan), quadroRgb(janelaCortes));
+    };
+    const auto sem = render(false);
+    const auto com = render(true);
+    capturar(janelaPan, "panoramica-medida");
+    capturar(janelaCortes, "cortes-medida");
+
+    int q[2];
+    tela(P->getRenderer(), 0, H - 3, 30, q);
+    EXPECT_GT(contar(janelaPan, com.first, q[0], q[1], 2, vermelho), 0);
+    EXPECT_EQ(contar(janelaPan, sem.first, q[0], q[1], 2, vermelho), 0);
+    // In its cell (column 1: x from 20.5, top at 20.5), not in the first cell.
+    const double cw = X->largura + 0.5, ch = X->altura + 0.5;
+    tela(X->getRenderer(), cw + 4, ch - 10, 0, q);
+    EXPECT_GT(contar(janelaCortes, com.second, q[0], q[1], 2, vermelho), 0);
+    EXPECT_EQ(contar(janelaCortes, sem.second, q[0], q[1], 2, vermelho), 0);
+    for (int c : {0, 2, 3}) {
+        tela(X->getRenderer(), cw * c + 4, ch - 10, 0, q);
+        EXPECT_EQ(contar(janelaCortes, com.second, q[0], q[1], 3, vermelho), 0) << "cell " << c;
+    }
+}
+
+// The panes' screen sharpening changes the rendered picture only while it is on; the
+// cross-sections along a line of the axial view follow that view's sharpening instead.
+TEST_F(Paineis, NitidezDosPaineisSoQuandoLigada)
+{
+    montarConjunto();
+    auto quadro = [&](vtkRenderWindow* j) {
+        j->Render();
+        return quadroRgb(j);
+    };
+    auto diferentes = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b;
+        return n;
+    };
+    P->setNitidez(40, 200);
+    P->setNitidezLigada(0);
+    const std::vector<Rgb> desligada = quadro(janelaPan);
+    EXPECT_EQ(diferentes(desligada, quadro(janelaPan)), 0);
+    P->setNitidezLigada(1);
+    const std::vector<Rgb> ligada = quadro(janelaPan);
+    EXPECT_GT(diferentes(desligada, ligada), 100);
+    // Sharpening in place during the render: a second frame is the same, not sharpened twice.
+    EXPECT_EQ(diferentes(ligada, quadro(janelaPan)), 0);
+    // Radius not above 1: off.
+    P->setNitidez(40, 1);
+    EXPECT_EQ(diferentes(desligada, quadro(janelaPan)), 0);
+
+    // Cross-sections along the arch use their own switch.
+    const std::vector<Rgb> cortes = quadro(janelaCortes);
+    X->setNitidez(40, 200);
+    X->setNitidezLigada(1);
+    EXPECT_GT(diferentes(cortes, quadro(janelaCortes)), 100);
+    X->setNitidezLigada(0);
+    EXPECT_EQ(diferentes(cortes, quadro(janelaCortes)), 0);
+
+    // Along a line of the axial view: the axial view's switch, not the pane's own.
+    X->setModoCortes(1);
+    conjunto->renderizar();
+    const std::vector<Rgb> linha = quadro(janelaCortes);
+    X->setNitidezLigada(1);
+    EXPECT_EQ(diferentes(linha, quadro(janelaCortes)), 0);
+    CCorte2d* axial = controle->conjuntoCortes->getCorteAxial();
+    axial->setNitidez(40, 200);
+    axial->setNitidezLigada(1);
+    EXPECT_GT(diferentes(linha, quadro(janelaCortes)), 100);
 }
