@@ -70,6 +70,25 @@ int CImagemInteractorStyle::tipoJanela() const
     return janela ? janela->getTipo() : 0;
 }
 
+void CImagemInteractorStyle::pontoMedida(const double w[3], double m[3]) const
+{
+    m[0] = w[0] - origemCelula[0];
+    m[1] = w[1] - origemCelula[1];
+    // The cross-section pane shows the x-y plane of each cell; the panoramic pane shows y
+    // down and the arc position (world z) across, which a measurement point must keep to be
+    // drawn where it was made.
+    m[2] = tipoJanela() == 4 ? w[2] : 0;
+}
+
+double CImagemInteractorStyle::posicaoMedida() const
+{
+    // A cross-section's measurements belong to the cross-section under the pointer; the
+    // panoramic pane has one picture, whose measurements it draws at slice position 0.
+    if (tipoJanela() == 4 || !conjunto || !conjunto->getPainelPanoramico())
+        return 0;
+    return conjunto->getPainelPanoramico()->posicaoEscolhida;
+}
+
 void CImagemInteractorStyle::mundo(int x, int y, double w[3])
 {
     double r[4] = {0, 0, 0, 1};
@@ -338,11 +357,12 @@ void CImagemInteractorStyle::OnMouseMove()
             vtkInteractorStyleTrackballCamera::OnMouseMove();
             CMedidas* m = conjunto->getMedidas();
             if (posicionandoRotulo && m && m->medidaAtual) {
-                double w[3];
+                double w[3], M[3];
                 mundo(posicaoAtual[0], posicaoAtual[1], w);
-                m->medidaAtual->lnkX = w[0] - origemCelula[0];
-                m->medidaAtual->lnkY = w[1] - origemCelula[1];
-                m->medidaAtual->lnkZ = 0;
+                pontoMedida(w, M);
+                m->medidaAtual->lnkX = M[0];
+                m->medidaAtual->lnkY = M[1];
+                m->medidaAtual->lnkZ = M[2];
                 if (janela)
                     janela->renderizar();
             }

@@ -110,6 +110,10 @@ protected:
     void soltarNoConjunto();
     // World point of a display position at display depth 0.
     void mundo(int x, int y, double w[3]);
+    // A measurement point from a world point under the pointer: relative to the cell origin.
+    void pontoMedida(const double w[3], double m[3]) const;
+    // The slice position a measurement made in this pane belongs to.
+    double posicaoMedida() const;
     void enviarCursor(int forma);
     int tipoJanela() const;
 

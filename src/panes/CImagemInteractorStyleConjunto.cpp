@@ -244,8 +244,9 @@ void CImagemInteractorStyle::pressionarNoConjunto()
 
     CMedidas* medidas = conjunto->getMedidas();
     if (tipoMedida != 0 && tipoMedida != 15) {
-        const double M[3] = {W[0] - origemCelula[0], W[1] - origemCelula[1], 0};
-        const double escolhida = P->posicaoEscolhida;
+        double M[3];
+        pontoMedida(W, M);
+        const double escolhida = posicaoMedida();
         if (ctrl) {
             medidas->pegarMedida(M[0], M[1], M[2], 0, tipoJanela(), escolhida, CurrentRenderer);
             if (medidas->medidaAtual && State == VTKIS_NONE)
@@ -253,8 +254,8 @@ void CImagemInteractorStyle::pressionarNoConjunto()
         } else {
             const int indiceEstilo = exame && exame->medidaAtual ? exame->medidaAtual->id : -1;
             medidas->novaMedida(tipoMedida);
-            medidas->setPontoInicial(M[0], M[1], 0, tipoMedida, tipoJanela(), escolhida);
-            medidas->setPontoFinal(M[0], M[1], 0);
+            medidas->setPontoInicial(M[0], M[1], M[2], tipoMedida, tipoJanela(), escolhida);
+            medidas->setPontoFinal(M[0], M[1], M[2]);
             medidas->medidaAtual->texto = conjunto->textoRotulo;
             medidas->medidaAtual->espessura = indiceEstilo;
             medidas->setGrupoVisivel(cortes ? cortes->indiceObliquoAtual : 0);
@@ -305,17 +306,18 @@ void CImagemInteractorStyle::moverNoConjunto()
         if (tipoMedida != 0 && medidas->medidaAtual) {
             double W[3];
             mundo(posicaoAtual[0], posicaoAtual[1], W);
-            const double M[3] = {W[0] - origemCelula[0], W[1] - origemCelula[1], 0};
+            double M[3];
+            pontoMedida(W, M);
             if (medidas->pontaSelecionada == 1) {
-                medidas->setPontoInicial(M[0], M[1], 0, tipoMedida, tipoJanela(), P->posicaoEscolhida);
+                medidas->setPontoInicial(M[0], M[1], M[2], tipoMedida, tipoJanela(), posicaoMedida());
             } else if (medidas->pontaSelecionada == 3) {
                 medidas->medidaAtual->lnkX = M[0];
                 medidas->medidaAtual->lnkY = M[1];
-                medidas->medidaAtual->lnkZ = 0;
+                medidas->medidaAtual->lnkZ = M[2];
             } else {
                 if (exame)
                     exame->modificado = true;
-                medidas->setPontoFinal(M[0], M[1], 0);
+                medidas->setPontoFinal(M[0], M[1], M[2]);
             }
         }
         CListaAtores* lista = exame ? exame->listaAtores : nullptr;

@@ -906,6 +906,42 @@ TEST_F(Paineis, MedidasDesenhadasNosPaineis)
     }
 }
 
+// A measurement drawn with the mouse on the panoramic pane keeps the arc positions it was
+// drawn at (the pane's horizontal axis is world z) and shows there.
+TEST_F(Paineis, MedidaDesenhadaComOMouseNaPanoramica)
+{
+    montarConjunto();
+    CMedidas* m = conjunto->getMedidas();
+    CImagemInteractorStyle* e = P->getEstilo();
+    vtkRenderWindowInteractor* i = e->GetInteractor();
+    vtkRenderer* ren = P->getRenderer();
+    const double H = controle->getImagemAtual()->GetBounds()[5];
+    int a[2], b[2], meio[2];
+    tela(ren, 0, H - 3, 15, a);
+    tela(ren, 0, H - 3, 45, b);
+    tela(ren, 0, H - 3, 30, meio);
+    const auto antes = [&] {
+        janelaPan->Render();
+        return quadroRgb(janelaPan);
+    }();
+    e->setTipoMedida(2);
+    P->posicaoEscolhida = 37;   // the pointer was over a cross-section before
+    evento(i, a[0], a[1]);
+    e->OnLeftButtonDown();
+    evento(i, b[0], b[1]);
+    e->OnMouseMove();
+    e->OnLeftButtonUp();
+    ASSERT_NE(m->medidaAtual, nullptr);
+    EXPECT_NEAR(m->medidaAtual->z, 15, 0.5);
+    EXPECT_NEAR(m->medidaAtual->z2, 45, 0.5);
+    EXPECT_NEAR(m->medidaAtual->y, H - 3, 0.5);
+    m->medidaAtual->cor = 0xFF0000;
+    janelaPan->Render();
+    const auto depois = quadroRgb(janelaPan);
+    EXPECT_EQ(contar(janelaPan, antes, meio[0], meio[1], 2, vermelho), 0);
+    EXPECT_GT(contar(janelaPan, depois, meio[0], meio[1], 2, vermelho), 0);
+}
+
 // The panes' screen sharpening changes the rendered picture only while it is on; the
 // cross-sections along a line of the axial view follow that view's sharpening instead.
 TEST_F(Paineis, NitidezDosPaineisSoQuandoLigada)
