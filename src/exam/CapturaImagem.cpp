@@ -1,4 +1,5 @@
 #include "CapturaImagem.h"
+#include "vuxVideo.h"
 
 #include "CControleExame.h"
 #include "app/CParametros.h"
@@ -210,8 +211,16 @@ void capturarJanelaEmMilimetros(const char* arquivo, int k, vtkRenderWindow* jan
     const QString nome = QString::fromLocal8Bit(arquivo ? arquivo : "");
     bool gravada = false;
     if (nome.toLower().endsWith(QLatin1String(".avi"))) {
-        // The cross-section recording of the slice panes is not available here: no picture.
-        gravarLog(QStringLiteral("Cross-section video not recorded: ") + nome);
+        // A movie of the cross-sections walking their range; no picture.
+        vuxVideo video;
+        video.SetFileName(arquivo);
+        video.SetRenderWindow(janela);
+        video.SetFrameRate(20);
+        video.SetFrameCount(92);
+        video.SetAxis(0);
+        video.SetAngle(180);
+        if (!video.UpdateCortes())
+            gravarLog(QStringLiteral("Cross-section video not recorded: %1 (%2)").arg(nome, video.erro));
     } else {
         vtkNew<vtkRenderLargeImage> grande;
         grande->SetInput(renderer);

@@ -23,4 +23,16 @@ public:
         (void)painel; (void)ligada; (void)quantidade; (void)raio;
         return false;
     }
+    // The cross-section range of the panoramic pane (start and end arc positions); false
+    // while there is no cross-section pane.
+    virtual bool intervaloCortes(double* inicio, double* fim)
+    {
+        (void)inicio; (void)fim;
+        return false;
+    }
+    // The length of the path the cross-sections run along.
+    virtual double comprimentoCortes() { return 0; }
+    // The cross-section pane's position, and moving it there (the pane is rendered).
+    virtual double posicaoCortes() { return 0; }
+    virtual void mostrarCortesEm(double posicao) { (void)posicao; }
 };

@@ -1,6 +1,7 @@
 #include "vuxVideo.h"
 
 #include "CControleExame.h"
+#include "IPainelPanoramico.h"
 #include "platform/CCodificadorVideo.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <cmath>
 #include <iostream>
 
 bool vuxVideo::falhar(const QString& texto)
@@ -25,7 +27,7 @@ bool vuxVideo::falhar(const QString& texto)
     return false;
 }
 
-bool vuxVideo::Update()
+bool vuxVideo::verificar()
 {
     erro.clear();
     arquivos.clear();
@@ -41,23 +43,11 @@ bool vuxVideo::Update()
     const bool avi = fileName.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive);
     if (mode == 0 && !avi)
         return falhar(QStringLiteral("cannot write a video named %1 (use .mp4, .avi or .png)").arg(fileName));
-    if (frameCount <= 0)
-        return falhar(QStringLiteral("no frames to record"));
-    vtkRenderer* renderizador = renderWindow->GetRenderers()->GetFirstRenderer();
-    if (!renderizador)
-        return falhar(QStringLiteral("the window has no renderer"));
+    return true;
+}
 
-    if (CControleExame* controle = CControleExame::atual()) {
-        for (const QString& f : filters)
-            controle->carregarFiltro(f.toLocal8Bit().constData());
-        for (CRelatorios* a : evaluations)
-            controle->aplicarAvaliacao(a, true);
-    }
-
-    vtkCamera* camera = renderizador->GetActiveCamera();
-    auto guardada = vtkSmartPointer<vtkCamera>::New();
-    guardada->DeepCopy(camera);
-
+bool vuxVideo::gravarQuadros(int quadros, const std::function<void(int)>& preparar)
+{
     auto captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
     captura->SetInput(renderWindow);
     captura->SetInputBufferTypeToRGB();
@@ -67,17 +57,9 @@ bool vuxVideo::Update()
     CCodificadorVideo codificador(programaCodificador);
     // "film.png" numbers "film_0000.png", ...; "filmpng" numbers "film_0000.png" as well.
     const QString base = fileName.endsWith(QLatin1String(".png")) ? fileName.chopped(4) : fileName.chopped(3);
-    const double passo = static_cast<double>(angle) / frameCount;
     bool ok = true;
-    for (int i = 0; i < frameCount && ok; ++i) {
-        if (i > 0) {
-            if (axis == 0)
-                camera->Azimuth(passo);
-            else
-                camera->Elevation(passo);
-            camera->OrthogonalizeViewUp();
-            renderizador->ResetCameraClippingRange();
-        }
+    for (int i = 0; i < quadros && ok; ++i) {
+        preparar(i);
         renderWindow->Render();
         captura->Modified();
         captura->Update();
@@ -121,8 +103,71 @@ bool vuxVideo::Update()
         if (ok)
             arquivos << fileName;
     }
+    return ok;
+}
+
+bool vuxVideo::Update()
+{
+    if (!verificar())
+        return false;
+    if (frameCount <= 0)
+        return falhar(QStringLiteral("no frames to record"));
+    vtkRenderer* renderizador = renderWindow->GetRenderers()->GetFirstRenderer();
+    if (!renderizador)
+        return falhar(QStringLiteral("the window has no renderer"));
+
+    if (CControleExame* controle = CControleExame::atual()) {
+        for (const QString& f : filters)
+            controle->carregarFiltro(f.toLocal8Bit().constData());
+        for (CRelatorios* a : evaluations)
+            controle->aplicarAvaliacao(a, true);
+    }
+
+    vtkCamera* camera = renderizador->GetActiveCamera();
+    auto guardada = vtkSmartPointer<vtkCamera>::New();
+    guardada->DeepCopy(camera);
+    const double passo = static_cast<double>(angle) / frameCount;
+    const bool ok = gravarQuadros(frameCount, [&](int i) {
+        if (i == 0)
+            return;
+        if (axis == 0)
+            camera->Azimuth(passo);
+        else
+            camera->Elevation(passo);
+        camera->OrthogonalizeViewUp();
+        renderizador->ResetCameraClippingRange();
+    });
     camera->DeepCopy(guardada);
     renderizador->ResetCameraClippingRange();
     renderWindow->Render();
+    return ok;
+}
+
+bool vuxVideo::UpdateCortes()
+{
+    if (!verificar())
+        return false;
+    CControleExame* controle = CControleExame::atual();
+    IPainelPanoramico* painel = controle ? controle->painelPanoramico : nullptr;
+    double inicio = 0, fim = 0;
+    if (!painel || !painel->intervaloCortes(&inicio, &fim))
+        return falhar(QStringLiteral("there is no cross-section pane to record"));
+    if (inicio == fim) {
+        inicio = 0;
+        fim = painel->comprimentoCortes();
+    }
+    // Positions from the start in steps of 0.25 mm while below the end, counted rather than
+    // summed so that a long range does not drift.
+    const int quadros = fim > inicio ? static_cast<int>(std::ceil((fim - inicio) / 0.25 - 1e-9)) : 0;
+    if (quadros <= 0)
+        return falhar(QStringLiteral("the cross-section range is empty"));
+    const double guardada = painel->posicaoCortes();
+    posicoesGravadas.clear();
+    const bool ok = gravarQuadros(quadros, [&](int i) {
+        const double p = inicio + 0.25 * i;
+        posicoesGravadas << p;
+        painel->mostrarCortesEm(p);
+    });
+    painel->mostrarCortesEm(guardada);
     return ok;
 }

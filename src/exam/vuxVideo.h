@@ -31,6 +31,10 @@ public:
     // Records; false with a message on the error stream (kept in `erro`) when nothing or
     // only part was written.
     bool Update();
+    // Records the cross-section pane of the panoramic window walking its range (the whole
+    // path when the range is empty) in steps of 0.25 mm, one frame per step, into the same
+    // kinds of file as Update; the pane goes back to its position afterwards.
+    bool UpdateCortes();
 
     QString fileName;
     vtkRenderWindow* renderWindow = nullptr;
@@ -49,7 +53,14 @@ public:
     QString programaCodificador = QStringLiteral("ffmpeg");
     // Called after each frame with its index; returning false cancels the recording.
     std::function<bool(int)> progresso;
+    // The arc positions the last UpdateCortes recorded.
+    QList<double> posicoesGravadas;
 
 private:
     bool falhar(const QString& texto);
+    // The render window and the file name are set and name a kind of file it can write.
+    bool verificar();
+    // Records `quadros` frames: `preparar` sets up frame i, then the window is rendered,
+    // grabbed and written.
+    bool gravarQuadros(int quadros, const std::function<void(int)>& preparar);
 };

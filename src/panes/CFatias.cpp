@@ -403,6 +403,30 @@ void CFatias::aplicarFiltroCorte(const CFiltroCorte* f, bool comNitidez)
     renderizar();
 }
 
+bool CFatias::intervaloCortes(double* inicio, double* fim)
+{
+    CFatias* panoramico = conjunto ? conjunto->getPainelPanoramico() : this;
+    if (!conjunto || !conjunto->getPainelCortes() || !panoramico)
+        return false;
+    *inicio = panoramico->caixa1[4];
+    *fim = panoramico->caixa1[5];
+    return true;
+}
+
+double CFatias::posicaoCortes()
+{
+    CFatias* cortes = conjunto ? conjunto->getPainelCortes() : nullptr;
+    return cortes ? cortes->getPosicao() : 0.0;
+}
+
+void CFatias::mostrarCortesEm(double posicao)
+{
+    if (CFatias* cortes = conjunto ? conjunto->getPainelCortes() : nullptr) {
+        cortes->setPosicao(posicao);
+        cortes->renderizar();
+    }
+}
+
 bool CFatias::nitidezPainel(int painel, int* ligada, int* quantidade, double* raio)
 {
     CFatias* alvo = nullptr;

@@ -87,6 +87,12 @@ public:
     void renderizar() override { CJanela::renderizar(); }
     // Sharpening of the panoramic pane (0) or of the cross-section pane (1) of this set.
     bool nitidezPainel(int painel, int* ligada, int* quantidade, double* raio) override;
+    // The cross-section recording walks the arc range of the panoramic frame (frame box 1's
+    // z minimum and maximum) in the cross-section pane.
+    bool intervaloCortes(double* inicio, double* fim) override;
+    double comprimentoCortes() override { return getComprimentoCortes(); }
+    double posicaoCortes() override;
+    void mostrarCortesEm(double posicao) override;
     void reiniciarRecorte();
     // Writes the capture: one picture, or name_L.jpg and name_R.jpg with two frame boxes or
     // in bilateral mode. False when a write failed.

@@ -4,6 +4,9 @@
 // border reference lines.
 #include "EstudoPaineis.h"
 
+#include "CapturaImagem.h"
+#include "IPainelPanoramico.h"
+#include "vuxVideo.h"
 #include "panes/CConjuntoJanelas.h"
 #include "panes/CCurvaPanoramica.h"
 #include "panes/CFatias.h"
@@ -30,6 +33,9 @@
 #include "persistence/CPosicao.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSlider>
@@ -988,4 +994,50 @@ TEST_F(Paineis, NitidezDosPaineisSoQuandoLigada)
     axial->setNitidez(40, 200);
     axial->setNitidezLigada(1);
     EXPECT_GT(diferentes(linha, quadro(janelaCortes)), 100);
+}
+
+// The cross-section recording walks the panoramic frame's arc range in steps of 0.25 mm, one
+// frame each, and puts the cross-sections back; an empty range walks the whole path. The
+// true-size capture with an ".avi" name records it as a movie.
+TEST_F(Paineis, GravacaoDosCortesPercorreOIntervalo)
+{
+    montarConjunto();
+    QTemporaryDir pasta;
+    X->setPosicao(30);
+    P->caixa1[4] = 10;
+    P->caixa1[5] = 11;
+    vuxVideo v;
+    v.SetRenderWindow(janelaCortes);
+    v.SetFileName(QFile::encodeName(pasta.path() + "/cortes.png").constData());
+    ASSERT_TRUE(v.UpdateCortes()) << qPrintable(v.erro);
+    EXPECT_EQ(v.posicoesGravadas, (QList<double>{10, 10.25, 10.5, 10.75}));
+    EXPECT_EQ(v.arquivos.size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(pasta.path() + "/cortes_0003.png"));
+    EXPECT_DOUBLE_EQ(X->getPosicao(), 30);
+
+    // The whole path from 0 (cancelled after two frames: the steps are those above).
+    P->caixa1[4] = P->caixa1[5] = 0;
+    v.progresso = [](int i) { return i < 1; };
+    EXPECT_FALSE(v.UpdateCortes());
+    EXPECT_EQ(v.posicoesGravadas, (QList<double>{0, 0.25}));
+    EXPECT_DOUBLE_EQ(X->getPosicao(), 30);
+
+    // Without the panoramic window there is nothing to record.
+    vuxVideo sem;
+    sem.SetRenderWindow(janelaCortes);
+    sem.SetFileName("x.png");
+    IPainelPanoramico* painel = controle->painelPanoramico;
+    controle->painelPanoramico = nullptr;
+    EXPECT_FALSE(sem.UpdateCortes());
+    controle->painelPanoramico = painel;
+
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    P->caixa1[4] = 10;
+    P->caixa1[5] = 12;
+    const QString filme = pasta.path() + "/cortes.avi";
+    capturarJanelaEmMilimetros(QFile::encodeName(filme).constData(), 1, janelaCortes, X->getRenderer(), 0, 1, 20,
+                               40, nullptr);
+    EXPECT_GT(QFileInfo(filme).size(), 0);
+    EXPECT_DOUBLE_EQ(X->getPosicao(), 30);
 }
