@@ -428,6 +428,19 @@ TEST_F(RenderViewCameraTest, ADragRestartsTheRunningRender)
     }
     EXPECT_GE(SceneIterations(), 8);
 
+    // A view button gives the scene a 1920 x 1080 film and the front view.
+    TakeDirtyFlags();
+    emit window->findChild<QToolButton*>("tbAnterior")->pressed();
+    {
+        QMutexLocker lock(&gSceneMutex);
+        EXPECT_EQ(gScene.Camera.Film.GetWidth(), 1920);
+        EXPECT_EQ(gScene.Camera.Film.GetHeight(), 1080);
+        EXPECT_EQ(gScene.DirtyFlags.Get(), unsigned(CameraChanged | FilmResized));
+        ExpectNear(gScene.Camera.From, gScene.BoundingBox.GetCenter() + Vec3f(0.0f, 6.0f, 0.0f), "front view");
+    }
+    gCamera.GetFilm().SetWidth(96);
+    gCamera.GetFilm().SetHeight(64);
+
     // The next frame starts the accumulation again.
     QObject receiver;
     bool restarted = false;
