@@ -4,6 +4,7 @@
 #include "CFrmRealistic.h"
 #include "CMainWindow.h"
 #include "CControleExame.h"
+#include "CVolume3d.h"
 #include "support/FakePerguntador.h"
 #include "WindowTestSupport.h"
 
@@ -13,7 +14,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <vtkCamera.h>
 #include <vtkImageChangeInformation.h>
+#include <vtkRenderer.h>
 
 namespace
 {
@@ -70,6 +73,19 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     EXPECT_EQ(janela->RealisticWindow, primeira);
     ASSERT_NE(gRenderThread, nullptr);
     EXPECT_TRUE(WaitFor([&] { return frames.size() >= 1; }));
+
+    // Dragging the main 3-D view brings its camera into the path tracer's scene.
+    controle->volume3d = new CVolume3d();
+    vtkCamera* camera = controle->volume3d->renderer->GetActiveCamera();
+    camera->SetParallelScale(50);
+    camera->SetFocalPoint(160, 160, 160);
+    camera->SetPosition(320, 320, 320);
+    janela->atualizaCameraRealistic();
+    {
+        QMutexLocker lock(&gSceneMutex);
+        EXPECT_FLOAT_EQ(gScene.Camera.From.x, 1.0f);
+        EXPECT_FLOAT_EQ(gScene.Camera.Target.z, 0.5f);
+    }
 
     // A 3-D slab hands over the crop-box part instead of the whole volume.
     controle->eixoFatia = 3;

@@ -2,7 +2,10 @@
 
 #include "StartupDialog.h"
 
+#include "CControleExame.h"
 #include "CParametros.h"
+#include "CVolume3d.h"
+#include "RenderViewCamera.h"
 #include "CStatus.h"
 #include "CudaUtilities.h"
 #include "PathTracerUi.h"
@@ -20,6 +23,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <vtkRenderer.h>
 
 CMainWindow* gMainWindow = nullptr;
 
@@ -228,8 +233,11 @@ void CMainWindow::SetNomeArq(const QString& FileName)
 
 void CMainWindow::atualizarCams()
 {
-    // The main 3-D view's camera is imported by the render view once that import exists;
-    // until then the path tracer keeps its own camera.
+    CControleExame* exame = CParametros::getInstancia()->controleExame;
+    if (!exame || !exame->volume3d || !exame->volume3d->renderer)
+        return;
+    const double upper[3] = {exame->limites[1], exame->limites[3], exame->limites[5]};
+    ImportViewCamera(exame->volume3d->renderer->GetActiveCamera(), upper);
 }
 
 void CMainWindow::InicarCams()
@@ -246,6 +254,18 @@ void CMainWindow::Expandir()
 void CMainWindow::Posicionar()
 {
     Expandir();
+    static const struct
+    {
+        const char* Button;
+        char Axis;
+    } views[] = {{"tbAnterior", 'A'}, {"tbPosterior", 'P'}, {"tbCima", 'S'},
+                 {"tbBaixo", 'I'},    {"tbEsquerdo", 'L'},  {"tbDireito", 'R'}};
+    const QObject* button = sender();
+    if (!button)
+        return;
+    for (const auto& view : views)
+        if (button->objectName() == QLatin1String(view.Button))
+            VtkWidget.SetAxisView(view.Axis);
 }
 
 void CMainWindow::SetCurrentFile(const QString& Path)

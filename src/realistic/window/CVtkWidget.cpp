@@ -1,15 +1,23 @@
 #include "CVtkWidget.h"
 
+#include "CMainWindow.h"
 #include "CStatus.h"
 #include "QFrameBuffer.h"
+#include "RenderViewCamera.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
 #include <vtkImageMapper3D.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+
+#include <QKeyEvent>
 
 #include <cstring>
 #include <vector>
@@ -32,9 +40,74 @@ CVtkWidget::CVtkWidget(QWidget* pParent) : QVTKOpenGLNativeWidget(pParent)
     connect(&RenderLoopTimer, &QTimer::timeout, this, &CVtkWidget::OnRenderLoopTimer);
     connect(&gStatus, &CStatus::RenderBegin, this, &CVtkWidget::OnRenderBegin);
     connect(&gStatus, &CStatus::RenderEnd, this, &CVtkWidget::OnRenderEnd);
+
+    KeyPressCallback = vtkSmartPointer<vtkCallbackCommand>::New();
+    KeyPressCallback->SetCallback(&CVtkWidget::OnKeyPress);
+    KeyPressCallback->SetClientData(this);
+    KeyReleaseCallback = vtkSmartPointer<vtkCallbackCommand>::New();
+    KeyReleaseCallback->SetCallback(&CVtkWidget::OnKeyRelease);
+    KeyReleaseCallback->SetClientData(this);
+    CameraStyle = vtkSmartPointer<vtkRealisticCameraStyle>::New();
+    ImageStyle = vtkSmartPointer<vtkInteractorStyleImage>::New();
+    vtkRenderWindowInteractor* interactor = window->GetInteractor();
+    interactor->SetInteractorStyle(CameraStyle);
+    interactor->AddObserver(vtkCommand::KeyPressEvent, KeyPressCallback);
+    interactor->AddObserver(vtkCommand::KeyReleaseEvent, KeyReleaseCallback);
 }
 
-CVtkWidget::~CVtkWidget() = default;
+CVtkWidget::~CVtkWidget()
+{
+    if (vtkRenderWindowInteractor* interactor = renderWindow()->GetInteractor()) {
+        interactor->RemoveObserver(KeyPressCallback);
+        interactor->RemoveObserver(KeyReleaseCallback);
+    }
+}
+
+bool CVtkWidget::event(QEvent* e)
+{
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+        e->accept();
+        return true;
+    }
+    return QVTKOpenGLNativeWidget::event(e);
+}
+
+void CVtkWidget::OnKeyPress(vtkObject* Caller, unsigned long, void* ClientData, void*)
+{
+    auto* view = static_cast<CVtkWidget*>(ClientData);
+    auto* interactor = vtkRenderWindowInteractor::SafeDownCast(Caller);
+    const char* sym = interactor ? interactor->GetKeySym() : nullptr;
+    const QByteArray key(sym ? sym : "");
+    if (key == "space") {
+        // A drag of the camera style does not outlive the switch: its button release goes
+        // to the image style.
+        gButtonState = 0;
+        interactor->SetInteractorStyle(view->ImageStyle);
+        if (gMainWindow)
+            gMainWindow->setCursor(Qt::PointingHandCursor);
+    } else if (key.size() == 1 && QByteArray("aprlsi").contains(key[0])) {
+        view->SetAxisView(char(key[0] - 'a' + 'A'));
+    }
+    MarkSceneCamera(CameraChanged);
+}
+
+void CVtkWidget::OnKeyRelease(vtkObject* Caller, unsigned long, void* ClientData, void*)
+{
+    auto* view = static_cast<CVtkWidget*>(ClientData);
+    auto* interactor = vtkRenderWindowInteractor::SafeDownCast(Caller);
+    const char* sym = interactor ? interactor->GetKeySym() : nullptr;
+    if (!sym || QByteArray(sym) != "space")
+        return;
+    interactor->SetInteractorStyle(view->CameraStyle);
+    if (gMainWindow)
+        gMainWindow->setCursor(Qt::ArrowCursor);
+}
+
+void CVtkWidget::SetAxisView(char Axis)
+{
+    AimSceneCameraAlongAxis(Axis);
+}
 
 void CVtkWidget::OnRenderBegin()
 {
@@ -81,10 +154,16 @@ void CVtkWidget::OnRenderLoopTimer()
         camera->SetViewUp(0, 1, 0);
         Renderer->ResetCameraClippingRange();
     }
-    // The whole picture fits the view: its height, or its width when the view is narrower.
-    const double viewWidth = qMax(1, this->width()), viewHeight = qMax(1, this->height());
-    Renderer->GetActiveCamera()->SetParallelScale(qMax(0.5 * height, 0.5 * width * viewHeight / viewWidth));
+    if (resized || FittedViewSize != size())
+        FitPicture(width, height);
     ++NoFramesShown;
     renderWindow()->Render();
     update();
+}
+
+void CVtkWidget::FitPicture(int Width, int Height)
+{
+    FittedViewSize = size();
+    const double viewWidth = qMax(1, this->width()), viewHeight = qMax(1, this->height());
+    Renderer->GetActiveCamera()->SetParallelScale(qMax(0.5 * Height, 0.5 * Width * viewHeight / viewWidth));
 }

@@ -1,0 +1,24 @@
+// Changes of the path tracer's scene camera made from the window rather than the panels:
+// the axis views of the render view and the window's view buttons, and the import of the
+// main 3-D view's VTK camera. Each one writes gScene under gSceneMutex and raises the dirty
+// bits that restart the progressive render.
+#pragma once
+
+#include "CScene.h"
+
+class vtkCamera;
+
+// Sets Flags (bits of CScene::DirtyFlags) under the scene lock.
+void MarkSceneCamera(unsigned int Flags);
+
+// Aims the scene camera at the centre of the volume box from 6 box lengths along an axis:
+// 'R' from -x, 'L' from +x, 'A' from +y, 'P' from -y (up vector -z for these four), 'S' from
+// -z, 'I' from +z (up vector -y). Another letter only re-centres the target. Sets
+// CameraChanged and FilmResized and rebuilds the camera frame.
+void AimSceneCameraAlongAxis(char Axis);
+
+// Copies a VTK camera of the main 3-D view into the scene camera. Scene units are the
+// volume's upper bounds (Bx, By, Bz): target = focal point / B, eye = position / B x parallel
+// scale / 50, up vector unchanged. Returns false and leaves the scene alone when a bound or
+// the parallel scale is not positive (no volume set up yet), which would divide by zero.
+bool ImportViewCamera(vtkCamera* Camera, const double UpperBounds[3]);
