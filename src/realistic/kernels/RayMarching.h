@@ -46,21 +46,38 @@ public:
         Inv[2] = InvBox.z;
     }
 
-    float operator()(const Vec3f& p) const
+    // The voxels a linear fetch at p blends: lower corner Corner (before clamping), the
+    // offsets of both corners per axis (clamped) and the weights. False when the fast path
+    // does not apply (the general fetch then answers).
+    struct CCell
     {
-        ptrdiff_t o0[3], o1[3];
-        float w[3];
+        int Corner[3];
+        ptrdiff_t O0[3], O1[3];
+        float W[3];
+    };
+    bool Locate(const Vec3f& p, CCell& Cell) const
+    {
         for (int i = 0; i < 3; ++i) {
             const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
             if (!Fast || !(xb > -1.0e9f && xb < 1.0e9f))
-                return Slow(p);
+                return false;
             const int k = int(xb);
             const int f = float(k) > xb ? k - 1 : k;
-            w[i] = xb - float(f);
+            Cell.Corner[i] = f;
+            Cell.W[i] = xb - float(f);
             const int n = Size[i] - 1;
-            o0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
-            o1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
+            Cell.O0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
+            Cell.O1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
         }
+        return true;
+    }
+
+    // The value of a located fetch.
+    float Blend(const CCell& Cell) const
+    {
+        const ptrdiff_t* o0 = Cell.O0;
+        const ptrdiff_t* o1 = Cell.O1;
+        const float* w = Cell.W;
         const short* z0 = Data + o0[2];
         const short* z1 = Data + o1[2];
         const float c00 = Lerp(V(z0[o0[1] + o0[0]]), V(z0[o0[1] + o1[0]]), w[0]);
@@ -70,14 +87,21 @@ public:
         return Lerp(Lerp(c00, c10, w[1]), Lerp(c01, c11, w[1]), w[2]);
     }
 
-private:
-    // A texel in stored units; a normalised read never goes below -1.
-    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
-    static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
+    float operator()(const Vec3f& p) const
+    {
+        CCell cell;
+        return Locate(p, cell) ? Blend(cell) : Slow(p);
+    }
+
     float Slow(const Vec3f& p) const
     {
         return CpuSampler::Tex3D<short>(T, p.x * Inv[0], p.y * Inv[1], p.z * Inv[2]) * 32767.0f;
     }
+
+private:
+    // A texel in stored units; a normalised read never goes below -1.
+    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
+    static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
 
     const CpuTexture& T;
     bool Fast;
@@ -174,11 +198,13 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
 inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End, const float S,
                   const float Step, Vec3f& P)
 {
-    const bool skip = S > 0.0f && gEmptySpaceMap.Usable(gTexDensity);
+    const float stepDensity = Step * c.gDensityScale;
+    // Skipping relies on a sample of opacity 0 adding exactly nothing to sigma and on sigma
+    // below S going on: true for a positive target and a finite step density.
+    const bool skip = S > 0.0f && std::isfinite(stepDensity) && gEmptySpaceMap.Usable(gTexDensity);
     const CEmptySpaceMap::CRayWalker walker(gEmptySpaceMap, c, O, D);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
-    const float stepDensity = Step * c.gDensityScale;
     float sigma = 0.0f;
     // Samples before this distance lie in a brick already known to hold material.
     float fullUntil = -3.4028235e38f;
@@ -200,7 +226,14 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
             }
             fullUntil = exitT;
         }
-        sigma += stepDensity * opacity((density(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        CVolumeFetch::CCell cell;
+        if (density.Locate(p, cell)) {
+            // A sample in an empty cell has opacity 0: it leaves sigma as it is.
+            if (!skip || !gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
+                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+        } else {
+            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        }
         // A step too small to move t (a zero step, or a ray that starts very far away)
         // would never end: the ray counts as leaving the volume.
         const float next = t + Step;
