@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace RayMarching
 {
@@ -193,6 +194,90 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
     return Far > Near;
 }
 
+// The positions a march passes through an empty stretch, as the sampling march reaches
+// them: t = t + Step (in float) at least once and again while t < ExitT and t <= End.
+// False when a step cannot move t (the march then counts as leaving the volume).
+//
+// Inside one binade [2^e, 2^(e + 1)) every such addition adds the same amount, Step rounded
+// to a multiple of the binade's unit in the last place (unless Step lies exactly half-way
+// between two multiples, when the rounding depends on t), so many steps are taken at once
+// with exactly the floats the additions one by one would give.
+inline bool StepThrough(float& t, const float Step, const float ExitT, const float End)
+{
+    const auto single = [&]() {
+        const float next = t + Step;
+        if (!(next > t))
+            return false;
+        t = next;
+        return true;
+    };
+    // Floor of a double well inside the range of a 64-bit integer, without a library call.
+    const auto floorOf = [](const double x) {
+        const double i = double(static_cast<long long>(x));
+        return i > x ? i - 1.0 : i;
+    };
+    // 2 to the power n, for n well inside the range of a double's exponent.
+    const auto power2 = [](const int n) {
+        const unsigned long long bits = static_cast<unsigned long long>(n + 1023) << 52;
+        double d;
+        std::memcpy(&d, &bits, sizeof(d));
+        return d;
+    };
+    if (!single())
+        return false;
+    while (t < ExitT && t <= End) {
+        unsigned bits;
+        std::memcpy(&bits, &t, sizeof(bits));
+        const int field = int(bits >> 23); // sign and exponent
+        // Only positive normal t of a moderate size; anything else one step at a time.
+        if (field < 20 || field > 230) {
+            if (!single())
+                return false;
+            continue;
+        }
+        // The binade [2^p, 2^(p + 1)) of t, p = field - 127, and its unit 2^(p - 23).
+        const double ulp = power2(field - 150), top = power2(field - 126);
+        const double q = double(Step) / ulp;
+        // A step below one unit or far above the binade, or half-way between two units:
+        // one at a time.
+        if (!(q >= 1.0 && q < 1.0e15) || q - floorOf(q) == 0.5) {
+            if (!single())
+                return false;
+            continue;
+        }
+        const double whole = floorOf(q);
+        const double r = (q - whole < 0.5 ? whole : whole + 1.0) * ulp;
+        const double t0 = double(t);
+        // Steps that stay inside the binade: t0 + k r < top (fewer than 2^24 of them).
+        double kMax = floorOf((top - t0) / r);
+        while (kMax > 0.0 && t0 + kMax * r >= top)
+            kMax -= 1.0;
+        // The first step that ends the stretch (t >= ExitT or t > End), found near its
+        // estimate and settled by exact comparisons; beyond the binade it does not matter.
+        const auto firstEnding = [&](double k) {
+            while (k > 1.0 && (t0 + (k - 1.0) * r >= double(ExitT) || t0 + (k - 1.0) * r > double(End)))
+                k -= 1.0;
+            while (k <= kMax && t0 + k * r < double(ExitT) && t0 + k * r <= double(End))
+                k += 1.0;
+            return k;
+        };
+        const double exitK = (double(ExitT) - t0) / r, endK = (double(End) - t0) / r;
+        double k = std::min(exitK, endK + 1.0);
+        k = !(k < kMax + 1.0) ? kMax + 1.0 : (k < 1.0 ? 1.0 : floorOf(k) + 1.0);
+        k = firstEnding(k);
+        if (k <= kMax) {
+            t = float(t0 + k * r);
+            return true;
+        }
+        // To the binade's last position, then one step across its boundary.
+        if (kMax >= 1.0)
+            t = float(t0 + kMax * r);
+        if (!single())
+            return false;
+    }
+    return true;
+}
+
 // The common march: from t with the given step, accumulate Step * DensityScale * opacity
 // until it reaches S (returns true, P the last sample) or t passes End (false).
 inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End, const float S,
@@ -216,12 +301,8 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
         if (skip && t >= fullUntil) {
             if (walker.Empty(p, exitT)) {
                 // Opacity is exactly 0 up to exitT: step as the sampling march would.
-                do {
-                    const float next = t + Step;
-                    if (!(next > t))
-                        return false;
-                    t = next;
-                } while (t < exitT && t <= End);
+                if (!StepThrough(t, Step, exitT, End))
+                    return false;
                 continue;
             }
             fullUntil = exitT;
