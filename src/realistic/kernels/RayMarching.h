@@ -225,6 +225,10 @@ inline bool StepThrough(float& t, const float Step, const float ExitT, const flo
     };
     if (!single())
         return false;
+    // Short stretches (most of them) cost less one step at a time.
+    for (int n = 1; n < 24 && t < ExitT && t <= End; ++n)
+        if (!single())
+            return false;
     while (t < ExitT && t <= End) {
         unsigned bits;
         std::memcpy(&bits, &t, sizeof(bits));
@@ -237,7 +241,7 @@ inline bool StepThrough(float& t, const float Step, const float ExitT, const flo
         }
         // The binade [2^p, 2^(p + 1)) of t, p = field - 127, and its unit 2^(p - 23).
         const double ulp = power2(field - 150), top = power2(field - 126);
-        const double q = double(Step) / ulp;
+        const double q = double(Step) * power2(150 - field);
         // A step below one unit or far above the binade, or half-way between two units:
         // one at a time.
         if (!(q >= 1.0 && q < 1.0e15) || q - floorOf(q) == 0.5) {
@@ -247,9 +251,9 @@ inline bool StepThrough(float& t, const float Step, const float ExitT, const flo
         }
         const double whole = floorOf(q);
         const double r = (q - whole < 0.5 ? whole : whole + 1.0) * ulp;
-        const double t0 = double(t);
+        const double t0 = double(t), invR = 1.0 / r;
         // Steps that stay inside the binade: t0 + k r < top (fewer than 2^24 of them).
-        double kMax = floorOf((top - t0) / r);
+        double kMax = floorOf((top - t0) * invR);
         while (kMax > 0.0 && t0 + kMax * r >= top)
             kMax -= 1.0;
         // The first step that ends the stretch (t >= ExitT or t > End), found near its
@@ -261,7 +265,7 @@ inline bool StepThrough(float& t, const float Step, const float ExitT, const flo
                 k += 1.0;
             return k;
         };
-        const double exitK = (double(ExitT) - t0) / r, endK = (double(End) - t0) / r;
+        const double exitK = (double(ExitT) - t0) * invR, endK = (double(End) - t0) * invR;
         double k = std::min(exitK, endK + 1.0);
         k = !(k < kMax + 1.0) ? kMax + 1.0 : (k < 1.0 ? 1.0 : floorOf(k) + 1.0);
         k = firstEnding(k);
