@@ -196,6 +196,7 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     ClassifiedTable.assign(table, table + n);
     ClassifiedMin = c.gIntensityMin;
     ClassifiedInvRange = scale;
+    NonNegativeTable = std::all_of(table, table + n, [](float v) { return v >= 0.0f; });
     Classified = true;
 }
 

@@ -155,6 +155,9 @@ public:
     std::vector<unsigned char> Distance;
     const void* Identity = nullptr;
     bool Classified = false;
+    // Whether the classified opacity table has no negative entry (nor one that is not a
+    // number): every sample then adds a non-negative amount to a march's optical depth.
+    bool NonNegativeTable = false;
 
 private:
     void MeasureDistances();

@@ -343,6 +343,48 @@ inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f
     return March(c, O, D, t, end, S, c.gStepSize, Ps);
 }
 
+// Whether the march from t to End (as March runs it) would surely end occluded because of
+// the samples within three steps of End alone: taken at the very positions the march
+// reaches (StepThrough), they add up to more than S with a margin for the rounding of
+// either order of summation. Every sample adds a non-negative amount, so the march's sum
+// then passes S at the latest there. False whenever that is not certain; the march decides.
+// A shadow ray ends at the scattering point, which lies in material: rays that reach it
+// through that material are occluded in their last few samples.
+inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End,
+                                  const float S, const float Step)
+{
+    const float stepDensity = Step * c.gDensityScale;
+    if (!(S > 0.0f) || !(Step > 0.0f) || !(stepDensity > 0.0f) || !std::isfinite(stepDensity) ||
+        !gEmptySpaceMap.Usable(gTexDensity) || !gEmptySpaceMap.NonNegativeTable)
+        return false;
+    // Short marches gain nothing; very long ones would need a wider margin.
+    const float steps = (End - t) / Step;
+    if (!(steps > 6.0f && steps < 4000.0f))
+        return false;
+    if (!StepThrough(t, Step, End - 3.0f * Step, 3.4028235e38f))
+        return false;
+    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+    const CTableFetch opacity(gTexOpacity);
+    float sigma = 0.0f;
+    while (t <= End) {
+        const Vec3f p = O + D * t;
+        CVolumeFetch::CCell cell;
+        if (density.Locate(p, cell)) {
+            if (!gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
+                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+        } else {
+            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        }
+        const float next = t + Step;
+        if (!(next > t))
+            break;
+        t = next;
+    }
+    // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
+    const float margin = (steps + 16.0f) * 2.4e-7f;
+    return sigma >= S * (1.0f + margin);
+}
+
 // Shadow test from a point Q on a light to the scattering point P: true when the segment
 // is occluded.
 inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, CRNG& Rng)
@@ -357,6 +399,8 @@ inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, C
     const float end = MinOf(farT, length);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSizeShadow * Rng.Get1();
+    if (SurelyOccludedNearEnd(c, Q, D, t, end, S, c.gStepSizeShadow))
+        return true;
     Vec3f hit;
     return March(c, Q, D, t, end, S, c.gStepSizeShadow, hit);
 }
