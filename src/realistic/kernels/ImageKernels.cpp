@@ -196,7 +196,14 @@ inline void BlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCud
                 CTexel& t = scratch[j * bw + i];
                 t.Valid = y >= 0 && unsigned(y) < c.gFilmHeight && unsigned(x) < c.gFilmWidth &&
                           pView->FrameBlurXyza.GetPtr(x, y) != nullptr;
-                if (t.Valid)
+                if (!t.Valid)
+                    continue;
+                // A row that covers the film is read through its start (GetPtr of every
+                // texel of the window would give the same addresses).
+                const CColorXyza* row = frame.GetPtr(0, y);
+                if (row && frame.Resolution.GetResX() >= int(c.gFilmWidth))
+                    BlurPixel(c, x, y, 1, [&](int p) { return row + p; }, t.Value.X, t.Value.Y, t.Value.Z);
+                else
                     BlurPixel(c, x, y, 1, [&](int p) { return frame.GetPtr(p, y); }, t.Value.X, t.Value.Y, t.Value.Z);
             }
         }

@@ -47,28 +47,25 @@ public:
         Inv[2] = InvBox.z;
     }
 
-    // The voxels a linear fetch at p blends: lower corner Corner (before clamping), the
-    // offsets of both corners per axis (clamped) and the weights. False when the fast path
-    // does not apply (the general fetch then answers).
+    // The voxels a linear fetch at p blends: lower corner Corner (before clamping) and the
+    // texel position less one half Xb per axis; Blend works out the clamped offsets and the
+    // weights from them. False when the fast path does not apply (Slow then answers).
     struct CCell
     {
         int Corner[3];
-        ptrdiff_t O0[3], O1[3];
-        float W[3];
+        float Xb[3];
     };
     bool Locate(const Vec3f& p, CCell& Cell) const
     {
+        if (!Fast)
+            return false;
         for (int i = 0; i < 3; ++i) {
             const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
-            if (!Fast || !(xb > -1.0e9f && xb < 1.0e9f))
+            if (!(xb > -1.0e9f && xb < 1.0e9f))
                 return false;
             const int k = int(xb);
-            const int f = float(k) > xb ? k - 1 : k;
-            Cell.Corner[i] = f;
-            Cell.W[i] = xb - float(f);
-            const int n = Size[i] - 1;
-            Cell.O0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
-            Cell.O1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
+            Cell.Corner[i] = float(k) > xb ? k - 1 : k;
+            Cell.Xb[i] = xb;
         }
         return true;
     }
@@ -76,9 +73,15 @@ public:
     // The value of a located fetch.
     float Blend(const CCell& Cell) const
     {
-        const ptrdiff_t* o0 = Cell.O0;
-        const ptrdiff_t* o1 = Cell.O1;
-        const float* w = Cell.W;
+        ptrdiff_t o0[3], o1[3];
+        float w[3];
+        for (int i = 0; i < 3; ++i) {
+            const int f = Cell.Corner[i];
+            w[i] = Cell.Xb[i] - float(f);
+            const int n = Size[i] - 1;
+            o0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
+            o1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
+        }
         const short* z0 = Data + o0[2];
         const short* z1 = Data + o1[2];
         const float c00 = Lerp(V(z0[o0[1] + o0[0]]), V(z0[o0[1] + o1[0]]), w[0]);
