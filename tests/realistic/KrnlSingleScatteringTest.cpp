@@ -353,6 +353,10 @@ TEST(KrnlSingleScatteringTest, StepsThroughEmptySpaceLandWhereSingleStepsWould)
         const bool rb = RayMarching::StepThrough(b, step, exitT, end);
         ASSERT_EQ(ra, rb) << i << " t " << t << " step " << step;
         ASSERT_EQ(std::memcmp(&a, &b, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
+        // Jumping at once, without the single steps first, lands on the same float.
+        float c = t;
+        ASSERT_EQ(RayMarching::StepThrough(c, step, exitT, end, 1), ra) << i;
+        ASSERT_EQ(std::memcmp(&a, &c, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
         jumps += a - t > 30.0f * step ? 1 : 0; // past the steps taken one at a time
     }
     EXPECT_GT(jumps, 1000);

@@ -205,7 +205,7 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
 // to a multiple of the binade's unit in the last place (unless Step lies exactly half-way
 // between two multiples, when the rounding depends on t), so many steps are taken at once
 // with exactly the floats the additions one by one would give.
-inline bool StepThrough(float& t, const float Step, const float ExitT, const float End)
+inline bool StepThrough(float& t, const float Step, const float ExitT, const float End, const int SingleSteps = 24)
 {
     const auto single = [&]() {
         const float next = t + Step;
@@ -228,8 +228,8 @@ inline bool StepThrough(float& t, const float Step, const float ExitT, const flo
     };
     if (!single())
         return false;
-    // Short stretches (most of them) cost less one step at a time.
-    for (int n = 1; n < 24 && t < ExitT && t <= End; ++n)
+    // Short stretches (most of a march's) cost less one step at a time.
+    for (int n = 1; n < SingleSteps && t < ExitT && t <= End; ++n)
         if (!single())
             return false;
     while (t < ExitT && t <= End) {
@@ -364,7 +364,7 @@ inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const 
     const float steps = (End - t) / Step;
     if (!(steps > 6.0f && steps < 4000.0f))
         return false;
-    if (!StepThrough(t, Step, End - 3.0f * Step, 3.4028235e38f))
+    if (!StepThrough(t, Step, End - 3.0f * Step, 3.4028235e38f, 1))
         return false;
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
