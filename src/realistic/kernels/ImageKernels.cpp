@@ -171,8 +171,96 @@ inline void CopyToDisplay(const CColorRgbaLdr* S, CColorRgbLdr& O)
 // written. The blurred frame is not stored back into the frame estimate.
 const int MaxFusedBlock = 128;
 
+// The fused pass for the usual case: a three-tap filter, a film of at least 3 x 3 pixels,
+// buffers that cover it and a block of at most 32 x 16 pixels. Interior rows and columns
+// are blurred as plain loops over the four floats of each pixel (the compiler vectorises
+// them; the fourth float is never used), with each pixel's arithmetic in the order of
+// BlurPixel; the image edges go through BlurPixel itself. False when the case does not
+// apply (nothing written).
+inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const int y0, const int bw, const int bh,
+                                    CCudaView* v)
+{
+    const int W = int(c.gFilmWidth), H = int(c.gFilmHeight);
+    if (c.gFilterWidth != 1u || W < 3 || H < 3 || bw > 32 || bh > 16 || bw <= 0 || bh <= 0)
+        return false;
+    const auto covers = [&](const auto& Buffer) {
+        return Buffer.Data && Buffer.Resolution.GetResX() >= W && Buffer.Resolution.GetResY() >= H;
+    };
+    if (!covers(v->FrameEstimateXyza) || !covers(v->FrameBlurXyza) || !covers(v->RunningEstimateXyza) ||
+        !covers(v->RunningEstimateRgbaLdr) || !covers(v->DisplayEstimateRgbLdr))
+        return false;
+    const float w0 = c.gFilterWeights[0], w1 = c.gFilterWeights[1];
+    // The weight sum of an interior pixel, added as BlurPixel adds it.
+    float sw3 = 0.0f;
+    sw3 += w1;
+    sw3 += w0;
+    sw3 += w1;
+    if (!(sw3 > 0.0f))
+        return false;
+    const int xe = std::min(x0 + bw, W), ye = std::min(y0 + bh, H);
+    if (xe <= x0 || ye <= y0)
+        return true; // the block lies beside the film
+    const int n = xe - x0;
+    // Horizontally blurred rows ya .. yb of the block's columns.
+    const int ya = std::max(0, y0 - 1), yb = std::min(H - 1, ye);
+    CColorXyza rows[18][32];
+    const int ia = std::max(x0, 1), ib = std::min(xe, W - 1); // interior columns [ia, ib)
+    for (int y = ya; y <= yb; ++y) {
+        float* out = reinterpret_cast<float*>(rows[y - ya]);
+        const float* in = reinterpret_cast<const float*>(v->FrameEstimateXyza.GetPtr(0, y));
+        for (int j = 4 * ia; j < 4 * ib; ++j) {
+            float sum = 0.0f;
+            sum += w1 * in[j - 4];
+            sum += w0 * in[j];
+            sum += w1 * in[j + 4];
+            out[j - 4 * x0] = sum / sw3;
+        }
+        for (int x = x0; x < xe; ++x)
+            if (x < ia || x >= ib) {
+                CColorXyza& o = rows[y - ya][x - x0];
+                BlurPixel(c, x, y, 1, [&](int p) { return v->FrameEstimateXyza.GetPtr(p, y); }, o.X, o.Y, o.Z);
+            }
+    }
+    const float frames = float(std::max(1, int(c.gNoIterations)));
+    const bool copy = !DenoiseFilters(c);
+    CColorXyza blurred[32];
+    for (int y = y0; y < ye; ++y) {
+        if (y >= 1 && y <= H - 2) {
+            const float* r0 = reinterpret_cast<const float*>(rows[y - 1 - ya]);
+            const float* r1 = reinterpret_cast<const float*>(rows[y - ya]);
+            const float* r2 = reinterpret_cast<const float*>(rows[y + 1 - ya]);
+            float* out = reinterpret_cast<float*>(blurred);
+            for (int j = 0; j < 4 * n; ++j) {
+                float sum = 0.0f;
+                sum += w1 * r0[j];
+                sum += w0 * r1[j];
+                sum += w1 * r2[j];
+                out[j] = sum / sw3;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                CColorXyza& o = blurred[i];
+                BlurPixel(c, x0 + i, y, 0, [&](int p) { return &rows[p - ya][i]; }, o.X, o.Y, o.Z);
+            }
+        }
+        CColorXyza* running = v->RunningEstimateXyza.GetPtr(x0, y);
+        CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
+        CColorRgbLdr* display = v->DisplayEstimateRgbLdr.GetPtr(x0, y);
+        for (int i = 0; i < n; ++i) {
+            EstimatePixel(frames, blurred[i].X, blurred[i].Y, blurred[i].Z, running[i]);
+            ToneMapPixel(c, &running[i], tone[i]);
+            if (copy)
+                CopyToDisplay(&tone[i], display[i]);
+        }
+    }
+    return true;
+}
+
 inline void BlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
+    if (FastBlurEstimateToneMap(gConstantBank, int(BlockIdx.x * BlockDim.x), int(BlockIdx.y * BlockDim.y),
+                                int(BlockDim.x), int(BlockDim.y), pView))
+        return;
     const CConstantBank c = gConstantBank;
     const int fw = int(c.gFilterWidth);
     const int bw = int(BlockDim.x), bh = int(BlockDim.y);
