@@ -69,5 +69,6 @@ int main(int argc, char** argv)
     std::printf("iterations=%d\n", result.Iterations);
     std::printf("ms_per_iteration=%.3f\n", result.MsPerIteration);
     std::printf("iterations_per_second=%.3f\n", result.IterationsPerSecond);
+    std::printf("cpu_ms_per_iteration=%.3f\n", result.CpuMsPerIteration);
     return 0;
 }

@@ -141,3 +141,46 @@ TEST(CEmptySpaceMapTest, WalkerNeverSkipsASampleOfAFullBrick)
     }
     EXPECT_GT(skipped, 1000);
 }
+
+TEST(CEmptySpaceMapTest, CellsAnswerForSamplesInsideFullBricks)
+{
+    // Single bone voxels in a 3 x 2 x 2 brick grid of air (one at the volume's edge): their
+    // bricks are full, but a fetch counts as empty exactly when none of the voxels it
+    // blends (clamped at the edges) is bone, up to the cells' conservative size.
+    BrickVolume v(3, 2, 2, {});
+    const auto at = [&](int x, int y, int z) -> short& {
+        return v.Voxels[size_t(x) + size_t(v.Nx) * (size_t(y) + size_t(v.Ny) * size_t(z))];
+    };
+    at(5, 6, 7) = 4000;
+    at(v.Nx - 1, 3, 0) = 4000;
+    CEmptySpaceMap map;
+    map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
+    map.Classify(v.Opacity, v.Constants);
+    ASSERT_TRUE(map.Classified);
+    EXPECT_EQ(map.EmptyBrick[0], 0);
+    int empty = 0, full = 0;
+    for (int z = -2; z <= v.Nz + 1; ++z)
+        for (int y = -2; y <= v.Ny + 1; ++y)
+            for (int x = -2; x <= v.Nx + 1; ++x) {
+                bool bone = false;
+                for (int k = 0; k < 8; ++k) {
+                    const auto clamp = [](int i, int n) { return std::max(0, std::min(n - 1, i)); };
+                    bone |= at(clamp(x + (k & 1), v.Nx), clamp(y + (k >> 1 & 1), v.Ny), clamp(z + (k >> 2), v.Nz)) == 4000;
+                }
+                const bool cellEmpty = map.CellEmpty(x, y, z);
+                if (bone)
+                    ASSERT_FALSE(cellEmpty) << x << " " << y << " " << z;
+                (cellEmpty ? empty : full) += 1;
+            }
+    // Only the neighbourhood of the two voxels is full: at most 4 corners a side each.
+    EXPECT_LE(full, 2 * 4 * 4 * 4);
+    EXPECT_GT(empty, 0);
+
+    // A table without zeros leaves no cell empty; all zeros leaves every cell empty.
+    std::fill(v.Table.begin(), v.Table.end(), 0.25f);
+    map.Classify(v.Opacity, v.Constants);
+    EXPECT_FALSE(map.CellEmpty(20, 10, 10));
+    std::fill(v.Table.begin(), v.Table.end(), 0.0f);
+    map.Classify(v.Opacity, v.Constants);
+    EXPECT_TRUE(map.CellEmpty(5, 6, 7));
+}

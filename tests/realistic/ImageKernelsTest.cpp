@@ -1,10 +1,13 @@
+#include "CpuKernelTarget.h"
 #include "ImageKernels.h"
 #include "TinyVolumeRender.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -212,4 +215,81 @@ TEST(ImageKernelsDenoiseTest, FollowsTheWeightFormulaOnAnyImage)
         EXPECT_LE(worst, 1) << noise;
     }
     ResetCudaDevice();
+}
+
+TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
+{
+    // A film that is no whole number of blocks, noisy samples (some huge, some negative)
+    // and a running estimate part-way: the fused pass leaves the same running estimate,
+    // tone-mapped image and (when the noise reduction only copies) display as blur H, blur
+    // V, estimate, tone map and noise reduction in turn, in both builds of the kernels.
+    Scene.Camera.Film.Resolution = CResolution2D(37, 21);
+    Scene.NoIterations = 3;
+    const int w = 37, h = 21;
+    unsigned state = 11;
+    const auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / 16777216.0f;
+    };
+    std::vector<CColorXyza> frame, running;
+    for (int i = 0; i < w * h; ++i) {
+        const float big = i % 97 == 0 ? 1.0e6f : 1.0f;
+        frame.push_back(CColorXyza(uniform() * big, uniform() * 2.0f - 0.2f, uniform()));
+        running.push_back(CColorXyza(uniform(), uniform(), uniform()));
+    }
+    const auto run = [&](void (*pKernel)(const dim3&, const dim3&, CCudaView*), const dim3& Block) {
+        const dim3 grid((w + Block.x - 1) / Block.x, (h + Block.y - 1) / Block.y);
+        ASSERT_EQ(CpuLaunch(grid, Block, [&](const dim3& b, const dim3& d) { pKernel(b, d, &gCudaView); }),
+                  cudaSuccess);
+    };
+    struct Result
+    {
+        std::vector<CColorXyza> Running;
+        std::vector<CColorRgbaLdr> Tone;
+        std::vector<CColorRgbLdr> Display;
+    };
+    const auto render = [&](bool Fused, bool Filter) {
+        Scene.DenoiseParams.Enabled = Filter;
+        Scene.DenoiseParams.LerpC = 0.3f;
+        Upload();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Frame(x, y) = frame[size_t(y * w + x)];
+                Running(x, y) = running[size_t(y * w + x)];
+                Display(x, y) = CColorRgbLdr(1, 2, 3);
+            }
+        if (Fused) {
+            run(KrnlBlurEstimateToneMap, dim3(16, 8));
+            EXPECT_EQ(DenoiseFilters(), Filter);
+            if (DenoiseFilters())
+                run(KrnlDenoise, dim3(8, 8));
+        } else {
+            run(KrnlBlurH, dim3(16, 8));
+            run(KrnlBlurV, dim3(16, 8));
+            run(KrnlEstimate, dim3(8, 8));
+            run(KrnlToneMap, dim3(8, 8));
+            run(KrnlDenoise, dim3(8, 8));
+        }
+        Result r;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                r.Running.push_back(Running(x, y));
+                r.Tone.push_back(Tone(x, y));
+                r.Display.push_back(Display(x, y));
+            }
+        return r;
+    };
+    for (const bool wide : { false, true }) {
+        CpuKernelTarget::SetWideAllowed(wide);
+        for (const bool filter : { false, true }) {
+            const Result separate = render(false, filter), fused = render(true, filter);
+            for (size_t i = 0; i < separate.Running.size(); ++i) {
+                ASSERT_EQ(0, std::memcmp(&separate.Running[i], &fused.Running[i], 3 * sizeof(float)))
+                    << i << " wide " << wide;
+                ASSERT_EQ(0, std::memcmp(&separate.Tone[i], &fused.Tone[i], sizeof(CColorRgbaLdr))) << i;
+                ASSERT_EQ(0, std::memcmp(&separate.Display[i], &fused.Display[i], sizeof(CColorRgbLdr))) << i;
+            }
+        }
+    }
+    CpuKernelTarget::SetWideAllowed(true);
 }

@@ -2,6 +2,7 @@
 #include "CpuDevice.h"
 #include "CpuKernelTarget.h"
 #include "DeviceTextures.h"
+#include "RayMarching.h"
 #include "TinyVolumeRender.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,50 @@ TEST(KrnlSingleScatteringTest, DegenerateStepsEndTheMarch)
     r.Scene.Camera.FieldOfView = 0.001f;
     r.SingleScattering();
     ExpectXyz(r.Sample(8, 8), CColorXyz(), "far camera");
+}
+
+TEST(KrnlSingleScatteringTest, StepsThroughEmptySpaceLandWhereSingleStepsWould)
+{
+    // The march's jump through an empty stretch against the steps one at a time: starts
+    // near binade boundaries, steps that round half-way, far starts (shadow rays from the
+    // sky), stretches ended by the exit or by the end, tiny and degenerate steps.
+    const auto reference = [](float& t, float Step, float ExitT, float End) {
+        do {
+            const float next = t + Step;
+            if (!(next > t))
+                return false;
+            t = next;
+        } while (t < ExitT && t <= End);
+        return true;
+    };
+    unsigned state = 3;
+    const auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / 16777216.0f;
+    };
+    const float steps[] = { 3.0f / 256.0f, 0.01f, 1.0f / 300.0f, 3.0f * 0.0078125f, 1.0e-7f, 0.0f, 0.37f };
+    int jumps = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const float step = i % 5 == 0 ? steps[size_t(i / 5) % 7] : steps[0] * (0.25f + uniform() * 4.0f);
+        float t;
+        switch (i % 4) {
+        case 0: t = uniform() * 2.0f; break;
+        case 1: t = std::ldexp(1.0f, int(uniform() * 12.0f) - 4) - uniform() * 0.05f; break;
+        case 2: t = 1000.0f + uniform() * 2000.0f; break;
+        default: t = uniform() * 1.0e-3f; break;
+        }
+        const float exitT = t + uniform() * (i % 3 == 0 ? 50.0f : 2.0f) * step * 40.0f;
+        const float end = i % 7 == 0 ? t + uniform() * step * 30.0f : 1500000.0f;
+        float a = t, b = t;
+        const bool ra = reference(a, step, exitT, end);
+        const bool rb = RayMarching::StepThrough(b, step, exitT, end);
+        ASSERT_EQ(ra, rb) << i << " t " << t << " step " << step;
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
+        // Jumping at once, without the single steps first, lands on the same float.
+        float c = t;
+        ASSERT_EQ(RayMarching::StepThrough(c, step, exitT, end, 1), ra) << i;
+        ASSERT_EQ(std::memcmp(&a, &c, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
+        jumps += a - t > 30.0f * step ? 1 : 0; // past the steps taken one at a time
+    }
+    EXPECT_GT(jumps, 1000);
 }

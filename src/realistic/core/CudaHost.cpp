@@ -293,19 +293,18 @@ void Render(CScene& Scene, CTiming& RenderImage, CTiming& BlurImage, CTiming& Po
     HandleCudaKernelError(cudaGetLastError(), "Single Scattering");
     RenderImage.AddDuration(timer1.ElapsedTime());
 
+    // Blur, estimate and tone map run as one pass over the image (the same bytes as the
+    // kernels one after the other, without writing the intermediate images); its time
+    // counts as the blur's. The noise reduction needs the tone-mapped neighbours of every
+    // pixel and runs after it, unless it would only copy (the pass has copied then).
     CCudaTimer timer2;
-    Launch(grid16, block16, KrnlBlurH, "Blur Estimate H");
-    Launch(grid16, block16, KrnlBlurV, "Blur Estimate V");
+    Launch(grid16, block16, KrnlBlurEstimateToneMap, "Blur Estimate H");
     BlurImage.AddDuration(timer2.ElapsedTime());
-
-    CCudaTimer timer3;
-    Launch(grid8, block8, KrnlEstimate, "Compute Estimate");
-    PostProcessImage.AddDuration(timer3.ElapsedTime());
-
-    Launch(grid8, block8, KrnlToneMap, "Tone Map");
+    PostProcessImage.AddDuration(0.0f);
 
     CCudaTimer timer4;
-    Launch(grid8, block8, KrnlDenoise, "Noise Reduction");
+    if (DenoiseFilters())
+        Launch(grid8, block8, KrnlDenoise, "Noise Reduction");
     DenoiseImage.AddDuration(timer4.ElapsedTime());
 }
 

@@ -13,6 +13,10 @@ void CEmptySpaceMap::Clear()
     MaxValue.clear();
     EmptyBrick.clear();
     Distance.clear();
+    Cells[0] = Cells[1] = Cells[2] = 0;
+    CellMinValue.clear();
+    CellMaxValue.clear();
+    EmptyCell.clear();
     Identity = nullptr;
     Classified = false;
     ClassifiedTable.clear();
@@ -70,7 +74,73 @@ void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void
             }
         }
     }
+    MeasureCells(pVoxels);
     Identity = Data;
+}
+
+void CEmptySpaceMap::MeasureCells(const short* pVoxels)
+{
+    // Cell k of an axis of n voxels holds the lower corners 2k and 2k + 1, so its fetches
+    // blend voxels 2k to 2k + 2 (clamped to the volume); the last cell also holds every
+    // corner beyond it (which clamps to the last voxel), the first every corner below 0.
+    const int dims[3] = { Width, Height, Depth };
+    for (int i = 0; i < 3; ++i)
+        Cells[i] = dims[i] >= 3 ? (dims[i] - 2) / CellSize + 1 : 1;
+    const auto span = [](int k, int n, int& first, int& last) {
+        first = k * CellSize;
+        last = std::min(n - 1, k * CellSize + CellSize);
+    };
+    // Smallest and largest value over each cell's span, one axis at a time.
+    const int W = Width, H = Height, D = Depth, cx = Cells[0], cy = Cells[1], cz = Cells[2];
+    std::vector<short> lo1(size_t(cx) * H * D), hi1(lo1.size());
+    for (size_t row = 0; row < size_t(H) * D; ++row) {
+        const short* v = pVoxels + row * size_t(W);
+        for (int k = 0; k < cx; ++k) {
+            int first, last;
+            span(k, W, first, last);
+            short lo = v[first], hi = v[first];
+            for (int x = first + 1; x <= last; ++x) {
+                lo = std::min(lo, v[x]);
+                hi = std::max(hi, v[x]);
+            }
+            lo1[row * size_t(cx) + size_t(k)] = lo;
+            hi1[row * size_t(cx) + size_t(k)] = hi;
+        }
+    }
+    std::vector<short> lo2(size_t(cx) * cy * D), hi2(lo2.size());
+    for (int z = 0; z < D; ++z)
+        for (int k = 0; k < cy; ++k) {
+            int first, last;
+            span(k, H, first, last);
+            short* lo = &lo2[(size_t(z) * cy + size_t(k)) * size_t(cx)];
+            short* hi = &hi2[(size_t(z) * cy + size_t(k)) * size_t(cx)];
+            for (int x = 0; x < cx; ++x) {
+                lo[x] = lo1[(size_t(z) * H + size_t(first)) * size_t(cx) + size_t(x)];
+                hi[x] = hi1[(size_t(z) * H + size_t(first)) * size_t(cx) + size_t(x)];
+            }
+            for (int y = first + 1; y <= last; ++y)
+                for (int x = 0; x < cx; ++x) {
+                    lo[x] = std::min(lo[x], lo1[(size_t(z) * H + size_t(y)) * size_t(cx) + size_t(x)]);
+                    hi[x] = std::max(hi[x], hi1[(size_t(z) * H + size_t(y)) * size_t(cx) + size_t(x)]);
+                }
+        }
+    const size_t plane = size_t(cx) * cy;
+    CellMinValue.assign(plane * cz, 0);
+    CellMaxValue.assign(plane * cz, 0);
+    for (int k = 0; k < cz; ++k) {
+        int first, last;
+        span(k, D, first, last);
+        short* lo = &CellMinValue[size_t(k) * plane];
+        short* hi = &CellMaxValue[size_t(k) * plane];
+        std::copy(lo2.begin() + ptrdiff_t(size_t(first) * plane), lo2.begin() + ptrdiff_t(size_t(first + 1) * plane), lo);
+        std::copy(hi2.begin() + ptrdiff_t(size_t(first) * plane), hi2.begin() + ptrdiff_t(size_t(first + 1) * plane), hi);
+        for (int z = first + 1; z <= last; ++z)
+            for (size_t i = 0; i < plane; ++i) {
+                lo[i] = std::min(lo[i], lo2[size_t(z) * plane + i]);
+                hi[i] = std::max(hi[i], hi2[size_t(z) * plane + i]);
+            }
+    }
+    EmptyCell.assign((plane * cz + 63) / 64, 0);
 }
 
 void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
@@ -97,22 +167,36 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     std::vector<int> nonZero(size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i)
         nonZero[size_t(i) + 1] = nonZero[size_t(i)] + (table[i] != 0.0f ? 1 : 0);
+    // For every stored value, the first and last table entry that the linear filter (or a
+    // point fetch) may touch for intensities around it: values between two voxels' reach
+    // the entries between theirs. The margin covers rounding in the kernels' arithmetic.
     const float margin = 1.0e-3f;
-    for (size_t b = 0; b < MinValue.size(); ++b) {
-        float i0 = (float(MinValue[b]) - c.gIntensityMin) * scale;
-        float i1 = (float(MaxValue[b]) - c.gIntensityMin) * scale;
-        if (i0 > i1)
-            std::swap(i0, i1);
-        // Table entries the linear filter (or a point fetch) may touch for I in [i0, i1].
-        const float x0 = (i0 - margin) * float(n) - 0.5f, x1 = (i1 + margin) * float(n) - 0.5f;
-        const int e0 = std::max(0, std::min(n - 1, int(floorf(std::max(-1.0f, std::min(x0, float(n)))))));
-        const int e1 = std::max(0, std::min(n - 1, int(floorf(std::max(-1.0f, std::min(x1, float(n))))) + 1));
-        EmptyBrick[b] = (nonZero[size_t(e1) + 1] - nonZero[size_t(e0)]) == 0 ? 1 : 0;
+    std::vector<int> firstEntry(65536), lastEntry(65536);
+    for (int v = -32768; v <= 32767; ++v) {
+        const float i = (float(v) - c.gIntensityMin) * scale;
+        const float x0 = (i - margin) * float(n) - 0.5f, x1 = (i + margin) * float(n) - 0.5f;
+        firstEntry[size_t(v + 32768)] = std::max(0, std::min(n - 1, int(floorf(std::max(-1.0f, std::min(x0, float(n)))))));
+        lastEntry[size_t(v + 32768)] =
+            std::max(0, std::min(n - 1, int(floorf(std::max(-1.0f, std::min(x1, float(n))))) + 1));
     }
+    // A negative scale reverses the order of the intensities.
+    const auto empty = [&](short Lo, short Hi) {
+        const int a = firstEntry[size_t(Lo + 32768)], b = lastEntry[size_t(Hi + 32768)];
+        const int a2 = firstEntry[size_t(Hi + 32768)], b2 = lastEntry[size_t(Lo + 32768)];
+        const int e0 = std::min(a, a2), e1 = std::max(b, b2);
+        return nonZero[size_t(e1) + 1] - nonZero[size_t(e0)] == 0;
+    };
+    for (size_t b = 0; b < MinValue.size(); ++b)
+        EmptyBrick[b] = empty(MinValue[b], MaxValue[b]) ? 1 : 0;
+    std::fill(EmptyCell.begin(), EmptyCell.end(), 0);
+    for (size_t i = 0; i < CellMinValue.size(); ++i)
+        if (empty(CellMinValue[i], CellMaxValue[i]))
+            EmptyCell[i >> 6] |= std::uint64_t(1) << (i & 63);
     MeasureDistances();
     ClassifiedTable.assign(table, table + n);
     ClassifiedMin = c.gIntensityMin;
     ClassifiedInvRange = scale;
+    NonNegativeTable = std::all_of(table, table + n, [](float v) { return v >= 0.0f; });
     Classified = true;
 }
 

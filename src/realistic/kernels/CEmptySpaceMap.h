@@ -10,18 +10,27 @@
 // counted in bricks along the farthest axis (a brick that is not empty has distance 0; one
 // next to it, sides or corners, 1). Every brick within distance - 1 of an empty brick is
 // empty too, so one look-up lets a march pass the whole cube of those bricks.
+//
+// A second, finer level answers for single samples inside bricks that are not empty: the
+// volume is also cut into cells of 2 voxels a side, each knowing the smallest and largest
+// of the voxels (3 a side) that a linear fetch whose lower corner lies in the cell blends.
+// Classify keeps one bit per cell, set when the opacity is exactly 0 for every value
+// between them. A march asks with the very voxel indices its fetch works out, so a sample
+// in an empty cell is known to add nothing without reading the volume.
 #pragma once
 
 #include "CConstantBank.h"
 #include "CpuTexture.h"
 #include "Vec3f.h"
 
+#include <cstdint>
 #include <vector>
 
 class CEmptySpaceMap
 {
 public:
     static constexpr int BrickSize = 8;
+    static constexpr int CellSize = 2;
     // Distances are kept up to this many bricks.
     static constexpr int MaxDistance = 255;
 
@@ -119,17 +128,40 @@ public:
         int Dir[3], Last[3], Stride[3];
     };
 
+    // Whether a linear fetch whose lower corner voxel is (X, Y, Z) (the floor of the
+    // texel position less one half, before clamping) blends only voxels whose opacity is
+    // exactly 0. Only for a classified map (Usable).
+    bool CellEmpty(const int X, const int Y, const int Z) const
+    {
+        const int c[3] = { X, Y, Z };
+        size_t i = 0;
+        for (int a = 2; a >= 0; --a) {
+            int k = c[a] < 0 ? 0 : c[a] / CellSize;
+            k = k >= Cells[a] ? Cells[a] - 1 : k;
+            i = i * size_t(Cells[a]) + size_t(k);
+        }
+        return (EmptyCell[i >> 6] >> (i & 63)) & 1u;
+    }
+
     int Width = 0, Height = 0, Depth = 0;
     int Bricks[3] = { 0, 0, 0 };
+    int Cells[3] = { 0, 0, 0 };
+    std::vector<short> CellMinValue, CellMaxValue;
+    // One bit per cell (x fastest, then y, then z), set for an empty cell.
+    std::vector<std::uint64_t> EmptyCell;
     std::vector<short> MinValue, MaxValue;
     std::vector<unsigned char> EmptyBrick;
     // Distance of each brick to the nearest brick that is not empty (0 for those).
     std::vector<unsigned char> Distance;
     const void* Identity = nullptr;
     bool Classified = false;
+    // Whether the classified opacity table has no negative entry (nor one that is not a
+    // number): every sample then adds a non-negative amount to a march's optical depth.
+    bool NonNegativeTable = false;
 
 private:
     void MeasureDistances();
+    void MeasureCells(const short* pVoxels);
 
     // What the last classification was made for.
     std::vector<float> ClassifiedTable;

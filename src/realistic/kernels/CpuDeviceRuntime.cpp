@@ -408,9 +408,11 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
         return Fail(cudaErrorInvalidConfiguration);
     const int noBlocks = int(Grid.x * Grid.y * Grid.z);
     // Blocks are handed out in runs of consecutive blocks: fewer hand-outs, and a run keeps
-    // neighbouring pixels (and their volume samples) on one core.
+    // neighbouring pixels (and their volume samples) on one core. Runs stay short (about
+    // 128 per thread): the blocks that see the volume cost tens of times more than those
+    // beside it, and the last runs handed out decide when the launch ends.
     CpuThreadPool& pool = CpuDevice::Instance().Pool();
-    const int runLength = std::max(1, std::min(int(Grid.x), noBlocks / (pool.GetThreadCount() * 32)));
+    const int runLength = std::max(1, std::min(int(Grid.x), noBlocks / (pool.GetThreadCount() * 128)));
     const int noRuns = (noBlocks + runLength - 1) / runLength;
     pool.Run(noRuns, [&](int run) {
         const int first = run * runLength, last = std::min(noBlocks, first + runLength);

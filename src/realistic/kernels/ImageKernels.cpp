@@ -27,38 +27,53 @@ template <class F> inline void ForEachPixel(const dim3& b, const dim3& d, const 
     }
 }
 
+// Blur of one pixel along x (Dx 1) or y (Dy 1): Read(p) gives the pointer to the source
+// texel at position p along that axis (null outside the buffer). False when the weights
+// sum to 0 (the pixel is then black).
+template <class R>
+inline bool BlurPixel(const CConstantBank& c, const int x, const int y, const int Dx, R&& Read, float& X, float& Y,
+                      float& Z)
+{
+    const int fw = int(c.gFilterWidth);
+    const int pos = Dx ? x : y;
+    const int last = int(Dx ? c.gFilmWidth : c.gFilmHeight) - 1;
+    const int first = std::max(0, pos - fw), end = std::min(last, pos + fw);
+    float sx = 0.0f, sy = 0.0f, sz = 0.0f, sw = 0.0f;
+    for (int p = first; p <= end; ++p) {
+        const int k = std::abs(p - pos);
+        const float w = k < 10 ? c.gFilterWeights[k] : 0.0f;
+        const CColorXyza* s = Read(p);
+        if (s) {
+            sx += w * s->X;
+            sy += w * s->Y;
+            sz += w * s->Z;
+        }
+        sw += w;
+    }
+    if (sw > 0.0f) {
+        X = sx / sw;
+        Y = sy / sw;
+        Z = sz / sw;
+        return true;
+    }
+    X = Y = Z = 0.0f;
+    return false;
+}
+
 // One blur pass along x (Dx 1) or y (Dy 1), reading Src and writing Dst.
 void Blur(const dim3& b, const dim3& d, const CCudaBuffer2D<CColorXyza, true>& Src, CCudaBuffer2D<CColorXyza, true>& Dst,
           const int Dx, const int Dy)
 {
     const CConstantBank c = gConstantBank;
-    const int fw = int(c.gFilterWidth);
     ForEachPixel(b, d, c, [&](int x, int y) {
-        const int pos = Dx ? x : y;
-        const int last = int(Dx ? c.gFilmWidth : c.gFilmHeight) - 1;
-        const int first = std::max(0, pos - fw), end = std::min(last, pos + fw);
-        float sx = 0.0f, sy = 0.0f, sz = 0.0f, sw = 0.0f;
-        for (int p = first; p <= end; ++p) {
-            const int k = std::abs(p - pos);
-            const float w = k < 10 ? c.gFilterWeights[k] : 0.0f;
-            const CColorXyza* s = Src.GetPtr(Dx ? p : x, Dx ? y : p);
-            if (s) {
-                sx += w * s->X;
-                sy += w * s->Y;
-                sz += w * s->Z;
-            }
-            sw += w;
-        }
+        float X, Y, Z;
+        BlurPixel(c, x, y, Dx, [&](int p) { return Src.GetPtr(Dx ? p : x, Dy ? p : y); }, X, Y, Z);
         CColorXyza* o = Dst.GetPtr(x, y);
         if (!o)
             return;
-        if (sw > 0.0f) {
-            o->X = sx / sw;
-            o->Y = sy / sw;
-            o->Z = sz / sw;
-        } else {
-            o->X = o->Y = o->Z = 0.0f;
-        }
+        o->X = X;
+        o->Y = Y;
+        o->Z = Z;
     });
 }
 
@@ -83,6 +98,14 @@ inline void BlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
     Blur(BlockIdx, BlockDim, pView->FrameBlurXyza, pView->FrameEstimateXyza, 0, 1);
 }
 
+// Running mean of one pixel: frame F (X, Y, Z) into running estimate R, over N frames.
+inline void EstimatePixel(const float N, const float FX, const float FY, const float FZ, CColorXyza& R)
+{
+    R.X = R.X + (FX - R.X) / N;
+    R.Y = R.Y + (FY - R.Y) / N;
+    R.Z = R.Z + (FZ - R.Z) / N;
+}
+
 inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
@@ -92,32 +115,225 @@ inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pVie
         CColorXyza* r = pView->RunningEstimateXyza.GetPtr(x, y);
         if (!f || !r)
             return;
-        r->X = r->X + (f->X - r->X) / n;
-        r->Y = r->Y + (f->Y - r->Y) / n;
-        r->Z = r->Z + (f->Z - r->Z) / n;
+        EstimatePixel(n, f->X, f->Y, f->Z, *r);
     });
+}
+
+// Tone map of one running-estimate pixel (null: black) into O.
+inline void ToneMapPixel(const CConstantBank& c, const CColorXyza* R, CColorRgbaLdr& O)
+{
+    float rgb[3] = { 0.0f, 0.0f, 0.0f };
+    if (R)
+        XyzToRgb(R->X, R->Y, R->Z, rgb[0], rgb[1], rgb[2]);
+    unsigned char bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        const float t = std::min(1.0f - expf(-rgb[i] * c.gInvExposure), 1.0f);
+        bytes[i] = ToByte(t);
+    }
+    O.r = bytes[0];
+    O.g = bytes[1];
+    O.b = bytes[2];
+    O.a = 0;
 }
 
 inline void ToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     ForEachPixel(BlockIdx, BlockDim, c, [&](int x, int y) {
-        const CColorXyza* r = pView->RunningEstimateXyza.GetPtr(x, y);
         CColorRgbaLdr* o = pView->RunningEstimateRgbaLdr.GetPtr(x, y);
-        if (!o)
-            return;
-        float rgb[3] = { 0.0f, 0.0f, 0.0f };
-        if (r)
-            XyzToRgb(r->X, r->Y, r->Z, rgb[0], rgb[1], rgb[2]);
-        unsigned char bytes[3];
-        for (int i = 0; i < 3; ++i) {
-            const float t = std::min(1.0f - expf(-rgb[i] * c.gInvExposure), 1.0f);
-            bytes[i] = ToByte(t);
+        if (o)
+            ToneMapPixel(c, pView->RunningEstimateXyza.GetPtr(x, y), *o);
+    });
+}
+
+// Whether the noise reduction filters (otherwise it copies the tone-mapped estimate).
+inline bool DenoiseFilters(const CConstantBank& c)
+{
+    return c.DenoiseEnabled() && c.gDenoiseLerpC > 0.0f && c.gDenoiseLerpC < 1.0f;
+}
+
+// The copy the noise reduction makes when it does not filter.
+inline void CopyToDisplay(const CColorRgbaLdr* S, CColorRgbLdr& O)
+{
+    if (S) {
+        O.r = S->r;
+        O.g = S->g;
+        O.b = S->b;
+    } else {
+        O = CColorRgbLdr();
+    }
+}
+
+// Blur H, blur V, estimate and tone map of one block in one pass (and the noise
+// reduction's copy when it does not filter), with the arithmetic of the separate kernels:
+// the horizontally blurred rows of the block and one row either side are kept in a
+// scratch area, so every new sample is read once and the intermediate images are never
+// written. The blurred frame is not stored back into the frame estimate.
+const int MaxFusedBlock = 128;
+
+// The fused pass for the usual case: a three-tap filter, a film of at least 3 x 3 pixels,
+// buffers that cover it and a block of at most 32 x 16 pixels. Interior rows and columns
+// are blurred as plain loops over the four floats of each pixel (the compiler vectorises
+// them; the fourth float is never used), with each pixel's arithmetic in the order of
+// BlurPixel; the image edges go through BlurPixel itself. False when the case does not
+// apply (nothing written).
+inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const int y0, const int bw, const int bh,
+                                    CCudaView* v)
+{
+    const int W = int(c.gFilmWidth), H = int(c.gFilmHeight);
+    if (c.gFilterWidth != 1u || W < 3 || H < 3 || bw > 32 || bh > 16 || bw <= 0 || bh <= 0)
+        return false;
+    const auto covers = [&](const auto& Buffer) {
+        return Buffer.Data && Buffer.Resolution.GetResX() >= W && Buffer.Resolution.GetResY() >= H;
+    };
+    if (!covers(v->FrameEstimateXyza) || !covers(v->FrameBlurXyza) || !covers(v->RunningEstimateXyza) ||
+        !covers(v->RunningEstimateRgbaLdr) || !covers(v->DisplayEstimateRgbLdr))
+        return false;
+    const float w0 = c.gFilterWeights[0], w1 = c.gFilterWeights[1];
+    // The weight sum of an interior pixel, added as BlurPixel adds it.
+    float sw3 = 0.0f;
+    sw3 += w1;
+    sw3 += w0;
+    sw3 += w1;
+    if (!(sw3 > 0.0f))
+        return false;
+    const int xe = std::min(x0 + bw, W), ye = std::min(y0 + bh, H);
+    if (xe <= x0 || ye <= y0)
+        return true; // the block lies beside the film
+    const int n = xe - x0;
+    // Horizontally blurred rows ya .. yb of the block's columns.
+    const int ya = std::max(0, y0 - 1), yb = std::min(H - 1, ye);
+    CColorXyza rows[18][32];
+    const int ia = std::max(x0, 1), ib = std::min(xe, W - 1); // interior columns [ia, ib)
+    for (int y = ya; y <= yb; ++y) {
+        float* out = reinterpret_cast<float*>(rows[y - ya]);
+        const float* in = reinterpret_cast<const float*>(v->FrameEstimateXyza.GetPtr(0, y));
+        for (int j = 4 * ia; j < 4 * ib; ++j) {
+            float sum = 0.0f;
+            sum += w1 * in[j - 4];
+            sum += w0 * in[j];
+            sum += w1 * in[j + 4];
+            out[j - 4 * x0] = sum / sw3;
         }
-        o->r = bytes[0];
-        o->g = bytes[1];
-        o->b = bytes[2];
-        o->a = 0;
+        for (int x = x0; x < xe; ++x)
+            if (x < ia || x >= ib) {
+                CColorXyza& o = rows[y - ya][x - x0];
+                BlurPixel(c, x, y, 1, [&](int p) { return v->FrameEstimateXyza.GetPtr(p, y); }, o.X, o.Y, o.Z);
+            }
+    }
+    const float frames = float(std::max(1, int(c.gNoIterations)));
+    const bool copy = !DenoiseFilters(c);
+    CColorXyza blurred[32];
+    for (int y = y0; y < ye; ++y) {
+        if (y >= 1 && y <= H - 2) {
+            const float* r0 = reinterpret_cast<const float*>(rows[y - 1 - ya]);
+            const float* r1 = reinterpret_cast<const float*>(rows[y - ya]);
+            const float* r2 = reinterpret_cast<const float*>(rows[y + 1 - ya]);
+            float* out = reinterpret_cast<float*>(blurred);
+            for (int j = 0; j < 4 * n; ++j) {
+                float sum = 0.0f;
+                sum += w1 * r0[j];
+                sum += w0 * r1[j];
+                sum += w1 * r2[j];
+                out[j] = sum / sw3;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                CColorXyza& o = blurred[i];
+                BlurPixel(c, x0 + i, y, 0, [&](int p) { return &rows[p - ya][i]; }, o.X, o.Y, o.Z);
+            }
+        }
+        CColorXyza* running = v->RunningEstimateXyza.GetPtr(x0, y);
+        CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
+        CColorRgbLdr* display = v->DisplayEstimateRgbLdr.GetPtr(x0, y);
+        for (int i = 0; i < n; ++i) {
+            EstimatePixel(frames, blurred[i].X, blurred[i].Y, blurred[i].Z, running[i]);
+            ToneMapPixel(c, &running[i], tone[i]);
+            if (copy)
+                CopyToDisplay(&tone[i], display[i]);
+        }
+    }
+    return true;
+}
+
+inline void BlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    if (FastBlurEstimateToneMap(gConstantBank, int(BlockIdx.x * BlockDim.x), int(BlockIdx.y * BlockDim.y),
+                                int(BlockDim.x), int(BlockDim.y), pView))
+        return;
+    const CConstantBank c = gConstantBank;
+    const int fw = int(c.gFilterWidth);
+    const int bw = int(BlockDim.x), bh = int(BlockDim.y);
+    const int x0 = int(BlockIdx.x) * bw, y0 = int(BlockIdx.y) * bh;
+    const int rows = bh + 2 * fw;
+    const CCudaBuffer2D<CColorXyza, true>& frame = pView->FrameEstimateXyza;
+    // Rows y0 - fw .. y0 + bh - 1 + fw of the horizontally blurred frame, with a flag for
+    // the texels a vertical pass would find in the blur buffer (its GetPtr not null).
+    struct CTexel
+    {
+        CColorXyza Value;
+        bool Valid;
+    };
+    CTexel scratch[MaxFusedBlock * 3];
+    const bool fits = fw >= 0 && fw <= 1 && bw * rows <= MaxFusedBlock * 3 && bw > 0;
+    if (fits) {
+        for (int j = 0; j < rows; ++j) {
+            const int y = y0 - fw + j;
+            for (int i = 0; i < bw; ++i) {
+                const int x = x0 + i;
+                CTexel& t = scratch[j * bw + i];
+                t.Valid = y >= 0 && unsigned(y) < c.gFilmHeight && unsigned(x) < c.gFilmWidth &&
+                          pView->FrameBlurXyza.GetPtr(x, y) != nullptr;
+                if (!t.Valid)
+                    continue;
+                // A row that covers the film is read through its start (GetPtr of every
+                // texel of the window would give the same addresses).
+                const CColorXyza* row = frame.GetPtr(0, y);
+                if (row && frame.Resolution.GetResX() >= int(c.gFilmWidth))
+                    BlurPixel(c, x, y, 1, [&](int p) { return row + p; }, t.Value.X, t.Value.Y, t.Value.Z);
+                else
+                    BlurPixel(c, x, y, 1, [&](int p) { return frame.GetPtr(p, y); }, t.Value.X, t.Value.Y, t.Value.Z);
+            }
+        }
+    }
+    const float n = float(std::max(1, int(c.gNoIterations)));
+    const bool copy = !DenoiseFilters(c);
+    ForEachPixel(BlockIdx, BlockDim, c, [&](int x, int y) {
+        float X, Y, Z;
+        if (fits) {
+            const int i = x - x0;
+            BlurPixel(c, x, y, 0,
+                      [&](int p) {
+                          const CTexel& t = scratch[(p - (y0 - fw)) * bw + i];
+                          return t.Valid ? &t.Value : nullptr;
+                      },
+                      X, Y, Z);
+        } else {
+            // A filter wider than the scratch area: blur the rows around the pixel here
+            // (each row is used before the next one is blurred).
+            CColorXyza row;
+            BlurPixel(c, x, y, 0,
+                      [&](int p) -> const CColorXyza* {
+                          if (!pView->FrameBlurXyza.GetPtr(x, p))
+                              return nullptr;
+                          BlurPixel(c, x, p, 1, [&](int q) { return frame.GetPtr(q, p); }, row.X, row.Y, row.Z);
+                          return &row;
+                      },
+                      X, Y, Z);
+        }
+        // The vertical pass writes only where the frame estimate has the pixel; the
+        // estimate then reads it there.
+        CColorXyza* r = pView->RunningEstimateXyza.GetPtr(x, y);
+        if (frame.GetPtr(x, y) && r)
+            EstimatePixel(n, X, Y, Z, *r);
+        CColorRgbaLdr* o = pView->RunningEstimateRgbaLdr.GetPtr(x, y);
+        if (o)
+            ToneMapPixel(c, r, *o);
+        if (copy) {
+            CColorRgbLdr* d = pView->DisplayEstimateRgbLdr.GetPtr(x, y);
+            if (d)
+                CopyToDisplay(o, *d);
+        }
     });
 }
 
@@ -125,7 +341,7 @@ inline void Denoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView
 {
     const CConstantBank c = gConstantBank;
     const CpuTexture& tex = gTexRunningEstimateRgba;
-    const bool filter = c.DenoiseEnabled() && c.gDenoiseLerpC > 0.0f && c.gDenoiseLerpC < 1.0f;
+    const bool filter = DenoiseFilters(c);
     const bool direct = tex.Data && tex.filterMode == cudaFilterModePoint && !tex.normalized;
     // For the texture's declared state (8-bit texels read at pixel centres) and a window of
     // at most MaxDirectRadius the weight e^-(noise |s - c|^2 + d^2 / area) is taken apart
@@ -157,14 +373,7 @@ inline void Denoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView
         if (!o)
             return;
         if (!filter) {
-            const CColorRgbaLdr* s = pView->RunningEstimateRgbaLdr.GetPtr(x, y);
-            if (s) {
-                o->r = s->r;
-                o->g = s->g;
-                o->b = s->b;
-            } else {
-                *o = CColorRgbLdr();
-            }
+            CopyToDisplay(pView->RunningEstimateRgbaLdr.GetPtr(x, y), *o);
             return;
         }
         const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
@@ -265,6 +474,7 @@ IMAGE_KERNEL_BUILDS(BlurV)
 IMAGE_KERNEL_BUILDS(Estimate)
 IMAGE_KERNEL_BUILDS(ToneMap)
 IMAGE_KERNEL_BUILDS(Denoise)
+IMAGE_KERNEL_BUILDS(BlurEstimateToneMap)
 #undef IMAGE_KERNEL_BUILDS
 } // namespace
 
@@ -291,6 +501,16 @@ void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     (CpuKernelTarget::Wide() ? DenoiseWide : DenoiseBase)(BlockIdx, BlockDim, pView);
+}
+
+void KrnlBlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
+{
+    (CpuKernelTarget::Wide() ? BlurEstimateToneMapWide : BlurEstimateToneMapBase)(BlockIdx, BlockDim, pView);
+}
+
+bool DenoiseFilters()
+{
+    return DenoiseFilters(gConstantBank);
 }
 
 void KrnlSpecularBloom(const dim3&, const dim3&, CCudaView*)

@@ -13,5 +13,13 @@ void KrnlBlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
 void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
 void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
 void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+// Blur H, blur V, estimate and tone map in one pass over the block (the noise reduction's
+// copy too when it does not filter): the same bytes as the four kernels in turn, reading
+// each new sample once. The blurred frame stays in the pass (the frame estimate keeps the
+// unblurred sample). Blocks of at most 128 pixels.
+void KrnlBlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
+// Whether the noise reduction filters for the uploaded constants (otherwise it only
+// copies the tone-mapped estimate, which the fused pass has done already).
+bool DenoiseFilters();
 // Present for completeness; does nothing and is never launched.
 void KrnlSpecularBloom(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace RayMarching
 {
@@ -46,17 +47,37 @@ public:
         Inv[2] = InvBox.z;
     }
 
-    float operator()(const Vec3f& p) const
+    // The voxels a linear fetch at p blends: lower corner Corner (before clamping) and the
+    // texel position less one half Xb per axis; Blend works out the clamped offsets and the
+    // weights from them. False when the fast path does not apply (Slow then answers).
+    struct CCell
+    {
+        int Corner[3];
+        float Xb[3];
+    };
+    bool Locate(const Vec3f& p, CCell& Cell) const
+    {
+        if (!Fast)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
+            if (!(xb > -1.0e9f && xb < 1.0e9f))
+                return false;
+            const int k = int(xb);
+            Cell.Corner[i] = float(k) > xb ? k - 1 : k;
+            Cell.Xb[i] = xb;
+        }
+        return true;
+    }
+
+    // The value of a located fetch.
+    float Blend(const CCell& Cell) const
     {
         ptrdiff_t o0[3], o1[3];
         float w[3];
         for (int i = 0; i < 3; ++i) {
-            const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
-            if (!Fast || !(xb > -1.0e9f && xb < 1.0e9f))
-                return Slow(p);
-            const int k = int(xb);
-            const int f = float(k) > xb ? k - 1 : k;
-            w[i] = xb - float(f);
+            const int f = Cell.Corner[i];
+            w[i] = Cell.Xb[i] - float(f);
             const int n = Size[i] - 1;
             o0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
             o1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
@@ -70,14 +91,21 @@ public:
         return Lerp(Lerp(c00, c10, w[1]), Lerp(c01, c11, w[1]), w[2]);
     }
 
-private:
-    // A texel in stored units; a normalised read never goes below -1.
-    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
-    static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
+    float operator()(const Vec3f& p) const
+    {
+        CCell cell;
+        return Locate(p, cell) ? Blend(cell) : Slow(p);
+    }
+
     float Slow(const Vec3f& p) const
     {
         return CpuSampler::Tex3D<short>(T, p.x * Inv[0], p.y * Inv[1], p.z * Inv[2]) * 32767.0f;
     }
+
+private:
+    // A texel in stored units; a normalised read never goes below -1.
+    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
+    static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
 
     const CpuTexture& T;
     bool Fast;
@@ -169,16 +197,106 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
     return Far > Near;
 }
 
+// The positions a march passes through an empty stretch, as the sampling march reaches
+// them: t = t + Step (in float) at least once and again while t < ExitT and t <= End.
+// False when a step cannot move t (the march then counts as leaving the volume).
+//
+// Inside one binade [2^e, 2^(e + 1)) every such addition adds the same amount, Step rounded
+// to a multiple of the binade's unit in the last place (unless Step lies exactly half-way
+// between two multiples, when the rounding depends on t), so many steps are taken at once
+// with exactly the floats the additions one by one would give.
+inline bool StepThrough(float& t, const float Step, const float ExitT, const float End, const int SingleSteps = 24)
+{
+    const auto single = [&]() {
+        const float next = t + Step;
+        if (!(next > t))
+            return false;
+        t = next;
+        return true;
+    };
+    // Floor of a double well inside the range of a 64-bit integer, without a library call.
+    const auto floorOf = [](const double x) {
+        const double i = double(static_cast<long long>(x));
+        return i > x ? i - 1.0 : i;
+    };
+    // 2 to the power n, for n well inside the range of a double's exponent.
+    const auto power2 = [](const int n) {
+        const unsigned long long bits = static_cast<unsigned long long>(n + 1023) << 52;
+        double d;
+        std::memcpy(&d, &bits, sizeof(d));
+        return d;
+    };
+    if (!single())
+        return false;
+    // Short stretches (most of a march's) cost less one step at a time.
+    for (int n = 1; n < SingleSteps && t < ExitT && t <= End; ++n)
+        if (!single())
+            return false;
+    while (t < ExitT && t <= End) {
+        unsigned bits;
+        std::memcpy(&bits, &t, sizeof(bits));
+        const int field = int(bits >> 23); // sign and exponent
+        // Only positive normal t of a moderate size; anything else one step at a time.
+        if (field < 20 || field > 230) {
+            if (!single())
+                return false;
+            continue;
+        }
+        // The binade [2^p, 2^(p + 1)) of t, p = field - 127, and its unit 2^(p - 23).
+        const double ulp = power2(field - 150), top = power2(field - 126);
+        const double q = double(Step) * power2(150 - field);
+        // A step below one unit or far above the binade, or half-way between two units:
+        // one at a time.
+        if (!(q >= 1.0 && q < 1.0e15) || q - floorOf(q) == 0.5) {
+            if (!single())
+                return false;
+            continue;
+        }
+        const double whole = floorOf(q);
+        const double r = (q - whole < 0.5 ? whole : whole + 1.0) * ulp;
+        const double t0 = double(t), invR = 1.0 / r;
+        // Steps that stay inside the binade: t0 + k r < top (fewer than 2^24 of them).
+        double kMax = floorOf((top - t0) * invR);
+        while (kMax > 0.0 && t0 + kMax * r >= top)
+            kMax -= 1.0;
+        // The first step that ends the stretch (t >= ExitT or t > End), found near its
+        // estimate and settled by exact comparisons; beyond the binade it does not matter.
+        const auto firstEnding = [&](double k) {
+            while (k > 1.0 && (t0 + (k - 1.0) * r >= double(ExitT) || t0 + (k - 1.0) * r > double(End)))
+                k -= 1.0;
+            while (k <= kMax && t0 + k * r < double(ExitT) && t0 + k * r <= double(End))
+                k += 1.0;
+            return k;
+        };
+        const double exitK = (double(ExitT) - t0) * invR, endK = (double(End) - t0) * invR;
+        double k = std::min(exitK, endK + 1.0);
+        k = !(k < kMax + 1.0) ? kMax + 1.0 : (k < 1.0 ? 1.0 : floorOf(k) + 1.0);
+        k = firstEnding(k);
+        if (k <= kMax) {
+            t = float(t0 + k * r);
+            return true;
+        }
+        // To the binade's last position, then one step across its boundary.
+        if (kMax >= 1.0)
+            t = float(t0 + kMax * r);
+        if (!single())
+            return false;
+    }
+    return true;
+}
+
 // The common march: from t with the given step, accumulate Step * DensityScale * opacity
 // until it reaches S (returns true, P the last sample) or t passes End (false).
 inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End, const float S,
                   const float Step, Vec3f& P)
 {
-    const bool skip = S > 0.0f && gEmptySpaceMap.Usable(gTexDensity);
+    const float stepDensity = Step * c.gDensityScale;
+    // Skipping relies on a sample of opacity 0 adding exactly nothing to sigma and on sigma
+    // below S going on: true for a positive target and a finite step density.
+    const bool skip = S > 0.0f && std::isfinite(stepDensity) && gEmptySpaceMap.Usable(gTexDensity);
     const CEmptySpaceMap::CRayWalker walker(gEmptySpaceMap, c, O, D);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
-    const float stepDensity = Step * c.gDensityScale;
     float sigma = 0.0f;
     // Samples before this distance lie in a brick already known to hold material.
     float fullUntil = -3.4028235e38f;
@@ -190,17 +308,20 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float 
         if (skip && t >= fullUntil) {
             if (walker.Empty(p, exitT)) {
                 // Opacity is exactly 0 up to exitT: step as the sampling march would.
-                do {
-                    const float next = t + Step;
-                    if (!(next > t))
-                        return false;
-                    t = next;
-                } while (t < exitT && t <= End);
+                if (!StepThrough(t, Step, exitT, End))
+                    return false;
                 continue;
             }
             fullUntil = exitT;
         }
-        sigma += stepDensity * opacity((density(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        CVolumeFetch::CCell cell;
+        if (density.Locate(p, cell)) {
+            // A sample in an empty cell has opacity 0: it leaves sigma as it is.
+            if (!skip || !gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
+                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+        } else {
+            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        }
         // A step too small to move t (a zero step, or a ray that starts very far away)
         // would never end: the ray counts as leaving the volume.
         const float next = t + Step;
@@ -225,6 +346,48 @@ inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f
     return March(c, O, D, t, end, S, c.gStepSize, Ps);
 }
 
+// Whether the march from t to End (as March runs it) would surely end occluded because of
+// the samples within three steps of End alone: taken at the very positions the march
+// reaches (StepThrough), they add up to more than S with a margin for the rounding of
+// either order of summation. Every sample adds a non-negative amount, so the march's sum
+// then passes S at the latest there. False whenever that is not certain; the march decides.
+// A shadow ray ends at the scattering point, which lies in material: rays that reach it
+// through that material are occluded in their last few samples.
+inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End,
+                                  const float S, const float Step)
+{
+    const float stepDensity = Step * c.gDensityScale;
+    if (!(S > 0.0f) || !(Step > 0.0f) || !(stepDensity > 0.0f) || !std::isfinite(stepDensity) ||
+        !gEmptySpaceMap.Usable(gTexDensity) || !gEmptySpaceMap.NonNegativeTable)
+        return false;
+    // Short marches gain nothing; very long ones would need a wider margin.
+    const float steps = (End - t) / Step;
+    if (!(steps > 6.0f && steps < 4000.0f))
+        return false;
+    if (!StepThrough(t, Step, End - 3.0f * Step, 3.4028235e38f, 1))
+        return false;
+    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+    const CTableFetch opacity(gTexOpacity);
+    float sigma = 0.0f;
+    while (t <= End) {
+        const Vec3f p = O + D * t;
+        CVolumeFetch::CCell cell;
+        if (density.Locate(p, cell)) {
+            if (!gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
+                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+        } else {
+            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+        }
+        const float next = t + Step;
+        if (!(next > t))
+            break;
+        t = next;
+    }
+    // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
+    const float margin = (steps + 16.0f) * 2.4e-7f;
+    return sigma >= S * (1.0f + margin);
+}
+
 // Shadow test from a point Q on a light to the scattering point P: true when the segment
 // is occluded.
 inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, CRNG& Rng)
@@ -239,6 +402,8 @@ inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, C
     const float end = MinOf(farT, length);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSizeShadow * Rng.Get1();
+    if (SurelyOccludedNearEnd(c, Q, D, t, end, S, c.gStepSizeShadow))
+        return true;
     Vec3f hit;
     return March(c, Q, D, t, end, S, c.gStepSizeShadow, hit);
 }
