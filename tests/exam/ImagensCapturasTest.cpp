@@ -541,7 +541,7 @@ TEST_F(ImagensCapturas, CuboDeMalhaViraSegundoVolume)
     EXPECT_EQ(d[0], 100);
     EXPECT_EQ(d[1], 100);
     EXPECT_EQ(d[2], 100);
-    EXPECT_NEAR(v->GetOrigin()[0], 0.05, 1e-9);
+    EXPECT_NEAR(v->GetOrigin()[0], 0.05, 1e-12);
     EXPECT_NEAR(v->GetOrigin()[2], 0.05, 1e-9);
     EXPECT_NEAR(v->GetSpacing()[1], 0.1, 1e-12);
     EXPECT_EQ(v->GetScalarComponentAsDouble(50, 50, 50, 0), 2555);

@@ -28,7 +28,6 @@
 #include <vtkActor.h>
 #include <vtkAnnotatedCubeActor.h>
 #include <vtkCamera.h>
-#include <vtkCubeSource.h>
 #include <vtkDataArray.h>
 #include <vtkGenericRenderWindowInteractor.h>
 #include <vtkImageAlgorithm.h>
@@ -42,7 +41,6 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkRenderer.h>
-#include <vtkTriangleFilter.h>
 #include <vtkVolume.h>
 #include <vtkWindowToImageFilter.h>
 
@@ -601,24 +599,6 @@ TEST_F(Volume3dFerramentas, SegundoVolumeComMetadeDoEspacamentoPerguntaEAlterna)
     v->alternarVolume(1);
     EXPECT_EQ(p1->GetOpacity(), 1);
     EXPECT_FALSE(controle->volume2->GetVisibility());
-}
-
-TEST(Voxelizacao, CuboDeMalhaDeDezMilimetrosViraVolumeDeCemAoCubo)
-{
-    vtkNew<vtkCubeSource> cubo;
-    cubo->SetBounds(0, 10, 0, 10, 0, 10);
-    vtkNew<vtkTriangleFilter> triangulos;
-    triangulos->SetInputConnection(cubo->GetOutputPort());
-    triangulos->Update();
-    vtkSmartPointer<vtkImageData> v = voxelizarMalha(triangulos->GetOutput(), VTK_SHORT);
-    ASSERT_NE(v, nullptr);
-    int d[3];
-    v->GetDimensions(d);
-    EXPECT_EQ(d[0], 100);
-    EXPECT_EQ(d[1], 100);
-    EXPECT_EQ(d[2], 100);
-    EXPECT_NEAR(v->GetOrigin()[0], 0.05, 1e-12);
-    EXPECT_EQ(v->GetScalarComponentAsDouble(50, 50, 50, 0), 2555);
 }
 
 // ---- 3-D panoramic ----
