@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -81,11 +82,17 @@ void Blur(const dim3& b, const dim3& d, const CCudaBuffer2D<CColorXyza, true>& S
 const int MaxDirectRadius = 32;
 
 // Integer part of a value in [0, 1] times 255; 0 for anything below 0 or not a number.
+// Written without a branch (the value is first brought into [0, 1], then converted), so
+// that loops over pixels vectorise.
+inline int ByteValue(const float t)
+{
+    const float s = t >= 0.0f ? std::min(t, 1.0f) : 0.0f;
+    return int(s * 255.0f);
+}
+
 inline unsigned char ToByte(const float t)
 {
-    if (!(t >= 0.0f))
-        return 0;
-    return (unsigned char)int(std::min(t, 1.0f) * 255.0f);
+    return (unsigned char)ByteValue(t);
 }
 
 inline void BlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
@@ -98,12 +105,18 @@ inline void BlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
     Blur(BlockIdx, BlockDim, pView->FrameBlurXyza, pView->FrameEstimateXyza, 0, 1);
 }
 
+// Running mean of one value: frame value F into running value R, over N frames.
+inline float Estimated(const float N, const float F, const float R)
+{
+    return R + (F - R) / N;
+}
+
 // Running mean of one pixel: frame F (X, Y, Z) into running estimate R, over N frames.
 inline void EstimatePixel(const float N, const float FX, const float FY, const float FZ, CColorXyza& R)
 {
-    R.X = R.X + (FX - R.X) / N;
-    R.Y = R.Y + (FY - R.Y) / N;
-    R.Z = R.Z + (FZ - R.Z) / N;
+    R.X = Estimated(N, FX, R.X);
+    R.Y = Estimated(N, FY, R.Y);
+    R.Z = Estimated(N, FZ, R.Z);
 }
 
 inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
@@ -119,21 +132,65 @@ inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pVie
     });
 }
 
+// The float whose bits are B.
+inline float FloatFromBits(const int B)
+{
+    float f;
+    std::memcpy(&f, &B, sizeof f);
+    return f;
+}
+
+// e^A for every float A, in plain float and integer arithmetic without a branch, a call or
+// a table, so that loops over pixels vectorise (expf is a call per value). A = k ln 2 + r
+// with |r| <= ln 2 / 2 (ln 2 in two parts, the first short enough that k times it is
+// exact), e^r from a polynomial of degree 7, and the product times 2^k applied as two
+// powers of two that are both normal floats: results down in the subnormal range are
+// rounded once. Within 2 units in the last place of expf everywhere; 1 for 0, +inf above
+// 88.72 and for +inf, 0 far below -87 and for -inf, NaN for NaN.
+inline float ExpFloat(const float A)
+{
+    // Beyond these bounds the result is +inf or 0 already; inside them 2^k stays in reach.
+    // (NaN becomes -110 here, and itself again at the end.)
+    const float a = std::min(89.0f, std::max(-110.0f, A));
+    // k = a / ln 2 rounded to the nearest integer, by adding and taking away 1.5 x 2^23.
+    const float shifter = 12582912.0f;
+    const float kf = (a * 1.44269504f + shifter) - shifter;
+    const float r = (a - kf * 0.693359375f) - kf * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * (r * r) + r + 1.0f;
+    const int k = int(kf), k1 = k >> 1, k2 = k - k1;
+    const float e = p * FloatFromBits((k1 + 127) << 23) * FloatFromBits((k2 + 127) << 23);
+    return A == A ? e : A;
+}
+
+// Tone map of one running-estimate colour (X, Y, Z): the byte values R, G and B (0 to
+// 255, as ints so that loops over pixels keep one vector width).
+inline void ToneMapBytes(const float InvExposure, const float X, const float Y, const float Z, int& R, int& G,
+                         int& B)
+{
+    float rgb[3];
+    XyzToRgb(X, Y, Z, rgb[0], rgb[1], rgb[2]);
+    int bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        const float t = std::min(1.0f - ExpFloat(-rgb[i] * InvExposure), 1.0f);
+        bytes[i] = ByteValue(t);
+    }
+    R = bytes[0];
+    G = bytes[1];
+    B = bytes[2];
+}
+
 // Tone map of one running-estimate pixel (null: black) into O.
 inline void ToneMapPixel(const CConstantBank& c, const CColorXyza* R, CColorRgbaLdr& O)
 {
-    float rgb[3] = { 0.0f, 0.0f, 0.0f };
-    if (R)
-        XyzToRgb(R->X, R->Y, R->Z, rgb[0], rgb[1], rgb[2]);
-    unsigned char bytes[3];
-    for (int i = 0; i < 3; ++i) {
-        const float t = std::min(1.0f - expf(-rgb[i] * c.gInvExposure), 1.0f);
-        bytes[i] = ToByte(t);
-    }
-    O.r = bytes[0];
-    O.g = bytes[1];
-    O.b = bytes[2];
-    O.a = 0;
+    int r, g, b;
+    ToneMapBytes(c.gInvExposure, R ? R->X : 0.0f, R ? R->Y : 0.0f, R ? R->Z : 0.0f, r, g, b);
+    O = CColorRgbaLdr((unsigned char)r, (unsigned char)g, (unsigned char)b, 0);
 }
 
 inline void ToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
@@ -181,13 +238,17 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
                                     CCudaView* v)
 {
     const int W = int(c.gFilmWidth), H = int(c.gFilmHeight);
-    if (c.gFilterWidth != 1u || W < 3 || H < 3 || bw > 32 || bh > 16 || bw <= 0 || bh <= 0)
+    // The checks are marked unlikely to fail: the compiler would otherwise take the loops
+    // below for rarely run code and leave them unvectorised.
+    if (__builtin_expect(c.gFilterWidth != 1u || W < 3 || H < 3 || bw > 32 || bh > 16 || bw <= 0 || bh <= 0, 0))
         return false;
     const auto covers = [&](const auto& Buffer) {
         return Buffer.Data && Buffer.Resolution.GetResX() >= W && Buffer.Resolution.GetResY() >= H;
     };
-    if (!covers(v->FrameEstimateXyza) || !covers(v->FrameBlurXyza) || !covers(v->RunningEstimateXyza) ||
-        !covers(v->RunningEstimateRgbaLdr) || !covers(v->DisplayEstimateRgbLdr))
+    if (__builtin_expect(!covers(v->FrameEstimateXyza) || !covers(v->FrameBlurXyza) ||
+                             !covers(v->RunningEstimateXyza) || !covers(v->RunningEstimateRgbaLdr) ||
+                             !covers(v->DisplayEstimateRgbLdr),
+                         0))
         return false;
     const float w0 = c.gFilterWeights[0], w1 = c.gFilterWeights[1];
     // The weight sum of an interior pixel, added as BlurPixel adds it.
@@ -195,10 +256,10 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
     sw3 += w1;
     sw3 += w0;
     sw3 += w1;
-    if (!(sw3 > 0.0f))
+    if (__builtin_expect(!(sw3 > 0.0f), 0))
         return false;
     const int xe = std::min(x0 + bw, W), ye = std::min(y0 + bh, H);
-    if (xe <= x0 || ye <= y0)
+    if (__builtin_expect(xe <= x0 || ye <= y0, 0))
         return true; // the block lies beside the film
     const int n = xe - x0;
     // Horizontally blurred rows ya .. yb of the block's columns.
@@ -223,6 +284,7 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
     }
     const float frames = float(std::max(1, int(c.gNoIterations)));
     const bool copy = !DenoiseFilters(c);
+    const float invExposure = c.gInvExposure;
     CColorXyza blurred[32];
     for (int y = y0; y < ye; ++y) {
         if (y >= 1 && y <= H - 2) {
@@ -243,14 +305,29 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
                 BlurPixel(c, x0 + i, y, 0, [&](int p) { return &rows[p - ya][i]; }, o.X, o.Y, o.Z);
             }
         }
-        CColorXyza* running = v->RunningEstimateXyza.GetPtr(x0, y);
+        // The running estimate as four floats a pixel (the fourth one kept as it is), also
+        // into a local row; the tone map from that row into local byte values, then the
+        // bytes into the images. Each is a plain loop the compiler vectorises: local rows
+        // alias nothing, and the row of means has room after its last pixel, so reading
+        // it in groups of four needs no scalar tail.
+        float* running = reinterpret_cast<float*>(v->RunningEstimateXyza.GetPtr(x0, y));
+        const float* frame = reinterpret_cast<const float*>(blurred);
+        alignas(32) float mean[4 * 32 + 8];
+        for (int j = 0; j < 4 * n; ++j) {
+            const float m = Estimated(frames, frame[j], running[j]);
+            running[j] = (j & 3) == 3 ? running[j] : m;
+            mean[j] = m;
+        }
+        int red[32], green[32], blue[32];
+        for (int i = 0; i < n; ++i)
+            ToneMapBytes(invExposure, mean[4 * i], mean[4 * i + 1], mean[4 * i + 2], red[i], green[i], blue[i]);
         CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
-        CColorRgbLdr* display = v->DisplayEstimateRgbLdr.GetPtr(x0, y);
-        for (int i = 0; i < n; ++i) {
-            EstimatePixel(frames, blurred[i].X, blurred[i].Y, blurred[i].Z, running[i]);
-            ToneMapPixel(c, &running[i], tone[i]);
-            if (copy)
-                CopyToDisplay(&tone[i], display[i]);
+        for (int i = 0; i < n; ++i)
+            tone[i] = CColorRgbaLdr((unsigned char)red[i], (unsigned char)green[i], (unsigned char)blue[i], 0);
+        if (copy) {
+            CColorRgbLdr* display = v->DisplayEstimateRgbLdr.GetPtr(x0, y);
+            for (int i = 0; i < n; ++i)
+                display[i] = CColorRgbLdr((unsigned char)red[i], (unsigned char)green[i], (unsigned char)blue[i]);
         }
     }
     return true;
