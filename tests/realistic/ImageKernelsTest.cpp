@@ -293,3 +293,74 @@ TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
     }
     CpuKernelTarget::SetWideAllowed(true);
 }
+
+namespace
+{
+// Distance in units in the last place between two finite floats (or infinities of one
+// sign): the number of floats between them.
+long long UlpDistance(const float a, const float b)
+{
+    const auto ordered = [](const float f) {
+        int bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits < 0 ? -(long long)(bits & 0x7fffffff) : (long long)bits;
+    };
+    return std::llabs(ordered(a) - ordered(b));
+}
+} // namespace
+
+TEST(ImageKernelsExponentialTest, TheToneMapsExponentialFollowsExpfEverywhere)
+{
+    // Every 997th float pattern (all signs, magnitudes and classes), a fine sweep over the
+    // range where the result is neither 1 nor 0/inf, and the values where expf changes
+    // regime: overflow to inf (88.7228), the last normal result (-87.3365), the last
+    // subnormal one (-103.97), and the special values. In both builds of the kernels, the
+    // results are within 2 units in the last place of expf, and the same class (inf, 0,
+    // NaN) wherever expf gives one.
+    std::vector<float> in;
+    for (unsigned long long u = 0; u < (1ull << 32); u += 997) {
+        const unsigned bits = unsigned(u);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        in.push_back(f);
+    }
+    for (int i = 0; i <= 400000; ++i)
+        in.push_back(-110.0f + 200.0f * float(i) / 400000.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float f : { 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-30f, -1e-30f, 1e-45f, -1e-45f, 88.72283f, 88.72284f,
+                           88.7229f, 89.0f, 100.0f, -87.33654f, -87.33655f, -103.972f, -103.973f, -104.0f, -110.0f,
+                           -200.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), inf,
+                           -inf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
+        in.push_back(f);
+    std::vector<float> out(in.size());
+    for (const bool wide : { false, true }) {
+        CpuKernelTarget::SetWideAllowed(wide);
+        ToneMapExponential(in.data(), out.data(), int(in.size()));
+        long long worst = 0;
+        float worstAt = 0.0f;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const float expected = expf(in[i]);
+            if (std::isnan(expected)) {
+                ASSERT_TRUE(std::isnan(out[i])) << in[i];
+                continue;
+            }
+            ASSERT_FALSE(std::isnan(out[i])) << in[i];
+            if (std::isinf(expected) || expected == 0.0f) {
+                ASSERT_EQ(out[i], expected) << in[i] << " wide " << wide;
+                continue;
+            }
+            const long long d = UlpDistance(out[i], expected);
+            if (d > worst) {
+                worst = d;
+                worstAt = in[i];
+            }
+        }
+        EXPECT_LE(worst, 2) << "at " << worstAt << " wide " << wide;
+        // Exact where the tone map needs it most: black stays black.
+        const float zero = 0.0f;
+        float one = 0.0f;
+        ToneMapExponential(&zero, &one, 1);
+        EXPECT_EQ(one, 1.0f);
+    }
+    CpuKernelTarget::SetWideAllowed(true);
+}

@@ -177,8 +177,10 @@ inline void ToneMapBytes(const float InvExposure, const float X, const float Y, 
     XyzToRgb(X, Y, Z, rgb[0], rgb[1], rgb[2]);
     int bytes[3];
     for (int i = 0; i < 3; ++i) {
-        const float t = std::min(1.0f - ExpFloat(-rgb[i] * InvExposure), 1.0f);
-        bytes[i] = ByteValue(t);
+        // ByteValue of min(1 - e^-x, 1): as e^-x >= 0, neither clamp at 1 changes a value
+        // (NaN stays NaN and gives 0), so only the one below 0 is made.
+        const float t = 1.0f - ExpFloat(-rgb[i] * InvExposure);
+        bytes[i] = int((t >= 0.0f ? t : 0.0f) * 255.0f);
     }
     R = bytes[0];
     G = bytes[1];
@@ -262,12 +264,13 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
     if (__builtin_expect(xe <= x0 || ye <= y0, 0))
         return true; // the block lies beside the film
     const int n = xe - x0;
-    // Horizontally blurred rows ya .. yb of the block's columns.
+    // Horizontally blurred rows ya .. yb of the block's columns, four floats a pixel as in
+    // the buffers (plain floats: nothing to construct for each block).
     const int ya = std::max(0, y0 - 1), yb = std::min(H - 1, ye);
-    CColorXyza rows[18][32];
+    alignas(32) float rows[18][4 * 32];
     const int ia = std::max(x0, 1), ib = std::min(xe, W - 1); // interior columns [ia, ib)
     for (int y = ya; y <= yb; ++y) {
-        float* out = reinterpret_cast<float*>(rows[y - ya]);
+        float* out = rows[y - ya];
         const float* in = reinterpret_cast<const float*>(v->FrameEstimateXyza.GetPtr(0, y));
         for (int j = 4 * ia; j < 4 * ib; ++j) {
             float sum = 0.0f;
@@ -278,20 +281,21 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
         }
         for (int x = x0; x < xe; ++x)
             if (x < ia || x >= ib) {
-                CColorXyza& o = rows[y - ya][x - x0];
-                BlurPixel(c, x, y, 1, [&](int p) { return v->FrameEstimateXyza.GetPtr(p, y); }, o.X, o.Y, o.Z);
+                float* o = out + 4 * (x - x0);
+                BlurPixel(c, x, y, 1, [&](int p) { return v->FrameEstimateXyza.GetPtr(p, y); }, o[0], o[1], o[2]);
+                o[3] = 0.0f;
             }
     }
     const float frames = float(std::max(1, int(c.gNoIterations)));
     const bool copy = !DenoiseFilters(c);
     const float invExposure = c.gInvExposure;
-    CColorXyza blurred[32];
+    alignas(32) float blurred[4 * 32];
     for (int y = y0; y < ye; ++y) {
         if (y >= 1 && y <= H - 2) {
-            const float* r0 = reinterpret_cast<const float*>(rows[y - 1 - ya]);
-            const float* r1 = reinterpret_cast<const float*>(rows[y - ya]);
-            const float* r2 = reinterpret_cast<const float*>(rows[y + 1 - ya]);
-            float* out = reinterpret_cast<float*>(blurred);
+            const float* r0 = rows[y - 1 - ya];
+            const float* r1 = rows[y - ya];
+            const float* r2 = rows[y + 1 - ya];
+            float* out = blurred;
             for (int j = 0; j < 4 * n; ++j) {
                 float sum = 0.0f;
                 sum += w1 * r0[j];
@@ -300,9 +304,18 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
                 out[j] = sum / sw3;
             }
         } else {
+            // Each tap is read before the next one is asked for.
+            CColorXyza tap;
             for (int i = 0; i < n; ++i) {
-                CColorXyza& o = blurred[i];
-                BlurPixel(c, x0 + i, y, 0, [&](int p) { return &rows[p - ya][i]; }, o.X, o.Y, o.Z);
+                float* o = blurred + 4 * i;
+                BlurPixel(c, x0 + i, y, 0,
+                          [&](int p) {
+                              const float* t = rows[p - ya] + 4 * i;
+                              tap = CColorXyza(t[0], t[1], t[2]);
+                              return &tap;
+                          },
+                          o[0], o[1], o[2]);
+                o[3] = 0.0f;
             }
         }
         // The running estimate as four floats a pixel (the fourth one kept as it is), also
@@ -311,24 +324,38 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
         // alias nothing, and the row of means has room after its last pixel, so reading
         // it in groups of four needs no scalar tail.
         float* running = reinterpret_cast<float*>(v->RunningEstimateXyza.GetPtr(x0, y));
-        const float* frame = reinterpret_cast<const float*>(blurred);
+        const float* frame = blurred;
         alignas(32) float mean[4 * 32 + 8];
         for (int j = 0; j < 4 * n; ++j) {
             const float m = Estimated(frames, frame[j], running[j]);
             running[j] = (j & 3) == 3 ? running[j] : m;
             mean[j] = m;
         }
-        int red[32], green[32], blue[32];
-        for (int i = 0; i < n; ++i)
-            ToneMapBytes(invExposure, mean[4 * i], mean[4 * i + 1], mean[4 * i + 2], red[i], green[i], blue[i]);
-        CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
-        for (int i = 0; i < n; ++i)
-            tone[i] = CColorRgbaLdr((unsigned char)red[i], (unsigned char)green[i], (unsigned char)blue[i], 0);
-        if (copy) {
-            CColorRgbLdr* display = v->DisplayEstimateRgbLdr.GetPtr(x0, y);
-            for (int i = 0; i < n; ++i)
-                display[i] = CColorRgbLdr((unsigned char)red[i], (unsigned char)green[i], (unsigned char)blue[i]);
+        // The bytes of each pixel packed into one int (red in the low byte), as they lie
+        // in memory on little-endian processors.
+        unsigned packed[32];
+        for (int i = 0; i < n; ++i) {
+            int r, g, b;
+            ToneMapBytes(invExposure, mean[4 * i], mean[4 * i + 1], mean[4 * i + 2], r, g, b);
+            packed[i] = unsigned(r) | unsigned(g) << 8 | unsigned(b) << 16;
         }
+        CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
+        CColorRgbLdr* display = copy ? v->DisplayEstimateRgbLdr.GetPtr(x0, y) : nullptr;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        static_assert(sizeof(CColorRgbaLdr) == 4 && sizeof(CColorRgbLdr) == 3, "packed pixels");
+        std::memcpy(static_cast<void*>(tone), packed, size_t(n) * 4);
+        if (display)
+            for (int i = 0; i < n; ++i)
+                std::memcpy(static_cast<void*>(display + i), packed + i, 3);
+#else
+        for (int i = 0; i < n; ++i) {
+            const unsigned char r = (unsigned char)packed[i], g = (unsigned char)(packed[i] >> 8),
+                                b = (unsigned char)(packed[i] >> 16);
+            tone[i] = CColorRgbaLdr(r, g, b, 0);
+            if (display)
+                display[i] = CColorRgbLdr(r, g, b);
+        }
+#endif
     }
     return true;
 }
@@ -553,6 +580,18 @@ IMAGE_KERNEL_BUILDS(ToneMap)
 IMAGE_KERNEL_BUILDS(Denoise)
 IMAGE_KERNEL_BUILDS(BlurEstimateToneMap)
 #undef IMAGE_KERNEL_BUILDS
+
+CPU_KERNEL_WIDE void ToneMapExponentialWide(const float* In, float* Out, const int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        Out[i] = ExpFloat(In[i]);
+}
+
+CPU_KERNEL_BASE void ToneMapExponentialBase(const float* In, float* Out, const int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        Out[i] = ExpFloat(In[i]);
+}
 } // namespace
 
 void KrnlBlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
@@ -583,6 +622,11 @@ void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 void KrnlBlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
     (CpuKernelTarget::Wide() ? BlurEstimateToneMapWide : BlurEstimateToneMapBase)(BlockIdx, BlockDim, pView);
+}
+
+void ToneMapExponential(const float* In, float* Out, const int Count)
+{
+    (CpuKernelTarget::Wide() ? ToneMapExponentialWide : ToneMapExponentialBase)(In, Out, Count);
 }
 
 bool DenoiseFilters()

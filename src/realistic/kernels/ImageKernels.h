@@ -21,5 +21,8 @@ void KrnlBlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaVi
 // Whether the noise reduction filters for the uploaded constants (otherwise it only
 // copies the tone-mapped estimate, which the fused pass has done already).
 bool DenoiseFilters();
+// e^x of the Count values at In into Out, with the exponential of the tone map in the build
+// the kernels run (as the tone map evaluates it, vectorised): for comparisons with expf.
+void ToneMapExponential(const float* In, float* Out, int Count);
 // Present for completeness; does nothing and is never launched.
 void KrnlSpecularBloom(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView);
