@@ -146,7 +146,7 @@ inline float FloatFromBits(const int B)
 // exact), e^r from a polynomial of degree 7, and the product times 2^k applied as two
 // powers of two that are both normal floats: results down in the subnormal range are
 // rounded once. Within 2 units in the last place of expf everywhere; 1 for 0, +inf above
-// 88.72 and for +inf, 0 far below -87 and for -inf, NaN for NaN.
+// 88.72 and for +inf, 0 below -103.97 and for -inf, NaN for NaN.
 inline float ExpFloat(const float A)
 {
     // Beyond these bounds the result is +inf or 0 already; inside them 2^k stays in reach.
