@@ -219,8 +219,9 @@ TEST(ImageKernelsDenoiseTest, FollowsTheWeightFormulaOnAnyImage)
 
 TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
 {
-    // A film that is no whole number of blocks, noisy samples (some huge, some negative)
-    // and a running estimate part-way: the fused pass leaves the same running estimate,
+    // A film that is no whole number of blocks, noisy samples (some huge, some negative, a
+    // few infinite or not a number) and a running estimate part-way: the fused pass leaves
+    // the same running estimate (NaN where the other has NaN),
     // tone-mapped image and (when the noise reduction only copies) display as blur H, blur
     // V, estimate, tone map and noise reduction in turn, in both builds of the kernels.
     Scene.Camera.Film.Resolution = CResolution2D(37, 21);
@@ -235,6 +236,10 @@ TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
     for (int i = 0; i < w * h; ++i) {
         const float big = i % 97 == 0 ? 1.0e6f : 1.0f;
         frame.push_back(CColorXyza(uniform() * big, uniform() * 2.0f - 0.2f, uniform()));
+        if (i % 101 == 50)
+            frame.back().Z = std::numeric_limits<float>::infinity();
+        if (i % 211 == 100)
+            frame.back().Y = std::numeric_limits<float>::quiet_NaN();
         running.push_back(CColorXyza(uniform(), uniform(), uniform()));
     }
     const auto run = [&](void (*pKernel)(const dim3&, const dim3&, CCudaView*), const dim3& Block) {
@@ -284,8 +289,11 @@ TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
         for (const bool filter : { false, true }) {
             const Result separate = render(false, filter), fused = render(true, filter);
             for (size_t i = 0; i < separate.Running.size(); ++i) {
-                ASSERT_EQ(0, std::memcmp(&separate.Running[i], &fused.Running[i], 3 * sizeof(float)))
-                    << i << " wide " << wide;
+                for (int k = 0; k < 3; ++k) {
+                    const float a = separate.Running[i][k], b = fused.Running[i][k];
+                    ASSERT_TRUE(std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0)
+                        << i << " wide " << wide;
+                }
                 ASSERT_EQ(0, std::memcmp(&separate.Tone[i], &fused.Tone[i], sizeof(CColorRgbaLdr))) << i;
                 ASSERT_EQ(0, std::memcmp(&separate.Display[i], &fused.Display[i], sizeof(CColorRgbLdr))) << i;
             }

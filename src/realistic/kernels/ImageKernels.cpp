@@ -187,6 +187,18 @@ inline void ToneMapBytes(const float InvExposure, const float X, const float Y, 
     B = bytes[2];
 }
 
+// The bytes R, G, B and 0 of a tone-mapped pixel (CColorRgbaLdr) as one int whose bytes lie
+// in memory in that order.
+inline unsigned PackedRgba(const unsigned R, const unsigned G, const unsigned B)
+{
+    static_assert(sizeof(CColorRgbaLdr) == 4 && sizeof(CColorRgbLdr) == 3, "bytes of the 8-bit pixels");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return R << 24 | G << 16 | B << 8;
+#else
+    return R | G << 8 | B << 16;
+#endif
+}
+
 // Tone map of one running-estimate pixel (null: black) into O.
 inline void ToneMapPixel(const CConstantBank& c, const CColorXyza* R, CColorRgbaLdr& O)
 {
@@ -279,7 +291,8 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
             sum += w1 * in[j + 4];
             out[j - 4 * x0] = sum / sw3;
         }
-        for (int x = x0; x < xe; ++x)
+        // The film's first and last columns, where they lie in the block.
+        for (const int x : { x0, xe - 1 })
             if (x < ia || x >= ib) {
                 float* o = out + 4 * (x - x0);
                 BlurPixel(c, x, y, 1, [&](int p) { return v->FrameEstimateXyza.GetPtr(p, y); }, o[0], o[1], o[2]);
@@ -331,31 +344,25 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
             running[j] = (j & 3) == 3 ? running[j] : m;
             mean[j] = m;
         }
-        // The bytes of each pixel packed into one int (red in the low byte), as they lie
-        // in memory on little-endian processors.
-        unsigned packed[32];
+        // The four bytes of each tone-mapped pixel as one int, in the order they lie in
+        // memory: copied as a whole row into the image, and three bytes of each into the
+        // display when the noise reduction only copies.
+        unsigned packed[32 + 1];
         for (int i = 0; i < n; ++i) {
             int r, g, b;
             ToneMapBytes(invExposure, mean[4 * i], mean[4 * i + 1], mean[4 * i + 2], r, g, b);
-            packed[i] = unsigned(r) | unsigned(g) << 8 | unsigned(b) << 16;
+            packed[i] = PackedRgba(unsigned(r), unsigned(g), unsigned(b));
         }
-        CColorRgbaLdr* tone = v->RunningEstimateRgbaLdr.GetPtr(x0, y);
-        CColorRgbLdr* display = copy ? v->DisplayEstimateRgbLdr.GetPtr(x0, y) : nullptr;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        static_assert(sizeof(CColorRgbaLdr) == 4 && sizeof(CColorRgbLdr) == 3, "packed pixels");
-        std::memcpy(static_cast<void*>(tone), packed, size_t(n) * 4);
-        if (display)
-            for (int i = 0; i < n; ++i)
-                std::memcpy(static_cast<void*>(display + i), packed + i, 3);
-#else
-        for (int i = 0; i < n; ++i) {
-            const unsigned char r = (unsigned char)packed[i], g = (unsigned char)(packed[i] >> 8),
-                                b = (unsigned char)(packed[i] >> 16);
-            tone[i] = CColorRgbaLdr(r, g, b, 0);
-            if (display)
-                display[i] = CColorRgbLdr(r, g, b);
+        std::memcpy(static_cast<void*>(v->RunningEstimateRgbaLdr.GetPtr(x0, y)), packed, size_t(n) * 4);
+        if (copy) {
+            const unsigned char* bytes = reinterpret_cast<const unsigned char*>(packed);
+            unsigned char* display = reinterpret_cast<unsigned char*>(v->DisplayEstimateRgbLdr.GetPtr(x0, y));
+            for (int i = 0; i < n; ++i) {
+                display[3 * i] = bytes[4 * i];
+                display[3 * i + 1] = bytes[4 * i + 1];
+                display[3 * i + 2] = bytes[4 * i + 2];
+            }
         }
-#endif
     }
     return true;
 }
