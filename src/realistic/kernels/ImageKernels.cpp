@@ -245,9 +245,9 @@ const int MaxFusedBlock = 128;
 // The fused pass for the usual case: a three-tap filter, a film of at least 3 x 3 pixels,
 // buffers that cover it and a block of at most 32 x 16 pixels. Interior rows and columns
 // are blurred as plain loops over the four floats of each pixel (the compiler vectorises
-// them; the fourth float is never used), with each pixel's arithmetic in the order of
-// BlurPixel; the image edges go through BlurPixel itself. False when the case does not
-// apply (nothing written).
+// them; the fourth float never becomes a result), with each pixel's arithmetic in the
+// order of BlurPixel; the image edges go through BlurPixel itself. False when the case
+// does not apply (nothing written).
 inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const int y0, const int bw, const int bh,
                                     CCudaView* v)
 {
@@ -346,7 +346,7 @@ inline bool FastBlurEstimateToneMap(const CConstantBank& c, const int x0, const 
         }
         // The four bytes of each tone-mapped pixel as one int, in the order they lie in
         // memory: copied as a whole row into the image, and three bytes of each into the
-        // display when the noise reduction only copies.
+        // display when the noise reduction only copies (one spare int, as for the means).
         unsigned packed[32 + 1];
         for (int i = 0; i < n; ++i) {
             int r, g, b;
