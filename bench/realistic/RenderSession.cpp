@@ -220,12 +220,25 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
         Qt::DirectConnection);
     const QMetaObject::Connection onEnd =
         QObject::connect(&gStatus, &CStatus::RenderEnd, &gStatus, [&] { ended = true; }, Qt::DirectConnection);
+    std::atomic<double> kernelMs{0.0}, imageMs{0.0};
+    const QMetaObject::Connection onStatistic = QObject::connect(
+        &gStatus, &CStatus::StatisticChanged, &gStatus,
+        [&](const QString& Group, const QString& Name, const QString& Value) {
+            if (Group != "Timings")
+                return;
+            if (Name == "Render Image")
+                kernelMs = Value.toDouble();
+            else if (Name == "Blur Estimate")
+                imageMs = Value.toDouble();
+        },
+        Qt::DirectConnection);
 
     thread->start();
     thread->wait();
     QObject::disconnect(onBegin);
     QObject::disconnect(onFrame);
     QObject::disconnect(onEnd);
+    QObject::disconnect(onStatistic);
     QCoreApplication::processEvents();
 
     result.Iterations = frames;
@@ -241,6 +254,8 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
     result.MsPerIteration = ms;
     result.IterationsPerSecond = ms > 0.0 ? 1000.0 / ms : 0.0;
     result.CpuMsPerIteration = frames > 1 ? (cpuLast - cpuFirst) / (frames - 1) : 0.0;
+    result.SingleScatteringMs = kernelMs;
+    result.ImagePassMs = imageMs;
     StopRenderThread();
     return result;
 }

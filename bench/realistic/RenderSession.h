@@ -26,6 +26,10 @@ public:
         // Processor time of the whole process per iteration (all threads; on a busy
         // machine it stays what the work costs while the wall-clock time grows).
         double CpuMsPerIteration = 0.0;
+        // The render thread's own running means at the last frame: the single-scattering
+        // kernel and the image pass (blur, estimate, tone map).
+        double SingleScatteringMs = 0.0;
+        double ImagePassMs = 0.0;
     };
 
     // A DICOM folder read into memory; null (with Error set) when the folder holds no

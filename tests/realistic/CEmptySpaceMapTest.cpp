@@ -1,5 +1,6 @@
 #include "CEmptySpaceMap.h"
 #include "CpuDeviceRuntime.h"
+#include "RayMarching.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,8 @@
 
 namespace
 {
-const int B = CEmptySpaceMap::BrickSize;
+// Bone comes in cubes of 8 voxels a side.
+const int B = 8;
 
 // A volume of whole bricks, air (-1000) except in a few bricks of bone (4000), and an
 // opacity table that is 0 below normalised intensity 0.3 and 1 above.
@@ -42,111 +44,169 @@ struct BrickVolume
     CConstantBank Constants;
 };
 
-// Distance of every brick to the nearest full one, by brute force.
-std::vector<int> BruteDistances(const CEmptySpaceMap& m)
+// Distance of every cell to the nearest one that is not empty, by brute force, from the
+// cells' own emptiness (a cell is empty when the fetches of its corners see no material).
+std::vector<int> BruteDistances(const CEmptySpaceMap& m, const std::vector<bool>& Empty)
 {
-    const int nx = m.Bricks[0], ny = m.Bricks[1], nz = m.Bricks[2];
+    const int nx = m.Cells[0], ny = m.Cells[1], nz = m.Cells[2];
     std::vector<int> d(size_t(nx) * ny * nz, CEmptySpaceMap::MaxDistance);
+    std::vector<int> full;
     for (int z = 0; z < nz; ++z)
         for (int y = 0; y < ny; ++y)
             for (int x = 0; x < nx; ++x)
-                for (int cz = 0; cz < nz; ++cz)
-                    for (int cy = 0; cy < ny; ++cy)
-                        for (int cx = 0; cx < nx; ++cx)
-                            if (!m.EmptyBrick[size_t(cx) + size_t(nx) * (size_t(cy) + size_t(ny) * cz)]) {
-                                const int r = std::max(std::abs(x - cx), std::max(std::abs(y - cy), std::abs(z - cz)));
-                                int& v = d[size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z)];
-                                v = std::min(v, r);
-                            }
+                if (!Empty[size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z)])
+                    full.insert(full.end(), { x, y, z });
+    for (int z = 0; z < nz; ++z)
+        for (int y = 0; y < ny; ++y)
+            for (int x = 0; x < nx; ++x)
+                for (size_t i = 0; i < full.size(); i += 3) {
+                    const int r = std::max(std::abs(x - full[i]), std::max(std::abs(y - full[i + 1]), std::abs(z - full[i + 2])));
+                    int& v = d[size_t(x) + size_t(nx) * (size_t(y) + size_t(ny) * z)];
+                    v = std::min(v, r);
+                }
     return d;
+}
+
+// The map's distances, cell by cell (x fastest, then y, then z).
+std::vector<int> Distances(const CEmptySpaceMap& m)
+{
+    std::vector<int> d;
+    for (int z = 0; z < m.Cells[2]; ++z)
+        for (int y = 0; y < m.Cells[1]; ++y)
+            for (int x = 0; x < m.Cells[0]; ++x)
+                d.push_back(m.DistanceOfCell(x, y, z));
+    return d;
+}
+
+// How many of the voxels a fetch with lower corner (x, y, z) blends (clamped at the edges)
+// are bone.
+int BoneVoxels(const BrickVolume& v, int x, int y, int z)
+{
+    const auto clamp = [](int i, int n) { return std::max(0, std::min(n - 1, i)); };
+    int bone = 0;
+    for (int k = 0; k < 8; ++k)
+        bone += v.Voxels[size_t(clamp(x + (k & 1), v.Nx)) +
+                         size_t(v.Nx) * (size_t(clamp(y + (k >> 1 & 1), v.Ny)) + size_t(v.Ny) * size_t(clamp(z + (k >> 2), v.Nz)))] ==
+                4000;
+    return bone;
+}
+
+bool SeesBone(const BrickVolume& v, int x, int y, int z)
+{
+    return BoneVoxels(v, x, y, z) > 0;
+}
+
+// The emptiness of every cell: none of the fetches whose corner it holds sees bone (or,
+// with Mixed, blends bone and air: only values between the two have opacity).
+std::vector<bool> CellEmptiness(const CEmptySpaceMap& m, const BrickVolume& v, bool Mixed = false)
+{
+    std::vector<bool> empty(size_t(m.Cells[0]) * m.Cells[1] * m.Cells[2], true);
+    for (int z = -1; z <= v.Nz; ++z)
+        for (int y = -1; y <= v.Ny; ++y)
+            for (int x = -1; x <= v.Nx; ++x)
+                if (Mixed ? BoneVoxels(v, x, y, z) % 8 != 0 : SeesBone(v, x, y, z))
+                    empty[size_t(m.CellOf(x, 0)) + size_t(m.Cells[0]) * (size_t(m.CellOf(y, 1)) + size_t(m.Cells[1]) * m.CellOf(z, 2))] =
+                        false;
+    return empty;
 }
 } // namespace
 
-TEST(CEmptySpaceMapTest, DistancesCountBricksToTheNearestFullOne)
+TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
 {
-    // Bone in two bricks of a 9 x 7 x 5 grid, one at a corner, one inside.
-    BrickVolume v(9, 7, 5, { 0, 0, 0, 6, 3, 2 });
+    // Bone in two bricks of a 3 x 2 x 2 brick grid (12 x 8 x 8 cells), one at a corner,
+    // one inside, and a single voxel at an odd position.
+    BrickVolume v(3, 2, 2, { 0, 0, 0, 2, 1, 1 });
+    v.Voxels[size_t(13) + size_t(v.Nx) * (size_t(3) + size_t(v.Ny) * 9)] = 4000;
     CEmptySpaceMap map;
     map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
     map.Classify(v.Opacity, v.Constants);
     ASSERT_TRUE(map.Classified);
-    // A bone brick and the bricks next to it (which blend its voxels) are full.
-    EXPECT_EQ(map.EmptyBrick[0], 0);
-    EXPECT_EQ(map.EmptyBrick[1], 0);
-    EXPECT_EQ(map.EmptyBrick[3], 1);
-    const std::vector<int> expected = BruteDistances(map);
-    ASSERT_EQ(map.Distance.size(), expected.size());
+    ASSERT_EQ(map.Cells[0], 12);
+    const std::vector<bool> empty = CellEmptiness(map, v);
+    const std::vector<int> expected = BruteDistances(map, empty);
+    const std::vector<int> measured = Distances(map);
+    ASSERT_EQ(measured.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(int(map.Distance[i]), expected[i]) << i;
-    EXPECT_EQ(int(map.Distance[8 + 9 * 6]), 2); // corner (8, 6, 0): 2 bricks from the full (5..7, 2..4, 1..3)
+        ASSERT_EQ(measured[i], expected[i]) << i;
+    EXPECT_EQ(map.DistanceAt(0, 0, 0), 0);
+    EXPECT_GE(*std::max_element(map.Distance.begin(), map.Distance.end()), 3);
 
     // A new table is classified again; the same table again changes nothing.
     std::fill(v.Table.begin(), v.Table.end(), 0.0f);
     map.Classify(v.Opacity, v.Constants);
-    EXPECT_TRUE(std::all_of(map.EmptyBrick.begin(), map.EmptyBrick.end(), [](unsigned char e) { return e == 1; }));
     EXPECT_TRUE(std::all_of(map.Distance.begin(), map.Distance.end(),
                             [](unsigned char d) { return d == CEmptySpaceMap::MaxDistance; }));
-    v.Table[40] = 0.5f; // an intensity between air and bone
+    v.Table[40] = 0.5f; // an intensity between air and bone: all bone is clear now
     map.Classify(v.Opacity, v.Constants);
-    EXPECT_EQ(map.EmptyBrick[0], 0);
-    EXPECT_EQ(BruteDistances(map), std::vector<int>(map.Distance.begin(), map.Distance.end()));
+    EXPECT_GT(map.DistanceAt(0, 0, 0), 0);
+    EXPECT_EQ(map.DistanceAt(6, 0, 0), 0);
+    EXPECT_EQ(BruteDistances(map, CellEmptiness(map, v, true)), Distances(map));
 }
 
-TEST(CEmptySpaceMapTest, WalkerNeverSkipsASampleOfAFullBrick)
+TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
 {
-    // Rays in many directions through a grid with scattered bone: wherever the walker
-    // reports an empty stretch, every point of it lies in an empty brick.
+    // Rays in many directions (and from far away, as shadow rays from the sky) through a
+    // grid with scattered bone: every sample a march passes lies in an empty cell.
     BrickVolume v(10, 9, 8, { 2, 2, 2, 7, 6, 1, 4, 7, 6, 9, 0, 7 });
+    v.Voxels[size_t(41) + size_t(v.Nx) * (size_t(33) + size_t(v.Ny) * 20)] = 4000;
     CEmptySpaceMap map;
     map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
     map.Classify(v.Opacity, v.Constants);
     CConstantBank c = v.Constants;
-    // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1 / (10 B).
+    // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1 / 80.
     c.gInvAaBbMax = Vec3f(1.0f, 1.0f / 0.9f, 1.0f / 0.8f);
-    const float scale = float(v.Nx);
-    const auto brickEmpty = [&](const Vec3f& p) {
-        int b[3];
-        for (int i = 0; i < 3; ++i)
-            b[i] = std::max(0, std::min(map.Bricks[i] - 1, int(std::floor((p[i] * scale - 0.5f) / float(B)))));
-        return map.EmptyBrick[size_t(b[0]) + size_t(map.Bricks[0]) * (size_t(b[1]) + size_t(map.Bricks[1]) * b[2])] != 0;
-    };
+    CpuTexture texture{ 3, cudaCreateChannelDesc<short>(), cudaReadModeNormalizedFloat };
+    texture.normalized = 1;
+    texture.filterMode = cudaFilterModeLinear;
+    texture.Data = reinterpret_cast<const unsigned char*>(v.Voxels.data());
+    texture.Width = v.Nx;
+    texture.Height = v.Ny;
+    texture.Depth = v.Nz;
+    texture.RowPitch = size_t(v.Nx) * sizeof(short);
+    texture.SlicePitch = texture.RowPitch * size_t(v.Ny);
+    const RayMarching::CVolumeFetch fetch(texture, c.gInvAaBbMax);
     unsigned state = 7;
     const auto uniform = [&] {
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    int skipped = 0;
-    for (int ray = 0; ray < 300; ++ray) {
-        const Vec3f O(uniform() * 1.4f - 0.2f, uniform() * 1.3f - 0.2f, -0.3f);
+    long long passed = 0;
+    for (int ray = 0; ray < 600; ++ray) {
         Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
         D.Normalize();
-        const CEmptySpaceMap::CRayWalker walker(map, c, O, D);
-        float t = 0.0f;
-        while (t < 3.0f) {
-            float exitT;
-            const Vec3f p = O + D * t;
-            if (walker.Empty(p, exitT)) {
-                // Just past an early exit (the sample still in the margin before the
-                // boundary) the stretch may be empty: the sample itself is skipped.
-                ASSERT_TRUE(brickEmpty(p)) << ray << " at " << t;
-                for (float u = t; u < exitT && u < 3.0f; u += 0.002f) {
-                    ASSERT_TRUE(brickEmpty(O + D * u)) << ray << " at " << u << " of [" << t << ", " << exitT << ")";
-                    ++skipped;
-                }
-                t = std::max(t, exitT) + 0.001f;
-            } else {
-                t += 0.004f;
+        const bool far = ray % 3 == 0;
+        const float back = far ? 900.0f + 300.0f * uniform() : 0.3f;
+        const Vec3f O = Vec3f(uniform() * 1.2f - 0.1f, uniform() * 1.1f - 0.1f, 0.4f) - D * back;
+        const float step = (0.3f + uniform() * 3.0f) / 80.0f;
+        const float t0 = back - 0.6f + step * uniform(), end = back + 1.5f;
+        const RayMarching::CEmptyStretch stretch(map, c, O, D, end, step);
+        for (int k = 0; k < RayMarching::MaxSamples && RayMarching::SampleT(t0, k, step) <= end;) {
+            RayMarching::CVolumeFetch::CCell cell;
+            ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
+            const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+            if (distance == 0) {
+                ++k;
+                continue;
             }
+            const int next = stretch.Next(k, cell, distance);
+            ASSERT_GT(next, k);
+            for (int j = k; j < next && RayMarching::SampleT(t0, j, step) <= end; ++j, ++passed) {
+                RayMarching::CVolumeFetch::CCell inside;
+                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
+                ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
+                    << ray << " sample " << j << " passed from " << k << " to " << next;
+            }
+            k = next;
         }
     }
-    EXPECT_GT(skipped, 1000);
+    EXPECT_GT(passed, 10000);
 }
 
-TEST(CEmptySpaceMapTest, CellsAnswerForSamplesInsideFullBricks)
+TEST(CEmptySpaceMapTest, CellsAnswerForSingleSamples)
 {
-    // Single bone voxels in a 3 x 2 x 2 brick grid of air (one at the volume's edge): their
-    // bricks are full, but a fetch counts as empty exactly when none of the voxels it
-    // blends (clamped at the edges) is bone, up to the cells' conservative size.
+    // Single bone voxels in air (one at the volume's edge): a fetch counts as empty exactly
+    // when none of the voxels it blends (clamped at the edges) is bone, up to the cells'
+    // conservative size.
     BrickVolume v(3, 2, 2, {});
     const auto at = [&](int x, int y, int z) -> short& {
         return v.Voxels[size_t(x) + size_t(v.Nx) * (size_t(y) + size_t(v.Ny) * size_t(z))];
@@ -157,16 +217,11 @@ TEST(CEmptySpaceMapTest, CellsAnswerForSamplesInsideFullBricks)
     map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
     map.Classify(v.Opacity, v.Constants);
     ASSERT_TRUE(map.Classified);
-    EXPECT_EQ(map.EmptyBrick[0], 0);
     int empty = 0, full = 0;
     for (int z = -2; z <= v.Nz + 1; ++z)
         for (int y = -2; y <= v.Ny + 1; ++y)
             for (int x = -2; x <= v.Nx + 1; ++x) {
-                bool bone = false;
-                for (int k = 0; k < 8; ++k) {
-                    const auto clamp = [](int i, int n) { return std::max(0, std::min(n - 1, i)); };
-                    bone |= at(clamp(x + (k & 1), v.Nx), clamp(y + (k >> 1 & 1), v.Ny), clamp(z + (k >> 2), v.Nz)) == 4000;
-                }
+                const bool bone = SeesBone(v, x, y, z);
                 const bool cellEmpty = map.CellEmpty(x, y, z);
                 if (bone)
                     ASSERT_FALSE(cellEmpty) << x << " " << y << " " << z;

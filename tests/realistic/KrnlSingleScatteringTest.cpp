@@ -34,6 +34,16 @@ std::function<short(int, int, int)> Ball(int n, float Radius = 0.25f)
     };
 }
 
+// A ball whose radius changes by a few voxels from voxel to voxel, of uneven material.
+std::function<short(int, int, int)> RoughBall(int n)
+{
+    return [n](int x, int y, int z) {
+        const float c = 0.5f * float(n - 1), dx = x - c, dy = y - c, dz = z - c;
+        const float rr = 0.3f * float(n) + float((x * 7 + y * 13 + z * 5) % 5) - 2.0f;
+        return dx * dx + dy * dy + dz * dz < rr * rr ? short(1500 + 60 * ((x + y) % 4)) : short(-1000);
+    };
+}
+
 // An opacity ramp that is 0 for air and 1 for the ball's material.
 void BallTransferFunction(CScene& s)
 {
@@ -236,8 +246,8 @@ TEST(KrnlSingleScatteringTest, ReproducibleWhateverTheThreadCount)
 
 TEST(KrnlSingleScatteringTest, EmptySpaceSkippingLeavesTheImageUnchanged)
 {
-    // 32 voxels: a few bricks, skipped one at a time; 64 voxels around a smaller ball:
-    // corners several bricks away from it, skipped in one step.
+    // 32 voxels: empty cells close to the ball; 64 voxels around a smaller ball: corners
+    // many cells away from it, passed in one step.
     for (const int n : { 32, 64 }) {
         std::vector<CColorXyza> withMap, withoutMap;
         unsigned seedWith = 0, seedWithout = 0;
@@ -250,17 +260,14 @@ TEST(KrnlSingleScatteringTest, EmptySpaceSkippingLeavesTheImageUnchanged)
             if (skip) {
                 gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
                 ASSERT_TRUE(gEmptySpaceMap.Usable(gTexDensity));
-                size_t empty = 0;
-                for (unsigned char e : gEmptySpaceMap.EmptyBrick)
-                    empty += e;
-                EXPECT_GT(empty, 0u); // the corners of the volume are air
-                if (n == 64)
-                    EXPECT_GE(*std::max_element(gEmptySpaceMap.Distance.begin(), gEmptySpaceMap.Distance.end()), 2);
+                // The corners of the volume are air.
+                EXPECT_GE(*std::max_element(gEmptySpaceMap.Distance.begin(), gEmptySpaceMap.Distance.end()),
+                          n == 64 ? 8 : 2);
             } else {
                 gEmptySpaceMap.Clear();
             }
-            r.SingleScattering();
-            r.SingleScattering();
+            r.SingleScattering(skip);
+            r.SingleScattering(skip);
             (skip ? withMap : withoutMap) = r.FrameEstimate();
             (skip ? seedWith : seedWithout) = *gCudaView.RandomSeeds2.GetPtr(20, 20);
         }
@@ -316,48 +323,139 @@ TEST(KrnlSingleScatteringTest, DegenerateStepsEndTheMarch)
     ExpectXyz(r.Sample(8, 8), CColorXyz(), "far camera");
 }
 
-TEST(KrnlSingleScatteringTest, StepsThroughEmptySpaceLandWhereSingleStepsWould)
+TEST(KrnlSingleScatteringTest, MarchesEndAlikeWithAndWithoutSkipping)
 {
-    // The march's jump through an empty stretch against the steps one at a time: starts
-    // near binade boundaries, steps that round half-way, far starts (shadow rays from the
-    // sky), stretches ended by the exit or by the end, tiny and degenerate steps.
-    const auto reference = [](float& t, float Step, float ExitT, float End) {
-        do {
-            const float next = t + Step;
-            if (!(next > t))
-                return false;
-            t = next;
-        } while (t < ExitT && t <= End);
-        return true;
-    };
-    unsigned state = 3;
+    // Primary-like rays from near the box and shadow-like rays from far away, with several
+    // step sizes and targets, through a ball with a rough surface: a march that passes the
+    // empty cells ends as the march that reads every sample, at the same bits.
+    const int n = 48;
+    TinyVolumeRender r(n, RoughBall(n));
+    BallTransferFunction(r.Scene);
+    r.Upload();
+    gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
+    ASSERT_TRUE(gEmptySpaceMap.Usable(gTexDensity));
+    const CEmptySpaceMap classified = gEmptySpaceMap;
+    const CConstantBank c = gConstantBank;
+    unsigned state = 11;
     const auto uniform = [&] {
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    const float steps[] = { 3.0f / 256.0f, 0.01f, 1.0f / 300.0f, 3.0f * 0.0078125f, 1.0e-7f, 0.0f, 0.37f };
-    int jumps = 0;
-    for (int i = 0; i < 20000; ++i) {
-        const float step = i % 5 == 0 ? steps[size_t(i / 5) % 7] : steps[0] * (0.25f + uniform() * 4.0f);
-        float t;
-        switch (i % 4) {
-        case 0: t = uniform() * 2.0f; break;
-        case 1: t = std::ldexp(1.0f, int(uniform() * 12.0f) - 4) - uniform() * 0.05f; break;
-        case 2: t = 1000.0f + uniform() * 2000.0f; break;
-        default: t = uniform() * 1.0e-3f; break;
+    int hits = 0, misses = 0;
+    for (int ray = 0; ray < 4000; ++ray) {
+        Vec3f D(uniform() - 0.5f, uniform() - 0.5f, uniform() - 0.5f);
+        D.Normalize();
+        const float back = ray % 2 ? 2.0f : 500.0f + 1000.0f * uniform();
+        const Vec3f O = Vec3f(0.2f + 0.6f * uniform(), 0.2f + 0.6f * uniform(), 0.2f + 0.6f * uniform()) - D * back;
+        float nearT, farT;
+        if (!RayMarching::IntersectBox(c, O, D, nearT, farT))
+            continue;
+        const float step = (0.5f + 3.0f * uniform()) / float(n);
+        const float t0 = std::max(nearT, 0.0f) + step * uniform();
+        const float S = (ray % 5 == 0 ? 20.0f : 1.0f) * -std::log(std::max(uniform(), 1e-6f)) / c.gDensityScale;
+        Vec3f pSkip(-1, -1, -1), pAll(-1, -1, -1);
+        gEmptySpaceMap = classified;
+        const bool skip = RayMarching::March(c, O, D, t0, farT, S, step, pSkip);
+        gEmptySpaceMap.Clear();
+        const bool all = RayMarching::March(c, O, D, t0, farT, S, step, pAll);
+        ASSERT_EQ(skip, all) << ray;
+        ASSERT_EQ(0, std::memcmp(&pSkip, &pAll, sizeof(Vec3f))) << ray;
+        (all ? hits : misses) += 1;
+        // The shadow test's shortcut never calls a lit segment occluded.
+        gEmptySpaceMap = classified;
+        if (RayMarching::SurelyOccludedNearEnd(c, O, D, t0, farT, S, step)) {
+            ASSERT_TRUE(all) << ray;
         }
-        const float exitT = t + uniform() * (i % 3 == 0 ? 50.0f : 2.0f) * step * 40.0f;
-        const float end = i % 7 == 0 ? t + uniform() * step * 30.0f : 1500000.0f;
-        float a = t, b = t;
-        const bool ra = reference(a, step, exitT, end);
-        const bool rb = RayMarching::StepThrough(b, step, exitT, end);
-        ASSERT_EQ(ra, rb) << i << " t " << t << " step " << step;
-        ASSERT_EQ(std::memcmp(&a, &b, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
-        // Jumping at once, without the single steps first, lands on the same float.
-        float c = t;
-        ASSERT_EQ(RayMarching::StepThrough(c, step, exitT, end, 1), ra) << i;
-        ASSERT_EQ(std::memcmp(&a, &c, sizeof(float)), 0) << i << " t " << t << " step " << step << " exit " << exitT;
-        jumps += a - t > 30.0f * step ? 1 : 0; // past the steps taken one at a time
     }
-    EXPECT_GT(jumps, 1000);
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
+}
+
+TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
+{
+    // Cameras near and far, straight and oblique, on a ball with a rough surface: no sample
+    // of any ray through a pixel (anywhere in it) before the pixel's start sees material,
+    // and the starts do pass most of the air in front of the ball.
+    const int n = 40;
+    TinyVolumeRender r(n, RoughBall(n), 24);
+    BallTransferFunction(r.Scene);
+    unsigned state = 5;
+    const auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / 16777216.0f;
+    };
+    const Vec3f froms[] = { Vec3f(0.5f, 0.5f, -2.0f), Vec3f(1.9f, -0.7f, 1.3f), Vec3f(0.5f, 0.55f, -40.0f),
+                            Vec3f(0.2f, 0.8f, 0.05f) };
+    int checked = 0, passedAir = 0;
+    for (const Vec3f& from : froms) {
+        r.Scene.Camera.From = from;
+        r.Scene.Camera.FieldOfView = from.z < -10.0f ? 2.0f : 40.0f;
+        r.Upload();
+        gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
+        const CConstantBank c = gConstantBank;
+        const RayMarching::CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const float start = RayMarching::PixelSafeStart(r.Scene.Camera, c, x, y);
+                for (int j = 0; j < 6; ++j) {
+                    // Corners and random points of the pixel.
+                    const Vec2f at = j < 4 ? Vec2f(float(x + (j & 1)), float(y + (j >> 1)))
+                                           : Vec2f(float(x) + uniform(), float(y) + uniform());
+                    Vec3f O, D;
+                    r.Scene.Camera.GenerateRay(at, Vec2f(0, 0), O, D);
+                    float nearT, farT;
+                    if (!RayMarching::IntersectBox(c, O, D, nearT, farT))
+                        continue;
+                    const float step = (0.3f + 2.0f * uniform()) / float(n);
+                    const float t0 = std::max(nearT, 0.0f) + step * uniform();
+                    bool material = false;
+                    for (int k = 0; RayMarching::SampleT(t0, k, step) <= farT; ++k) {
+                        const float t = RayMarching::SampleT(t0, k, step);
+                        RayMarching::CVolumeFetch::CCell cell;
+                        ASSERT_TRUE(density.Locate(O + D * t, cell));
+                        if (gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]) > 0)
+                            continue;
+                        ASSERT_GE(t, start) << "pixel " << x << " " << y << " from " << from.x << " " << from.y;
+                        if (!material)
+                            passedAir += start > t0 + 4.0f * step ? 1 : 0;
+                        material = true;
+                    }
+                    ++checked;
+                }
+            }
+    }
+    EXPECT_GT(checked, 4000);
+    EXPECT_GT(passedAir, 1000);
+}
+
+TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)
+{
+    // A kernel run after the camera or the opacity table changed gives what a run with an
+    // empty cache gives: nothing worked out for the old view is used for the new one.
+    const auto render = [](TinyVolumeRender& r, bool Cold) {
+        if (Cold)
+            gPixelStarts.Clear();
+        r.SingleScattering();
+        return r.FrameEstimate();
+    };
+    const auto same = [](const std::vector<CColorXyza>& a, const std::vector<CColorXyza>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CColorXyza)) == 0;
+    };
+    for (int change = 0; change < 2; ++change) {
+        std::vector<CColorXyza> warm, cold;
+        for (const bool isCold : { false, true }) {
+            TinyVolumeRender r(32, Ball(32), 24);
+            BallTransferFunction(r.Scene);
+            AddLights(r.Scene);
+            render(r, true);
+            if (change == 0) {
+                r.Scene.Camera.From = Vec3f(0.9f, 0.1f, -1.5f);
+            } else {
+                // Material now from a lower intensity on: the ball's rim becomes visible.
+                r.Scene.TransferFunctions.Opacity.Position[1] = 0.05f;
+            }
+            (isCold ? cold : warm) = render(r, isCold);
+        }
+        EXPECT_TRUE(same(warm, cold)) << change;
+    }
 }

@@ -4,12 +4,15 @@
 
 #include "CCudaView.h"
 #include "CConstantBank.h"
+#include "CEmptySpaceMap.h"
+#include "DeviceTextures.h"
 #include "CScene.h"
 #include "CTiming.h"
 #include "CpuDeviceRuntime.h"
 #include "CudaHost.h"
 #include "CudaUtilities.h"
 #include "KrnlSingleScattering.h"
+#include "PixelStarts.h"
 
 #include <functional>
 #include <vector>
@@ -73,12 +76,17 @@ public:
         BindRunningEstimateTexture(Scene.Camera.Film.Resolution);
     }
 
-    // The single-scattering kernel alone; the frame estimate holds its raw samples.
-    void SingleScattering()
+    // The single-scattering kernel alone, after the preparations the render loop makes (the
+    // empty-space map classified for the table, unless Classify is false); the frame
+    // estimate holds its raw samples.
+    void SingleScattering(bool Classify = true)
     {
         Upload();
+        if (Classify)
+            gEmptySpaceMap.Classify(gTexOpacity, gConstantBank);
         const int w = Scene.Camera.Film.GetWidth(), h = Scene.Camera.Film.GetHeight();
         const CScene* pScene = &Scene;
+        gPixelStarts.Prepare(Scene, gConstantBank);
         CpuLaunch(dim3(unsigned(w + 15) / 16, unsigned(h + 7) / 8), dim3(16, 8),
                   [&](const dim3& b, const dim3& d) { KrnlSingleScattering(b, d, pScene, &gCudaView); });
     }

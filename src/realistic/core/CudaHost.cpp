@@ -4,6 +4,7 @@
 #include "CCudaView.h"
 #include "CConstantBank.h"
 #include "CEmptySpaceMap.h"
+#include "PixelStarts.h"
 #include "CScene.h"
 #include "CTiming.h"
 #include "CpuDeviceRuntime.h"
@@ -287,6 +288,7 @@ void Render(CScene& Scene, CTiming& RenderImage, CTiming& BlurImage, CTiming& Po
 
     CCudaTimer timer1;
     const CScene* pDeviceScene = deviceScene.pScene;
+    gPixelStarts.Prepare(*pDeviceScene, gConstantBank);
     CpuLaunch(grid16, block16,
               [&](const dim3& b, const dim3& d) { KrnlSingleScattering(b, d, pDeviceScene, &gCudaView); });
     cudaThreadSynchronize();
@@ -327,6 +329,7 @@ CColorRgbLdr* GetDisplayEstimate()
 void ReleaseDensityVolume()
 {
     gEmptySpaceMap.Clear();
+    gPixelStarts.Clear();
     ReleaseArray(gpDensityArray, gTexDensity);
 }
 
@@ -369,5 +372,6 @@ void ForgetDeviceArrays()
                            &gTexDiffuse, &gTexSpecular, &gTexEmission, &gTexRunningEstimateRgba })
         cudaUnbindTexture(*t);
     gEmptySpaceMap.Clear();
+    gPixelStarts.Clear();
     gCudaView.Forget();
 }

@@ -8,18 +8,15 @@ CEmptySpaceMap gEmptySpaceMap;
 void CEmptySpaceMap::Clear()
 {
     Width = Height = Depth = 0;
-    Bricks[0] = Bricks[1] = Bricks[2] = 0;
-    MinValue.clear();
-    MaxValue.clear();
-    EmptyBrick.clear();
-    Distance.clear();
     Cells[0] = Cells[1] = Cells[2] = 0;
+    Blocks[0] = Blocks[1] = Blocks[2] = 0;
     CellMinValue.clear();
     CellMaxValue.clear();
-    EmptyCell.clear();
+    Distance.clear();
     Identity = nullptr;
     Classified = false;
     ClassifiedTable.clear();
+    ++Generation;
 }
 
 void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void* Data)
@@ -30,50 +27,6 @@ void CEmptySpaceMap::Build(const short* pVoxels, int W, int H, int D, const void
     Width = W;
     Height = H;
     Depth = D;
-    const int dims[3] = { W, H, D };
-    for (int i = 0; i < 3; ++i)
-        Bricks[i] = (dims[i] - 1) / BrickSize + 1;
-    const size_t n = size_t(Bricks[0]) * Bricks[1] * Bricks[2];
-    MinValue.assign(n, 32767);
-    MaxValue.assign(n, -32768);
-    EmptyBrick.assign(n, 0);
-    Distance.assign(n, 0);
-
-    // Brick b spans voxels [b * 8 - 1, b * 8 + 9] on each axis: the voxels that linear
-    // filtering blends for samples inside it, plus one voxel either side so that rounding in
-    // the sample's position can never reach a voxel the brick does not know.
-    auto bricksOf = [](int v, int count, int& first, int& last) {
-        first = count;
-        last = -1;
-        for (int b = v / BrickSize - 1; b <= v / BrickSize + 1; ++b)
-            if (b >= 0 && b < count && b * BrickSize - 1 <= v && v <= b * BrickSize + BrickSize + 1) {
-                first = std::min(first, b);
-                last = std::max(last, b);
-            }
-    };
-    for (int z = 0; z < D; ++z) {
-        int bz0, bz1;
-        bricksOf(z, Bricks[2], bz0, bz1);
-        for (int y = 0; y < H; ++y) {
-            int by0, by1;
-            bricksOf(y, Bricks[1], by0, by1);
-            const short* row = pVoxels + (size_t(z) * H + y) * W;
-            for (int bx = 0; bx < Bricks[0]; ++bx) {
-                const int x0 = std::max(0, bx * BrickSize - 1), x1 = std::min(W - 1, bx * BrickSize + BrickSize + 1);
-                short lo = row[x0], hi = row[x0];
-                for (int x = x0 + 1; x <= x1; ++x) {
-                    lo = std::min(lo, row[x]);
-                    hi = std::max(hi, row[x]);
-                }
-                for (int bz = bz0; bz <= bz1; ++bz)
-                    for (int by = by0; by <= by1; ++by) {
-                        const size_t i = size_t(bx) + size_t(Bricks[0]) * (size_t(by) + size_t(Bricks[1]) * bz);
-                        MinValue[i] = std::min(MinValue[i], lo);
-                        MaxValue[i] = std::max(MaxValue[i], hi);
-                    }
-            }
-        }
-    }
     MeasureCells(pVoxels);
     Identity = Data;
 }
@@ -140,14 +93,17 @@ void CEmptySpaceMap::MeasureCells(const short* pVoxels)
                 hi[i] = std::max(hi[i], hi2[size_t(z) * plane + i]);
             }
     }
-    EmptyCell.assign((plane * cz + 63) / 64, 0);
+    for (int i = 0; i < 3; ++i)
+        Blocks[i] = (Cells[i] + 3) / 4;
+    Distance.assign(size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]) * 64, 0);
 }
 
 void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
 {
-    if (MinValue.empty() || !Opacity.Data || Opacity.Width <= 0 || !Opacity.normalized) {
+    if (CellMinValue.empty() || !Opacity.Data || Opacity.Width <= 0 || !Opacity.normalized) {
         Classified = false;
         ClassifiedTable.clear();
+        ++Generation;
         return;
     }
     const float* table = reinterpret_cast<const float*>(Opacity.Data);
@@ -156,6 +112,7 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     if (!std::isfinite(scale) || !std::isfinite(c.gIntensityMin)) {
         Classified = false;
         ClassifiedTable.clear();
+        ++Generation;
         return;
     }
     // The render loop uploads the same table frame after frame: classify only on a change.
@@ -163,6 +120,7 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
         ClassifiedTable.size() == size_t(n) && std::equal(table, table + n, ClassifiedTable.begin()))
         return;
     Classified = false;
+    ++Generation;
     // Prefix counts of the non-zero entries answer "is any entry in [i, j] non-zero" at once.
     std::vector<int> nonZero(size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i)
@@ -186,13 +144,18 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
         const int e0 = std::min(a, a2), e1 = std::max(b, b2);
         return nonZero[size_t(e1) + 1] - nonZero[size_t(e0)] == 0;
     };
-    for (size_t b = 0; b < MinValue.size(); ++b)
-        EmptyBrick[b] = empty(MinValue[b], MaxValue[b]) ? 1 : 0;
-    std::fill(EmptyCell.begin(), EmptyCell.end(), 0);
+    std::vector<unsigned char> linear(CellMinValue.size());
     for (size_t i = 0; i < CellMinValue.size(); ++i)
-        if (empty(CellMinValue[i], CellMaxValue[i]))
-            EmptyCell[i >> 6] |= std::uint64_t(1) << (i & 63);
-    MeasureDistances();
+        linear[i] = empty(CellMinValue[i], CellMaxValue[i]) ? (unsigned char)MaxDistance : 0;
+    MeasureDistances(linear);
+    size_t i = 0;
+    for (int z = 0; z < Cells[2]; ++z)
+        for (int y = 0; y < Cells[1]; ++y) {
+            const size_t row = ((size_t(z >> 2) * size_t(Blocks[1]) + size_t(y >> 2)) * size_t(Blocks[0])) * 64 +
+                               size_t(((z & 3) << 4) | ((y & 3) << 2));
+            for (int x = 0; x < Cells[0]; ++x)
+                Distance[row + size_t(x >> 2) * 64 + size_t(x & 3)] = linear[i++];
+        }
     ClassifiedTable.assign(table, table + n);
     ClassifiedMin = c.gIntensityMin;
     ClassifiedInvRange = scale;
@@ -200,49 +163,52 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     Classified = true;
 }
 
-void CEmptySpaceMap::MeasureDistances()
+void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear) const
 {
-    // Chebyshev distance transform over the brick grid, one axis at a time: the distance
-    // along x to the nearest full brick of the row, then for y the smallest
-    // max(|y - y'|, distance of (x, y')), then the same for z. Distances stop at MaxDistance.
-    const int nx = Bricks[0], ny = Bricks[1], nz = Bricks[2];
-    const size_t n = size_t(nx) * ny * nz;
-    std::vector<int> d(n), e(n);
-    for (int z = 0; z < nz; ++z)
-        for (int y = 0; y < ny; ++y) {
-            int* row = &d[(size_t(z) * ny + y) * nx];
-            const unsigned char* empty = &EmptyBrick[(size_t(z) * ny + y) * nx];
-            int run = MaxDistance;
-            for (int x = 0; x < nx; ++x) {
-                run = empty[x] ? std::min(run + 1, MaxDistance) : 0;
-                row[x] = run;
-            }
-            run = MaxDistance;
-            for (int x = nx - 1; x >= 0; --x) {
-                run = empty[x] ? std::min(run + 1, MaxDistance) : 0;
-                row[x] = std::min(row[x], run);
-            }
-        }
-    // One pass along an axis with the given count and element stride, from In to Out.
-    const auto pass = [&](const std::vector<int>& In, std::vector<int>& Out, int Count, size_t Stride) {
-        for (size_t base = 0; base < n; ++base) {
-            // The pass runs over every line along the axis once: start at the line's first element.
-            if ((base / Stride) % size_t(Count) != 0)
-                continue;
-            for (int i = 0; i < Count; ++i) {
-                int best = In[base + size_t(i) * Stride];
-                for (int r = 1; r < best && (i - r >= 0 || i + r < Count); ++r) {
-                    if (i - r >= 0)
-                        best = std::min(best, std::max(r, In[base + size_t(i - r) * Stride]));
-                    if (i + r < Count)
-                        best = std::min(best, std::max(r, In[base + size_t(i + r) * Stride]));
+    // Chebyshev distance transform by two raster passes over the cell grid (empty cells
+    // start at MaxDistance, the others at 0). The forward pass takes one plus the smallest
+    // distance of the 13 neighbours met before a cell (the 9 of the plane below, the 3 of
+    // the row below, the one to the left), the backward pass the same in reverse order. A
+    // shortest chain of steps to any neighbour can be ordered so that the forward pass's
+    // steps come first, so the two passes give the exact distance (up to MaxDistance).
+    const int nx = Cells[0], ny = Cells[1], nz = Cells[2];
+    unsigned char* d = Linear.data();
+    const auto row = [&](int y, int z) { return d + (size_t(z) * size_t(ny) + size_t(y)) * size_t(nx); };
+    std::vector<unsigned char> m(static_cast<size_t>(nx));
+    const auto onePlus = [](int v) { return (unsigned char)(v < MaxDistance ? v + 1 : MaxDistance); };
+    for (const int dir : { 1, -1 }) {
+        const int z0 = dir > 0 ? 0 : nz - 1, y0 = dir > 0 ? 0 : ny - 1, x0 = dir > 0 ? 0 : nx - 1;
+        for (int z = z0; z >= 0 && z < nz; z += dir)
+            for (int y = y0; y >= 0 && y < ny; y += dir) {
+                // The smallest distance among the cell's earlier neighbours in other rows.
+                std::fill(m.begin(), m.end(), (unsigned char)MaxDistance);
+                const auto take = [&](int Y, int Z) {
+                    if (Y < 0 || Y >= ny || Z < 0 || Z >= nz)
+                        return;
+                    const unsigned char* r = row(Y, Z);
+                    for (int x = 0; x < nx; ++x) {
+                        unsigned char v = r[x];
+                        if (x > 0 && r[x - 1] < v)
+                            v = r[x - 1];
+                        if (x + 1 < nx && r[x + 1] < v)
+                            v = r[x + 1];
+                        if (v < m[size_t(x)])
+                            m[size_t(x)] = v;
+                    }
+                };
+                take(y - dir, z);
+                for (int dy = -1; dy <= 1; ++dy)
+                    take(y + dy, z - dir);
+                unsigned char* r = row(y, z);
+                for (int x = x0; x >= 0 && x < nx; x += dir) {
+                    if (r[x] == 0)
+                        continue;
+                    int v = std::min(int(r[x]), int(onePlus(m[size_t(x)])));
+                    const int before = x - dir;
+                    if (before >= 0 && before < nx)
+                        v = std::min(v, int(onePlus(r[before])));
+                    r[x] = (unsigned char)v;
                 }
-                Out[base + size_t(i) * Stride] = best;
             }
-        }
-    };
-    pass(d, e, ny, size_t(nx));
-    pass(e, d, nz, size_t(nx) * ny);
-    for (size_t i = 0; i < n; ++i)
-        Distance[i] = (unsigned char)std::min(d[i], MaxDistance);
+    }
 }

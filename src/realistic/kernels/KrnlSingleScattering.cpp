@@ -5,6 +5,7 @@
 #include "CScene.h"
 #include "CpuKernelTarget.h"
 #include "DirectLighting.h"
+#include "PixelStarts.h"
 #include "RayMarching.h"
 #include "realistic/core/CCudaView.h"
 
@@ -80,7 +81,8 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
             float nearT, farT;
             Vec3f Pe;
             if (RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe)) {
+                RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe,
+                                              gPixelStarts.At(scene, c, int(x), int(y)))) {
                 CColorXyz Ll;
                 float t;
                 // A light between the camera and the scattering point hides it.

@@ -1,8 +1,9 @@
 // Volume look-ups and the stochastic ray marches of the single-scattering kernel: the
 // normalised intensity, opacity and gradient at a scene point, the slab test against the
 // volume box, the primary free-flight march (SampleDistanceRM) and the shadow test
-// (FreePathRM). Marches step through bricks that the empty-space map marks empty with the
-// same additions a sampling march makes, so they end at the very same positions.
+// (FreePathRM). Marches pass the samples that lie in cells the empty-space map marks empty
+// without reading the volume; they take every other sample at the very position a march
+// that reads every sample would, so the result is the same.
 //
 // The volume and the opacity table are read through the fetchers below, the fast path of
 // the texture fetch for the state the host gives these textures (normalised coordinates,
@@ -18,12 +19,20 @@
 #include "DeviceTextures.h"
 #include "Vec3f.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace RayMarching
 {
+
+// Small vectors of the compiler's vector extension: the three axes of a position go
+// through the same arithmetic in one vector (the fourth lane is padding); each lane follows
+// the rules of the scalar operations, so the results are those of one axis at a time.
+typedef float V4f __attribute__((vector_size(16)));
+typedef int V4i __attribute__((vector_size(16)));
+typedef short V8s __attribute__((vector_size(16)));
+typedef float V8f __attribute__((vector_size(32)));
 
 // Linear fetch from a 3-D texture of signed 16-bit voxels, in stored units (the normalised
 // value times 32767).
@@ -36,59 +45,62 @@ public:
                t.Depth > 0 && t.Element.x == 16 && t.Element.f == cudaChannelFormatKindSigned &&
                t.RowPitch % sizeof(short) == 0 && t.SlicePitch % sizeof(short) == 0;
         Data = reinterpret_cast<const short*>(t.Data);
-        Size[0] = t.Width;
-        Size[1] = t.Height;
-        Size[2] = t.Depth;
-        Pitch[0] = 1;
-        Pitch[1] = ptrdiff_t(t.RowPitch / sizeof(short));
-        Pitch[2] = ptrdiff_t(t.SlicePitch / sizeof(short));
-        Inv[0] = InvBox.x;
-        Inv[1] = InvBox.y;
-        Inv[2] = InvBox.z;
+        Size = V4f{ float(t.Width), float(t.Height), float(t.Depth), 1.0f };
+        Last = V4i{ t.Width - 1, t.Height - 1, t.Depth - 1, 0 };
+        RowPitch = ptrdiff_t(t.RowPitch / sizeof(short));
+        SlicePitch = ptrdiff_t(t.SlicePitch / sizeof(short));
+        Inv = V4f{ InvBox.x, InvBox.y, InvBox.z, 0.0f };
     }
 
     // The voxels a linear fetch at p blends: lower corner Corner (before clamping) and the
-    // texel position less one half Xb per axis; Blend works out the clamped offsets and the
-    // weights from them. False when the fast path does not apply (Slow then answers).
+    // texel position less one half Xb per axis (lanes 0 to 2); Blend works out the clamped
+    // offsets and the weights from them. False when the fast path does not apply (Slow then
+    // answers).
     struct CCell
     {
-        int Corner[3];
-        float Xb[3];
+        V4i Corner;
+        V4f Xb;
     };
     bool Locate(const Vec3f& p, CCell& Cell) const
     {
         if (!Fast)
             return false;
-        for (int i = 0; i < 3; ++i) {
-            const float xb = p[i] * Inv[i] * float(Size[i]) - 0.5f;
-            if (!(xb > -1.0e9f && xb < 1.0e9f))
-                return false;
-            const int k = int(xb);
-            Cell.Corner[i] = float(k) > xb ? k - 1 : k;
-            Cell.Xb[i] = xb;
-        }
+        const V4f xb = V4f{ p.x, p.y, p.z, 0.0f } * Inv * Size - 0.5f;
+        const V4i inside = (xb > -1.0e9f) & (xb < 1.0e9f);
+        if (!(inside[0] & inside[1] & inside[2]))
+            return false;
+        // Floor: truncation, one less where that went up.
+        const V4i k = __builtin_convertvector(xb, V4i);
+        Cell.Corner = k + (__builtin_convertvector(k, V4f) > xb);
+        Cell.Xb = xb;
         return true;
     }
 
     // The value of a located fetch.
     float Blend(const CCell& Cell) const
     {
-        ptrdiff_t o0[3], o1[3];
-        float w[3];
-        for (int i = 0; i < 3; ++i) {
-            const int f = Cell.Corner[i];
-            w[i] = Cell.Xb[i] - float(f);
-            const int n = Size[i] - 1;
-            o0[i] = ptrdiff_t(f < 0 ? 0 : (f > n ? n : f)) * Pitch[i];
-            o1[i] = ptrdiff_t(f + 1 < 0 ? 0 : (f + 1 > n ? n : f + 1)) * Pitch[i];
-        }
-        const short* z0 = Data + o0[2];
-        const short* z1 = Data + o1[2];
-        const float c00 = Lerp(V(z0[o0[1] + o0[0]]), V(z0[o0[1] + o1[0]]), w[0]);
-        const float c10 = Lerp(V(z0[o1[1] + o0[0]]), V(z0[o1[1] + o1[0]]), w[0]);
-        const float c01 = Lerp(V(z1[o0[1] + o0[0]]), V(z1[o0[1] + o1[0]]), w[0]);
-        const float c11 = Lerp(V(z1[o1[1] + o0[0]]), V(z1[o1[1] + o1[0]]), w[0]);
-        return Lerp(Lerp(c00, c10, w[1]), Lerp(c01, c11, w[1]), w[2]);
+        const V4i f = Cell.Corner;
+        const V4f w = Cell.Xb - __builtin_convertvector(f, V4f);
+        const V4i zero = V4i{ 0, 0, 0, 0 };
+        V4i lo = f < zero ? zero : f, hi = f + 1;
+        lo = lo > Last ? Last : lo;
+        hi = hi < zero ? zero : hi;
+        hi = hi > Last ? Last : hi;
+        const short* z0 = Data + ptrdiff_t(lo[2]) * SlicePitch;
+        const short* z1 = Data + ptrdiff_t(hi[2]) * SlicePitch;
+        const ptrdiff_t y0 = ptrdiff_t(lo[1]) * RowPitch, y1 = ptrdiff_t(hi[1]) * RowPitch;
+        const ptrdiff_t x0 = lo[0], x1 = hi[0];
+        // The lower x voxels of the four rows, then the upper ones; a normalised read never
+        // goes below -1 (-32767 stored).
+        V8s s = { z0[y0 + x0], z0[y1 + x0], z1[y0 + x0], z1[y1 + x0],
+                  z0[y0 + x1], z0[y1 + x1], z1[y0 + x1], z1[y1 + x1] };
+        const V8s floor = V8s{ -32767, -32767, -32767, -32767, -32767, -32767, -32767, -32767 };
+        s = s < floor ? floor : s;
+        const V8f v = __builtin_convertvector(s, V8f);
+        const V4f a = { v[0], v[1], v[2], v[3] }, b = { v[4], v[5], v[6], v[7] };
+        // c00, c10, c01, c11: blended along x.
+        const V4f c = a + (b - a) * w[0];
+        return Lerp(Lerp(c[0], c[1], w[1]), Lerp(c[2], c[3], w[1]), w[2]);
     }
 
     float operator()(const Vec3f& p) const
@@ -103,16 +115,14 @@ public:
     }
 
 private:
-    // A texel in stored units; a normalised read never goes below -1.
-    static float V(const short s) { return s < -32767 ? -32767.0f : float(s); }
     static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
 
     const CpuTexture& T;
     bool Fast;
     const short* Data;
-    int Size[3];
-    ptrdiff_t Pitch[3];
-    float Inv[3];
+    V4f Size, Inv;
+    V4i Last;
+    ptrdiff_t RowPitch, SlicePitch;
 };
 
 // Linear fetch of the first channel of a 1-D table of floats over normalised coordinates.
@@ -197,180 +207,269 @@ inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D,
     return Far > Near;
 }
 
-// The positions a march passes through an empty stretch, as the sampling march reaches
-// them: t = t + Step (in float) at least once and again while t < ExitT and t <= End.
-// False when a step cannot move t (the march then counts as leaving the volume).
-//
-// Inside one binade [2^e, 2^(e + 1)) every such addition adds the same amount, Step rounded
-// to a multiple of the binade's unit in the last place (unless Step lies exactly half-way
-// between two multiples, when the rounding depends on t), so many steps are taken at once
-// with exactly the floats the additions one by one would give.
-inline bool StepThrough(float& t, const float Step, const float ExitT, const float End, const int SingleSteps = 24)
-{
-    const auto single = [&]() {
-        const float next = t + Step;
-        if (!(next > t))
-            return false;
-        t = next;
-        return true;
-    };
-    // Floor of a double well inside the range of a 64-bit integer, without a library call.
-    const auto floorOf = [](const double x) {
-        const double i = double(static_cast<long long>(x));
-        return i > x ? i - 1.0 : i;
-    };
-    // 2 to the power n, for n well inside the range of a double's exponent.
-    const auto power2 = [](const int n) {
-        const unsigned long long bits = static_cast<unsigned long long>(n + 1023) << 52;
-        double d;
-        std::memcpy(&d, &bits, sizeof(d));
-        return d;
-    };
-    if (!single())
-        return false;
-    // Short stretches (most of a march's) cost less one step at a time.
-    for (int n = 1; n < SingleSteps && t < ExitT && t <= End; ++n)
-        if (!single())
-            return false;
-    while (t < ExitT && t <= End) {
-        unsigned bits;
-        std::memcpy(&bits, &t, sizeof(bits));
-        const int field = int(bits >> 23); // sign and exponent
-        // Only positive normal t of a moderate size; anything else one step at a time.
-        if (field < 20 || field > 230) {
-            if (!single())
-                return false;
-            continue;
-        }
-        // The binade [2^p, 2^(p + 1)) of t, p = field - 127, and its unit 2^(p - 23).
-        const double ulp = power2(field - 150), top = power2(field - 126);
-        const double q = double(Step) * power2(150 - field);
-        // A step below one unit or far above the binade, or half-way between two units:
-        // one at a time.
-        if (!(q >= 1.0 && q < 1.0e15) || q - floorOf(q) == 0.5) {
-            if (!single())
-                return false;
-            continue;
-        }
-        const double whole = floorOf(q);
-        const double r = (q - whole < 0.5 ? whole : whole + 1.0) * ulp;
-        const double t0 = double(t), invR = 1.0 / r;
-        // Steps that stay inside the binade: t0 + k r < top (fewer than 2^24 of them).
-        double kMax = floorOf((top - t0) * invR);
-        while (kMax > 0.0 && t0 + kMax * r >= top)
-            kMax -= 1.0;
-        // The first step that ends the stretch (t >= ExitT or t > End), found near its
-        // estimate and settled by exact comparisons; beyond the binade it does not matter.
-        const auto firstEnding = [&](double k) {
-            while (k > 1.0 && (t0 + (k - 1.0) * r >= double(ExitT) || t0 + (k - 1.0) * r > double(End)))
-                k -= 1.0;
-            while (k <= kMax && t0 + k * r < double(ExitT) && t0 + k * r <= double(End))
-                k += 1.0;
-            return k;
-        };
-        const double exitK = (double(ExitT) - t0) * invR, endK = (double(End) - t0) * invR;
-        double k = std::min(exitK, endK + 1.0);
-        k = !(k < kMax + 1.0) ? kMax + 1.0 : (k < 1.0 ? 1.0 : floorOf(k) + 1.0);
-        k = firstEnding(k);
-        if (k <= kMax) {
-            t = float(t0 + k * r);
-            return true;
-        }
-        // To the binade's last position, then one step across its boundary.
-        if (kMax >= 1.0)
-            t = float(t0 + kMax * r);
-        if (!single())
-            return false;
-    }
-    return true;
-}
+// A march takes its samples at t0 + k Step (k = 0, 1, ...), each position worked out from
+// the start rather than by adding steps one by one, so a march can pass a stretch of
+// samples and still land where it would have sampled. Positions past this many samples are
+// never taken (the march counts as leaving the volume).
+const int MaxSamples = 1 << 24;
 
-// The common march: from t with the given step, accumulate Step * DensityScale * opacity
-// until it reaches S (returns true, P the last sample) or t passes End (false).
-inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End, const float S,
-                  const float Step, Vec3f& P)
+inline float SampleT(const float t0, const int k, const float Step) { return t0 + float(k) * Step; }
+
+// Per-ray part of the empty-space skipping: how far along the ray the samples stay in the
+// cube of empty cells that a cell's distance vouches for.
+class CEmptyStretch
 {
+public:
+    CEmptyStretch(const CEmptySpaceMap& Map, const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float End,
+                  const float Step)
+        : M(Map)
+    {
+        const float s[3] = { c.gInvAaBbMax.x * float(Map.Width), c.gInvAaBbMax.y * float(Map.Height),
+                             c.gInvAaBbMax.z * float(Map.Depth) };
+        float reach = 0.0f, scale = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            // Texel positions change by D[i] s[i] per unit of t.
+            const float b = D[i] * s[i];
+            Dir[i] = b > 0.0f ? 1 : (b < 0.0f ? -1 : 0);
+            InvB[i] = Dir[i] != 0 ? 1.0f / (b > 0.0f ? b : -b) : 0.0f;
+            reach = std::max(reach, std::fabs(O[i]));
+            scale = std::max(scale, std::fabs(s[i]));
+        }
+        // Distance in texels kept from the cube's faces: a hundredth of a texel, plus what
+        // rounding in a sample's position (far-away origins, long rays) can move it.
+        Margin = 0.01f + (reach + std::fabs(End)) * scale * 1.0e-6f;
+        InvStep = 1.0f / Step;
+    }
+
+    // Sample k, whose fetch corner and texel position Cell gives, lies in an empty cell of
+    // distance Distance: the index of the first later sample that may lie outside the cube
+    // of empty cells around it, or MaxSamples when no later sample can.
+    int Next(const int k, const CVolumeFetch::CCell& Cell, const int Distance) const
+    {
+        const int r = Distance - 1;
+        float dt = 3.4028235e38f;
+        bool bounded = false;
+        for (int i = 0; i < 3; ++i) {
+            const int cell = M.CellOf(Cell.Corner[i], i);
+            float room;
+            if (Dir[i] > 0 && cell + r < M.Cells[i] - 1)
+                room = float((cell + r + 1) * CEmptySpaceMap::CellSize) - Cell.Xb[i];
+            else if (Dir[i] < 0 && cell - r > 0)
+                room = Cell.Xb[i] - float((cell - r) * CEmptySpaceMap::CellSize);
+            else
+                continue; // the cube reaches the volume's face (or the ray keeps this position)
+            const float t = (room - Margin) * InvB[i];
+            dt = t < dt ? t : dt;
+            bounded = true;
+        }
+        if (!bounded)
+            return MaxSamples; // every later sample stays in empty cells
+        const float n = dt * InvStep;
+        if (!(n < float(MaxSamples)))
+            return MaxSamples;
+        if (!(n > 1.0f))
+            return k + 1;
+        // Samples k + j with j < n lie inside: the first that may not is k + ceil(n).
+        const int whole = int(n);
+        const int next = k + (float(whole) < n ? whole + 1 : whole);
+        return next < MaxSamples ? next : MaxSamples;
+    }
+
+private:
+    const CEmptySpaceMap& M;
+    int Dir[3];
+    float InvB[3];
+    float Margin, InvStep;
+};
+
+// The common march: samples at t0 + k Step, accumulating Step * DensityScale * opacity,
+// until the sum reaches S (returns true, P the last sample) or a sample passes End (false).
+// Samples before EmptyUntil are known to lie in empty cells (see PixelSafeStart): where
+// skipping applies the march starts after them.
+inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, const float End,
+                  const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f)
+{
+    // A step too small to move t (a zero step, or a ray that starts very far away) would
+    // never end: the ray counts as leaving the volume.
+    if (!(SampleT(t0, 1, Step) > t0))
+        return false;
     const float stepDensity = Step * c.gDensityScale;
     // Skipping relies on a sample of opacity 0 adding exactly nothing to sigma and on sigma
     // below S going on: true for a positive target and a finite step density.
     const bool skip = S > 0.0f && std::isfinite(stepDensity) && gEmptySpaceMap.Usable(gTexDensity);
-    const CEmptySpaceMap::CRayWalker walker(gEmptySpaceMap, c, O, D);
+    const CEmptyStretch stretch(gEmptySpaceMap, c, O, D, End, Step);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
     float sigma = 0.0f;
-    // Samples before this distance lie in a brick already known to hold material.
-    float fullUntil = -3.4028235e38f;
-    for (;;) {
+    int k = 0;
+    if (skip && EmptyUntil > t0) {
+        // The first sample not before EmptyUntil.
+        const float n = (EmptyUntil - t0) / Step;
+        k = n < float(MaxSamples) ? int(n) : MaxSamples;
+        while (k > 0 && !(SampleT(t0, k - 1, Step) < EmptyUntil))
+            --k;
+    }
+    while (k < MaxSamples) {
+        const float t = SampleT(t0, k, Step);
         if (!(t <= End))
             return false;
         const Vec3f p = O + D * t;
-        float exitT;
-        if (skip && t >= fullUntil) {
-            if (walker.Empty(p, exitT)) {
-                // Opacity is exactly 0 up to exitT: step as the sampling march would.
-                if (!StepThrough(t, Step, exitT, End))
-                    return false;
-                continue;
-            }
-            fullUntil = exitT;
-        }
         CVolumeFetch::CCell cell;
         if (density.Locate(p, cell)) {
-            // A sample in an empty cell has opacity 0: it leaves sigma as it is.
-            if (!skip || !gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
-                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+            if (skip) {
+                // A sample in an empty cell has opacity 0: it and the samples after it in
+                // the cube of empty cells leave sigma as it is.
+                const int distance = gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+                if (distance > 0) {
+                    k = stretch.Next(k, cell, distance);
+                    continue;
+                }
+            }
+            sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
         } else {
             sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
         }
-        // A step too small to move t (a zero step, or a ray that starts very far away)
-        // would never end: the ray counts as leaving the volume.
-        const float next = t + Step;
         if (!(sigma < S)) {
             P = p;
             return true;
         }
-        if (!(next > t))
-            return false;
-        t = next;
+        ++k;
     }
+    return false;
 }
 
 // Primary free-flight march along the camera ray: true with the scattering point Ps.
 inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f& D, CRNG& Rng, const float Near,
-                             const float Far, Vec3f& Ps)
+                             const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f)
 {
     float t = MaxOf(Near, 0.0f);
     const float end = MinOf(Far, 1500000.0f);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
-    return March(c, O, D, t, end, S, c.gStepSize, Ps);
+    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil);
 }
 
-// Whether the march from t to End (as March runs it) would surely end occluded because of
-// the samples within three steps of End alone: taken at the very positions the march
-// reaches (StepThrough), they add up to more than S with a margin for the rounding of
-// either order of summation. Every sample adds a non-negative amount, so the march's sum
-// then passes S at the latest there. False whenever that is not certain; the march decides.
-// A shadow ray ends at the scattering point, which lies in material: rays that reach it
-// through that material are occluded in their last few samples.
-inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float t, const float End,
-                                  const float S, const float Step)
+// The distance from the camera before which every sample of every primary ray of pixel
+// (X, Y) lies in an empty cell, whatever point of the pixel the ray passes through (for a
+// camera without aperture); -3.4e38 when nothing is known. The pixel's rays form a thin
+// pyramid around its centre ray: at distance t a ray lies within Chord t of the centre
+// ray's point (Chord the largest distance between the centre direction and a corner's).
+// The centre ray is marched from the camera, and a stretch is passed while the whole
+// pyramid stays inside the cube of empty cells around the centre ray's sample; the march
+// stops at the first cell where that is not certain. Every look-up is exact, so the answer
+// holds for the very samples the marches take.
+template <class Camera>
+inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y)
+{
+    const float none = -3.4028235e38f;
+    if (Cam.Aperture.Size != 0.0f || !gEmptySpaceMap.Usable(gTexDensity))
+        return none;
+    Vec3f O, D;
+    Cam.GenerateRay(Vec2f(float(X) + 0.5f, float(Y) + 0.5f), Vec2f(0.0f, 0.0f), O, D);
+    float chord = 0.0f;
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec3f o, d;
+        Cam.GenerateRay(Vec2f(float(X + (corner & 1)), float(Y + (corner >> 1))), Vec2f(0.0f, 0.0f), o, d);
+        chord = std::max(chord, (d - D).Length());
+    }
+    // Wide pixels, or directions that are not numbers: nothing is known.
+    if (!(chord < 0.05f))
+        return none;
+    chord = chord * 1.01f + 1.0e-6f;
+    const CEmptySpaceMap& map = gEmptySpaceMap;
+    const float s[3] = { c.gInvAaBbMax.x * float(map.Width), c.gInvAaBbMax.y * float(map.Height),
+                         c.gInvAaBbMax.z * float(map.Depth) };
+    // No sample of any ray lies beyond the box's farthest corner.
+    float tEnd = 0.0f, reach = 0.0f, scale = 0.0f, speed = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3f q((corner & 1) ? c.gAaBbMax.x : c.gAaBbMin.x, (corner & 2) ? c.gAaBbMax.y : c.gAaBbMin.y,
+                      (corner & 4) ? c.gAaBbMax.z : c.gAaBbMin.z);
+        tEnd = std::max(tEnd, (q - O).Length());
+    }
+    tEnd = tEnd * 1.01f + 1.0e-3f;
+    float b[3], spread[3];
+    for (int i = 0; i < 3; ++i) {
+        b[i] = D[i] * s[i];
+        spread[i] = chord * std::fabs(s[i]);
+        reach = std::max(reach, std::fabs(O[i]));
+        scale = std::max(scale, std::fabs(s[i]));
+        speed = std::max(speed, std::fabs(b[i]));
+    }
+    if (!std::isfinite(tEnd) || !(speed > 0.0f))
+        return none;
+    // As in CEmptyStretch: a hundredth of a texel plus what rounding can move a sample.
+    const float margin = 0.01f + (reach + tEnd) * scale * 1.0e-6f;
+    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
+    float t = 0.0f;
+    for (int n = 0; n < 100000 && t < tEnd; ++n) {
+        CVolumeFetch::CCell cell;
+        if (!density.Locate(O + D * t, cell))
+            return t;
+        const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+        if (distance == 0)
+            return t;
+        const int r = distance - 1;
+        float dt = 3.4028235e38f;
+        for (int i = 0; i < 3; ++i) {
+            const int k = map.CellOf(cell.Corner[i], i);
+            // The pyramid's reach on this axis, now and further along.
+            const float half = spread[i] * t + margin;
+            if (k - r > 0) {
+                const float room = cell.Xb[i] - float((k - r) * CEmptySpaceMap::CellSize) - half;
+                if (!(room >= 0.0f))
+                    return t;
+                const float rate = spread[i] - b[i];
+                if (rate > 0.0f)
+                    dt = std::min(dt, room / rate);
+            }
+            if (k + r < map.Cells[i] - 1) {
+                const float room = float((k + r + 1) * CEmptySpaceMap::CellSize) - cell.Xb[i] - half;
+                if (!(room >= 0.0f))
+                    return t;
+                const float rate = spread[i] + b[i];
+                if (rate > 0.0f)
+                    dt = std::min(dt, room / rate);
+            }
+        }
+        // Stretches shorter than a quarter of a texel are not worth the look-ups.
+        if (!(dt * speed >= 0.25f))
+            return t;
+        t += dt;
+    }
+    return t;
+}
+
+// Whether the march from t0 to End (as March runs it) would surely end occluded because of
+// its last three samples alone: taken at the very positions the march reaches, they add up
+// to more than S with a margin for the rounding of either order of summation. Every sample
+// adds a non-negative amount, so the march's sum then passes S at the latest there. False
+// whenever that is not certain; the march decides. A shadow ray ends at the scattering
+// point, which lies in material: rays that reach it through that material are occluded in
+// their last few samples.
+inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0,
+                                  const float End, const float S, const float Step)
 {
     const float stepDensity = Step * c.gDensityScale;
     if (!(S > 0.0f) || !(Step > 0.0f) || !(stepDensity > 0.0f) || !std::isfinite(stepDensity) ||
-        !gEmptySpaceMap.Usable(gTexDensity) || !gEmptySpaceMap.NonNegativeTable)
+        !gEmptySpaceMap.Usable(gTexDensity) || !gEmptySpaceMap.NonNegativeTable || !(SampleT(t0, 1, Step) > t0))
         return false;
     // Short marches gain nothing; very long ones would need a wider margin.
-    const float steps = (End - t) / Step;
+    const float steps = (End - t0) / Step;
     if (!(steps > 6.0f && steps < 4000.0f))
         return false;
-    if (!StepThrough(t, Step, End - 3.0f * Step, 3.4028235e38f, 1))
+    // The march's last sample: the largest k with a position not past End.
+    int last = int(steps);
+    while (last > 0 && !(SampleT(t0, last, Step) <= End))
+        --last;
+    while (SampleT(t0, last + 1, Step) <= End)
+        ++last;
+    if (last < 3)
         return false;
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
     float sigma = 0.0f;
-    while (t <= End) {
-        const Vec3f p = O + D * t;
+    for (int k = last - 2; k <= last; ++k) {
+        const Vec3f p = O + D * SampleT(t0, k, Step);
         CVolumeFetch::CCell cell;
         if (density.Locate(p, cell)) {
             if (!gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
@@ -378,10 +477,6 @@ inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const 
         } else {
             sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
         }
-        const float next = t + Step;
-        if (!(next > t))
-            break;
-        t = next;
     }
     // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
     const float margin = (steps + 16.0f) * 2.4e-7f;

@@ -1,0 +1,88 @@
+#include "PixelStarts.h"
+
+#include "CEmptySpaceMap.h"
+#include "DeviceTextures.h"
+#include "RayMarching.h"
+
+#include <algorithm>
+#include <cstring>
+
+CPixelStarts gPixelStarts;
+
+namespace
+{
+template <class T> void Append(std::vector<unsigned char>& Key, const T& Value)
+{
+    const size_t at = Key.size();
+    Key.resize(at + sizeof(T));
+    std::memcpy(Key.data() + at, &Value, sizeof(T));
+}
+
+void AppendVector(std::vector<unsigned char>& Key, const Vec3f& v)
+{
+    Append(Key, v.x);
+    Append(Key, v.y);
+    Append(Key, v.z);
+}
+} // namespace
+
+void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
+{
+    const CCamera& camera = Scene.Camera;
+    const int w = std::max(0, camera.Film.GetWidth()), h = std::max(0, camera.Film.GetHeight());
+    // Everything a pixel's value depends on, bit for bit.
+    std::vector<unsigned char> key;
+    AppendVector(key, camera.From);
+    AppendVector(key, camera.N);
+    AppendVector(key, camera.U);
+    AppendVector(key, camera.V);
+    Append(key, camera.Film.ScreenXMin);
+    Append(key, camera.Film.ScreenYMin);
+    Append(key, camera.Film.PixelWidth);
+    Append(key, camera.Film.PixelHeight);
+    Append(key, camera.Aperture.Size);
+    Append(key, w);
+    Append(key, h);
+    AppendVector(key, c.gAaBbMin);
+    AppendVector(key, c.gAaBbMax);
+    AppendVector(key, c.gInvAaBbMax);
+    Append(key, gEmptySpaceMap.Generation);
+    Append(key, gEmptySpaceMap.Identity);
+    Append(key, static_cast<const void*>(gTexDensity.Data));
+    if (w != Width || h != Height) {
+        Width = w;
+        Height = h;
+        Start.assign(size_t(w) * size_t(h), 0.0f);
+        Stamp.assign(size_t(w) * size_t(h), 0u);
+    }
+    if (key != Key) {
+        Key = key;
+        // Stamps of the new generation are never those of an earlier one (0 is never used).
+        if (++Generation == 0)
+            Generation = 1;
+        if (Generation == 1)
+            std::fill(Stamp.begin(), Stamp.end(), 0u);
+    }
+    Enabled = camera.Aperture.Size == 0.0f && gEmptySpaceMap.Usable(gTexDensity);
+}
+
+float CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y)
+{
+    if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height)
+        return -3.4028235e38f;
+    const size_t i = size_t(Y) * size_t(Width) + size_t(X);
+    if (Stamp[i] != Generation) {
+        Start[i] = RayMarching::PixelSafeStart(Scene.Camera, c, X, Y);
+        Stamp[i] = Generation;
+    }
+    return Start[i];
+}
+
+void CPixelStarts::Clear()
+{
+    Width = Height = 0;
+    Enabled = false;
+    Start.clear();
+    Stamp.clear();
+    Key.clear();
+}
