@@ -220,7 +220,7 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
         Qt::DirectConnection);
     const QMetaObject::Connection onEnd =
         QObject::connect(&gStatus, &CStatus::RenderEnd, &gStatus, [&] { ended = true; }, Qt::DirectConnection);
-    std::atomic<double> kernelMs{0.0}, imageMs{0.0};
+    std::atomic<double> kernelMs{0.0}, imageMs{0.0}, denoiseMs{0.0};
     const QMetaObject::Connection onStatistic = QObject::connect(
         &gStatus, &CStatus::StatisticChanged, &gStatus,
         [&](const QString& Group, const QString& Name, const QString& Value) {
@@ -230,6 +230,8 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
                 kernelMs = Value.toDouble();
             else if (Name == "Blur Estimate")
                 imageMs = Value.toDouble();
+            else if (Name == "De-noise Image")
+                denoiseMs = Value.toDouble();
         },
         Qt::DirectConnection);
 
@@ -256,6 +258,7 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
     result.CpuMsPerIteration = frames > 1 ? (cpuLast - cpuFirst) / (frames - 1) : 0.0;
     result.SingleScatteringMs = kernelMs;
     result.ImagePassMs = imageMs;
+    result.DenoiseMs = denoiseMs;
     StopRenderThread();
     return result;
 }

@@ -27,9 +27,10 @@ public:
         // machine it stays what the work costs while the wall-clock time grows).
         double CpuMsPerIteration = 0.0;
         // The render thread's own running means at the last frame: the single-scattering
-        // kernel and the image pass (blur, estimate, tone map).
+        // kernel, the image pass (blur, estimate, tone map) and the noise reduction.
         double SingleScatteringMs = 0.0;
         double ImagePassMs = 0.0;
+        double DenoiseMs = 0.0;
     };
 
     // A DICOM folder read into memory; null (with Error set) when the folder holds no

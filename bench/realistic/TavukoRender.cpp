@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     std::printf("ms_per_iteration=%.3f\n", result.MsPerIteration);
     std::printf("iterations_per_second=%.3f\n", result.IterationsPerSecond);
     std::printf("cpu_ms_per_iteration=%.3f\n", result.CpuMsPerIteration);
-    std::printf("single_scattering_ms=%.3f image_pass_ms=%.3f\n", result.SingleScatteringMs, result.ImagePassMs);
+    std::printf("single_scattering_ms=%.3f image_pass_ms=%.3f denoise_ms=%.3f\n", result.SingleScatteringMs,
+                result.ImagePassMs, result.DenoiseMs);
     return 0;
 }

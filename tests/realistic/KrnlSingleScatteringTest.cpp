@@ -396,7 +396,11 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
         const RayMarching::CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
-                const float start = RayMarching::PixelSafeStart(r.Scene.Camera, c, x, y);
+                // A pixel's own pyramid, and the one of its square as the kernel's cache has it.
+                const int size = (x + y) % 2 ? 1 : CPixelStarts::Square;
+                const float start = size == 1 ? RayMarching::PixelSafeStart(r.Scene.Camera, c, x, y)
+                                              : RayMarching::PixelSafeStart(r.Scene.Camera, c, x / size * size,
+                                                                            y / size * size, size);
                 for (int j = 0; j < 6; ++j) {
                     // Corners and random points of the pixel.
                     const Vec2f at = j < 4 ? Vec2f(float(x + (j & 1)), float(y + (j >> 1)))
@@ -430,14 +434,8 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
 
 TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)
 {
-    // A kernel run after the camera or the opacity table changed gives what a run with an
-    // empty cache gives: nothing worked out for the old view is used for the new one.
-    const auto render = [](TinyVolumeRender& r, bool Cold) {
-        if (Cold)
-            gPixelStarts.Clear();
-        r.SingleScattering();
-        return r.FrameEstimate();
-    };
+    // Runs after the camera or the opacity table changed give what runs with a cache made
+    // afresh for each run give: nothing worked out for the old view is used for the new one.
     const auto same = [](const std::vector<CColorXyza>& a, const std::vector<CColorXyza>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CColorXyza)) == 0;
     };
@@ -447,14 +445,18 @@ TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)
             TinyVolumeRender r(32, Ball(32), 24);
             BallTransferFunction(r.Scene);
             AddLights(r.Scene);
-            render(r, true);
-            if (change == 0) {
-                r.Scene.Camera.From = Vec3f(0.9f, 0.1f, -1.5f);
-            } else {
-                // Material now from a lower intensity on: the ball's rim becomes visible.
-                r.Scene.TransferFunctions.Opacity.Position[1] = 0.05f;
+            for (int frame = 0; frame < 4; ++frame) {
+                if (frame == 2) {
+                    if (change == 0)
+                        r.Scene.Camera.From = Vec3f(0.9f, 0.1f, -1.5f);
+                    else // material now from a lower intensity on: the ball's rim shows
+                        r.Scene.TransferFunctions.Opacity.Position[1] = 0.05f;
+                }
+                if (isCold)
+                    gPixelStarts.Clear();
+                r.SingleScattering();
             }
-            (isCold ? cold : warm) = render(r, isCold);
+            (isCold ? cold : warm) = r.FrameEstimate();
         }
         EXPECT_TRUE(same(warm, cold)) << change;
     }

@@ -82,7 +82,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
             Vec3f Pe;
             if (RayMarching::IntersectBox(c, O, D, nearT, farT) &&
                 RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe,
-                                              gPixelStarts.At(scene, c, int(x), int(y)))) {
+                                              gPixelStarts.At(scene, c, int(x), int(y), BlockDim))) {
                 CColorXyz Ll;
                 float t;
                 // A light between the camera and the scattering point hides it.

@@ -52,8 +52,10 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
     if (w != Width || h != Height) {
         Width = w;
         Height = h;
-        Start.assign(size_t(w) * size_t(h), 0.0f);
-        Stamp.assign(size_t(w) * size_t(h), 0u);
+        Columns = (w + Square - 1) / Square;
+        Rows = (h + Square - 1) / Square;
+        Start.assign(size_t(Columns) * size_t(Rows), 0.0f);
+        Stamp.assign(size_t(Columns) * size_t(Rows), 0u);
     }
     if (key != Key) {
         Key = key;
@@ -66,13 +68,15 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
     Enabled = camera.Aperture.Size == 0.0f && gEmptySpaceMap.Usable(gTexDensity);
 }
 
-float CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y)
+float CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y, const dim3& BlockDim)
 {
-    if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height)
+    if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height || BlockDim.x % Square != 0 ||
+        BlockDim.y % Square != 0)
         return -3.4028235e38f;
-    const size_t i = size_t(Y) * size_t(Width) + size_t(X);
+    const int column = X / Square, row = Y / Square;
+    const size_t i = size_t(row) * size_t(Columns) + size_t(column);
     if (Stamp[i] != Generation) {
-        Start[i] = RayMarching::PixelSafeStart(Scene.Camera, c, X, Y);
+        Start[i] = RayMarching::PixelSafeStart(Scene.Camera, c, column * Square, row * Square, Square);
         Stamp[i] = Generation;
     }
     return Start[i];
@@ -80,7 +84,7 @@ float CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X,
 
 void CPixelStarts::Clear()
 {
-    Width = Height = 0;
+    Width = Height = Columns = Rows = 0;
     Enabled = false;
     Start.clear();
     Stamp.clear();

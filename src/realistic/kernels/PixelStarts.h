@@ -1,12 +1,16 @@
-// Per-pixel cache of where the primary marches may start: for each pixel, the distance
-// before which every sample of its rays lies in empty cells (RayMarching::PixelSafeStart).
+// Cache of where the primary marches may start: for each square of 2 x 2 pixels, the
+// distance before which every sample of the rays through it lies in empty cells
+// (RayMarching::PixelSafeStart).
 // It depends only on the camera, the film, the volume's box and the empty-space map, so it
-// is worked out once per pixel after any of them changes and serves every later iteration:
-// the marches then skip the air and clear tissue in front of the volume's material.
+// is worked out once per square after any of them changes and serves every later
+// iteration: the marches then skip the air and clear tissue in front of the volume's
+// material. Working it out costs less than the marches it saves, so it pays in the first
+// frame of a new view already.
 #pragma once
 
 #include "CConstantBank.h"
 #include "CScene.h"
+#include "CpuDeviceRuntime.h"
 
 #include <vector>
 
@@ -18,15 +22,18 @@ public:
     // empty-space map changed since the last call.
     void Prepare(const CScene& Scene, const CConstantBank& Constants);
 
-    // Kernel side: the value of pixel (X, Y), worked out at its first use since Prepare last
-    // forgot it; -3.4e38 (nothing known) outside the film or without a prepared cache. Each
-    // pixel is rendered by one thread at a time, so pixels never share an entry.
-    float At(const CScene& Scene, const CConstantBank& Constants, int X, int Y);
+    static constexpr int Square = 2;
+
+    // Kernel side: the value for pixel (X, Y), worked out at the first use of its square
+    // since Prepare last forgot it; -3.4e38 (nothing known) outside the film or without a
+    // prepared cache. A launch's blocks must be whole squares (BlockDim multiples of Square,
+    // else nothing is known), so one thread at a time works on a square's entry.
+    float At(const CScene& Scene, const CConstantBank& Constants, int X, int Y, const dim3& BlockDim);
 
     void Clear();
 
 private:
-    int Width = 0, Height = 0;
+    int Width = 0, Height = 0, Columns = 0, Rows = 0;
     bool Enabled = false;
     unsigned Generation = 1;
     std::vector<float> Start;

@@ -349,30 +349,31 @@ inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f
     return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil);
 }
 
-// The distance from the camera before which every sample of every primary ray of pixel
-// (X, Y) lies in an empty cell, whatever point of the pixel the ray passes through (for a
-// camera without aperture); -3.4e38 when nothing is known. The pixel's rays form a thin
-// pyramid around its centre ray: at distance t a ray lies within Chord t of the centre
-// ray's point (Chord the largest distance between the centre direction and a corner's).
-// The centre ray is marched from the camera, and a stretch is passed while the whole
-// pyramid stays inside the cube of empty cells around the centre ray's sample; the march
-// stops at the first cell where that is not certain. Every look-up is exact, so the answer
-// holds for the very samples the marches take.
+// The distance from the camera before which every sample of every primary ray through the
+// square of film positions [X, X + Size) x [Y, Y + Size) lies in an empty cell (for a camera
+// without aperture); -3.4e38 when nothing is known. The square's rays form a thin pyramid
+// around its centre ray: at distance t a ray lies within Chord t of the centre ray's point
+// (Chord the largest distance between the centre direction and a corner's). The centre ray
+// is marched from the camera, and a stretch is passed while the whole pyramid stays inside
+// the cube of empty cells around the centre ray's sample; the march stops at the first cell
+// where that is not certain. Every look-up is exact, so the answer holds for the very
+// samples the marches take.
 template <class Camera>
-inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y)
+inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size = 1)
 {
     const float none = -3.4028235e38f;
     if (Cam.Aperture.Size != 0.0f || !gEmptySpaceMap.Usable(gTexDensity))
         return none;
     Vec3f O, D;
-    Cam.GenerateRay(Vec2f(float(X) + 0.5f, float(Y) + 0.5f), Vec2f(0.0f, 0.0f), O, D);
+    Cam.GenerateRay(Vec2f(float(X) + 0.5f * float(Size), float(Y) + 0.5f * float(Size)), Vec2f(0.0f, 0.0f), O, D);
     float chord = 0.0f;
     for (int corner = 0; corner < 4; ++corner) {
         Vec3f o, d;
-        Cam.GenerateRay(Vec2f(float(X + (corner & 1)), float(Y + (corner >> 1))), Vec2f(0.0f, 0.0f), o, d);
+        Cam.GenerateRay(Vec2f(float(X + (corner & 1) * Size), float(Y + (corner >> 1) * Size)), Vec2f(0.0f, 0.0f), o,
+                        d);
         chord = std::max(chord, (d - D).Length());
     }
-    // Wide pixels, or directions that are not numbers: nothing is known.
+    // Wide squares, or directions that are not numbers: nothing is known.
     if (!(chord < 0.05f))
         return none;
     chord = chord * 1.01f + 1.0e-6f;
