@@ -430,6 +430,9 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
     }
     EXPECT_GT(checked, 4000);
     EXPECT_GT(passedAir, 1000);
+    // A lens moves the rays' origins off the pyramid's apex: nothing is known then.
+    r.Scene.Camera.Aperture.Size = 0.05f;
+    EXPECT_EQ(RayMarching::PixelSafeStart(r.Scene.Camera, gConstantBank, 12, 12), -3.4028235e38f);
 }
 
 TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)
