@@ -13,6 +13,7 @@ void CEmptySpaceMap::Clear()
     CellMinValue.clear();
     CellMaxValue.clear();
     Distance.clear();
+    LinearDistance.clear();
     Identity = nullptr;
     Classified = false;
     ClassifiedTable.clear();
@@ -144,7 +145,9 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
         const int e0 = std::min(a, a2), e1 = std::max(b, b2);
         return nonZero[size_t(e1) + 1] - nonZero[size_t(e0)] == 0;
     };
-    std::vector<unsigned char> linear(CellMinValue.size());
+    // Distances in plain order first (a buffer kept from one classification to the next).
+    std::vector<unsigned char>& linear = LinearDistance;
+    linear.resize(CellMinValue.size());
     for (size_t i = 0; i < CellMinValue.size(); ++i)
         linear[i] = empty(CellMinValue[i], CellMaxValue[i]) ? (unsigned char)MaxDistance : 0;
     MeasureDistances(linear);
@@ -174,26 +177,34 @@ void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear) const
     const int nx = Cells[0], ny = Cells[1], nz = Cells[2];
     unsigned char* d = Linear.data();
     const auto row = [&](int y, int z) { return d + (size_t(z) * size_t(ny) + size_t(y)) * size_t(nx); };
+    // m: the smallest distance among a cell's earlier neighbours in other rows, plus one.
     std::vector<unsigned char> m(static_cast<size_t>(nx));
     const auto onePlus = [](int v) { return (unsigned char)(v < MaxDistance ? v + 1 : MaxDistance); };
     for (const int dir : { 1, -1 }) {
         const int z0 = dir > 0 ? 0 : nz - 1, y0 = dir > 0 ? 0 : ny - 1, x0 = dir > 0 ? 0 : nx - 1;
         for (int z = z0; z >= 0 && z < nz; z += dir)
             for (int y = y0; y >= 0 && y < ny; y += dir) {
-                // The smallest distance among the cell's earlier neighbours in other rows.
                 std::fill(m.begin(), m.end(), (unsigned char)MaxDistance);
+                unsigned char* mm = m.data();
                 const auto take = [&](int Y, int Z) {
                     if (Y < 0 || Y >= ny || Z < 0 || Z >= nz)
                         return;
                     const unsigned char* r = row(Y, Z);
-                    for (int x = 0; x < nx; ++x) {
+                    // Interior cells as a plain loop over three shifted rows (vectorised),
+                    // the two ends on their own.
+                    for (int x = 1; x + 1 < nx; ++x) {
+                        const unsigned char a = r[x - 1], b = r[x], c = r[x + 1];
+                        const unsigned char v = a < b ? (a < c ? a : c) : (b < c ? b : c);
+                        mm[x] = v < mm[x] ? v : mm[x];
+                    }
+                    for (const int x : { 0, nx - 1 }) {
                         unsigned char v = r[x];
                         if (x > 0 && r[x - 1] < v)
                             v = r[x - 1];
                         if (x + 1 < nx && r[x + 1] < v)
                             v = r[x + 1];
-                        if (v < m[size_t(x)])
-                            m[size_t(x)] = v;
+                        if (v < mm[x])
+                            mm[x] = v;
                     }
                 };
                 take(y - dir, z);

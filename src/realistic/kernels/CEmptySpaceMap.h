@@ -95,6 +95,7 @@ private:
     void MeasureCells(const short* pVoxels);
     void MeasureDistances(std::vector<unsigned char>& Linear) const;
 
+    std::vector<unsigned char> LinearDistance;
     // What the last classification was made for.
     std::vector<float> ClassifiedTable;
     float ClassifiedMin = 0.0f, ClassifiedInvRange = 0.0f;
