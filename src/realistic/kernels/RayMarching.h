@@ -198,12 +198,17 @@ inline Vec3f Gradient(const CConstantBank& c, const Vec3f& p)
 // distance is not a number).
 inline bool IntersectBox(const CConstantBank& c, const Vec3f& O, const Vec3f& D, float& Near, float& Far)
 {
-    const Vec3f inv(1.0f / D.x, 1.0f / D.y, 1.0f / D.z);
-    const float bx = (c.gAaBbMin.x - O.x) * inv.x, tx = (c.gAaBbMax.x - O.x) * inv.x;
-    const float by = (c.gAaBbMin.y - O.y) * inv.y, ty = (c.gAaBbMax.y - O.y) * inv.y;
-    const float bz = (c.gAaBbMin.z - O.z) * inv.z, tz = (c.gAaBbMax.z - O.z) * inv.z;
-    Near = MaxOf(MaxOf(MinOf(bx, tx), MinOf(by, ty)), MinOf(bz, tz));
-    Far = MinOf(MinOf(MaxOf(bx, tx), MaxOf(by, ty)), MaxOf(bz, tz));
+    // The three slabs in one vector each (lane 3 is padding that takes no part).
+    const V4f one = V4f{ 1.0f, 1.0f, 1.0f, 1.0f };
+    const V4f inv = one / V4f{ D.x, D.y, D.z, 1.0f };
+    const V4f o = V4f{ O.x, O.y, O.z, 0.0f };
+    const V4f b = (V4f{ c.gAaBbMin.x, c.gAaBbMin.y, c.gAaBbMin.z, 0.0f } - o) * inv;
+    const V4f t = (V4f{ c.gAaBbMax.x, c.gAaBbMax.y, c.gAaBbMax.z, 0.0f } - o) * inv;
+    // MinOf and MaxOf lane by lane: a NaN argument gives the other one.
+    const V4f lo = (b < t) | (t != t) ? b : t;
+    const V4f hi = (b > t) | (t != t) ? b : t;
+    Near = MaxOf(MaxOf(lo[0], lo[1]), lo[2]);
+    Far = MinOf(MinOf(hi[0], hi[1]), hi[2]);
     return Far > Near;
 }
 
