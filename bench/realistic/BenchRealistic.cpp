@@ -3,7 +3,8 @@
 //    parallel efficiency (time on one core / (cores x time on those cores));
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
-//    path-tracer iteration to it;
+//    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
+//    next to VTK frames, as a median that a shared machine's changing load moves less;
 //  - the noise of the display frame after 64 iterations: its RMSE (8-bit units) against the
 //    frame after a long reference run (2048 iterations) of the same accumulation.
 // The machine may be shared: every time is the median of several runs.
@@ -238,6 +239,36 @@ int main(int argc, char** argv)
                         sizes[s].Width, sizes[s].Height, cores, vtkMs, allCoresMs[s], allCoresMs[s] / vtkMs);
             std::fflush(stdout);
         }
+        // The machine may be shared, and its load changes from one minute to the next: the
+        // same ratio measured in rounds, each a path-tracer run right next to VTK frames
+        // (which of the two goes first alternates, so neither always runs on a machine the
+        // other has just worked hard).
+        const int rounds = 6;
+        for (int s = 0; s < 2; ++s) {
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r) {
+                double cpuMs = 0.0, ms = 0.0, vtkMs = 0.0;
+                const auto pathTracer = [&] {
+                    ms = PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, cores, 1, cpuMs);
+                };
+                const auto vtk = [&] { vtkMs = VtkFixedPointFrameMs(image, sizes[s].Width, sizes[s].Height, cores, 9); };
+                if (r % 2 == 0) {
+                    pathTracer();
+                    vtk();
+                } else {
+                    vtk();
+                    pathTracer();
+                }
+                if (ms > 0.0 && vtkMs > 0.0)
+                    ratios.push_back(ms / vtkMs);
+            }
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("paired_iteration_over_frame_%dx%d_threads_%d: median=%.2f min=%.2f max=%.2f rounds=%d\n",
+                        sizes[s].Width, sizes[s].Height, cores, Median(ratios), ratios.empty() ? 0.0 : ratios.front(),
+                        ratios.empty() ? 0.0 : ratios.back(), int(ratios.size()));
+            std::fflush(stdout);
+        }
+        CpuDevice::Instance().SetThreadCount(0);
     }
 
     if (noise) {
