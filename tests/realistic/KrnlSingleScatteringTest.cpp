@@ -375,7 +375,8 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
 {
     // Cameras near and far, straight and oblique, on a ball with a rough surface: no sample
     // of any ray through a pixel (anywhere in it) before the pixel's start sees material,
-    // and the starts do pass most of the air in front of the ball.
+    // the starts do pass most of the air in front of the ball, and no ray of a pixel said
+    // to miss the box meets it.
     const int n = 40;
     TinyVolumeRender r(n, RoughBall(n), 24);
     BallTransferFunction(r.Scene);
@@ -386,7 +387,7 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
     };
     const Vec3f froms[] = { Vec3f(0.5f, 0.5f, -2.0f), Vec3f(1.9f, -0.7f, 1.3f), Vec3f(0.5f, 0.55f, -40.0f),
                             Vec3f(0.2f, 0.8f, 0.05f) };
-    int checked = 0, passedAir = 0;
+    int checked = 0, passedAir = 0, missing = 0;
     for (const Vec3f& from : froms) {
         r.Scene.Camera.From = from;
         r.Scene.Camera.FieldOfView = from.z < -10.0f ? 2.0f : 40.0f;
@@ -401,6 +402,10 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
                 const float start = size == 1 ? RayMarching::PixelSafeStart(r.Scene.Camera, c, x, y)
                                               : RayMarching::PixelSafeStart(r.Scene.Camera, c, x / size * size,
                                                                             y / size * size, size);
+                const bool misses = size == 1 ? RayMarching::SquareMissesBox(r.Scene.Camera, c, x, y, 1)
+                                              : RayMarching::SquareMissesBox(r.Scene.Camera, c, x / size * size,
+                                                                             y / size * size, size);
+                missing += misses ? 1 : 0;
                 for (int j = 0; j < 6; ++j) {
                     // Corners and random points of the pixel.
                     const Vec2f at = j < 4 ? Vec2f(float(x + (j & 1)), float(y + (j >> 1)))
@@ -410,6 +415,7 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
                     float nearT, farT;
                     if (!RayMarching::IntersectBox(c, O, D, nearT, farT))
                         continue;
+                    ASSERT_FALSE(misses) << "pixel " << x << " " << y << " from " << from.x << " " << from.y;
                     const float step = (0.3f + 2.0f * uniform()) / float(n);
                     const float t0 = std::max(nearT, 0.0f) + step * uniform();
                     bool material = false;
@@ -430,6 +436,7 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
     }
     EXPECT_GT(checked, 4000);
     EXPECT_GT(passedAir, 1000);
+    EXPECT_GT(missing, 50); // the oblique and the close cameras see past the box
     // A lens moves the rays' origins off the pyramid's apex: nothing is known then.
     r.Scene.Camera.Aperture.Size = 0.05f;
     EXPECT_EQ(RayMarching::PixelSafeStart(r.Scene.Camera, gConstantBank, 12, 12), -3.4028235e38f);

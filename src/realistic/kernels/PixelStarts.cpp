@@ -54,7 +54,7 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
         Height = h;
         Columns = (w + Square - 1) / Square;
         Rows = (h + Square - 1) / Square;
-        Start.assign(size_t(Columns) * size_t(Rows), 0.0f);
+        Start.assign(size_t(Columns) * size_t(Rows), CStart());
         Stamp.assign(size_t(Columns) * size_t(Rows), 0u);
     }
     if (key != Key) {
@@ -68,15 +68,19 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
     Enabled = camera.Aperture.Size == 0.0f && gEmptySpaceMap.Usable(gTexDensity);
 }
 
-float CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y, const dim3& BlockDim)
+CPixelStarts::CStart CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y,
+                                      const dim3& BlockDim)
 {
     if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height || BlockDim.x % Square != 0 ||
         BlockDim.y % Square != 0)
-        return -3.4028235e38f;
+        return CStart();
     const int column = X / Square, row = Y / Square;
     const size_t i = size_t(row) * size_t(Columns) + size_t(column);
     if (Stamp[i] != Generation) {
-        Start[i] = RayMarching::PixelSafeStart(Scene.Camera, c, column * Square, row * Square, Square);
+        CStart& s = Start[i];
+        s.MissesBox = RayMarching::SquareMissesBox(Scene.Camera, c, column * Square, row * Square, Square);
+        s.EmptyUntil = s.MissesBox ? -3.4028235e38f
+                                   : RayMarching::PixelSafeStart(Scene.Camera, c, column * Square, row * Square, Square);
         Stamp[i] = Generation;
     }
     return Start[i];

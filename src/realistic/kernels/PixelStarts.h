@@ -1,6 +1,7 @@
 // Cache of where the primary marches may start: for each square of 2 x 2 pixels, the
 // distance before which every sample of the rays through it lies in empty cells
-// (RayMarching::PixelSafeStart).
+// (RayMarching::PixelSafeStart), and whether its rays miss the volume's box altogether
+// (RayMarching::SquareMissesBox).
 // It depends only on the camera, the film, the volume's box and the empty-space map, so it
 // is worked out once per square after any of them changes and serves every later
 // iteration: the marches then skip the air and clear tissue in front of the volume's
@@ -24,11 +25,19 @@ public:
 
     static constexpr int Square = 2;
 
-    // Kernel side: the value for pixel (X, Y), worked out at the first use of its square
-    // since Prepare last forgot it; -3.4e38 (nothing known) outside the film or without a
-    // prepared cache. A launch's blocks must be whole squares (BlockDim multiples of Square,
-    // else nothing is known), so one thread at a time works on a square's entry.
-    float At(const CScene& Scene, const CConstantBank& Constants, int X, int Y, const dim3& BlockDim);
+    struct CStart
+    {
+        // Samples before this distance lie in empty cells (-3.4e38: nothing known).
+        float EmptyUntil = -3.4028235e38f;
+        // No ray through the square meets the volume's box.
+        bool MissesBox = false;
+    };
+
+    // Kernel side: what is known for pixel (X, Y), worked out at the first use of its square
+    // since Prepare last forgot it; nothing outside the film or without a prepared cache. A
+    // launch's blocks must be whole squares (BlockDim multiples of Square, else nothing is
+    // known), so one thread at a time works on a square's entry.
+    CStart At(const CScene& Scene, const CConstantBank& Constants, int X, int Y, const dim3& BlockDim);
 
     void Clear();
 
@@ -36,7 +45,7 @@ private:
     int Width = 0, Height = 0, Columns = 0, Rows = 0;
     bool Enabled = false;
     unsigned Generation = 1;
-    std::vector<float> Start;
+    std::vector<CStart> Start;
     std::vector<unsigned> Stamp;
     std::vector<unsigned char> Key;
 };

@@ -354,6 +354,77 @@ inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f
     return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil);
 }
 
+// The pyramid of the primary rays through the square of film positions [X, X + Size) x
+// [Y, Y + Size) (for a camera without aperture): its apex O, centre direction D and Chord,
+// the largest distance between D and a corner's direction (times a safety factor). False
+// when the camera has a lens, the square is wide or a direction is not a number.
+template <class Camera>
+inline bool SquarePyramid(const Camera& Cam, const int X, const int Y, const int Size, Vec3f& O, Vec3f& D,
+                          float& Chord)
+{
+    if (Cam.Aperture.Size != 0.0f)
+        return false;
+    Cam.GenerateRay(Vec2f(float(X) + 0.5f * float(Size), float(Y) + 0.5f * float(Size)), Vec2f(0.0f, 0.0f), O, D);
+    float chord = 0.0f;
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec3f o, d;
+        Cam.GenerateRay(Vec2f(float(X + (corner & 1) * Size), float(Y + (corner >> 1) * Size)), Vec2f(0.0f, 0.0f), o,
+                        d);
+        chord = std::max(chord, (d - D).Length());
+    }
+    if (!(chord < 0.05f))
+        return false;
+    Chord = chord * 1.01f + 1.0e-6f;
+    return true;
+}
+
+// Distance from O to the volume box's farthest corner, with a little to spare: no sample of
+// a ray from O lies beyond it.
+inline float FarthestBoxCorner(const CConstantBank& c, const Vec3f& O)
+{
+    float far = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3f q((corner & 1) ? c.gAaBbMax.x : c.gAaBbMin.x, (corner & 2) ? c.gAaBbMax.y : c.gAaBbMin.y,
+                      (corner & 4) ? c.gAaBbMax.z : c.gAaBbMin.z);
+        far = std::max(far, (q - O).Length());
+    }
+    return far * 1.01f + 1.0e-3f;
+}
+
+// Whether no primary ray through the square (see SquarePyramid) meets the volume box: the
+// centre ray misses the box grown on every side by how far the pyramid spreads up to the
+// box's farthest corner (and a little more for rounding). False when that is not certain.
+template <class Camera>
+inline bool SquareMissesBox(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size)
+{
+    Vec3f O, D;
+    float chord;
+    if (!SquarePyramid(Cam, X, Y, Size, O, D, chord))
+        return false;
+    const float tEnd = FarthestBoxCorner(c, O);
+    const Vec3f extent = c.gAaBbMax - c.gAaBbMin;
+    const float grow = chord * tEnd * 1.01f + 1.0e-4f * (std::fabs(extent.x) + std::fabs(extent.y) + std::fabs(extent.z)) +
+                       1.0e-5f * (std::fabs(O.x) + std::fabs(O.y) + std::fabs(O.z));
+    if (!std::isfinite(tEnd) || !std::isfinite(grow))
+        return false;
+    double nearT = 0.0, farT = double(tEnd);
+    for (int i = 0; i < 3; ++i) {
+        const double lo = double(c.gAaBbMin[i]) - grow, hi = double(c.gAaBbMax[i]) + grow;
+        const double o = O[i], d = D[i];
+        if (d == 0.0) {
+            if (o < lo || o > hi)
+                return true;
+            continue;
+        }
+        double a = (lo - o) / d, b = (hi - o) / d;
+        if (a > b)
+            std::swap(a, b);
+        nearT = std::max(nearT, a);
+        farT = std::min(farT, b);
+    }
+    return farT < nearT;
+}
+
 // The distance from the camera before which every sample of every primary ray through the
 // square of film positions [X, X + Size) x [Y, Y + Size) lies in an empty cell (for a camera
 // without aperture); -3.4e38 when nothing is known. The square's rays form a thin pyramid
@@ -367,32 +438,15 @@ template <class Camera>
 inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size = 1)
 {
     const float none = -3.4028235e38f;
-    if (Cam.Aperture.Size != 0.0f || !gEmptySpaceMap.Usable(gTexDensity))
-        return none;
     Vec3f O, D;
-    Cam.GenerateRay(Vec2f(float(X) + 0.5f * float(Size), float(Y) + 0.5f * float(Size)), Vec2f(0.0f, 0.0f), O, D);
-    float chord = 0.0f;
-    for (int corner = 0; corner < 4; ++corner) {
-        Vec3f o, d;
-        Cam.GenerateRay(Vec2f(float(X + (corner & 1) * Size), float(Y + (corner >> 1) * Size)), Vec2f(0.0f, 0.0f), o,
-                        d);
-        chord = std::max(chord, (d - D).Length());
-    }
-    // Wide squares, or directions that are not numbers: nothing is known.
-    if (!(chord < 0.05f))
+    float chord;
+    if (!gEmptySpaceMap.Usable(gTexDensity) || !SquarePyramid(Cam, X, Y, Size, O, D, chord))
         return none;
-    chord = chord * 1.01f + 1.0e-6f;
     const CEmptySpaceMap& map = gEmptySpaceMap;
     const float s[3] = { c.gInvAaBbMax.x * float(map.Width), c.gInvAaBbMax.y * float(map.Height),
                          c.gInvAaBbMax.z * float(map.Depth) };
-    // No sample of any ray lies beyond the box's farthest corner.
-    float tEnd = 0.0f, reach = 0.0f, scale = 0.0f, speed = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3f q((corner & 1) ? c.gAaBbMax.x : c.gAaBbMin.x, (corner & 2) ? c.gAaBbMax.y : c.gAaBbMin.y,
-                      (corner & 4) ? c.gAaBbMax.z : c.gAaBbMin.z);
-        tEnd = std::max(tEnd, (q - O).Length());
-    }
-    tEnd = tEnd * 1.01f + 1.0e-3f;
+    const float tEnd = FarthestBoxCorner(c, O);
+    float reach = 0.0f, scale = 0.0f, speed = 0.0f;
     float b[3], spread[3];
     for (int i = 0; i < 3; ++i) {
         b[i] = D[i] * s[i];
