@@ -220,6 +220,26 @@ const int MaxSamples = 1 << 24;
 
 inline float SampleT(const float t0, const int k, const float Step) { return t0 + float(k) * Step; }
 
+// Texel positions per scene unit along each axis of the map's volume.
+inline Vec3f TexelScale(const CEmptySpaceMap& Map, const CConstantBank& c)
+{
+    return Vec3f(c.gInvAaBbMax.x * float(Map.Width), c.gInvAaBbMax.y * float(Map.Height),
+                 c.gInvAaBbMax.z * float(Map.Depth));
+}
+
+// Distance in texels kept from an empty cube's faces, for rays from O that end by End: a
+// hundredth of a texel, plus what rounding in a sample's position (far-away origins, long
+// rays) can move it.
+inline float FaceMargin(const Vec3f& O, const float End, const Vec3f& Scale)
+{
+    float reach = 0.0f, scale = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        reach = std::max(reach, std::fabs(O[i]));
+        scale = std::max(scale, std::fabs(Scale[i]));
+    }
+    return 0.01f + (reach + std::fabs(End)) * scale * 1.0e-6f;
+}
+
 // Per-ray part of the empty-space skipping: how far along the ray the samples stay in the
 // cube of empty cells that a cell's distance vouches for.
 class CEmptyStretch
@@ -229,20 +249,14 @@ public:
                   const float Step)
         : M(Map)
     {
-        const float s[3] = { c.gInvAaBbMax.x * float(Map.Width), c.gInvAaBbMax.y * float(Map.Height),
-                             c.gInvAaBbMax.z * float(Map.Depth) };
-        float reach = 0.0f, scale = 0.0f;
+        const Vec3f s = TexelScale(Map, c);
         for (int i = 0; i < 3; ++i) {
             // Texel positions change by D[i] s[i] per unit of t.
             const float b = D[i] * s[i];
             Dir[i] = b > 0.0f ? 1 : (b < 0.0f ? -1 : 0);
             InvB[i] = Dir[i] != 0 ? 1.0f / (b > 0.0f ? b : -b) : 0.0f;
-            reach = std::max(reach, std::fabs(O[i]));
-            scale = std::max(scale, std::fabs(s[i]));
         }
-        // Distance in texels kept from the cube's faces: a hundredth of a texel, plus what
-        // rounding in a sample's position (far-away origins, long rays) can move it.
-        Margin = 0.01f + (reach + std::fabs(End)) * scale * 1.0e-6f;
+        Margin = FaceMargin(O, End, s);
         InvStep = 1.0f / Step;
     }
 
@@ -443,22 +457,18 @@ inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int
     if (!gEmptySpaceMap.Usable(gTexDensity) || !SquarePyramid(Cam, X, Y, Size, O, D, chord))
         return none;
     const CEmptySpaceMap& map = gEmptySpaceMap;
-    const float s[3] = { c.gInvAaBbMax.x * float(map.Width), c.gInvAaBbMax.y * float(map.Height),
-                         c.gInvAaBbMax.z * float(map.Depth) };
+    const Vec3f s = TexelScale(map, c);
     const float tEnd = FarthestBoxCorner(c, O);
-    float reach = 0.0f, scale = 0.0f, speed = 0.0f;
+    float speed = 0.0f;
     float b[3], spread[3];
     for (int i = 0; i < 3; ++i) {
         b[i] = D[i] * s[i];
         spread[i] = chord * std::fabs(s[i]);
-        reach = std::max(reach, std::fabs(O[i]));
-        scale = std::max(scale, std::fabs(s[i]));
         speed = std::max(speed, std::fabs(b[i]));
     }
     if (!std::isfinite(tEnd) || !(speed > 0.0f))
         return none;
-    // As in CEmptyStretch: a hundredth of a texel plus what rounding can move a sample.
-    const float margin = 0.01f + (reach + tEnd) * scale * 1.0e-6f;
+    const float margin = FaceMargin(O, tEnd, s);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     float t = 0.0f;
     for (int n = 0; n < 100000 && t < tEnd; ++n) {
