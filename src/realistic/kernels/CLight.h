@@ -9,6 +9,7 @@
 #include "CColorXyz.h"
 #include "CLightingSample.h"
 #include "CRay.h"
+#include "FloatMath.h"
 #include "Vec2f.h"
 #include "Vec3f.h"
 
@@ -46,7 +47,7 @@ public:
     // Gradient coordinate of a unit direction.
     static float GradientV(const Vec3f& D)
     {
-        return 1.0f - 2.0f * acosf(fmaxf(-1.0f, fminf(1.0f, D.y))) / 3.14159265f;
+        return 1.0f - 2.0f * FloatMath::AcosFloat(D.y) / 3.14159265f;
     }
 
     CColorXyz Le(const Vec2f& UV) const

@@ -5,6 +5,7 @@
 #include "CpuKernelTarget.h"
 #include "CpuSampler.h"
 #include "DeviceTextures.h"
+#include "FloatMath.h"
 #include "realistic/core/CCudaView.h"
 
 #include <algorithm>
@@ -132,41 +133,7 @@ inline void Estimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pVie
     });
 }
 
-// The float whose bits are B.
-inline float FloatFromBits(const int B)
-{
-    float f;
-    std::memcpy(&f, &B, sizeof f);
-    return f;
-}
-
-// e^A for every float A, in plain float and integer arithmetic without a branch, a call or
-// a table, so that loops over pixels vectorise (expf is a call per value). A = k ln 2 + r
-// with |r| <= ln 2 / 2 (ln 2 in two parts, the first short enough that k times it is
-// exact), e^r from a polynomial of degree 7, and the product times 2^k applied as two
-// powers of two that are both normal floats: results down in the subnormal range are
-// rounded once. Within 2 units in the last place of expf everywhere; 1 for 0, +inf above
-// 88.72 and for +inf, 0 below -103.97 and for -inf, NaN for NaN.
-inline float ExpFloat(const float A)
-{
-    // Beyond these bounds the result is +inf or 0 already; inside them 2^k stays in reach.
-    // (NaN becomes -110 here, and itself again at the end.)
-    const float a = std::min(89.0f, std::max(-110.0f, A));
-    // k = a / ln 2 rounded to the nearest integer, by adding and taking away 1.5 x 2^23.
-    const float shifter = 12582912.0f;
-    const float kf = (a * 1.44269504f + shifter) - shifter;
-    const float r = (a - kf * 0.693359375f) - kf * -2.12194440e-4f;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    p = p * (r * r) + r + 1.0f;
-    const int k = int(kf), k1 = k >> 1, k2 = k - k1;
-    const float e = p * FloatFromBits((k1 + 127) << 23) * FloatFromBits((k2 + 127) << 23);
-    return A == A ? e : A;
-}
+using FloatMath::ExpFloat;
 
 // Tone map of one running-estimate colour (X, Y, Z): the byte values R, G and B (0 to
 // 255, as ints so that loops over pixels keep one vector width).

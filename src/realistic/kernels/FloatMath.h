@@ -1,0 +1,71 @@
+// Elementary functions of floats written out in plain arithmetic, for the kernels' inner
+// loops: no call, no table and no branch, so loops that use them vectorise, and calls to
+// the maths library (a call each, and not vectorised) stay out of the per-sample work.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace FloatMath
+{
+
+// The float whose bits are B.
+inline float FloatFromBits(const int B)
+{
+    float f;
+    std::memcpy(&f, &B, sizeof f);
+    return f;
+}
+
+// e^A for every float A. A = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two parts, the first
+// short enough that k times it is exact), e^r from a polynomial of degree 7, and the
+// product times 2^k applied as two powers of two that are both normal floats: results down
+// in the subnormal range are rounded once. Within 2 units in the last place of expf
+// everywhere; 1 for 0, +inf above 88.72 and for +inf, 0 below -103.97 and for -inf, NaN for
+// NaN.
+inline float ExpFloat(const float A)
+{
+    // Beyond these bounds the result is +inf or 0 already; inside them 2^k stays in reach.
+    // (NaN becomes -110 here, and itself again at the end.)
+    const float a = std::min(89.0f, std::max(-110.0f, A));
+    // k = a / ln 2 rounded to the nearest integer, by adding and taking away 1.5 x 2^23.
+    const float shifter = 12582912.0f;
+    const float kf = (a * 1.44269504f + shifter) - shifter;
+    const float r = (a - kf * 0.693359375f) - kf * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * (r * r) + r + 1.0f;
+    const int k = int(kf), k1 = k >> 1, k2 = k - k1;
+    const float e = p * FloatFromBits((k1 + 127) << 23) * FloatFromBits((k2 + 127) << 23);
+    return A == A ? e : A;
+}
+
+// arccos of X clamped to [-1, 1] (NaN counts as 1, as fminf(1, NaN) gives), in [0, pi].
+// With a = |X|: for a <= 1/2, acos a = pi/2 - asin a; above, acos a = 2 asin sqrt((1 - a) / 2),
+// where 1 - a is exact. asin s = s + s z P(z) on the reduced argument (z = s^2 <= 1/4), P a
+// polynomial of degree 4. Negative X: acos X = pi - acos |X|. Within a few units in the last
+// place of acosf.
+inline float AcosFloat(const float X)
+{
+    float x = X < 1.0f ? X : 1.0f;
+    x = x > -1.0f ? x : -1.0f;
+    const float a = std::fabs(x);
+    const bool wide = a > 0.5f;
+    const float z = wide ? 0.5f * (1.0f - a) : a * a;
+    const float s = wide ? std::sqrt(z) : a;
+    float p = 4.2163199048e-2f;
+    p = p * z + 2.4181311049e-2f;
+    p = p * z + 4.5470025998e-2f;
+    p = p * z + 7.4953002686e-2f;
+    p = p * z + 1.6666752422e-1f;
+    const float asinS = p * z * s + s;
+    const float r = wide ? 2.0f * asinS : 1.57079632679f - asinS;
+    return x < 0.0f ? 3.14159265359f - r : r;
+}
+
+} // namespace FloatMath
