@@ -371,12 +371,12 @@ TEST(KrnlSingleScatteringTest, MarchesEndAlikeWithAndWithoutSkipping)
     EXPECT_GT(misses, 500);
 }
 
-TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
+TEST(KrnlSingleScatteringTest, PixelStartsAndEndsLieAroundEveryMaterialSample)
 {
     // Cameras near and far, straight and oblique, on a ball with a rough surface: no sample
-    // of any ray through a pixel (anywhere in it) before the pixel's start sees material,
-    // the starts do pass most of the air in front of the ball, and no ray of a pixel said
-    // to miss the box meets it.
+    // of any ray through a pixel (anywhere in it) before the pixel's start or after its end
+    // sees material, the starts and ends do pass most of the air in front of the ball and
+    // behind it, and no ray of a pixel said to miss the box meets it.
     const int n = 40;
     TinyVolumeRender r(n, RoughBall(n), 24);
     BallTransferFunction(r.Scene);
@@ -387,7 +387,7 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
     };
     const Vec3f froms[] = { Vec3f(0.5f, 0.5f, -2.0f), Vec3f(1.9f, -0.7f, 1.3f), Vec3f(0.5f, 0.55f, -40.0f),
                             Vec3f(0.2f, 0.8f, 0.05f) };
-    int checked = 0, passedAir = 0, missing = 0;
+    int checked = 0, passedAir = 0, passedTail = 0, missing = 0;
     for (const Vec3f& from : froms) {
         r.Scene.Camera.From = from;
         r.Scene.Camera.FieldOfView = from.z < -10.0f ? 2.0f : 40.0f;
@@ -402,6 +402,9 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
                 const float start = size == 1 ? RayMarching::PixelSafeStart(r.Scene.Camera, c, x, y)
                                               : RayMarching::PixelSafeStart(r.Scene.Camera, c, x / size * size,
                                                                             y / size * size, size);
+                const float end = size == 1 ? RayMarching::PixelSafeEnd(r.Scene.Camera, c, x, y)
+                                            : RayMarching::PixelSafeEnd(r.Scene.Camera, c, x / size * size,
+                                                                        y / size * size, size);
                 const bool misses = size == 1 ? RayMarching::SquareMissesBox(r.Scene.Camera, c, x, y, 1)
                                               : RayMarching::SquareMissesBox(r.Scene.Camera, c, x / size * size,
                                                                              y / size * size, size);
@@ -419,6 +422,7 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
                     const float step = (0.3f + 2.0f * uniform()) / float(n);
                     const float t0 = std::max(nearT, 0.0f) + step * uniform();
                     bool material = false;
+                    float lastMaterial = 0.0f;
                     for (int k = 0; RayMarching::SampleT(t0, k, step) <= farT; ++k) {
                         const float t = RayMarching::SampleT(t0, k, step);
                         RayMarching::CVolumeFetch::CCell cell;
@@ -426,20 +430,26 @@ TEST(KrnlSingleScatteringTest, PixelStartsLieBeforeEveryMaterialSample)
                         if (gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]) > 0)
                             continue;
                         ASSERT_GE(t, start) << "pixel " << x << " " << y << " from " << from.x << " " << from.y;
+                        ASSERT_LE(t, end) << "pixel " << x << " " << y << " from " << from.x << " " << from.y;
                         if (!material)
                             passedAir += start > t0 + 4.0f * step ? 1 : 0;
                         material = true;
+                        lastMaterial = t;
                     }
+                    if (material)
+                        passedTail += end < farT - 4.0f * step && end > lastMaterial ? 1 : 0;
                     ++checked;
                 }
             }
     }
     EXPECT_GT(checked, 4000);
     EXPECT_GT(passedAir, 1000);
+    EXPECT_GT(passedTail, 1000);
     EXPECT_GT(missing, 50); // the oblique and the close cameras see past the box
     // A lens moves the rays' origins off the pyramid's apex: nothing is known then.
     r.Scene.Camera.Aperture.Size = 0.05f;
     EXPECT_EQ(RayMarching::PixelSafeStart(r.Scene.Camera, gConstantBank, 12, 12), -3.4028235e38f);
+    EXPECT_EQ(RayMarching::PixelSafeEnd(r.Scene.Camera, gConstantBank, 12, 12), 3.4028235e38f);
 }
 
 TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)

@@ -83,7 +83,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
             // Rays of a square known to miss the box skip the box test (they would fail it).
             const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
             if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil)) {
+                RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom)) {
                 CColorXyz Ll;
                 float t;
                 // A light between the camera and the scattering point hides it.

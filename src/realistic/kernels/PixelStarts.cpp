@@ -68,22 +68,18 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
     Enabled = camera.Aperture.Size == 0.0f && gEmptySpaceMap.Usable(gTexDensity);
 }
 
-CPixelStarts::CStart CPixelStarts::At(const CScene& Scene, const CConstantBank& c, const int X, const int Y,
-                                      const dim3& BlockDim)
+void CPixelStarts::Fill(const CScene& Scene, const CConstantBank& c, const int Column, const int Row,
+                        const size_t Index)
 {
-    if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height || BlockDim.x % Square != 0 ||
-        BlockDim.y % Square != 0)
-        return CStart();
-    const int column = X / Square, row = Y / Square;
-    const size_t i = size_t(row) * size_t(Columns) + size_t(column);
-    if (Stamp[i] != Generation) {
-        CStart& s = Start[i];
-        s.MissesBox = RayMarching::SquareMissesBox(Scene.Camera, c, column * Square, row * Square, Square);
-        s.EmptyUntil = s.MissesBox ? -3.4028235e38f
-                                   : RayMarching::PixelSafeStart(Scene.Camera, c, column * Square, row * Square, Square);
-        Stamp[i] = Generation;
+    CStart& s = Start[Index];
+    const int x = Column * Square, y = Row * Square;
+    s = CStart();
+    s.MissesBox = RayMarching::SquareMissesBox(Scene.Camera, c, x, y, Square);
+    if (!s.MissesBox) {
+        s.EmptyUntil = RayMarching::PixelSafeStart(Scene.Camera, c, x, y, Square);
+        s.EmptyFrom = RayMarching::PixelSafeEnd(Scene.Camera, c, x, y, Square);
     }
-    return Start[i];
+    Stamp[Index] = Generation;
 }
 
 void CPixelStarts::Clear()

@@ -1,11 +1,11 @@
-// Cache of where the primary marches may start: for each square of 2 x 2 pixels, the
-// distance before which every sample of the rays through it lies in empty cells
-// (RayMarching::PixelSafeStart), and whether its rays miss the volume's box altogether
-// (RayMarching::SquareMissesBox).
+// Cache of where the primary marches may start and end: for each square of 2 x 2 pixels,
+// the distances before and after which every sample of the rays through it lies in empty
+// cells (RayMarching::PixelSafeStart and PixelSafeEnd), and whether its rays miss the
+// volume's box altogether (RayMarching::SquareMissesBox).
 // It depends only on the camera, the film, the volume's box and the empty-space map, so it
 // is worked out once per square after any of them changes and serves every later
 // iteration: the marches then skip the air and clear tissue in front of the volume's
-// material. Working it out costs less than the marches it saves, so it pays in the first
+// material and behind it. Working it out costs less than the marches it saves, so it pays in the first
 // frame of a new view already.
 #pragma once
 
@@ -29,6 +29,8 @@ public:
     {
         // Samples before this distance lie in empty cells (-3.4e38: nothing known).
         float EmptyUntil = -3.4028235e38f;
+        // Samples after this distance lie in empty cells (3.4e38: nothing known).
+        float EmptyFrom = 3.4028235e38f;
         // No ray through the square meets the volume's box.
         bool MissesBox = false;
     };
@@ -37,11 +39,23 @@ public:
     // since Prepare last forgot it; nothing outside the film or without a prepared cache. A
     // launch's blocks must be whole squares (BlockDim multiples of Square, else nothing is
     // known), so one thread at a time works on a square's entry.
-    CStart At(const CScene& Scene, const CConstantBank& Constants, int X, int Y, const dim3& BlockDim);
+    CStart At(const CScene& Scene, const CConstantBank& Constants, const int X, const int Y, const dim3& BlockDim)
+    {
+        if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height || BlockDim.x % Square != 0 ||
+            BlockDim.y % Square != 0)
+            return CStart();
+        const int column = X / Square, row = Y / Square;
+        const size_t i = size_t(row) * size_t(Columns) + size_t(column);
+        if (Stamp[i] != Generation)
+            Fill(Scene, Constants, column, row, i);
+        return Start[i];
+    }
 
     void Clear();
 
 private:
+    void Fill(const CScene& Scene, const CConstantBank& Constants, int Column, int Row, size_t Index);
+
     int Width = 0, Height = 0, Columns = 0, Rows = 0;
     bool Enabled = false;
     unsigned Generation = 1;

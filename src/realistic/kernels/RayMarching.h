@@ -303,10 +303,12 @@ private:
 
 // The common march: samples at t0 + k Step, accumulating Step * DensityScale * opacity,
 // until the sum reaches S (returns true, P the last sample) or a sample passes End (false).
-// Samples before EmptyUntil are known to lie in empty cells (see PixelSafeStart): where
-// skipping applies the march starts after them.
-inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, const float End,
-                  const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f)
+// Samples before EmptyUntil and after EmptyFrom are known to lie in empty cells (see
+// PixelSafeStart and PixelSafeEnd): where skipping applies the march takes only the
+// samples between.
+inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, float End,
+                  const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f,
+                  const float EmptyFrom = 3.4028235e38f)
 {
     // A step too small to move t (a zero step, or a ray that starts very far away) would
     // never end: the ray counts as leaving the volume.
@@ -321,6 +323,8 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
     const CTableFetch opacity(gTexOpacity);
     float sigma = 0.0f;
     int k = 0;
+    if (skip && EmptyFrom < End)
+        End = EmptyFrom;
     if (skip && EmptyUntil > t0) {
         // The first sample not before EmptyUntil.
         const float n = (EmptyUntil - t0) / Step;
@@ -359,13 +363,14 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
 
 // Primary free-flight march along the camera ray: true with the scattering point Ps.
 inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f& D, CRNG& Rng, const float Near,
-                             const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f)
+                             const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f,
+                             const float EmptyFrom = 3.4028235e38f)
 {
     float t = MaxOf(Near, 0.0f);
     const float end = MinOf(Far, 1500000.0f);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
-    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil);
+    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom);
 }
 
 // The pyramid of the primary rays through the square of film positions [X, X + Size) x
@@ -439,39 +444,43 @@ inline bool SquareMissesBox(const Camera& Cam, const CConstantBank& c, const int
     return farT < nearT;
 }
 
-// The distance from the camera before which every sample of every primary ray through the
-// square of film positions [X, X + Size) x [Y, Y + Size) lies in an empty cell (for a camera
-// without aperture); -3.4e38 when nothing is known. The square's rays form a thin pyramid
-// around its centre ray: at distance t a ray lies within Chord t of the centre ray's point
-// (Chord the largest distance between the centre direction and a corner's). The centre ray
-// is marched from the camera, and a stretch is passed while the whole pyramid stays inside
-// the cube of empty cells around the centre ray's sample; the march stops at the first cell
-// where that is not certain. Every look-up is exact, so the answer holds for the very
-// samples the marches take.
+// The square of film positions [X, X + Size) x [Y, Y + Size) (for a camera without
+// aperture) and the cubes of empty cells: its rays form a thin pyramid around its centre
+// ray, and at distance t a ray lies within Chord t of the centre ray's point (Chord the
+// largest distance between the centre direction and a corner's). The centre ray is marched
+// through the cubes, from the camera forwards (Forward) or from beyond the volume's box
+// backwards, passing a stretch while the whole pyramid stays inside the cube of empty cells
+// around the centre ray's sample; the march stops at the first cell where that is not
+// certain. Every look-up is exact, so the answer holds for the very samples the marches
+// take. Returns the distance where it stopped (every sample of every ray of the square on
+// the passed side of it lies in an empty cell), or None when nothing is known.
 template <class Camera>
-inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size = 1)
+inline float PyramidEmptyMarch(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size,
+                               const bool Forward, const float None)
 {
-    const float none = -3.4028235e38f;
     Vec3f O, D;
     float chord;
     if (!gEmptySpaceMap.Usable(gTexDensity) || !SquarePyramid(Cam, X, Y, Size, O, D, chord))
-        return none;
+        return None;
     const CEmptySpaceMap& map = gEmptySpaceMap;
     const Vec3f s = TexelScale(map, c);
     const float tEnd = FarthestBoxCorner(c, O);
+    // Forwards the pyramid widens as the march goes on, backwards it narrows: its faces
+    // move at the centre's speed plus or minus that rate.
+    const float direction = Forward ? 1.0f : -1.0f;
     float speed = 0.0f;
     float b[3], spread[3];
     for (int i = 0; i < 3; ++i) {
-        b[i] = D[i] * s[i];
+        b[i] = D[i] * s[i] * direction;
         spread[i] = chord * std::fabs(s[i]);
         speed = std::max(speed, std::fabs(b[i]));
     }
     if (!std::isfinite(tEnd) || !(speed > 0.0f))
-        return none;
+        return None;
     const float margin = FaceMargin(O, tEnd, s);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
-    float t = 0.0f;
-    for (int n = 0; n < 100000 && t < tEnd; ++n) {
+    float t = Forward ? 0.0f : tEnd;
+    for (int n = 0; n < 100000 && (Forward ? t < tEnd : t > 0.0f); ++n) {
         CVolumeFetch::CCell cell;
         if (!density.Locate(O + D * t, cell))
             return t;
@@ -484,11 +493,12 @@ inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int
             const int k = map.CellOf(cell.Corner[i], i);
             // The pyramid's reach on this axis, now and further along.
             const float half = spread[i] * t + margin;
+            const float grow = Forward ? spread[i] : -spread[i];
             if (k - r > 0) {
                 const float room = cell.Xb[i] - float((k - r) * CEmptySpaceMap::CellSize) - half;
                 if (!(room >= 0.0f))
                     return t;
-                const float rate = spread[i] - b[i];
+                const float rate = grow - b[i];
                 if (rate > 0.0f)
                     dt = std::min(dt, room / rate);
             }
@@ -496,7 +506,7 @@ inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int
                 const float room = float((k + r + 1) * CEmptySpaceMap::CellSize) - cell.Xb[i] - half;
                 if (!(room >= 0.0f))
                     return t;
-                const float rate = spread[i] + b[i];
+                const float rate = grow + b[i];
                 if (rate > 0.0f)
                     dt = std::min(dt, room / rate);
             }
@@ -504,9 +514,27 @@ inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int
         // Stretches shorter than a quarter of a texel are not worth the look-ups.
         if (!(dt * speed >= 0.25f))
             return t;
-        t += dt;
+        if (!Forward && !(dt < t))
+            return 0.0f; // the stretch reaches back to the camera
+        t += Forward ? dt : -dt;
     }
     return t;
+}
+
+// The distance from the camera before which every sample of every primary ray through the
+// square lies in an empty cell; -3.4e38 when nothing is known.
+template <class Camera>
+inline float PixelSafeStart(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size = 1)
+{
+    return PyramidEmptyMarch(Cam, c, X, Y, Size, true, -3.4028235e38f);
+}
+
+// The distance from the camera after which every sample of every primary ray through the
+// square lies in an empty cell; 3.4e38 when nothing is known.
+template <class Camera>
+inline float PixelSafeEnd(const Camera& Cam, const CConstantBank& c, const int X, const int Y, const int Size = 1)
+{
+    return PyramidEmptyMarch(Cam, c, X, Y, Size, false, 3.4028235e38f);
 }
 
 // Whether the march from t0 to End (as March runs it) would surely end occluded because of
