@@ -170,7 +170,7 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    long long passed = 0;
+    long long passed = 0, passedBack = 0;
     for (int ray = 0; ray < 600; ++ray) {
         Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
         D.Normalize();
@@ -198,8 +198,32 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
             }
             k = next;
         }
+        // The same samples taken backwards, with the stretch of the reversed direction.
+        const RayMarching::CEmptyStretch backwards(map, c, O, -D, end, step);
+        int last = 0;
+        while (RayMarching::SampleT(t0, last + 1, step) <= end)
+            ++last;
+        for (int k = last; k >= 0;) {
+            RayMarching::CVolumeFetch::CCell cell;
+            ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
+            const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+            if (distance == 0) {
+                --k;
+                continue;
+            }
+            const int reach = backwards.Reach(cell, distance);
+            ASSERT_GE(reach, 1);
+            for (int j = k; j > k - reach && j >= 0; --j, ++passedBack) {
+                RayMarching::CVolumeFetch::CCell inside;
+                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
+                ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
+                    << ray << " sample " << j << " passed backwards from " << k;
+            }
+            k -= reach;
+        }
     }
     EXPECT_GT(passed, 10000);
+    EXPECT_GT(passedBack, 10000);
 }
 
 TEST(CEmptySpaceMapTest, CellsAnswerForSingleSamples)

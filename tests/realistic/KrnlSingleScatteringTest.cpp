@@ -341,7 +341,7 @@ TEST(KrnlSingleScatteringTest, MarchesEndAlikeWithAndWithoutSkipping)
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    int hits = 0, misses = 0;
+    int hits = 0, misses = 0, decided = 0, unsure = 0;
     for (int ray = 0; ray < 4000; ++ray) {
         Vec3f D(uniform() - 0.5f, uniform() - 0.5f, uniform() - 0.5f);
         D.Normalize();
@@ -361,14 +361,40 @@ TEST(KrnlSingleScatteringTest, MarchesEndAlikeWithAndWithoutSkipping)
         ASSERT_EQ(skip, all) << ray;
         ASSERT_EQ(0, std::memcmp(&pSkip, &pAll, sizeof(Vec3f))) << ray;
         (all ? hits : misses) += 1;
-        // The shadow test's shortcut never calls a lit segment occluded.
+        // The shadow test's backward march says what the march says, or leaves it to it.
         gEmptySpaceMap = classified;
-        if (RayMarching::SurelyOccludedNearEnd(c, O, D, t0, farT, S, step)) {
-            ASSERT_TRUE(all) << ray;
+        const int verdict = RayMarching::BackwardShadowVerdict(c, O, D, t0, farT, S, step);
+        if (verdict >= 0) {
+            ASSERT_EQ(verdict == 1, all) << ray;
+            ++decided;
+        }
+        // Right at the march's threshold (the least S it does not reach, found by halving)
+        // and a unit in the last place either side, the backward march never says the
+        // opposite of the march.
+        if (ray % 4 == 0 && !all) {
+            float lo = 0.0f, hi = S; // the march reaches lo, not hi
+            for (int i = 0; i < 200 && lo < hi; ++i) {
+                const float mid = lo + (hi - lo) * 0.5f;
+                if (!(mid > lo && mid < hi))
+                    break;
+                Vec3f p;
+                (RayMarching::March(c, O, D, t0, farT, mid, step, p) ? lo : hi) = mid;
+            }
+            for (const float s : { lo, hi, std::nextafter(lo, 0.0f), std::nextafter(hi, 1e30f) }) {
+                Vec3f p;
+                const bool occluded = RayMarching::March(c, O, D, t0, farT, s, step, p);
+                const int v = RayMarching::BackwardShadowVerdict(c, O, D, t0, farT, s, step);
+                if (v >= 0) {
+                    ASSERT_EQ(v == 1, occluded) << ray << " S " << s;
+                }
+                unsure += v < 0 ? 1 : 0;
+            }
         }
     }
     EXPECT_GT(hits, 500);
     EXPECT_GT(misses, 500);
+    EXPECT_GT(decided, 3000);
+    EXPECT_GT(unsure, 100); // the thresholds are met, and left to the march
 }
 
 TEST(KrnlSingleScatteringTest, PixelStartsAndEndsLieAroundEveryMaterialSample)

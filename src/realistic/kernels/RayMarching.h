@@ -241,7 +241,9 @@ inline float FaceMargin(const Vec3f& O, const float End, const Vec3f& Scale)
 }
 
 // Per-ray part of the empty-space skipping: how far along the ray the samples stay in the
-// cube of empty cells that a cell's distance vouches for.
+// cube of empty cells that a cell's distance vouches for. A march that takes its samples
+// backwards (from the far end to the start) asks a stretch made with the reversed
+// direction.
 class CEmptyStretch
 {
 public:
@@ -265,6 +267,15 @@ public:
     // of empty cells around it, or MaxSamples when no later sample can.
     int Next(const int k, const CVolumeFetch::CCell& Cell, const int Distance) const
     {
+        const int reach = Reach(Cell, Distance);
+        return reach < MaxSamples - k ? k + reach : MaxSamples;
+    }
+
+    // For a sample in an empty cell as above: j such that the samples j steps and more
+    // along the stretch's direction may lie outside the cube (at least 1), or MaxSamples
+    // when none of them can.
+    int Reach(const CVolumeFetch::CCell& Cell, const int Distance) const
+    {
         const int r = Distance - 1;
         float dt = 3.4028235e38f;
         bool bounded = false;
@@ -287,11 +298,10 @@ public:
         if (!(n < float(MaxSamples)))
             return MaxSamples;
         if (!(n > 1.0f))
-            return k + 1;
-        // Samples k + j with j < n lie inside: the first that may not is k + ceil(n).
+            return 1;
+        // Samples j steps on with j < n lie inside: the first that may not is ceil(n) on.
         const int whole = int(n);
-        const int next = k + (float(whole) < n ? whole + 1 : whole);
-        return next < MaxSamples ? next : MaxSamples;
+        return float(whole) < n ? whole + 1 : whole;
     }
 
 private:
@@ -537,48 +547,75 @@ inline float PixelSafeEnd(const Camera& Cam, const CConstantBank& c, const int X
     return PyramidEmptyMarch(Cam, c, X, Y, Size, false, 3.4028235e38f);
 }
 
-// Whether the march from t0 to End (as March runs it) would surely end occluded because of
-// its last three samples alone: taken at the very positions the march reaches, they add up
-// to more than S with a margin for the rounding of either order of summation. Every sample
-// adds a non-negative amount, so the march's sum then passes S at the latest there. False
-// whenever that is not certain; the march decides. A shadow ray ends at the scattering
+// What the march from t0 to End (as March runs it) would say, worked out by taking the same
+// samples backwards, from the last one to the first: 1 when it would end occluded, 0 when
+// it would reach End, -1 when that is not certain (the march then decides). Every sample
+// adds a non-negative amount, so the march ends occluded exactly when the sum of all its
+// samples, added in its order, reaches S; the backward sum differs from it only by
+// rounding, for which both comparisons keep a margin. A shadow ray ends at the scattering
 // point, which lies in material: rays that reach it through that material are occluded in
-// their last few samples.
-inline bool SurelyOccludedNearEnd(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0,
-                                  const float End, const float S, const float Step)
+// their last few samples, and the backward march stops there.
+inline int BackwardShadowVerdict(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0,
+                                 const float End, const float S, const float Step)
 {
+    const int unsure = -1;
     const float stepDensity = Step * c.gDensityScale;
     if (!(S > 0.0f) || !(Step > 0.0f) || !(stepDensity > 0.0f) || !std::isfinite(stepDensity) ||
         !gEmptySpaceMap.Usable(gTexDensity) || !gEmptySpaceMap.NonNegativeTable || !(SampleT(t0, 1, Step) > t0))
-        return false;
-    // Short marches gain nothing; very long ones would need a wider margin.
+        return unsure;
+    if (!(t0 <= End))
+        return 0; // not even the first sample is taken
+    // Very long marches would need a wider margin.
     const float steps = (End - t0) / Step;
-    if (!(steps > 6.0f && steps < 4000.0f))
-        return false;
+    if (!(steps < 4000.0f))
+        return unsure;
     // The march's last sample: the largest k with a position not past End.
     int last = int(steps);
     while (last > 0 && !(SampleT(t0, last, Step) <= End))
         --last;
     while (SampleT(t0, last + 1, Step) <= End)
         ++last;
-    if (last < 3)
-        return false;
+    // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
+    const float margin = (steps + 16.0f) * 2.4e-7f;
+    const float occluded = S * (1.0f + margin);
+    const CEmptyStretch stretch(gEmptySpaceMap, c, O, -D, End, Step);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
+    // The last three samples first, read one after another without waiting for each other's
+    // look-ups: most occluded rays are settled by them.
+    const auto value = [&](const Vec3f& p, const CVolumeFetch::CCell& cell, const bool located) {
+        return stepDensity *
+               opacity(((located ? density.Blend(cell) : density.Slow(p)) - c.gIntensityMin) * c.gIntensityInvRange);
+    };
     float sigma = 0.0f;
-    for (int k = last - 2; k <= last; ++k) {
+    const int first = last > 2 ? last - 2 : 0;
+    for (int k = last; k >= first; --k) {
+        const Vec3f p = O + D * SampleT(t0, k, Step);
+        CVolumeFetch::CCell cell;
+        const bool located = density.Locate(p, cell);
+        if (!located || !gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
+            sigma += value(p, cell, located);
+    }
+    if (sigma >= occluded)
+        return 1;
+    for (int k = first - 1; k >= 0;) {
         const Vec3f p = O + D * SampleT(t0, k, Step);
         CVolumeFetch::CCell cell;
         if (density.Locate(p, cell)) {
-            if (!gEmptySpaceMap.CellEmpty(cell.Corner[0], cell.Corner[1], cell.Corner[2]))
-                sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+            const int distance = gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+            if (distance > 0) {
+                k -= stretch.Reach(cell, distance);
+                continue;
+            }
+            sigma += value(p, cell, true);
         } else {
-            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+            sigma += value(p, cell, false);
         }
+        if (sigma >= occluded)
+            return 1;
+        --k;
     }
-    // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
-    const float margin = (steps + 16.0f) * 2.4e-7f;
-    return sigma >= S * (1.0f + margin);
+    return sigma * (1.0f + margin) < S ? 0 : unsure;
 }
 
 // Shadow test from a point Q on a light to the scattering point P: true when the segment
@@ -595,8 +632,9 @@ inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, C
     const float end = MinOf(farT, length);
     const float S = -logf(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSizeShadow * Rng.Get1();
-    if (SurelyOccludedNearEnd(c, Q, D, t, end, S, c.gStepSizeShadow))
-        return true;
+    const int verdict = BackwardShadowVerdict(c, Q, D, t, end, S, c.gStepSizeShadow);
+    if (verdict >= 0)
+        return verdict == 1;
     Vec3f hit;
     return March(c, Q, D, t, end, S, c.gStepSizeShadow, hit);
 }
