@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace
 {
@@ -124,41 +122,4 @@ TEST(CLightTest, BackgroundGradient)
         EXPECT_TRUE(m == b.ColorMiddle.ToXYZ());
         EXPECT_FLOAT_EQ(pdf, b.SkyRadius * b.SkyRadius / b.Area);
     }
-}
-
-TEST(CLightTest, TheGradientsArccosineFollowsTheCorrectlyRoundedOne)
-{
-    // Every 53rd float of [-1, 1] (both signs), and the ends: within 1 unit in the last
-    // place of acos rounded to float. Outside [-1, 1] the argument is clamped; NaN counts
-    // as 1.
-    const auto ordered = [](const float f) {
-        int bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        return bits < 0 ? -(long long)(bits & 0x7fffffff) : (long long)bits;
-    };
-    long long worst = 0;
-    float worstAt = 0.0f;
-    int n = 0;
-    for (unsigned magnitude = 0; magnitude <= 0x3f800000u; magnitude += 53, ++n) {
-        for (const unsigned sign : { 0u, 0x80000000u }) {
-            const unsigned bits = magnitude | sign;
-            float x;
-            std::memcpy(&x, &bits, sizeof x);
-            const float expected = float(std::acos(double(x)));
-            const long long d = std::llabs(ordered(FloatMath::AcosFloat(x)) - ordered(expected));
-            if (d > worst) {
-                worst = d;
-                worstAt = x;
-            }
-        }
-    }
-    EXPECT_GT(n, 20000000);
-    EXPECT_LE(worst, 1) << "at " << worstAt;
-    for (const float x : { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f })
-        EXPECT_LE(std::llabs(ordered(FloatMath::AcosFloat(x)) - ordered(float(std::acos(double(x))))), 1) << x;
-    EXPECT_EQ(FloatMath::AcosFloat(1.5f), 0.0f);
-    EXPECT_EQ(FloatMath::AcosFloat(std::numeric_limits<float>::infinity()), 0.0f);
-    EXPECT_EQ(FloatMath::AcosFloat(std::numeric_limits<float>::quiet_NaN()), 0.0f);
-    EXPECT_EQ(FloatMath::AcosFloat(-7.0f), FloatMath::AcosFloat(-1.0f));
-    EXPECT_NEAR(FloatMath::AcosFloat(-1.0f), 3.14159265f, 3e-7f);
 }

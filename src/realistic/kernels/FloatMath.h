@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace FloatMath
 {
@@ -43,6 +44,49 @@ inline float ExpFloat(const float A)
     const int k = int(kf), k1 = k >> 1, k2 = k - k1;
     const float e = p * FloatFromBits((k1 + 127) << 23) * FloatFromBits((k2 + 127) << 23);
     return A == A ? e : A;
+}
+
+// The bits of the float F.
+inline int BitsOf(const float F)
+{
+    int b;
+    std::memcpy(&b, &F, sizeof b);
+    return b;
+}
+
+// Natural logarithm of X. X = m 2^e with m in [sqrt(1/2), sqrt(2)] (subnormals scaled up by
+// 2^24 first), ln m = f - f^2 / 2 + f^3 P(f) with f = m - 1 and P a polynomial of degree 8,
+// and e ln 2 added in two parts. Within 1 unit in the last place of the correctly rounded
+// logarithm; -inf for 0, +inf for +inf, NaN below 0 and for NaN.
+inline float LogFloat(const float X)
+{
+    const bool tiny = X < 1.17549435e-38f;
+    const int bits = BitsOf(tiny ? X * 16777216.0f : X);
+    int e = ((bits >> 23) & 0xff) - 127;
+    float m = FloatFromBits((bits & 0x007fffff) | 0x3f800000);
+    const bool high = m > 1.41421356f;
+    m = high ? m * 0.5f : m;
+    e += high ? 1 : 0;
+    const float f = m - 1.0f;
+    const float z = f * f;
+    float p = 7.0376836292e-2f;
+    p = p * f - 1.1514610310e-1f;
+    p = p * f + 1.1676998740e-1f;
+    p = p * f - 1.2420140846e-1f;
+    p = p * f + 1.4249322787e-1f;
+    p = p * f - 1.6668057665e-1f;
+    p = p * f + 2.0000714765e-1f;
+    p = p * f - 2.4999993993e-1f;
+    p = p * f + 3.3333331174e-1f;
+    const float ef = float(e) - (tiny ? 24.0f : 0.0f);
+    float y = p * f * z;
+    y += ef * -2.12194440e-4f;
+    y += -0.5f * z;
+    const float r = f + y + ef * 0.693359375f;
+    const float inf = std::numeric_limits<float>::infinity();
+    if (X > 0.0f)
+        return X < inf ? r : X;
+    return X == 0.0f ? -inf : std::numeric_limits<float>::quiet_NaN();
 }
 
 // arccos of X clamped to [-1, 1] (NaN counts as 1, as fminf(1, NaN) gives), in [0, pi].

@@ -5,6 +5,7 @@
 #include "CScene.h"
 #include "CpuKernelTarget.h"
 #include "DirectLighting.h"
+#include "FloatMath.h"
 #include "PixelStarts.h"
 #include "RayMarching.h"
 #include "realistic/core/CCudaView.h"
@@ -29,7 +30,7 @@ CColorXyz Shade(const CScene& scene, const CConstantBank& c, CRNG& rng, const Ve
     int mode = scene.ShadingType;
     if (mode == 2) {
         const float m = RayMarching::GradientMagnitude(c, Pe);
-        const float pBrdf = 1.0f - expf(-scene.GradientFactor * c.gIntensityInvRange * m);
+        const float pBrdf = 1.0f - FloatMath::ExpFloat(-scene.GradientFactor * c.gIntensityInvRange * m);
         mode = rng.Get1() < pBrdf ? 0 : 1;
     }
     if ((mode != 0 && mode != 1) || scene.Lighting.GetNoLights() == 0)

@@ -17,6 +17,7 @@
 #include "CRNG.h"
 #include "CpuSampler.h"
 #include "DeviceTextures.h"
+#include "FloatMath.h"
 #include "Vec3f.h"
 
 #include <algorithm>
@@ -378,7 +379,7 @@ inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f
 {
     float t = MaxOf(Near, 0.0f);
     const float end = MinOf(Far, 1500000.0f);
-    const float S = -logf(Rng.Get1()) / c.gDensityScale;
+    const float S = -FloatMath::LogFloat(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
     return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom);
 }
@@ -630,7 +631,7 @@ inline bool FreePathRM(const CConstantBank& c, const Vec3f& Q, const Vec3f& P, C
         return false;
     float t = MaxOf(nearT, 0.0f);
     const float end = MinOf(farT, length);
-    const float S = -logf(Rng.Get1()) / c.gDensityScale;
+    const float S = -FloatMath::LogFloat(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSizeShadow * Rng.Get1();
     const int verdict = BackwardShadowVerdict(c, Q, D, t, end, S, c.gStepSizeShadow);
     if (verdict >= 0)
