@@ -1,6 +1,7 @@
 // Speed of the path tracer on the CPU device, on the sample CT, in one run:
 //  - iterations per second at 640 x 480 and 1280 x 720 on 1, 2, 4 and all cores, and the
-//    parallel efficiency (time on one core / (cores x time on those cores));
+//    parallel efficiency (time on one core / (cores x time on those cores)); then the
+//    efficiency on all cores in rounds of a one-core run right next to an all-cores run;
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -138,6 +139,39 @@ double PathTracerMs(const QString& Volume, vtkImageData* Image, int Iterations, 
     return Median(times);
 }
 
+// Ratios A / B measured in Rounds rounds of the two measurements right next to each other
+// (which of the two goes first alternates, so neither always runs on a machine the other
+// has just worked hard), sorted; rounds where either failed (0) are left out. A shared
+// machine's load changes from one minute to the next, and moves such pairs less than it
+// moves measurements made apart.
+template <class A, class B> std::vector<double> PairedRatios(const int Rounds, A&& MeasureA, B&& MeasureB)
+{
+    std::vector<double> ratios;
+    for (int r = 0; r < Rounds; ++r) {
+        double a = 0.0, b = 0.0;
+        if (r % 2 == 0) {
+            a = MeasureA();
+            b = MeasureB();
+        } else {
+            b = MeasureB();
+            a = MeasureA();
+        }
+        if (a > 0.0 && b > 0.0)
+            ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios;
+}
+
+void PrintPaired(const char* Name, const int Width, const int Height, const int Cores,
+                 const std::vector<double>& Ratios)
+{
+    std::printf("%s_%dx%d_threads_%d: median=%.2f min=%.2f max=%.2f rounds=%d\n", Name, Width, Height, Cores,
+                Median(Ratios), Ratios.empty() ? 0.0 : Ratios.front(), Ratios.empty() ? 0.0 : Ratios.back(),
+                int(Ratios.size()));
+    std::fflush(stdout);
+}
+
 // RMSE of two frames of equal size, in 8-bit units over all channels.
 double Rmse(const std::vector<unsigned char>& A, const std::vector<unsigned char>& B)
 {
@@ -225,6 +259,16 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     }
+    // Rounds of a one-core run next to an all-cores run: one core's time over cores times
+    // the all-cores time.
+    for (int s = 0; s < noSizes && cores > 1; ++s) {
+        const auto run = [&](const int Threads) {
+            double cpuMs = 0.0;
+            return PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, Threads, 1, cpuMs);
+        };
+        PrintPaired("paired_parallel_efficiency", sizes[s].Width, sizes[s].Height, cores,
+                    PairedRatios(6, [&] { return run(1); }, [&] { return double(cores) * run(cores); }));
+    }
     CpuDevice::Instance().SetThreadCount(0);
     if (quick)
         return 0;
@@ -239,34 +283,15 @@ int main(int argc, char** argv)
                         sizes[s].Width, sizes[s].Height, cores, vtkMs, allCoresMs[s], allCoresMs[s] / vtkMs);
             std::fflush(stdout);
         }
-        // The machine may be shared, and its load changes from one minute to the next: the
-        // same ratio measured in rounds, each a path-tracer run right next to VTK frames
-        // (which of the two goes first alternates, so neither always runs on a machine the
-        // other has just worked hard).
-        const int rounds = 6;
+        // The same ratio in rounds, each a path-tracer run right next to VTK frames.
         for (int s = 0; s < 2; ++s) {
-            std::vector<double> ratios;
-            for (int r = 0; r < rounds; ++r) {
-                double cpuMs = 0.0, ms = 0.0, vtkMs = 0.0;
-                const auto pathTracer = [&] {
-                    ms = PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, cores, 1, cpuMs);
-                };
-                const auto vtk = [&] { vtkMs = VtkFixedPointFrameMs(image, sizes[s].Width, sizes[s].Height, cores, 9); };
-                if (r % 2 == 0) {
-                    pathTracer();
-                    vtk();
-                } else {
-                    vtk();
-                    pathTracer();
-                }
-                if (ms > 0.0 && vtkMs > 0.0)
-                    ratios.push_back(ms / vtkMs);
-            }
-            std::sort(ratios.begin(), ratios.end());
-            std::printf("paired_iteration_over_frame_%dx%d_threads_%d: median=%.2f min=%.2f max=%.2f rounds=%d\n",
-                        sizes[s].Width, sizes[s].Height, cores, Median(ratios), ratios.empty() ? 0.0 : ratios.front(),
-                        ratios.empty() ? 0.0 : ratios.back(), int(ratios.size()));
-            std::fflush(stdout);
+            const auto pathTracer = [&] {
+                double cpuMs = 0.0;
+                return PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, cores, 1, cpuMs);
+            };
+            const auto vtk = [&] { return VtkFixedPointFrameMs(image, sizes[s].Width, sizes[s].Height, cores, 9); };
+            PrintPaired("paired_iteration_over_frame", sizes[s].Width, sizes[s].Height, cores,
+                        PairedRatios(6, pathTracer, vtk));
         }
         CpuDevice::Instance().SetThreadCount(0);
     }
