@@ -478,6 +478,28 @@ TEST(KrnlSingleScatteringTest, PixelStartsAndEndsLieAroundEveryMaterialSample)
     EXPECT_EQ(RayMarching::PixelSafeEnd(r.Scene.Camera, gConstantBank, 12, 12), 3.4028235e38f);
 }
 
+TEST(KrnlSingleScatteringTest, TheBlockShapeDoesNotChangeTheImage)
+{
+    // Blocks of the render loop's shape, rows longer than the kernel's runs of pixels, and
+    // blocks not made of whole squares of the start cache (which then goes unused): every
+    // pixel draws the same numbers and ends with the same bytes.
+    std::vector<std::vector<CColorXyza>> images;
+    for (const dim3& block : { dim3(16, 8), dim3(48, 2), dim3(7, 5), dim3(1, 1) }) {
+        TinyVolumeRender r(24, RoughBall(24), 40);
+        BallTransferFunction(r.Scene);
+        AddLights(r.Scene);
+        r.Scene.ShadingType = 2;
+        gPixelStarts.Clear();
+        for (int frame = 0; frame < 2; ++frame)
+            r.SingleScattering(true, block);
+        images.push_back(r.FrameEstimate());
+    }
+    for (size_t i = 1; i < images.size(); ++i) {
+        ASSERT_EQ(images[i].size(), images[0].size());
+        EXPECT_EQ(0, std::memcmp(images[i].data(), images[0].data(), images[0].size() * sizeof(CColorXyza))) << i;
+    }
+}
+
 TEST(KrnlSingleScatteringTest, PixelStartsFollowTheCameraAndTheTable)
 {
     // Runs after the camera or the opacity table changed give what runs with a cache made

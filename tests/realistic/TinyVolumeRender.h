@@ -77,9 +77,9 @@ public:
     }
 
     // The single-scattering kernel alone, after the preparations the render loop makes (the
-    // empty-space map classified for the table, unless Classify is false); the frame
-    // estimate holds its raw samples.
-    void SingleScattering(bool Classify = true)
+    // empty-space map classified for the table, unless Classify is false), in blocks of
+    // Block pixels (the render loop's by default); the frame estimate holds its raw samples.
+    void SingleScattering(bool Classify = true, const dim3& Block = dim3(16, 8))
     {
         Upload();
         if (Classify)
@@ -87,7 +87,7 @@ public:
         const int w = Scene.Camera.Film.GetWidth(), h = Scene.Camera.Film.GetHeight();
         const CScene* pScene = &Scene;
         gPixelStarts.Prepare(Scene, gConstantBank);
-        CpuLaunch(dim3(unsigned(w + 15) / 16, unsigned(h + 7) / 8), dim3(16, 8),
+        CpuLaunch(dim3((unsigned(w) + Block.x - 1) / Block.x, (unsigned(h) + Block.y - 1) / Block.y), Block,
                   [&](const dim3& b, const dim3& d) { KrnlSingleScattering(b, d, pScene, &gCudaView); });
     }
 

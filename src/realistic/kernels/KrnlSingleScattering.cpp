@@ -10,6 +10,7 @@
 #include "RayMarching.h"
 #include "realistic/core/CCudaView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -56,51 +57,79 @@ CColorXyz Shade(const CScene& scene, const CConstantBank& c, CRNG& rng, const Ve
     return Lv;
 }
 
+inline void StoreRadiance(CColorXyza* pOut, const CColorXyz& L)
+{
+    if (!pOut)
+        return;
+    const CColorXyz f = Finite(L);
+    pOut->X = f.X;
+    pOut->Y = f.Y;
+    pOut->Z = f.Z;
+}
+
+// The block is worked through in runs of up to this many pixels of a row: first every
+// camera ray of the run (independent short computations that overlap), then the marches
+// and shading one pixel at a time, then the lights and background seen by the rays that
+// did not scatter. The random numbers each pixel draws, and their order, are those of one
+// pixel worked out from start to end.
+const unsigned RunLength = 32;
+
 inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
 {
     const CConstantBank c = gConstantBank;
     const CScene& scene = *pScene;
     for (unsigned ty = 0; ty < BlockDim.y; ++ty) {
-        for (unsigned tx = 0; tx < BlockDim.x; ++tx) {
-            const unsigned x = BlockIdx.x * BlockDim.x + tx, y = BlockIdx.y * BlockDim.y + ty;
-            if (x >= c.gFilmWidth || y >= c.gFilmHeight)
-                continue;
-            unsigned int* pZ = pView->RandomSeeds1.GetPtr(int(x), int(y));
-            unsigned int* pW = pView->RandomSeeds2.GetPtr(int(x), int(y));
-            CColorXyza* pOut = pView->FrameEstimateXyza.GetPtr(int(x), int(y));
-            if (!pZ || !pW)
-                continue;
-            CRNG rng(pZ, pW);
-
-            const Vec2f image(float(x) + rng.Get1(), float(y) + rng.Get1());
-            const Vec2f lens = rng.Get2();
-            Vec3f O, D;
-            scene.Camera.GenerateRay(image, lens, O, D);
-
-            CColorXyz Lv;
-            bool done = false;
-            float nearT, farT;
-            Vec3f Pe;
-            // Rays of a square known to miss the box skip the box test (they would fail it).
-            const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
-            if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom)) {
-                CColorXyz Ll;
-                float t;
-                // A light between the camera and the scattering point hides it.
-                if (DirectLighting::NearestLight(scene, O, D, (Pe - O).Length(), Ll, t) < 0)
-                    Lv = Shade(scene, c, rng, Pe, D);
-                done = true;
+        const unsigned y = BlockIdx.y * BlockDim.y + ty;
+        if (y >= c.gFilmHeight)
+            continue;
+        for (unsigned run = 0; run < BlockDim.x; run += RunLength) {
+            const unsigned x0 = BlockIdx.x * BlockDim.x + run;
+            const unsigned n = std::min(RunLength, BlockDim.x - run);
+            Vec3f origins[RunLength], directions[RunLength];
+            bool on[RunLength];
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned x = x0 + i;
+                unsigned int* pZ = pView->RandomSeeds1.GetPtr(int(x), int(y));
+                unsigned int* pW = pView->RandomSeeds2.GetPtr(int(x), int(y));
+                on[i] = x < c.gFilmWidth && pZ && pW;
+                if (!on[i])
+                    continue;
+                CRNG rng(pZ, pW);
+                const Vec2f image(float(x) + rng.Get1(), float(y) + rng.Get1());
+                const Vec2f lens = rng.Get2();
+                scene.Camera.GenerateRay(image, lens, origins[i], directions[i]);
             }
-            if (!done) {
-                float t;
-                DirectLighting::NearestLight(scene, O, D, 3.4028235e38f, Lv, t);
+            unsigned unscattered[RunLength];
+            unsigned noUnscattered = 0;
+            for (unsigned i = 0; i < n; ++i) {
+                if (!on[i])
+                    continue;
+                const unsigned x = x0 + i;
+                CRNG rng(pView->RandomSeeds1.GetPtr(int(x), int(y)), pView->RandomSeeds2.GetPtr(int(x), int(y)));
+                const Vec3f& O = origins[i];
+                const Vec3f& D = directions[i];
+                float nearT, farT;
+                Vec3f Pe;
+                // Rays of a square known to miss the box skip the box test (they would fail it).
+                const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
+                if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
+                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom)) {
+                    CColorXyz Lv, Ll;
+                    float t;
+                    // A light between the camera and the scattering point hides it.
+                    if (DirectLighting::NearestLight(scene, O, D, (Pe - O).Length(), Ll, t) < 0)
+                        Lv = Shade(scene, c, rng, Pe, D);
+                    StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x), int(y)), Lv);
+                } else {
+                    unscattered[noUnscattered++] = i;
+                }
             }
-            if (pOut) {
-                Lv = Finite(Lv);
-                pOut->X = Lv.X;
-                pOut->Y = Lv.Y;
-                pOut->Z = Lv.Z;
+            for (unsigned j = 0; j < noUnscattered; ++j) {
+                const unsigned i = unscattered[j];
+                CColorXyz Lv;
+                float t;
+                DirectLighting::NearestLight(scene, origins[i], directions[i], 3.4028235e38f, Lv, t);
+                StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x0 + i), int(y)), Lv);
             }
         }
     }
