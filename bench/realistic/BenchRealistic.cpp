@@ -2,6 +2,10 @@
 //  - iterations per second at 640 x 480 and 1280 x 720 on 1, 2, 4 and all cores, and the
 //    parallel efficiency (time on one core / (cores x time on those cores)); then the
 //    efficiency on all cores in rounds of a one-core run right next to an all-cores run;
+//    and the machine's capacity: as many one-core renders as there are cores, run at once
+//    as separate processes, and the all-cores run's time against the time an iteration
+//    takes at their summed rate (cores may differ in speed, and a lone core may run faster
+//    than a busy machine's; this efficiency is what the program's parallel work loses);
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -18,6 +22,8 @@
 #include "RenderSession.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
 #include <QStringList>
 
 #include <vtkCamera.h>
@@ -172,6 +178,71 @@ void PrintPaired(const char* Name, const int Width, const int Height, const int 
     std::fflush(stdout);
 }
 
+// Child mode of the capacity measurement: a one-core render of Iterations frames at
+// Width x Height, printing the wall-clock time (ms since the epoch) of each frame.
+int OneCoreChild(const QString& Volume, const int Width, const int Height, const int Iterations)
+{
+    std::vector<qint64> stamps;
+    QString error;
+    const RenderSession::Result result = RenderSession::Render(
+        Volume, nullptr, Iterations, Width, Height, 1, &error,
+        [&](int) { stamps.push_back(QDateTime::currentMSecsSinceEpoch()); });
+    if (!result.Ok) {
+        std::printf("note: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("frames=");
+    for (size_t i = 0; i < stamps.size(); ++i)
+        std::printf(i ? ",%lld" : "%lld", (long long)stamps[i]);
+    std::printf("\n");
+    return 0;
+}
+
+// Milliseconds per iteration at the summed rate of Cores one-core renders run at once as
+// child processes, counted over the time all of them were rendering; 0 when that failed.
+double CapacityMs(const QString& Volume, const int Width, const int Height, const int Cores)
+{
+    std::vector<QProcess*> children;
+    for (int i = 0; i < Cores; ++i) {
+        QProcess* child = new QProcess;
+        child->start(QCoreApplication::applicationFilePath(),
+                     { "--one-core-child", QString("%1x%2").arg(Width).arg(Height), Volume });
+        children.push_back(child);
+    }
+    std::vector<std::vector<double>> stamps;
+    for (QProcess* child : children) {
+        child->waitForFinished(600000);
+        for (const QString& line : QString::fromUtf8(child->readAllStandardOutput()).split('\n')) {
+            if (!line.startsWith("frames="))
+                continue;
+            std::vector<double> frames;
+            for (const QString& value : line.mid(7).split(',', Qt::SkipEmptyParts))
+                frames.push_back(value.toDouble());
+            if (frames.size() >= 2)
+                stamps.push_back(frames);
+        }
+        delete child;
+    }
+    if (int(stamps.size()) != Cores)
+        return 0.0;
+    double from = 0.0, to = 1e300;
+    for (const std::vector<double>& frames : stamps) {
+        from = std::max(from, frames.front());
+        to = std::min(to, frames.back());
+    }
+    double rate = 0.0;
+    for (const std::vector<double>& frames : stamps) {
+        std::vector<double> inside;
+        for (const double t : frames)
+            if (t >= from && t <= to)
+                inside.push_back(t);
+        if (inside.size() < 3)
+            return 0.0; // the renders hardly overlapped
+        rate += double(inside.size() - 1) / (inside.back() - inside.front());
+    }
+    return rate > 0.0 ? 1.0 / rate : 0.0;
+}
+
 // RMSE of two frames of equal size, in 8-bit units over all channels.
 double Rmse(const std::vector<unsigned char>& A, const std::vector<unsigned char>& B)
 {
@@ -193,6 +264,10 @@ int main(int argc, char** argv)
     QString volume;
     int iterations = 8, repeats = 3, reference = 2048;
     bool noise = true, quick = false;
+    if (args.size() == 4 && args[1] == "--one-core-child") {
+        const QStringList size = args[2].split('x');
+        return size.size() == 2 ? OneCoreChild(args[3], size[0].toInt(), size[1].toInt(), 60) : 1;
+    }
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--iterations" && i + 1 < args.size())
             iterations = qMax(2, args[++i].toInt());
@@ -268,6 +343,15 @@ int main(int argc, char** argv)
         };
         PrintPaired("paired_parallel_efficiency", sizes[s].Width, sizes[s].Height, cores,
                     PairedRatios(6, [&] { return run(1); }, [&] { return double(cores) * run(cores); }));
+        const double capacityMs = CapacityMs(volume, sizes[s].Width, sizes[s].Height, cores);
+        double cpuMs = 0.0;
+        const double allMs =
+            PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, cores, repeats, cpuMs);
+        std::printf("machine_capacity_%dx%d_processes_%d: ms_per_iteration=%.2f all_cores_ms_per_iteration=%.2f "
+                    "efficiency_against_capacity=%.2f\n",
+                    sizes[s].Width, sizes[s].Height, cores, capacityMs, allMs,
+                    allMs > 0.0 ? capacityMs / allMs : 0.0);
+        std::fflush(stdout);
     }
     CpuDevice::Instance().SetThreadCount(0);
     if (quick)
