@@ -8,6 +8,9 @@
 //   bench_image_pass [--runs N] [--width W] [--height H]
 #include "CScene.h"
 #include "CpuKernelTarget.h"
+#include "CpuDevice.h"
+#include "CpuDeviceRuntime.h"
+#include "CpuThreadPool.h"
 #include "CudaHost.h"
 #include "CudaUtilities.h"
 #include "ImageKernels.h"
@@ -43,6 +46,16 @@ double PassNsPerPixel(int Width, int Height)
             KrnlBlurEstimateToneMap(dim3(bx, by, 1), block, &gCudaView);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     return ns / (double(Width) * Height);
+}
+
+// The same pass launched as the render loop launches it, on the device's threads:
+// milliseconds.
+double LaunchedPassMs(int Width, int Height)
+{
+    const dim3 block(16, 8, 1), grid((Width + 15) / 16, (Height + 7) / 8, 1);
+    const Clock::time_point start = Clock::now();
+    CpuLaunchBands(grid, block, [&](const dim3& b, const dim3& d) { KrnlBlurEstimateToneMap(b, d, &gCudaView); });
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 } // namespace
 
@@ -97,6 +110,18 @@ int main(int argc, char** argv)
         base.push_back(PassNsPerPixel(width, height));
     }
     CpuKernelTarget::SetWideAllowed(true);
+    std::printf("  launched as the render loop does, median of %d runs:", runs);
+    for (const int threads : { 1, 2, 4, CpuThreadPool::HardwareThreads() }) {
+        CpuDevice::Instance().SetThreadCount(threads);
+        std::vector<double> ms;
+        for (int warm = 0; warm < 5; ++warm)
+            LaunchedPassMs(width, height);
+        for (int r = 0; r < runs; ++r)
+            ms.push_back(LaunchedPassMs(width, height));
+        std::printf(" %d thread(s) %.3f ms;", threads, Median(ms));
+    }
+    std::printf("\n");
+    CpuDevice::Instance().SetThreadCount(0);
     if (wideAvailable)
         std::printf("  wide build (AVX2, FMA):  %7.2f ns per pixel (%.3f ms per pass)\n", Median(wide),
                     Median(wide) * width * height * 1e-6);

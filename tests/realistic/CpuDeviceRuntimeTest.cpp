@@ -124,6 +124,28 @@ TEST(CpuDeviceRuntimeTest, SymbolsEventsAndLaunches)
     EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidConfiguration);
 }
 
+TEST(CpuDeviceRuntimeTest, LaunchesInBandsRunEveryBlockOnce)
+{
+    // Grids of odd and even widths, one block wide, and with depth: every block once, with
+    // the block size given; an empty grid is a configuration error.
+    for (const dim3& grid : { dim3(7, 3), dim3(40, 60), dim3(1, 4), dim3(5, 2, 3) }) {
+        std::vector<std::atomic<int>> hits(size_t(grid.x) * grid.y * grid.z);
+        ASSERT_EQ(CpuLaunchBands(grid, dim3(16, 8), [&](const dim3& b, const dim3& d) {
+                      EXPECT_EQ(d.x, 16u);
+                      ASSERT_LT(b.x, grid.x);
+                      ASSERT_LT(b.y, grid.y);
+                      ASSERT_LT(b.z, grid.z);
+                      hits[(size_t(b.z) * grid.y + b.y) * grid.x + b.x]++;
+                  }),
+                  cudaSuccess);
+        for (auto& h : hits)
+            EXPECT_EQ(h.load(), 1) << grid.x << " x " << grid.y << " x " << grid.z;
+    }
+    EXPECT_EQ(CpuLaunchBands(dim3(0, 3), dim3(16, 8), [](const dim3&, const dim3&) {}),
+              cudaErrorInvalidConfiguration);
+    cudaGetLastError();
+}
+
 TEST(CpuDeviceRuntimeTest, ThreadPoolRunsEveryTaskOnce)
 {
     for (int threads : { 1, 3, 8 }) {

@@ -135,7 +135,7 @@ unsigned int Blocks(const int Pixels, const float BlockSize)
 void Launch(const dim3& Grid, const dim3& Block, void (*pKernel)(const dim3&, const dim3&, CCudaView*),
             const char* pLabel)
 {
-    CpuLaunch(Grid, Block, [&](const dim3& b, const dim3& d) { pKernel(b, d, &gCudaView); });
+    CpuLaunchBands(Grid, Block, [&](const dim3& b, const dim3& d) { pKernel(b, d, &gCudaView); });
     cudaThreadSynchronize();
     HandleCudaKernelError(cudaGetLastError(), pLabel);
 }

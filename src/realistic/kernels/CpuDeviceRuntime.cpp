@@ -423,3 +423,15 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
     });
     return cudaSuccess;
 }
+
+cudaError_t CpuLaunchBands(const dim3& Grid, const dim3& Block,
+                           const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel)
+{
+    if (Grid.x == 0)
+        return CpuLaunch(Grid, Block, Kernel); // reports the configuration error
+    const unsigned parts = Grid.x >= 2 ? 2u : 1u, width = (Grid.x + parts - 1) / parts;
+    return CpuLaunch(dim3(parts, Grid.y, Grid.z), Block, [&](const dim3& Band, const dim3& BlockDim) {
+        for (unsigned x = Band.x * width; x < std::min(Grid.x, (Band.x + 1) * width); ++x)
+            Kernel(dim3(x, Band.y, Band.z), BlockDim);
+    });
+}

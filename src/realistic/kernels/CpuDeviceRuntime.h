@@ -167,6 +167,13 @@ const unsigned int CpuMaxThreadsPerBlock = 128;
 cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
                       const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel);
 
+// CpuLaunch for kernels whose blocks all cost about the same (the image kernels): each
+// core takes bands of whole blocks across half the grid's width rather than short runs,
+// so the blocks of a row, whose pixels share cache lines at their edges (a 3-byte display
+// pixel's block of 16 ends inside a line), are written by one core.
+cudaError_t CpuLaunchBands(const dim3& Grid, const dim3& Block,
+                           const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel);
+
 // Records an error as the calling thread's last error and returns it.
 cudaError_t CpuSetLastError(cudaError_t Error);
 
