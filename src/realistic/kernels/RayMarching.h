@@ -256,11 +256,30 @@ public:
         for (int i = 0; i < 3; ++i) {
             // Texel positions change by D[i] s[i] per unit of t.
             const float b = D[i] * s[i];
-            Dir[i] = b > 0.0f ? 1 : (b < 0.0f ? -1 : 0);
-            InvB[i] = Dir[i] != 0 ? 1.0f / (b > 0.0f ? b : -b) : 0.0f;
+            Positive[i] = b > 0.0f ? -1 : 0;
+            Negative[i] = b < 0.0f ? -1 : 0;
+            InvB[i] = b != 0.0f ? 1.0f / (b > 0.0f ? b : -b) : 0.0f;
+            LastCell[i] = Map.Cells[i] - 1;
         }
         Margin = FaceMargin(O, End, s);
         InvStep = 1.0f / Step;
+    }
+
+    // The map's cells of a fetch's lower corner (as CEmptySpaceMap::CellOf gives them, the
+    // three axes at once).
+    V4i Cells(const CVolumeFetch::CCell& Cell) const
+    {
+        const V4i zero = V4i{ 0, 0, 0, 0 };
+        V4i k = Cell.Corner >> 1; // a corner below 0 gives a negative cell, taken as 0
+        k = k < zero ? zero : k;
+        return k > LastCell ? LastCell : k;
+    }
+
+    // The distance of the cell of a located sample.
+    int Distance(const CVolumeFetch::CCell& Cell) const
+    {
+        const V4i k = Cells(Cell);
+        return M.DistanceOfCell(k[0], k[1], k[2]);
     }
 
     // Sample k, whose fetch corner and texel position Cell gives, lies in an empty cell of
@@ -277,23 +296,20 @@ public:
     // when none of them can.
     int Reach(const CVolumeFetch::CCell& Cell, const int Distance) const
     {
-        const int r = Distance - 1;
+        static_assert(CEmptySpaceMap::CellSize == 2, "cells are found by halving corners");
+        const V4i k = Cells(Cell);
+        const V4i r = V4i{ 0, 0, 0, 0 } + (Distance - 1);
+        // The room to the cube's face ahead on each axis, where that face lies inside the
+        // volume (a cube that reaches the volume's face, or an axis along which the ray
+        // keeps its position, bounds nothing).
+        const V4i ahead = (Positive & (k + r < LastCell)) | (Negative & (k - r > 0));
+        const V4f up = __builtin_convertvector((k + r + 1) * CEmptySpaceMap::CellSize, V4f) - Cell.Xb;
+        const V4f down = Cell.Xb - __builtin_convertvector((k - r) * CEmptySpaceMap::CellSize, V4f);
+        const V4f t = ((Positive != 0 ? up : down) - Margin) * InvB;
         float dt = 3.4028235e38f;
-        bool bounded = false;
-        for (int i = 0; i < 3; ++i) {
-            const int cell = M.CellOf(Cell.Corner[i], i);
-            float room;
-            if (Dir[i] > 0 && cell + r < M.Cells[i] - 1)
-                room = float((cell + r + 1) * CEmptySpaceMap::CellSize) - Cell.Xb[i];
-            else if (Dir[i] < 0 && cell - r > 0)
-                room = Cell.Xb[i] - float((cell - r) * CEmptySpaceMap::CellSize);
-            else
-                continue; // the cube reaches the volume's face (or the ray keeps this position)
-            const float t = (room - Margin) * InvB[i];
-            dt = t < dt ? t : dt;
-            bounded = true;
-        }
-        if (!bounded)
+        for (int i = 0; i < 3; ++i)
+            dt = ahead[i] && t[i] < dt ? t[i] : dt;
+        if (!(ahead[0] | ahead[1] | ahead[2]))
             return MaxSamples; // every later sample stays in empty cells
         const float n = dt * InvStep;
         if (!(n < float(MaxSamples)))
@@ -307,8 +323,11 @@ public:
 
 private:
     const CEmptySpaceMap& M;
-    int Dir[3];
-    float InvB[3];
+    // Per axis: all bits set where the texel position grows (Positive) or shrinks along
+    // the ray, the inverse of its speed, and the last cell (lane 3 takes no part).
+    V4i Positive = V4i{ 0, 0, 0, 0 }, Negative = V4i{ 0, 0, 0, 0 };
+    V4f InvB = V4f{ 0.0f, 0.0f, 0.0f, 0.0f };
+    V4i LastCell = V4i{ 0, 0, 0, 0 };
     float Margin, InvStep;
 };
 
@@ -353,7 +372,7 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
             if (skip) {
                 // A sample in an empty cell has opacity 0: it and the samples after it in
                 // the cube of empty cells leave sigma as it is.
-                const int distance = gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+                const int distance = stretch.Distance(cell);
                 if (distance > 0) {
                     k = stretch.Next(k, cell, distance);
                     continue;
@@ -603,7 +622,7 @@ inline int BackwardShadowVerdict(const CConstantBank& c, const Vec3f& O, const V
         const Vec3f p = O + D * SampleT(t0, k, Step);
         CVolumeFetch::CCell cell;
         if (density.Locate(p, cell)) {
-            const int distance = gEmptySpaceMap.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+            const int distance = stretch.Distance(cell);
             if (distance > 0) {
                 k -= stretch.Reach(cell, distance);
                 continue;
