@@ -67,6 +67,41 @@ std::vector<int> BruteDistances(const CEmptySpaceMap& m, const std::vector<bool>
     return d;
 }
 
+// Distance of every block of 4 x 4 x 4 cells to the nearest one holding a cell that is not
+// empty, by brute force (blocks x fastest, then y, then z).
+std::vector<int> BruteBlockDistances(const CEmptySpaceMap& m, const std::vector<bool>& Empty)
+{
+    std::vector<bool> emptyBlock(size_t(m.Blocks[0]) * m.Blocks[1] * m.Blocks[2], true);
+    for (int z = 0; z < m.Cells[2]; ++z)
+        for (int y = 0; y < m.Cells[1]; ++y)
+            for (int x = 0; x < m.Cells[0]; ++x)
+                if (!Empty[size_t(x) + size_t(m.Cells[0]) * (size_t(y) + size_t(m.Cells[1]) * z)])
+                    emptyBlock[size_t(x / 4) + size_t(m.Blocks[0]) * (size_t(y / 4) + size_t(m.Blocks[1]) * (z / 4))] =
+                        false;
+    std::vector<int> d(emptyBlock.size(), CEmptySpaceMap::MaxDistance);
+    for (int z = 0; z < m.Blocks[2]; ++z)
+        for (int y = 0; y < m.Blocks[1]; ++y)
+            for (int x = 0; x < m.Blocks[0]; ++x)
+                for (int Z = 0; Z < m.Blocks[2]; ++Z)
+                    for (int Y = 0; Y < m.Blocks[1]; ++Y)
+                        for (int X = 0; X < m.Blocks[0]; ++X)
+                            if (!emptyBlock[size_t(X) + size_t(m.Blocks[0]) * (size_t(Y) + size_t(m.Blocks[1]) * Z)]) {
+                                int& v = d[size_t(x) + size_t(m.Blocks[0]) * (size_t(y) + size_t(m.Blocks[1]) * z)];
+                                v = std::min(v, std::max(std::abs(x - X), std::max(std::abs(y - Y), std::abs(z - Z))));
+                            }
+    return d;
+}
+
+std::vector<int> BlockDistances(const CEmptySpaceMap& m)
+{
+    std::vector<int> d;
+    for (int z = 0; z < m.Blocks[2]; ++z)
+        for (int y = 0; y < m.Blocks[1]; ++y)
+            for (int x = 0; x < m.Blocks[0]; ++x)
+                d.push_back(m.DistanceOfBlock(x, y, z));
+    return d;
+}
+
 // The map's distances, cell by cell (x fastest, then y, then z).
 std::vector<int> Distances(const CEmptySpaceMap& m)
 {
@@ -130,6 +165,7 @@ TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
         ASSERT_EQ(measured[i], expected[i]) << i;
     EXPECT_EQ(map.DistanceAt(0, 0, 0), 0);
     EXPECT_GE(*std::max_element(map.Distance.begin(), map.Distance.end()), 3);
+    EXPECT_EQ(BruteBlockDistances(map, empty), BlockDistances(map));
 
     // A new table is classified again; the same table again changes nothing.
     std::fill(v.Table.begin(), v.Table.end(), 0.0f);
@@ -141,6 +177,7 @@ TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
     EXPECT_GT(map.DistanceAt(0, 0, 0), 0);
     EXPECT_EQ(map.DistanceAt(6, 0, 0), 0);
     EXPECT_EQ(BruteDistances(map, CellEmptiness(map, v, true)), Distances(map));
+    EXPECT_EQ(BruteBlockDistances(map, CellEmptiness(map, v, true)), BlockDistances(map));
 }
 
 TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
@@ -170,7 +207,9 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    long long passed = 0, passedBack = 0;
+    ASSERT_EQ(BruteBlockDistances(map, CellEmptiness(map, v)), BlockDistances(map));
+    // Samples passed forwards and backwards, and those passed through cubes of blocks.
+    long long passed[2] = { 0, 0 }, throughBlocks = 0;
     for (int ray = 0; ray < 600; ++ray) {
         Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
         D.Normalize();
@@ -179,51 +218,48 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
         const Vec3f O = Vec3f(uniform() * 1.2f - 0.1f, uniform() * 1.1f - 0.1f, 0.4f) - D * back;
         const float step = (0.3f + uniform() * 3.0f) / 80.0f;
         const float t0 = back - 0.6f + step * uniform(), end = back + 1.5f;
-        const RayMarching::CEmptyStretch stretch(map, c, O, D, end, step);
-        for (int k = 0; k < RayMarching::MaxSamples && RayMarching::SampleT(t0, k, step) <= end;) {
-            RayMarching::CVolumeFetch::CCell cell;
-            ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
-            const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
-            if (distance == 0) {
-                ++k;
-                continue;
-            }
-            const int next = stretch.Next(k, cell, distance);
-            ASSERT_GT(next, k);
-            for (int j = k; j < next && RayMarching::SampleT(t0, j, step) <= end; ++j, ++passed) {
-                RayMarching::CVolumeFetch::CCell inside;
-                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
-                ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
-                    << ray << " sample " << j << " passed from " << k << " to " << next;
-            }
-            k = next;
-        }
-        // The same samples taken backwards, with the stretch of the reversed direction.
-        const RayMarching::CEmptyStretch backwards(map, c, O, -D, end, step);
         int last = 0;
         while (RayMarching::SampleT(t0, last + 1, step) <= end)
             ++last;
-        for (int k = last; k >= 0;) {
-            RayMarching::CVolumeFetch::CCell cell;
-            ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
-            const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
-            if (distance == 0) {
-                --k;
-                continue;
+        // Forwards from the first sample, then backwards from the last one with the stretch
+        // of the reversed direction; through cubes of blocks and cells (Skip), and of cells
+        // alone (Reach).
+        for (int pass = 0; pass < 4; ++pass) {
+            const bool forwards = pass % 2 == 0, blocks = pass < 2;
+            const RayMarching::CEmptyStretch stretch(map, c, O, forwards ? D : -D, end, step);
+            const int dir = forwards ? 1 : -1;
+            for (int k = forwards ? 0 : last; k >= 0 && k <= last;) {
+                RayMarching::CVolumeFetch::CCell cell;
+                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
+                const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+                const int reach = blocks ? stretch.Skip(cell) : (distance > 0 ? stretch.Reach(cell, distance) : 0);
+                ASSERT_EQ(reach == 0, distance == 0) << ray;
+                if (reach == 0) {
+                    k += dir;
+                    continue;
+                }
+                const int beyond = k + dir * std::min(reach, last + 2);
+                for (int j = k; j != beyond && j >= 0 && j <= last; j += dir) {
+                    RayMarching::CVolumeFetch::CCell inside;
+                    ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
+                    ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
+                        << ray << " pass " << pass << " sample " << j << " passed from " << k;
+                    ++passed[forwards ? 0 : 1];
+                    if (blocks && j != k) {
+                        const int bx = map.CellOf(cell.Corner[0], 0) / 4, by = map.CellOf(cell.Corner[1], 1) / 4,
+                                  bz = map.CellOf(cell.Corner[2], 2) / 4;
+                        throughBlocks += map.DistanceOfBlock(bx, by, bz) > 0 ? 1 : 0;
+                    }
+                }
+                if (reach >= RayMarching::MaxSamples)
+                    break;
+                k = beyond;
             }
-            const int reach = backwards.Reach(cell, distance);
-            ASSERT_GE(reach, 1);
-            for (int j = k; j > k - reach && j >= 0; --j, ++passedBack) {
-                RayMarching::CVolumeFetch::CCell inside;
-                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
-                ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
-                    << ray << " sample " << j << " passed backwards from " << k;
-            }
-            k -= reach;
         }
     }
-    EXPECT_GT(passed, 10000);
-    EXPECT_GT(passedBack, 10000);
+    EXPECT_GT(passed[0], 20000);
+    EXPECT_GT(passed[1], 20000);
+    EXPECT_GT(throughBlocks, 10000);
 }
 
 TEST(CEmptySpaceMapTest, CellsAnswerForSingleSamples)

@@ -13,6 +13,7 @@ void CEmptySpaceMap::Clear()
     CellMinValue.clear();
     CellMaxValue.clear();
     Distance.clear();
+    BlockDistance.clear();
     LinearDistance.clear();
     Identity = nullptr;
     Classified = false;
@@ -97,6 +98,7 @@ void CEmptySpaceMap::MeasureCells(const short* pVoxels)
     for (int i = 0; i < 3; ++i)
         Blocks[i] = (Cells[i] + 3) / 4;
     Distance.assign(size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]) * 64, 0);
+    BlockDistance.assign(size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]), 0);
 }
 
 void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
@@ -150,7 +152,15 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     linear.resize(CellMinValue.size());
     for (size_t i = 0; i < CellMinValue.size(); ++i)
         linear[i] = empty(CellMinValue[i], CellMaxValue[i]) ? (unsigned char)MaxDistance : 0;
-    MeasureDistances(linear);
+    MeasureDistances(linear, Cells[0], Cells[1], Cells[2]);
+    // Blocks whose cells are all empty, and their distances in blocks.
+    std::fill(BlockDistance.begin(), BlockDistance.end(), (unsigned char)MaxDistance);
+    for (size_t i = 0, z = 0; z < size_t(Cells[2]); ++z)
+        for (size_t y = 0; y < size_t(Cells[1]); ++y)
+            for (size_t x = 0; x < size_t(Cells[0]); ++x, ++i)
+                if (linear[i] == 0)
+                    BlockDistance[((z >> 2) * size_t(Blocks[1]) + (y >> 2)) * size_t(Blocks[0]) + (x >> 2)] = 0;
+    MeasureDistances(BlockDistance, Blocks[0], Blocks[1], Blocks[2]);
     size_t i = 0;
     for (int z = 0; z < Cells[2]; ++z)
         for (int y = 0; y < Cells[1]; ++y) {
@@ -166,15 +176,14 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     Classified = true;
 }
 
-void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear) const
+void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear, const int nx, const int ny, const int nz)
 {
-    // Chebyshev distance transform by two raster passes over the cell grid (empty cells
+    // Chebyshev distance transform by two raster passes over a grid of nx x ny x nz (empty cells
     // start at MaxDistance, the others at 0). The forward pass takes one plus the smallest
     // distance of the 13 neighbours met before a cell (the 9 of the plane below, the 3 of
     // the row below, the one to the left), the backward pass the same in reverse order. A
     // shortest chain of steps to any neighbour can be ordered so that the forward pass's
     // steps come first, so the two passes give the exact distance (up to MaxDistance).
-    const int nx = Cells[0], ny = Cells[1], nz = Cells[2];
     unsigned char* d = Linear.data();
     const auto row = [&](int y, int z) { return d + (size_t(z) * size_t(ny) + size_t(y)) * size_t(nx); };
     // m: the smallest distance among a cell's earlier neighbours in other rows, plus one.

@@ -63,6 +63,12 @@ public:
         return Distance[block * 64 + size_t(((Z & 3) << 4) | ((Y & 3) << 2) | (X & 3))];
     }
 
+    // Distance of block (X, Y, Z) (each inside the block grid).
+    int DistanceOfBlock(const int X, const int Y, const int Z) const
+    {
+        return BlockDistance[(size_t(Z) * size_t(Blocks[1]) + size_t(Y)) * size_t(Blocks[0]) + size_t(X)];
+    }
+
     // Distance of the cell of a fetch whose lower corner is (X, Y, Z); 0 when the fetch may
     // see material. Only for a classified map (Usable).
     int DistanceAt(const int X, const int Y, const int Z) const
@@ -83,6 +89,10 @@ public:
     // Distance of each cell to the nearest cell that is not empty (0 for those), by blocks
     // (x fastest, then y, then z), and within a block by cells (the same order).
     std::vector<unsigned char> Distance;
+    // The same for the blocks of 4 x 4 x 4 cells (x fastest, then y, then z): the distance
+    // in blocks to the nearest block with a cell that is not empty. A small table that
+    // stays in the nearest cache, where long marches find the wide empty stretches.
+    std::vector<unsigned char> BlockDistance;
     const void* Identity = nullptr;
     bool Classified = false;
     // Changes whenever what the map says may have changed (a new volume or table).
@@ -93,7 +103,7 @@ public:
 
 private:
     void MeasureCells(const short* pVoxels);
-    void MeasureDistances(std::vector<unsigned char>& Linear) const;
+    static void MeasureDistances(std::vector<unsigned char>& Linear, int nx, int ny, int nz);
 
     std::vector<unsigned char> LinearDistance;
     // What the last classification was made for.

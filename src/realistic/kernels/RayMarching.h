@@ -275,36 +275,48 @@ public:
         return k > LastCell ? LastCell : k;
     }
 
-    // The distance of the cell of a located sample.
-    int Distance(const CVolumeFetch::CCell& Cell) const
-    {
-        const V4i k = Cells(Cell);
-        return M.DistanceOfCell(k[0], k[1], k[2]);
-    }
-
-    // Sample k, whose fetch corner and texel position Cell gives, lies in an empty cell of
-    // distance Distance: the index of the first later sample that may lie outside the cube
-    // of empty cells around it, or MaxSamples when no later sample can.
-    int Next(const int k, const CVolumeFetch::CCell& Cell, const int Distance) const
-    {
-        const int reach = Reach(Cell, Distance);
-        return reach < MaxSamples - k ? k + reach : MaxSamples;
-    }
-
     // For a sample in an empty cell as above: j such that the samples j steps and more
     // along the stretch's direction may lie outside the cube (at least 1), or MaxSamples
     // when none of them can.
     int Reach(const CVolumeFetch::CCell& Cell, const int Distance) const
     {
-        static_assert(CEmptySpaceMap::CellSize == 2, "cells are found by halving corners");
         const V4i k = Cells(Cell);
         const V4i r = V4i{ 0, 0, 0, 0 } + (Distance - 1);
+        return ReachInside(Cell, k - r, k + r);
+    }
+
+    // 0 when the sample, whose fetch corner and texel position Cell gives, may see
+    // material; otherwise its reach as above, through the cube of empty blocks around its
+    // block where there is one (one look-up in a small table), else through the cube of
+    // empty cells around its cell.
+    int Skip(const CVolumeFetch::CCell& Cell) const
+    {
+        const V4i k = Cells(Cell);
+        const V4i block = k >> 2;
+        const int blockDistance = M.DistanceOfBlock(block[0], block[1], block[2]);
+        if (blockDistance > 0) {
+            const V4i r = V4i{ 0, 0, 0, 0 } + (blockDistance - 1);
+            return ReachInside(Cell, (block - r) * 4, (block + r) * 4 + 3);
+        }
+        const int distance = M.DistanceOfCell(k[0], k[1], k[2]);
+        if (distance == 0)
+            return 0;
+        const V4i r = V4i{ 0, 0, 0, 0 } + (distance - 1);
+        return ReachInside(Cell, k - r, k + r);
+    }
+
+private:
+    // The reach as above for a sample inside the cube of empty cells Lo to Hi (inclusive,
+    // per axis).
+    int ReachInside(const CVolumeFetch::CCell& Cell, const V4i& Lo, const V4i& Hi) const
+    {
+        static_assert(CEmptySpaceMap::CellSize == 2, "cells are found by halving corners");
         // The room to the cube's face ahead on each axis, where that face lies inside the
         // volume (a cube that reaches the volume's face, or an axis along which the ray
         // keeps its position, bounds nothing).
-        const V4i ahead = (Positive & (k + r < LastCell)) | (Negative & (k - r > 0));
-        const V4f up = __builtin_convertvector((k + r + 1) * CEmptySpaceMap::CellSize, V4f) - Cell.Xb;
-        const V4f down = Cell.Xb - __builtin_convertvector((k - r) * CEmptySpaceMap::CellSize, V4f);
+        const V4i ahead = (Positive & (Hi < LastCell)) | (Negative & (Lo > 0));
+        const V4f up = __builtin_convertvector((Hi + 1) * CEmptySpaceMap::CellSize, V4f) - Cell.Xb;
+        const V4f down = Cell.Xb - __builtin_convertvector(Lo * CEmptySpaceMap::CellSize, V4f);
         const V4f t = ((Positive != 0 ? up : down) - Margin) * InvB;
         float dt = 3.4028235e38f;
         for (int i = 0; i < 3; ++i)
@@ -321,7 +333,6 @@ public:
         return float(whole) < n ? whole + 1 : whole;
     }
 
-private:
     const CEmptySpaceMap& M;
     // Per axis: all bits set where the texel position grows (Positive) or shrinks along
     // the ray, the inverse of its speed, and the last cell (lane 3 takes no part).
@@ -372,9 +383,9 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
             if (skip) {
                 // A sample in an empty cell has opacity 0: it and the samples after it in
                 // the cube of empty cells leave sigma as it is.
-                const int distance = stretch.Distance(cell);
-                if (distance > 0) {
-                    k = stretch.Next(k, cell, distance);
+                const int reach = stretch.Skip(cell);
+                if (reach > 0) {
+                    k = reach < MaxSamples - k ? k + reach : MaxSamples;
                     continue;
                 }
             }
@@ -622,9 +633,9 @@ inline int BackwardShadowVerdict(const CConstantBank& c, const Vec3f& O, const V
         const Vec3f p = O + D * SampleT(t0, k, Step);
         CVolumeFetch::CCell cell;
         if (density.Locate(p, cell)) {
-            const int distance = stretch.Distance(cell);
-            if (distance > 0) {
-                k -= stretch.Reach(cell, distance);
+            const int reach = stretch.Skip(cell);
+            if (reach > 0) {
+                k -= reach;
                 continue;
             }
             sigma += value(p, cell, true);
