@@ -92,25 +92,25 @@ std::vector<int> BruteBlockDistances(const CEmptySpaceMap& m, const std::vector<
     return d;
 }
 
-std::vector<int> BlockDistances(const CEmptySpaceMap& m)
+// The map's distances over a grid of Size cells or blocks (x fastest, then y, then z).
+template <class F> std::vector<int> GridDistances(const int* Size, F&& DistanceOf)
 {
     std::vector<int> d;
-    for (int z = 0; z < m.Blocks[2]; ++z)
-        for (int y = 0; y < m.Blocks[1]; ++y)
-            for (int x = 0; x < m.Blocks[0]; ++x)
-                d.push_back(m.DistanceOfBlock(x, y, z));
+    for (int z = 0; z < Size[2]; ++z)
+        for (int y = 0; y < Size[1]; ++y)
+            for (int x = 0; x < Size[0]; ++x)
+                d.push_back(DistanceOf(x, y, z));
     return d;
 }
 
-// The map's distances, cell by cell (x fastest, then y, then z).
+std::vector<int> BlockDistances(const CEmptySpaceMap& m)
+{
+    return GridDistances(m.Blocks, [&](int x, int y, int z) { return m.DistanceOfBlock(x, y, z); });
+}
+
 std::vector<int> Distances(const CEmptySpaceMap& m)
 {
-    std::vector<int> d;
-    for (int z = 0; z < m.Cells[2]; ++z)
-        for (int y = 0; y < m.Cells[1]; ++y)
-            for (int x = 0; x < m.Cells[0]; ++x)
-                d.push_back(m.DistanceOfCell(x, y, z));
-    return d;
+    return GridDistances(m.Cells, [&](int x, int y, int z) { return m.DistanceOfCell(x, y, z); });
 }
 
 // How many of the voxels a fetch with lower corner (x, y, z) blends (clamped at the edges)
