@@ -183,77 +183,82 @@ TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
 TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
 {
     // Rays in many directions (and from far away, as shadow rays from the sky) through a
-    // grid with scattered bone: every sample a march passes lies in an empty cell.
+    // grid with scattered bone: every sample a march passes lies in an empty cell. The
+    // second volume drops the last three slices, so that its last cells and blocks are
+    // partial and bone touches its face.
     BrickVolume v(10, 9, 8, { 2, 2, 2, 7, 6, 1, 4, 7, 6, 9, 0, 7 });
     v.Voxels[size_t(41) + size_t(v.Nx) * (size_t(33) + size_t(v.Ny) * 20)] = 4000;
-    CEmptySpaceMap map;
-    map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
-    map.Classify(v.Opacity, v.Constants);
-    CConstantBank c = v.Constants;
-    // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1 / 80.
-    c.gInvAaBbMax = Vec3f(1.0f, 1.0f / 0.9f, 1.0f / 0.8f);
-    CpuTexture texture{ 3, cudaCreateChannelDesc<short>(), cudaReadModeNormalizedFloat };
-    texture.normalized = 1;
-    texture.filterMode = cudaFilterModeLinear;
-    texture.Data = reinterpret_cast<const unsigned char*>(v.Voxels.data());
-    texture.Width = v.Nx;
-    texture.Height = v.Ny;
-    texture.Depth = v.Nz;
-    texture.RowPitch = size_t(v.Nx) * sizeof(short);
-    texture.SlicePitch = texture.RowPitch * size_t(v.Ny);
-    const RayMarching::CVolumeFetch fetch(texture, c.gInvAaBbMax);
     unsigned state = 7;
     const auto uniform = [&] {
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / 16777216.0f;
     };
-    ASSERT_EQ(BruteBlockDistances(map, CellEmptiness(map, v)), BlockDistances(map));
     // Samples passed forwards and backwards, and those passed through cubes of blocks.
     long long passed[2] = { 0, 0 }, throughBlocks = 0;
-    for (int ray = 0; ray < 600; ++ray) {
-        Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
-        D.Normalize();
-        const bool far = ray % 3 == 0;
-        const float back = far ? 900.0f + 300.0f * uniform() : 0.3f;
-        const Vec3f O = Vec3f(uniform() * 1.2f - 0.1f, uniform() * 1.1f - 0.1f, 0.4f) - D * back;
-        const float step = (0.3f + uniform() * 3.0f) / 80.0f;
-        const float t0 = back - 0.6f + step * uniform(), end = back + 1.5f;
-        int last = 0;
-        while (RayMarching::SampleT(t0, last + 1, step) <= end)
-            ++last;
-        // Forwards from the first sample, then backwards from the last one with the stretch
-        // of the reversed direction; through cubes of blocks and cells (Skip), and of cells
-        // alone (Reach).
-        for (int pass = 0; pass < 4; ++pass) {
-            const bool forwards = pass % 2 == 0, blocks = pass < 2;
-            const RayMarching::CEmptyStretch stretch(map, c, O, forwards ? D : -D, end, step);
-            const int dir = forwards ? 1 : -1;
-            for (int k = forwards ? 0 : last; k >= 0 && k <= last;) {
-                RayMarching::CVolumeFetch::CCell cell;
-                ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
-                const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
-                const int reach = blocks ? stretch.Skip(cell) : (distance > 0 ? stretch.Reach(cell, distance) : 0);
-                ASSERT_EQ(reach == 0, distance == 0) << ray;
-                if (reach == 0) {
-                    k += dir;
-                    continue;
-                }
-                const int beyond = k + dir * std::min(reach, last + 2);
-                for (int j = k; j != beyond && j >= 0 && j <= last; j += dir) {
-                    RayMarching::CVolumeFetch::CCell inside;
-                    ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
-                    ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
-                        << ray << " pass " << pass << " sample " << j << " passed from " << k;
-                    ++passed[forwards ? 0 : 1];
-                    if (blocks && j != k) {
-                        const int bx = map.CellOf(cell.Corner[0], 0) / 4, by = map.CellOf(cell.Corner[1], 1) / 4,
-                                  bz = map.CellOf(cell.Corner[2], 2) / 4;
-                        throughBlocks += map.DistanceOfBlock(bx, by, bz) > 0 ? 1 : 0;
+    for (const int depth : { 64, 61 }) {
+        CEmptySpaceMap map;
+        v.Nz = depth;
+        map.Build(v.Voxels.data(), v.Nx, v.Ny, v.Nz, v.Voxels.data());
+        map.Classify(v.Opacity, v.Constants);
+        CConstantBank c = v.Constants;
+        // A box of 1 x 0.9 x 0.8 scene units: one voxel is 1 / 80.
+        c.gInvAaBbMax = Vec3f(1.0f, 1.0f / 0.9f, 1.0f / 0.8f);
+        CpuTexture texture{ 3, cudaCreateChannelDesc<short>(), cudaReadModeNormalizedFloat };
+        texture.normalized = 1;
+        texture.filterMode = cudaFilterModeLinear;
+        texture.Data = reinterpret_cast<const unsigned char*>(v.Voxels.data());
+        texture.Width = v.Nx;
+        texture.Height = v.Ny;
+        texture.Depth = v.Nz;
+        texture.RowPitch = size_t(v.Nx) * sizeof(short);
+        texture.SlicePitch = texture.RowPitch * size_t(v.Ny);
+        const RayMarching::CVolumeFetch fetch(texture, c.gInvAaBbMax);
+        ASSERT_EQ(BruteBlockDistances(map, CellEmptiness(map, v)), BlockDistances(map));
+        for (int ray = 0; ray < 600; ++ray) {
+            Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
+            D.Normalize();
+            const bool far = ray % 3 == 0;
+            const float back = far ? 900.0f + 300.0f * uniform() : 0.3f;
+            const Vec3f O = Vec3f(uniform() * 1.2f - 0.1f, uniform() * 1.1f - 0.1f, 0.4f) - D * back;
+            const float step = (0.3f + uniform() * 3.0f) / 80.0f;
+            const float t0 = back - 0.6f + step * uniform(), end = back + 1.5f;
+            int last = 0;
+            while (RayMarching::SampleT(t0, last + 1, step) <= end)
+                ++last;
+            // Forwards from the first sample, then backwards from the last one with the stretch
+            // of the reversed direction; through cubes of blocks and cells (Skip), and of cells
+            // alone (Reach).
+            for (int pass = 0; pass < 4; ++pass) {
+                const bool forwards = pass % 2 == 0, blocks = pass < 2;
+                const RayMarching::CEmptyStretch stretch(map, c, O, forwards ? D : -D, end, step);
+                const int dir = forwards ? 1 : -1;
+                for (int k = forwards ? 0 : last; k >= 0 && k <= last;) {
+                    RayMarching::CVolumeFetch::CCell cell;
+                    ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, k, step), cell));
+                    const int distance = map.DistanceAt(cell.Corner[0], cell.Corner[1], cell.Corner[2]);
+                    const int reach = blocks ? stretch.Skip(cell) : (distance > 0 ? stretch.Reach(cell, distance) : 0);
+                    ASSERT_EQ(reach == 0, distance == 0) << ray;
+                    if (reach == 0) {
+                        k += dir;
+                        continue;
                     }
+                    const int beyond = k + dir * std::min(reach, last + 2);
+                    for (int j = k; j != beyond && j >= 0 && j <= last; j += dir) {
+                        RayMarching::CVolumeFetch::CCell inside;
+                        ASSERT_TRUE(fetch.Locate(O + D * RayMarching::SampleT(t0, j, step), inside));
+                        ASSERT_FALSE(SeesBone(v, inside.Corner[0], inside.Corner[1], inside.Corner[2]))
+                            << ray << " pass " << pass << " sample " << j << " passed from " << k;
+                        ++passed[forwards ? 0 : 1];
+                        if (blocks && j != k) {
+                            const int bx = map.CellOf(cell.Corner[0], 0) / 4, by = map.CellOf(cell.Corner[1], 1) / 4,
+                                      bz = map.CellOf(cell.Corner[2], 2) / 4;
+                            throughBlocks += map.DistanceOfBlock(bx, by, bz) > 0 ? 1 : 0;
+                        }
+                    }
+                    if (reach >= RayMarching::MaxSamples)
+                        break;
+                    k = beyond;
                 }
-                if (reach >= RayMarching::MaxSamples)
-                    break;
-                k = beyond;
             }
         }
     }
