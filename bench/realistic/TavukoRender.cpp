@@ -1,9 +1,13 @@
 // tavuko-render: renders a volume file or DICOM folder with the path tracer from the
 // built-in presets and writes the display image.
 //
-//   tavuko-render VOLUME OUT.png [--iterations N] [--size WxH] [--threads T]
+//   tavuko-render VOLUME OUT.png [--iterations N] [--size WxH] [--threads T] [--orbit DEG]
 //
-// Prints ms_per_iteration= and iterations_per_second= lines.
+// Prints ms_per_iteration= and iterations_per_second= lines. With --orbit the camera turns
+// by DEG degrees about the volume after every frame, as a drag turns it, so that every
+// frame starts a new view.
+#include "CScene.h"
+#include "QRenderThread.h"
 #include "RenderSession.h"
 
 #include <QCoreApplication>
@@ -15,7 +19,8 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: tavuko-render VOLUME OUT.png [--iterations N] [--size WxH] [--threads T]\n");
+    std::fprintf(stderr,
+                 "usage: tavuko-render VOLUME OUT.png [--iterations N] [--size WxH] [--threads T] [--orbit DEG]\n");
     return 2;
 }
 }
@@ -26,6 +31,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     QStringList positional;
     int iterations = 64, width = 800, height = 600, threads = 0;
+    float orbit = 0.0f;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -44,6 +50,8 @@ int main(int argc, char** argv)
         } else if (a == "--threads" && hasValue) {
             threads = args[++i].toInt(&ok);
             ok = ok && threads >= 0;
+        } else if (a == "--orbit" && hasValue) {
+            orbit = args[++i].toFloat(&ok);
         } else if (a.startsWith("--")) {
             ok = false;
         } else {
@@ -56,8 +64,15 @@ int main(int argc, char** argv)
         return Usage();
 
     QString error;
+    const auto turn = [orbit](int) {
+        if (orbit == 0.0f)
+            return;
+        QMutexLocker lock(&gSceneMutex);
+        gScene.Camera.Azimute(0.0f, orbit);
+        gScene.DirtyFlags.SetFlag(CameraChanged);
+    };
     const RenderSession::Result result =
-        RenderSession::Render(positional[0], nullptr, iterations, width, height, threads, &error);
+        RenderSession::Render(positional[0], nullptr, iterations, width, height, threads, &error, turn);
     if (!result.Ok) {
         std::fprintf(stderr, "tavuko-render: %s\n", qPrintable(error));
         return 1;

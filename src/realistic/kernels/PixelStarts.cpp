@@ -56,6 +56,7 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
         Rows = (h + Square - 1) / Square;
         Start.assign(size_t(Columns) * size_t(Rows), CStart());
         Stamp.assign(size_t(Columns) * size_t(Rows), 0u);
+        FilledIn.assign(size_t(Columns) * size_t(Rows), 0u);
     }
     if (key != Key) {
         Key = key;
@@ -66,6 +67,9 @@ void CPixelStarts::Prepare(const CScene& Scene, const CConstantBank& c)
             std::fill(Stamp.begin(), Stamp.end(), 0u);
     }
     Enabled = camera.Aperture.Size == 0.0f && gEmptySpaceMap.Usable(gTexDensity);
+    // Launch numbers skip the one that marks ends as known.
+    if (++Launch == EndKnown)
+        ++Launch;
 }
 
 void CPixelStarts::Fill(const CScene& Scene, const CConstantBank& c, const int Column, const int Row,
@@ -75,11 +79,17 @@ void CPixelStarts::Fill(const CScene& Scene, const CConstantBank& c, const int C
     const int x = Column * Square, y = Row * Square;
     s = CStart();
     s.MissesBox = RayMarching::SquareMissesBox(Scene.Camera, c, x, y, Square);
-    if (!s.MissesBox) {
+    if (!s.MissesBox)
         s.EmptyUntil = RayMarching::PixelSafeStart(Scene.Camera, c, x, y, Square);
-        s.EmptyFrom = RayMarching::PixelSafeEnd(Scene.Camera, c, x, y, Square);
-    }
     Stamp[Index] = Generation;
+    FilledIn[Index] = s.MissesBox ? EndKnown : Launch;
+}
+
+void CPixelStarts::FillEnd(const CScene& Scene, const CConstantBank& c, const int Column, const int Row,
+                           const size_t Index)
+{
+    Start[Index].EmptyFrom = RayMarching::PixelSafeEnd(Scene.Camera, c, Column * Square, Row * Square, Square);
+    FilledIn[Index] = EndKnown;
 }
 
 void CPixelStarts::Clear()
@@ -88,5 +98,6 @@ void CPixelStarts::Clear()
     Enabled = false;
     Start.clear();
     Stamp.clear();
+    FilledIn.clear();
     Key.clear();
 }

@@ -5,8 +5,9 @@
 // It depends only on the camera, the film, the volume's box and the empty-space map, so it
 // is worked out once per square after any of them changes and serves every later
 // iteration: the marches then skip the air and clear tissue in front of the volume's
-// material and behind it. Working it out costs less than the marches it saves, so it pays in the first
-// frame of a new view already.
+// material and behind it. The start is worked out at the square's first use, where it
+// pays in the first frame of a new view already; the end only at its first use in a later
+// frame, so that a drag, which starts a new view every frame, does not pay for it.
 #pragma once
 
 #include "CConstantBank.h"
@@ -24,6 +25,8 @@ public:
     void Prepare(const CScene& Scene, const CConstantBank& Constants);
 
     static constexpr int Square = 2;
+    // The launch number that marks a square's end as known.
+    static constexpr unsigned EndKnown = 0xffffffffu;
 
     struct CStart
     {
@@ -36,9 +39,10 @@ public:
     };
 
     // Kernel side: what is known for pixel (X, Y), worked out at the first use of its square
-    // since Prepare last forgot it; nothing outside the film or without a prepared cache. A
-    // launch's blocks must be whole squares (BlockDim multiples of Square, else nothing is
-    // known), so one thread at a time works on a square's entry.
+    // since Prepare last forgot it (the end at the first use in a later launch); nothing
+    // outside the film or without a prepared cache. A launch's blocks must be whole squares
+    // (BlockDim multiples of Square, else nothing is known), so one thread at a time works
+    // on a square's entry.
     CStart At(const CScene& Scene, const CConstantBank& Constants, const int X, const int Y, const dim3& BlockDim)
     {
         if (!Enabled || X < 0 || Y < 0 || X >= Width || Y >= Height || BlockDim.x % Square != 0 ||
@@ -48,6 +52,8 @@ public:
         const size_t i = size_t(row) * size_t(Columns) + size_t(column);
         if (Stamp[i] != Generation)
             Fill(Scene, Constants, column, row, i);
+        else if (FilledIn[i] != EndKnown && FilledIn[i] != Launch)
+            FillEnd(Scene, Constants, column, row, i);
         return Start[i];
     }
 
@@ -55,12 +61,18 @@ public:
 
 private:
     void Fill(const CScene& Scene, const CConstantBank& Constants, int Column, int Row, size_t Index);
+    void FillEnd(const CScene& Scene, const CConstantBank& Constants, int Column, int Row, size_t Index);
 
     int Width = 0, Height = 0, Columns = 0, Rows = 0;
     bool Enabled = false;
     unsigned Generation = 1;
+    // Counts the launches (Prepare calls).
+    unsigned Launch = 0;
     std::vector<CStart> Start;
     std::vector<unsigned> Stamp;
+    // The launch that worked out a square's start, while its end is still to be worked out
+    // (then a value no launch has: the end is known).
+    std::vector<unsigned> FilledIn;
     std::vector<unsigned char> Key;
 };
 
