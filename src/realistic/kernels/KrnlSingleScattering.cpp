@@ -86,15 +86,16 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
             const unsigned x0 = BlockIdx.x * BlockDim.x + run;
             const unsigned n = std::min(RunLength, BlockDim.x - run);
             Vec3f origins[RunLength], directions[RunLength];
+            unsigned int *pZ[RunLength], *pW[RunLength];
             bool on[RunLength];
             for (unsigned i = 0; i < n; ++i) {
                 const unsigned x = x0 + i;
-                unsigned int* pZ = pView->RandomSeeds1.GetPtr(int(x), int(y));
-                unsigned int* pW = pView->RandomSeeds2.GetPtr(int(x), int(y));
-                on[i] = x < c.gFilmWidth && pZ && pW;
+                pZ[i] = pView->RandomSeeds1.GetPtr(int(x), int(y));
+                pW[i] = pView->RandomSeeds2.GetPtr(int(x), int(y));
+                on[i] = x < c.gFilmWidth && pZ[i] && pW[i];
                 if (!on[i])
                     continue;
-                CRNG rng(pZ, pW);
+                CRNG rng(pZ[i], pW[i]);
                 const Vec2f image(float(x) + rng.Get1(), float(y) + rng.Get1());
                 const Vec2f lens = rng.Get2();
                 scene.Camera.GenerateRay(image, lens, origins[i], directions[i]);
@@ -105,7 +106,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 if (!on[i])
                     continue;
                 const unsigned x = x0 + i;
-                CRNG rng(pView->RandomSeeds1.GetPtr(int(x), int(y)), pView->RandomSeeds2.GetPtr(int(x), int(y)));
+                CRNG rng(pZ[i], pW[i]);
                 const Vec3f& O = origins[i];
                 const Vec3f& D = directions[i];
                 float nearT, farT;
