@@ -67,28 +67,36 @@ std::vector<int> BruteDistances(const CEmptySpaceMap& m, const std::vector<bool>
     return d;
 }
 
-// Distance of every block of 4 x 4 x 4 cells to the nearest one holding a cell that is not
-// empty, by brute force (blocks x fastest, then y, then z).
-std::vector<int> BruteBlockDistances(const CEmptySpaceMap& m, const std::vector<bool>& Empty)
+// For every block of 4 x 4 x 4 cells (x fastest, then y, then z) and every octant, by brute
+// force: the distance in blocks to the nearest block holding a cell that is not empty among
+// the blocks that lie that way along all three axes (itself included).
+std::vector<std::vector<int>> BruteOctantBlockDistances(const CEmptySpaceMap& m, const std::vector<bool>& Empty)
 {
-    std::vector<bool> emptyBlock(size_t(m.Blocks[0]) * m.Blocks[1] * m.Blocks[2], true);
+    const int* n = m.Blocks;
+    std::vector<bool> emptyBlock(size_t(n[0]) * n[1] * n[2], true);
     for (int z = 0; z < m.Cells[2]; ++z)
         for (int y = 0; y < m.Cells[1]; ++y)
             for (int x = 0; x < m.Cells[0]; ++x)
                 if (!Empty[size_t(x) + size_t(m.Cells[0]) * (size_t(y) + size_t(m.Cells[1]) * z)])
-                    emptyBlock[size_t(x / 4) + size_t(m.Blocks[0]) * (size_t(y / 4) + size_t(m.Blocks[1]) * (z / 4))] =
-                        false;
-    std::vector<int> d(emptyBlock.size(), CEmptySpaceMap::MaxDistance);
-    for (int z = 0; z < m.Blocks[2]; ++z)
-        for (int y = 0; y < m.Blocks[1]; ++y)
-            for (int x = 0; x < m.Blocks[0]; ++x)
-                for (int Z = 0; Z < m.Blocks[2]; ++Z)
-                    for (int Y = 0; Y < m.Blocks[1]; ++Y)
-                        for (int X = 0; X < m.Blocks[0]; ++X)
-                            if (!emptyBlock[size_t(X) + size_t(m.Blocks[0]) * (size_t(Y) + size_t(m.Blocks[1]) * Z)]) {
-                                int& v = d[size_t(x) + size_t(m.Blocks[0]) * (size_t(y) + size_t(m.Blocks[1]) * z)];
-                                v = std::min(v, std::max(std::abs(x - X), std::max(std::abs(y - Y), std::abs(z - Z))));
+                    emptyBlock[size_t(x / 4) + size_t(n[0]) * (size_t(y / 4) + size_t(n[1]) * (z / 4))] = false;
+    std::vector<std::vector<int>> d(8, std::vector<int>(emptyBlock.size(), CEmptySpaceMap::MaxDistance));
+    for (int octant = 0; octant < 8; ++octant) {
+        // Offsets along an axis the octant goes down on count the other way.
+        const int s[3] = { octant & 1 ? -1 : 1, octant & 2 ? -1 : 1, octant & 4 ? -1 : 1 };
+        for (int z = 0; z < n[2]; ++z)
+            for (int y = 0; y < n[1]; ++y)
+                for (int x = 0; x < n[0]; ++x)
+                    for (int Z = 0; Z < n[2]; ++Z)
+                        for (int Y = 0; Y < n[1]; ++Y)
+                            for (int X = 0; X < n[0]; ++X) {
+                                const int dx = (X - x) * s[0], dy = (Y - y) * s[1], dz = (Z - z) * s[2];
+                                if (dx < 0 || dy < 0 || dz < 0 ||
+                                    emptyBlock[size_t(X) + size_t(n[0]) * (size_t(Y) + size_t(n[1]) * Z)])
+                                    continue;
+                                int& v = d[size_t(octant)][size_t(x) + size_t(n[0]) * (size_t(y) + size_t(n[1]) * z)];
+                                v = std::min(v, std::max(dx, std::max(dy, dz)));
                             }
+    }
     return d;
 }
 
@@ -103,9 +111,12 @@ template <class F> std::vector<int> GridDistances(const int* Size, F&& DistanceO
     return d;
 }
 
-std::vector<int> BlockDistances(const CEmptySpaceMap& m)
+std::vector<std::vector<int>> OctantBlockDistances(const CEmptySpaceMap& m)
 {
-    return GridDistances(m.Blocks, [&](int x, int y, int z) { return m.DistanceOfBlock(x, y, z); });
+    std::vector<std::vector<int>> d;
+    for (int octant = 0; octant < 8; ++octant)
+        d.push_back(GridDistances(m.Blocks, [&](int x, int y, int z) { return m.OctantDistanceOfBlock(octant, x, y, z); }));
+    return d;
 }
 
 std::vector<int> Distances(const CEmptySpaceMap& m)
@@ -165,7 +176,7 @@ TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
         ASSERT_EQ(measured[i], expected[i]) << i;
     EXPECT_EQ(map.DistanceAt(0, 0, 0), 0);
     EXPECT_GE(*std::max_element(map.Distance.begin(), map.Distance.end()), 3);
-    EXPECT_EQ(BruteBlockDistances(map, empty), BlockDistances(map));
+    EXPECT_EQ(BruteOctantBlockDistances(map, empty), OctantBlockDistances(map));
 
     // A new table is classified again; the same table again changes nothing.
     std::fill(v.Table.begin(), v.Table.end(), 0.0f);
@@ -177,7 +188,7 @@ TEST(CEmptySpaceMapTest, DistancesCountCellsToTheNearestFullOne)
     EXPECT_GT(map.DistanceAt(0, 0, 0), 0);
     EXPECT_EQ(map.DistanceAt(6, 0, 0), 0);
     EXPECT_EQ(BruteDistances(map, CellEmptiness(map, v, true)), Distances(map));
-    EXPECT_EQ(BruteBlockDistances(map, CellEmptiness(map, v, true)), BlockDistances(map));
+    EXPECT_EQ(BruteOctantBlockDistances(map, CellEmptiness(map, v, true)), OctantBlockDistances(map));
 }
 
 TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
@@ -213,7 +224,7 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
         texture.RowPitch = size_t(v.Nx) * sizeof(short);
         texture.SlicePitch = texture.RowPitch * size_t(v.Ny);
         const RayMarching::CVolumeFetch fetch(texture, c.gInvAaBbMax);
-        ASSERT_EQ(BruteBlockDistances(map, CellEmptiness(map, v)), BlockDistances(map));
+        ASSERT_EQ(BruteOctantBlockDistances(map, CellEmptiness(map, v)), OctantBlockDistances(map));
         for (int ray = 0; ray < 600; ++ray) {
             Vec3f D(uniform() - 0.5f, uniform() - 0.5f, 0.3f + uniform());
             D.Normalize();
@@ -230,7 +241,9 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
             // alone (Reach).
             for (int pass = 0; pass < 4; ++pass) {
                 const bool forwards = pass % 2 == 0, blocks = pass < 2;
-                const RayMarching::CEmptyStretch stretch(map, c, O, forwards ? D : -D, end, step);
+                const Vec3f way = forwards ? D : -D;
+                const RayMarching::CEmptyStretch stretch(map, c, O, way, end, step);
+                const int octant = CEmptySpaceMap::OctantOf(way.x < 0.0f, way.y < 0.0f, way.z < 0.0f);
                 const int dir = forwards ? 1 : -1;
                 for (int k = forwards ? 0 : last; k >= 0 && k <= last;) {
                     RayMarching::CVolumeFetch::CCell cell;
@@ -252,7 +265,7 @@ TEST(CEmptySpaceMapTest, StretchesNeverPassASampleThatSeesMaterial)
                         if (blocks && j != k) {
                             const int bx = map.CellOf(cell.Corner[0], 0) / 4, by = map.CellOf(cell.Corner[1], 1) / 4,
                                       bz = map.CellOf(cell.Corner[2], 2) / 4;
-                            throughBlocks += map.DistanceOfBlock(bx, by, bz) > 0 ? 1 : 0;
+                            throughBlocks += map.OctantDistanceOfBlock(octant, bx, by, bz) > 0 ? 1 : 0;
                         }
                     }
                     if (reach >= RayMarching::MaxSamples)

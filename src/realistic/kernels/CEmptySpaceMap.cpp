@@ -13,7 +13,7 @@ void CEmptySpaceMap::Clear()
     CellMinValue.clear();
     CellMaxValue.clear();
     Distance.clear();
-    BlockDistance.clear();
+    OctantBlockDistance.clear();
     LinearDistance.clear();
     Identity = nullptr;
     Classified = false;
@@ -98,7 +98,7 @@ void CEmptySpaceMap::MeasureCells(const short* pVoxels)
     for (int i = 0; i < 3; ++i)
         Blocks[i] = (Cells[i] + 3) / 4;
     Distance.assign(size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]) * 64, 0);
-    BlockDistance.assign(size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]), 0);
+    OctantBlockDistance.assign(BlockCount() * 8, 0);
 }
 
 void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
@@ -153,14 +153,15 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     for (size_t i = 0; i < CellMinValue.size(); ++i)
         linear[i] = empty(CellMinValue[i], CellMaxValue[i]) ? (unsigned char)MaxDistance : 0;
     MeasureDistances(linear, Cells[0], Cells[1], Cells[2]);
-    // Blocks whose cells are all empty, and their distances in blocks.
-    std::fill(BlockDistance.begin(), BlockDistance.end(), (unsigned char)MaxDistance);
+    // Blocks whose cells are all empty (in the first octant's table), and their distances.
+    std::fill(OctantBlockDistance.begin(), OctantBlockDistance.begin() + ptrdiff_t(BlockCount()),
+              (unsigned char)MaxDistance);
     for (size_t i = 0, z = 0; z < size_t(Cells[2]); ++z)
         for (size_t y = 0; y < size_t(Cells[1]); ++y)
             for (size_t x = 0; x < size_t(Cells[0]); ++x, ++i)
                 if (linear[i] == 0)
-                    BlockDistance[((z >> 2) * size_t(Blocks[1]) + (y >> 2)) * size_t(Blocks[0]) + (x >> 2)] = 0;
-    MeasureDistances(BlockDistance, Blocks[0], Blocks[1], Blocks[2]);
+                    OctantBlockDistance[((z >> 2) * size_t(Blocks[1]) + (y >> 2)) * size_t(Blocks[0]) + (x >> 2)] = 0;
+    MeasureOctantDistances();
     size_t i = 0;
     for (int z = 0; z < Cells[2]; ++z)
         for (int y = 0; y < Cells[1]; ++y) {
@@ -230,5 +231,45 @@ void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear, const 
                     r[x] = (unsigned char)v;
                 }
             }
+    }
+}
+
+void CEmptySpaceMap::MeasureOctantDistances()
+{
+    // The first octant's table holds 0 for blocks that are not empty. The blocks from b to
+    // d - 1 on along each axis are b itself and the blocks from each of the 7 neighbours
+    // ahead of it to d - 2 on, so an empty block's distance is one more than the smallest
+    // of those neighbours'. Beyond the grid every position clamps to its face's blocks,
+    // which a stretch bounds on its own: no neighbour there limits the distance.
+    const int nx = Blocks[0], ny = Blocks[1], nz = Blocks[2];
+    const size_t count = BlockCount();
+    const unsigned char* occupied = OctantBlockDistance.data();
+    for (int octant = 7; octant >= 0; --octant) {
+        unsigned char* d = OctantBlockDistance.data() + size_t(octant) * count;
+        const int sx = (octant & 1) ? -1 : 1, sy = (octant & 2) ? -1 : 1, sz = (octant & 4) ? -1 : 1;
+        const auto at = [&](int x, int y, int z) -> int {
+            if (x < 0 || x >= nx || y < 0 || y >= ny || z < 0 || z >= nz)
+                return MaxDistance;
+            return d[(size_t(z) * size_t(ny) + size_t(y)) * size_t(nx) + size_t(x)];
+        };
+        // Ahead of a block comes first: walk each axis against the octant's direction.
+        for (int iz = 0; iz < nz; ++iz) {
+            const int z = sz > 0 ? nz - 1 - iz : iz;
+            for (int iy = 0; iy < ny; ++iy) {
+                const int y = sy > 0 ? ny - 1 - iy : iy;
+                for (int ix = 0; ix < nx; ++ix) {
+                    const int x = sx > 0 ? nx - 1 - ix : ix;
+                    const size_t b = (size_t(z) * size_t(ny) + size_t(y)) * size_t(nx) + size_t(x);
+                    if (occupied[b] == 0) {
+                        d[b] = 0;
+                        continue;
+                    }
+                    int m = MaxDistance;
+                    for (int e = 1; e < 8; ++e)
+                        m = std::min(m, at(x + ((e & 1) ? sx : 0), y + ((e & 2) ? sy : 0), z + ((e & 4) ? sz : 0)));
+                    d[b] = (unsigned char)std::min(MaxDistance, m + 1);
+                }
+            }
+        }
     }
 }

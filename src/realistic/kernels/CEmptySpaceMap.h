@@ -13,6 +13,11 @@
 // blocks of 4 x 4 x 4 cells (one cache line), so that a ray in any direction finds the
 // next few cells in the line it has just read.
 //
+// Long stretches of air are passed block by block: for every block, and for each of the 8
+// octants a direction can point into, the map keeps how many blocks on from it, that way
+// along all three axes, stay free of material. A ray asks with its own octant, so the
+// material it leaves behind does not hold it back.
+//
 // A march asks with the very voxel indices its fetch works out (the floor of the texel
 // position less one half, before clamping); corners beyond the volume belong to the cells
 // at its faces, as the fetch clamps them to the faces' voxels.
@@ -63,11 +68,23 @@ public:
         return Distance[block * 64 + size_t(((Z & 3) << 4) | ((Y & 3) << 2) | (X & 3))];
     }
 
-    // Distance of block (X, Y, Z) (each inside the block grid).
-    int DistanceOfBlock(const int X, const int Y, const int Z) const
+    // The octant of a direction: bit 0 set where it goes towards lower x, bit 1 lower y,
+    // bit 2 lower z (an axis along which it keeps its position counts as going up).
+    static int OctantOf(const bool DownX, const bool DownY, const bool DownZ)
     {
-        return BlockDistance[(size_t(Z) * size_t(Blocks[1]) + size_t(Y)) * size_t(Blocks[0]) + size_t(X)];
+        return (DownX ? 1 : 0) | (DownY ? 2 : 0) | (DownZ ? 4 : 0);
     }
+
+    // Distance of block (X, Y, Z) (each inside the block grid) looking into an octant: d
+    // such that the blocks from it to d - 1 blocks on along each axis, in the octant's
+    // direction, are empty (0 for a block that is not).
+    int OctantDistanceOfBlock(const int Octant, const int X, const int Y, const int Z) const
+    {
+        return OctantBlockDistance[size_t(Octant) * BlockCount() +
+                                   (size_t(Z) * size_t(Blocks[1]) + size_t(Y)) * size_t(Blocks[0]) + size_t(X)];
+    }
+
+    size_t BlockCount() const { return size_t(Blocks[0]) * size_t(Blocks[1]) * size_t(Blocks[2]); }
 
     // Distance of the cell of a fetch whose lower corner is (X, Y, Z); 0 when the fetch may
     // see material. Only for a classified map (Usable).
@@ -89,10 +106,13 @@ public:
     // Distance of each cell to the nearest cell that is not empty (0 for those), by blocks
     // (x fastest, then y, then z), and within a block by cells (the same order).
     std::vector<unsigned char> Distance;
-    // The same for the blocks of 4 x 4 x 4 cells (x fastest, then y, then z): the distance
-    // in blocks to the nearest block with a cell that is not empty. A small table that
-    // stays in the nearest cache, where long marches find the wide empty stretches.
-    std::vector<unsigned char> BlockDistance;
+    // For the blocks of 4 x 4 x 4 cells (x fastest, then y, then z), the distance in blocks
+    // to the nearest block with a cell that is not empty, looking into each of the 8
+    // octants in turn (as OctantDistanceOfBlock gives them). A ray goes one way along each
+    // axis, so material behind it (the surface a shadow ray leaves) does not shorten the
+    // stretches ahead of it. Each octant's table is small and stays in a near cache, where
+    // long marches find the wide empty stretches.
+    std::vector<unsigned char> OctantBlockDistance;
     const void* Identity = nullptr;
     bool Classified = false;
     // Changes whenever what the map says may have changed (a new volume or table).
@@ -104,6 +124,8 @@ public:
 private:
     void MeasureCells(const short* pVoxels);
     static void MeasureDistances(std::vector<unsigned char>& Linear, int nx, int ny, int nz);
+    void MeasureOctantDistances();
+
 
     std::vector<unsigned char> LinearDistance;
     // What the last classification was made for.

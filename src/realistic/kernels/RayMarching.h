@@ -261,6 +261,7 @@ public:
             InvB[i] = b != 0.0f ? 1.0f / (b > 0.0f ? b : -b) : 0.0f;
             LastCell[i] = Map.Cells[i] - 1;
         }
+        Octant = CEmptySpaceMap::OctantOf(Negative[0] != 0, Negative[1] != 0, Negative[2] != 0);
         Margin = FaceMargin(O, End, s);
         InvStep = 1.0f / Step;
     }
@@ -286,17 +287,19 @@ public:
     }
 
     // 0 when the sample, whose fetch corner and texel position Cell gives, may see
-    // material; otherwise its reach as above, through the cube of empty blocks around its
-    // block where there is one (one look-up in a small table), else through the cube of
-    // empty cells around its cell.
+    // material; otherwise its reach as above, through the empty blocks from its own on in
+    // the ray's octant where its block is empty (one look-up in a small table), else
+    // through the cube of empty cells around its cell.
     int Skip(const CVolumeFetch::CCell& Cell) const
     {
         const V4i k = Cells(Cell);
         const V4i block = k >> 2;
-        const int blockDistance = M.DistanceOfBlock(block[0], block[1], block[2]);
+        const int blockDistance = M.OctantDistanceOfBlock(Octant, block[0], block[1], block[2]);
         if (blockDistance > 0) {
-            const V4i r = V4i{ 0, 0, 0, 0 } + (blockDistance - 1);
-            return ReachInside(Cell, (block - r) * 4, (block + r) * 4 + 3);
+            // The empty blocks reach blockDistance - 1 blocks on in the ray's direction.
+            const V4i r = (V4i{ 0, 0, 0, 0 } + (blockDistance - 1)) & ~Negative;
+            const V4i back = (V4i{ 0, 0, 0, 0 } + (blockDistance - 1)) & Negative;
+            return ReachInside(Cell, (block - back) * 4, (block + r) * 4 + 3);
         }
         const int distance = M.DistanceOfCell(k[0], k[1], k[2]);
         if (distance == 0)
@@ -340,6 +343,7 @@ private:
     V4f InvB = V4f{ 0.0f, 0.0f, 0.0f, 0.0f };
     V4i LastCell = V4i{ 0, 0, 0, 0 };
     float Margin, InvStep;
+    int Octant = 0;
 };
 
 // The common march: samples at t0 + k Step, accumulating Step * DensityScale * opacity,
