@@ -78,6 +78,21 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
 {
     const CConstantBank c = gConstantBank;
     const CScene& scene = *pScene;
+    // The block's seeds and estimates lie in separate rows of the images, which the
+    // processor's own prefetch does not find in time: ask for them all now.
+    for (unsigned ty = 1; ty < BlockDim.y; ++ty) {
+        const int x = int(BlockIdx.x * BlockDim.x), y = int(BlockIdx.y * BlockDim.y + ty);
+        const int last = int(std::min(c.gFilmWidth, BlockIdx.x * BlockDim.x + BlockDim.x)) - 1;
+        if (last < x)
+            break;
+        for (const unsigned* p : { pView->RandomSeeds1.GetPtr(x, y), pView->RandomSeeds1.GetPtr(last, y),
+                                   pView->RandomSeeds2.GetPtr(x, y), pView->RandomSeeds2.GetPtr(last, y) })
+            if (p)
+                __builtin_prefetch(p, 1);
+        for (int i = x; i <= last; i += 4)
+            if (const CColorXyza* p = pView->FrameEstimateXyza.GetPtr(i, y))
+                __builtin_prefetch(p, 1);
+    }
     for (unsigned ty = 0; ty < BlockDim.y; ++ty) {
         const unsigned y = BlockIdx.y * BlockDim.y + ty;
         if (y >= c.gFilmHeight)
