@@ -10,8 +10,11 @@
 namespace
 {
 // How long an idle worker polls for the next run, and the caller for the end of its run,
-// before sleeping. The kernels of one frame follow each other within microseconds.
-const std::chrono::microseconds SpinTime(200);
+// before sleeping. The kernels of one frame follow each other within microseconds, and
+// the render loop's own work between two frames takes a fifth of a millisecond: polling
+// through it spares the next frame the wake-up of every worker (tens of microseconds
+// each, measured on the sample).
+const std::chrono::microseconds SpinTime(1000);
 
 inline void CpuRelax()
 {
