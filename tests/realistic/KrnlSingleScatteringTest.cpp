@@ -354,12 +354,19 @@ TEST(KrnlSingleScatteringTest, MarchesEndAlikeWithAndWithoutSkipping)
         const float t0 = std::max(nearT, 0.0f) + step * uniform();
         const float S = (ray % 5 == 0 ? 20.0f : 1.0f) * -std::log(std::max(uniform(), 1e-6f)) / c.gDensityScale;
         Vec3f pSkip(-1, -1, -1), pAll(-1, -1, -1);
+        float intensity = -1.0f;
         gEmptySpaceMap = classified;
-        const bool skip = RayMarching::March(c, O, D, t0, farT, S, step, pSkip);
+        const bool skip = RayMarching::March(c, O, D, t0, farT, S, step, pSkip, -3.4028235e38f, 3.4028235e38f,
+                                             &intensity);
         gEmptySpaceMap.Clear();
         const bool all = RayMarching::March(c, O, D, t0, farT, S, step, pAll);
         ASSERT_EQ(skip, all) << ray;
         ASSERT_EQ(0, std::memcmp(&pSkip, &pAll, sizeof(Vec3f))) << ray;
+        // The scattering point's intensity, which the shading takes from the march.
+        if (skip) {
+            const float fetched = RayMarching::Intensity(c, pSkip);
+            ASSERT_EQ(0, std::memcmp(&intensity, &fetched, sizeof(float))) << ray;
+        }
         (all ? hits : misses) += 1;
         // The shadow test's backward march says what the march says, or leaves it to it.
         gEmptySpaceMap = classified;

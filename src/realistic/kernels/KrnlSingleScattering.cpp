@@ -22,9 +22,9 @@ inline CColorXyz Finite(const CColorXyz& c)
     return (std::isfinite(c.X) && std::isfinite(c.Y) && std::isfinite(c.Z)) ? c : CColorXyz();
 }
 
-CColorXyz Shade(const CScene& scene, const CConstantBank& c, CRNG& rng, const Vec3f& Pe, const Vec3f& D)
+// The light scattered towards the camera at Pe, whose normalised intensity is I.
+CColorXyz Shade(const CScene& scene, const CConstantBank& c, CRNG& rng, const Vec3f& Pe, const float I, const Vec3f& D)
 {
-    const float I = RayMarching::Intensity(c, Pe);
     const Vec4f e = CpuSampler::Tex1D<Vec4f>(gTexEmission, I);
     CColorXyz Lv = CColorXyz::FromRGB(e.x, e.y, e.z);
 
@@ -124,17 +124,18 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 CRNG rng(pZ[i], pW[i]);
                 const Vec3f& O = origins[i];
                 const Vec3f& D = directions[i];
-                float nearT, farT;
+                float nearT, farT, intensity = 0.0f;
                 Vec3f Pe;
                 // Rays of a square known to miss the box skip the box test (they would fail it).
                 const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
                 if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom)) {
+                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom,
+                                                  &intensity)) {
                     CColorXyz Lv, Ll;
                     float t;
                     // A light between the camera and the scattering point hides it.
                     if (DirectLighting::NearestLight(scene, O, D, (Pe - O).Length(), Ll, t) < 0)
-                        Lv = Shade(scene, c, rng, Pe, D);
+                        Lv = Shade(scene, c, rng, Pe, intensity, D);
                     StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x), int(y)), Lv);
                 } else {
                     unscattered[noUnscattered++] = i;

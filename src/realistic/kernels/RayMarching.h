@@ -347,13 +347,14 @@ private:
 };
 
 // The common march: samples at t0 + k Step, accumulating Step * DensityScale * opacity,
-// until the sum reaches S (returns true, P the last sample) or a sample passes End (false).
+// until the sum reaches S (returns true, P the last sample, and with pIntensity its
+// normalised intensity, as Intensity(c, P) gives it) or a sample passes End (false).
 // Samples before EmptyUntil and after EmptyFrom are known to lie in empty cells (see
 // PixelSafeStart and PixelSafeEnd): where skipping applies the march takes only the
 // samples between.
 inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, float End,
                   const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f,
-                  const float EmptyFrom = 3.4028235e38f)
+                  const float EmptyFrom = 3.4028235e38f, float* pIntensity = nullptr)
 {
     // A step too small to move t (a zero step, or a ray that starts very far away) would
     // never end: the ray counts as leaving the volume.
@@ -383,6 +384,7 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
             return false;
         const Vec3f p = O + D * t;
         CVolumeFetch::CCell cell;
+        float intensity;
         if (density.Locate(p, cell)) {
             if (skip) {
                 // A sample in an empty cell has opacity 0: it and the samples after it in
@@ -393,12 +395,15 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
                     continue;
                 }
             }
-            sigma += stepDensity * opacity((density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange);
+            intensity = (density.Blend(cell) - c.gIntensityMin) * c.gIntensityInvRange;
         } else {
-            sigma += stepDensity * opacity((density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange);
+            intensity = (density.Slow(p) - c.gIntensityMin) * c.gIntensityInvRange;
         }
+        sigma += stepDensity * opacity(intensity);
         if (!(sigma < S)) {
             P = p;
+            if (pIntensity)
+                *pIntensity = intensity;
             return true;
         }
         ++k;
@@ -406,16 +411,17 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
     return false;
 }
 
-// Primary free-flight march along the camera ray: true with the scattering point Ps.
+// Primary free-flight march along the camera ray: true with the scattering point Ps (and
+// with pIntensity its normalised intensity).
 inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f& D, CRNG& Rng, const float Near,
                              const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f,
-                             const float EmptyFrom = 3.4028235e38f)
+                             const float EmptyFrom = 3.4028235e38f, float* pIntensity = nullptr)
 {
     float t = MaxOf(Near, 0.0f);
     const float end = MinOf(Far, 1500000.0f);
     const float S = -FloatMath::LogFloat(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
-    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom);
+    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom, pIntensity);
 }
 
 // The pyramid of the primary rays through the square of film positions [X, X + Size) x
