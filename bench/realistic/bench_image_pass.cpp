@@ -2,8 +2,8 @@
 // display copy in one pass, as every iteration runs it): a 640 x 480 film whose frame
 // estimate holds random positive XYZ samples and whose running estimate is part-way, run
 // block by block on one thread. Prints the median nanoseconds per pixel of many runs for
-// the wide build of the kernels and for the build for every x86-64, measured back to back
-// in turns so that a shared machine weighs on both alike.
+// each build of the kernels the processor has (AVX-512, AVX2, any x86-64), measured back
+// to back in turns so that a shared machine weighs on them alike.
 //
 //   bench_image_pass [--runs N] [--width W] [--height H]
 #include "CScene.h"
@@ -97,19 +97,17 @@ int main(int argc, char** argv)
 
     std::printf("Image pass (blur, estimate, tone map, display copy) at %d x %d, 1 thread, median of %d runs\n",
                 width, height, runs);
-    const bool wideAvailable = CpuKernelTarget::WideAvailable();
-    std::vector<double> wide, base;
+    // Each build the processor has, widest last.
+    const int available = int(CpuKernelTarget::Available());
+    std::vector<std::vector<double>> nsPerPixel(size_t(available) + 1);
     for (int warm = 0; warm < 5; ++warm)
         PassNsPerPixel(width, height);
-    for (int r = 0; r < runs; ++r) {
-        if (wideAvailable) {
-            CpuKernelTarget::SetWideAllowed(true);
-            wide.push_back(PassNsPerPixel(width, height));
+    for (int r = 0; r < runs; ++r)
+        for (int build = 0; build <= available; ++build) {
+            CpuKernelTarget::SetWidestAllowed(CpuKernelTarget::EBuild(build));
+            nsPerPixel[size_t(build)].push_back(PassNsPerPixel(width, height));
         }
-        CpuKernelTarget::SetWideAllowed(false);
-        base.push_back(PassNsPerPixel(width, height));
-    }
-    CpuKernelTarget::SetWideAllowed(true);
+    CpuKernelTarget::SetWidestAllowed(CpuKernelTarget::Avx512);
     std::printf("  launched as the render loop does, median of %d runs:", runs);
     for (const int threads : { 1, 2, 4, CpuThreadPool::HardwareThreads() }) {
         CpuDevice::Instance().SetThreadCount(threads);
@@ -122,13 +120,15 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
     CpuDevice::Instance().SetThreadCount(0);
-    if (wideAvailable)
-        std::printf("  wide build (AVX2, FMA):  %7.2f ns per pixel (%.3f ms per pass)\n", Median(wide),
-                    Median(wide) * width * height * 1e-6);
-    else
-        std::printf("  wide build (AVX2, FMA):  not available on this processor or build\n");
-    std::printf("  base build (any x86-64): %7.2f ns per pixel (%.3f ms per pass)\n", Median(base),
-                Median(base) * width * height * 1e-6);
+    const char* names[] = { "base build (any x86-64):   ", "AVX2 build (AVX2, FMA):    ", "AVX-512 build (AVX-512):   " };
+    for (int build = 2; build >= 0; --build) {
+        if (build > available) {
+            std::printf("  %snot available on this processor or build\n", names[build]);
+            continue;
+        }
+        const double ns = Median(nsPerPixel[size_t(build)]);
+        std::printf("  %s%7.2f ns per pixel (%.3f ms per pass)\n", names[build], ns, ns * width * height * 1e-6);
+    }
     ResetCudaDevice();
     return 0;
 }

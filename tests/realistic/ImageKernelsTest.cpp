@@ -284,22 +284,22 @@ TEST_F(ImageKernelsTest, FusedPassGivesTheBytesOfTheSeparateKernels)
             }
         return r;
     };
-    for (const bool wide : { false, true }) {
-        CpuKernelTarget::SetWideAllowed(wide);
+    for (const CpuKernelTarget::EBuild build : { CpuKernelTarget::Base, CpuKernelTarget::Avx2, CpuKernelTarget::Avx512 }) {
+        CpuKernelTarget::SetWidestAllowed(build);
         for (const bool filter : { false, true }) {
             const Result separate = render(false, filter), fused = render(true, filter);
             for (size_t i = 0; i < separate.Running.size(); ++i) {
                 for (int k = 0; k < 3; ++k) {
                     const float a = separate.Running[i][k], b = fused.Running[i][k];
                     ASSERT_TRUE(std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0)
-                        << i << " wide " << wide;
+                        << i << " build " << build;
                 }
                 ASSERT_EQ(0, std::memcmp(&separate.Tone[i], &fused.Tone[i], sizeof(CColorRgbaLdr))) << i;
                 ASSERT_EQ(0, std::memcmp(&separate.Display[i], &fused.Display[i], sizeof(CColorRgbLdr))) << i;
             }
         }
     }
-    CpuKernelTarget::SetWideAllowed(true);
+    CpuKernelTarget::SetWidestAllowed(CpuKernelTarget::Avx512);
 }
 
 namespace
@@ -341,8 +341,8 @@ TEST(ImageKernelsExponentialTest, TheToneMapsExponentialFollowsExpfEverywhere)
                            -inf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
         in.push_back(f);
     std::vector<float> out(in.size());
-    for (const bool wide : { false, true }) {
-        CpuKernelTarget::SetWideAllowed(wide);
+    for (const CpuKernelTarget::EBuild build : { CpuKernelTarget::Base, CpuKernelTarget::Avx2, CpuKernelTarget::Avx512 }) {
+        CpuKernelTarget::SetWidestAllowed(build);
         ToneMapExponential(in.data(), out.data(), int(in.size()));
         long long worst = 0;
         float worstAt = 0.0f;
@@ -354,7 +354,7 @@ TEST(ImageKernelsExponentialTest, TheToneMapsExponentialFollowsExpfEverywhere)
             }
             ASSERT_FALSE(std::isnan(out[i])) << in[i];
             if (std::isinf(expected) || expected == 0.0f) {
-                ASSERT_EQ(out[i], expected) << in[i] << " wide " << wide;
+                ASSERT_EQ(out[i], expected) << in[i] << " build " << build;
                 continue;
             }
             const long long d = UlpDistance(out[i], expected);
@@ -363,12 +363,12 @@ TEST(ImageKernelsExponentialTest, TheToneMapsExponentialFollowsExpfEverywhere)
                 worstAt = in[i];
             }
         }
-        EXPECT_LE(worst, 2) << "at " << worstAt << " wide " << wide;
+        EXPECT_LE(worst, 2) << "at " << worstAt << " build " << build;
         // Exact where the tone map needs it most: black stays black.
         const float zero = 0.0f;
         float one = 0.0f;
         ToneMapExponential(&zero, &one, 1);
         EXPECT_EQ(one, 1.0f);
     }
-    CpuKernelTarget::SetWideAllowed(true);
+    CpuKernelTarget::SetWidestAllowed(CpuKernelTarget::Avx512);
 }

@@ -196,13 +196,13 @@ TEST(KrnlSingleScatteringTest, SeedsAdvanceEveryFrame)
 
 TEST(KrnlSingleScatteringTest, ReproducibleWhateverTheThreadCount)
 {
-    // In each build of the kernels (the wide one where the processor has it, and the one
-    // for every processor) the image does not depend on the thread count; the two builds
+    // In each build of the kernels (the wider ones where the processor has them, and the
+    // one for every processor) the image does not depend on the thread count; the builds
     // agree but for rounding.
     std::vector<std::vector<CColorXyza>> builds;
     const int hardware = CpuThreadPool::HardwareThreads();
-    for (const bool wide : { true, false }) {
-        CpuKernelTarget::SetWideAllowed(wide);
+    for (const CpuKernelTarget::EBuild build : { CpuKernelTarget::Avx512, CpuKernelTarget::Avx2, CpuKernelTarget::Base }) {
+        CpuKernelTarget::SetWidestAllowed(build);
         std::vector<unsigned char> reference;
         std::vector<CColorXyza> referenceEstimate;
         for (int threads : { 1, 3, std::max(4, hardware) }) {
@@ -220,28 +220,31 @@ TEST(KrnlSingleScatteringTest, ReproducibleWhateverTheThreadCount)
                 referenceEstimate = estimate;
                 continue;
             }
-            EXPECT_EQ(display, reference) << threads << " wide " << wide;
+            EXPECT_EQ(display, reference) << threads << " build " << build;
             ASSERT_EQ(estimate.size(), referenceEstimate.size());
             EXPECT_EQ(0, std::memcmp(estimate.data(), referenceEstimate.data(), estimate.size() * sizeof(CColorXyza)))
-                << threads << " wide " << wide;
+                << threads << " build " << build;
         }
         builds.push_back(referenceEstimate);
     }
-    CpuKernelTarget::SetWideAllowed(true);
+    CpuKernelTarget::SetWidestAllowed(CpuKernelTarget::Avx512);
     CpuDevice::Instance().SetThreadCount(0);
     // Rounding may change a stochastic decision (a shadow ray, a scattering depth) of a few
     // pixels, never the image as a whole.
-    ASSERT_EQ(builds[0].size(), builds[1].size());
-    double sum[2] = { 0, 0 };
-    size_t same = 0;
-    for (size_t i = 0; i < builds[0].size(); ++i) {
-        sum[0] += builds[0][i].Y;
-        sum[1] += builds[1][i].Y;
-        same += std::fabs(builds[0][i].Y - builds[1][i].Y) <= 1e-3f * (1.0f + std::fabs(builds[1][i].Y)) ? 1 : 0;
+    const std::vector<CColorXyza>& base = builds.back();
+    for (size_t b = 0; b + 1 < builds.size(); ++b) {
+        ASSERT_EQ(builds[b].size(), base.size());
+        double sum[2] = { 0, 0 };
+        size_t same = 0;
+        for (size_t i = 0; i < base.size(); ++i) {
+            sum[0] += builds[b][i].Y;
+            sum[1] += base[i].Y;
+            same += std::fabs(builds[b][i].Y - base[i].Y) <= 1e-3f * (1.0f + std::fabs(base[i].Y)) ? 1 : 0;
+        }
+        EXPECT_GT(sum[1], 0.0);
+        EXPECT_NEAR(sum[0], sum[1], 0.05 * sum[1]) << b;
+        EXPECT_GT(same, base.size() * 9 / 10) << b;
     }
-    EXPECT_GT(sum[1], 0.0);
-    EXPECT_NEAR(sum[0], sum[1], 0.05 * sum[1]);
-    EXPECT_GT(same, builds[0].size() * 9 / 10);
 }
 
 TEST(KrnlSingleScatteringTest, EmptySpaceSkippingLeavesTheImageUnchanged)

@@ -1,28 +1,31 @@
 #include "CpuKernelTarget.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
 {
-std::atomic<bool> gWideAllowed{ true };
+std::atomic<int> gWidestAllowed{ CpuKernelTarget::Avx512 };
 }
 
-bool CpuKernelTarget::WideAvailable()
+CpuKernelTarget::EBuild CpuKernelTarget::Available()
 {
 #if CPU_KERNEL_WIDE_BUILD
-    static const bool available = __builtin_cpu_supports("x86-64-v3");
+    static const EBuild available = __builtin_cpu_supports("x86-64-v4")   ? Avx512
+                                    : __builtin_cpu_supports("x86-64-v3") ? Avx2
+                                                                          : Base;
     return available;
 #else
-    return false;
+    return Base;
 #endif
 }
 
-bool CpuKernelTarget::Wide()
+CpuKernelTarget::EBuild CpuKernelTarget::Current()
 {
-    return WideAvailable() && gWideAllowed.load(std::memory_order_relaxed);
+    return EBuild(std::min(int(Available()), gWidestAllowed.load(std::memory_order_relaxed)));
 }
 
-void CpuKernelTarget::SetWideAllowed(bool Allowed)
+void CpuKernelTarget::SetWidestAllowed(EBuild Widest)
 {
-    gWideAllowed = Allowed;
+    gWidestAllowed = int(Widest);
 }

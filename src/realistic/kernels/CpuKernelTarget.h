@@ -1,31 +1,51 @@
-// Instruction sets of the CPU device's kernels. Each kernel is compiled twice: once for
-// every x86-64 processor and once for the wider vector unit of recent ones (AVX2 and FMA,
-// the x86-64-v3 level); the launch picks the wide build when the processor has it, so the
-// program still runs on any x86-64. Everything a kernel calls is compiled into each build
-// (flattened), so the wide build never calls code compiled for the other.
+// Instruction sets of the CPU device's kernels. Each kernel is compiled three times: for
+// every x86-64 processor, for the wider vector unit of recent ones (AVX2 and FMA, the
+// x86-64-v3 level) and for processors with AVX-512 (the x86-64-v4 level: twice the vector
+// registers, masked operations); the launch picks the widest build the processor has, so
+// the program still runs on any x86-64. Everything a kernel calls is compiled into each
+// build (flattened), so a build never calls code compiled for another.
 //
-// The two builds may differ in the last bits of a result (fused multiply-adds); a launch
-// always runs one build on every thread, so images stay the same whatever the thread count.
+// The builds may differ in the last bits of a result (fused multiply-adds); a launch always
+// runs one build on every thread, so images stay the same whatever the thread count.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #define CPU_KERNEL_WIDE_BUILD 1
-// The wide build of a kernel.
-#define CPU_KERNEL_WIDE __attribute__((target("arch=x86-64-v3"), flatten))
+#define CPU_KERNEL_AVX2 __attribute__((target("arch=x86-64-v3"), flatten))
+#define CPU_KERNEL_AVX512 __attribute__((target("arch=x86-64-v4"), flatten))
 #else
 #define CPU_KERNEL_WIDE_BUILD 0
-#define CPU_KERNEL_WIDE
+#define CPU_KERNEL_AVX2
+#define CPU_KERNEL_AVX512
 #endif
 // The build for every processor.
 #define CPU_KERNEL_BASE __attribute__((flatten))
 
 namespace CpuKernelTarget
 {
-// True when launches run the wide build: the processor has it and it is not switched off.
-bool Wide();
-// Switches the wide build off (false) or back on where the processor has it (true); for
+// The builds, narrowest first.
+enum EBuild
+{
+    Base = 0,
+    Avx2 = 1,
+    Avx512 = 2
+};
+
+// The build launches run: the widest one the processor has, up to the one allowed.
+EBuild Current();
+// The widest build the processor (and this build of the program) has.
+EBuild Available();
+// Lets launches run builds up to Widest only (Avx512, the default, allows every one); for
 // comparisons in tests and benchmarks.
-void SetWideAllowed(bool Allowed);
-// True when the processor (and this build of the program) has the wide build.
-bool WideAvailable();
+void SetWidestAllowed(EBuild Widest);
+
+// The function of the current build among one per build.
+template <class F> F Pick(F BaseBuild, F Avx2Build, F Avx512Build)
+{
+    switch (Current()) {
+    case Avx512: return Avx512Build;
+    case Avx2: return Avx2Build;
+    default: return BaseBuild;
+    }
+}
 } // namespace CpuKernelTarget

@@ -543,9 +543,10 @@ inline void Denoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView
     });
 }
 
-// Each kernel in the wide build and in the build for every processor.
-#define IMAGE_KERNEL_BUILDS(Name)                                                              \
-    CPU_KERNEL_WIDE void Name##Wide(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); } \
+// Each kernel in every build.
+#define IMAGE_KERNEL_BUILDS(Name)                                                                    \
+    CPU_KERNEL_AVX512 void Name##Avx512(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); } \
+    CPU_KERNEL_AVX2 void Name##Avx2(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); }     \
     CPU_KERNEL_BASE void Name##Base(const dim3& b, const dim3& d, CCudaView* v) { Name(b, d, v); }
 IMAGE_KERNEL_BUILDS(BlurH)
 IMAGE_KERNEL_BUILDS(BlurV)
@@ -555,7 +556,13 @@ IMAGE_KERNEL_BUILDS(Denoise)
 IMAGE_KERNEL_BUILDS(BlurEstimateToneMap)
 #undef IMAGE_KERNEL_BUILDS
 
-CPU_KERNEL_WIDE void ToneMapExponentialWide(const float* In, float* Out, const int Count)
+CPU_KERNEL_AVX512 void ToneMapExponentialAvx512(const float* In, float* Out, const int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        Out[i] = ExpFloat(In[i]);
+}
+
+CPU_KERNEL_AVX2 void ToneMapExponentialAvx2(const float* In, float* Out, const int Count)
 {
     for (int i = 0; i < Count; ++i)
         Out[i] = ExpFloat(In[i]);
@@ -570,37 +577,39 @@ CPU_KERNEL_BASE void ToneMapExponentialBase(const float* In, float* Out, const i
 
 void KrnlBlurH(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? BlurHWide : BlurHBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(BlurHBase, BlurHAvx2, BlurHAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlBlurV(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? BlurVWide : BlurVBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(BlurVBase, BlurVAvx2, BlurVAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlEstimate(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? EstimateWide : EstimateBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(EstimateBase, EstimateAvx2, EstimateAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? ToneMapWide : ToneMapBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(ToneMapBase, ToneMapAvx2, ToneMapAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlDenoise(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? DenoiseWide : DenoiseBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(DenoiseBase, DenoiseAvx2, DenoiseAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void KrnlBlurEstimateToneMap(const dim3& BlockIdx, const dim3& BlockDim, CCudaView* pView)
 {
-    (CpuKernelTarget::Wide() ? BlurEstimateToneMapWide : BlurEstimateToneMapBase)(BlockIdx, BlockDim, pView);
+    CpuKernelTarget::Pick(BlurEstimateToneMapBase, BlurEstimateToneMapAvx2,
+                          BlurEstimateToneMapAvx512)(BlockIdx, BlockDim, pView);
 }
 
 void ToneMapExponential(const float* In, float* Out, const int Count)
 {
-    (CpuKernelTarget::Wide() ? ToneMapExponentialWide : ToneMapExponentialBase)(In, Out, Count);
+    CpuKernelTarget::Pick(ToneMapExponentialBase, ToneMapExponentialAvx2, ToneMapExponentialAvx512)(In, Out,
+                                                                                                    Count);
 }
 
 bool DenoiseFilters()

@@ -152,7 +152,13 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
     }
 }
 
-CPU_KERNEL_WIDE void SingleScatteringWide(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene,
+CPU_KERNEL_AVX512 void SingleScatteringAvx512(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene,
+                                              CCudaView* pView)
+{
+    SingleScattering(BlockIdx, BlockDim, pScene, pView);
+}
+
+CPU_KERNEL_AVX2 void SingleScatteringAvx2(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene,
                                           CCudaView* pView)
 {
     SingleScattering(BlockIdx, BlockDim, pScene, pView);
@@ -167,10 +173,8 @@ CPU_KERNEL_BASE void SingleScatteringBase(const dim3& BlockIdx, const dim3& Bloc
 
 void KrnlSingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
 {
-    if (CpuKernelTarget::Wide())
-        SingleScatteringWide(BlockIdx, BlockDim, pScene, pView);
-    else
-        SingleScatteringBase(BlockIdx, BlockDim, pScene, pView);
+    CpuKernelTarget::Pick(SingleScatteringBase, SingleScatteringAvx2, SingleScatteringAvx512)(BlockIdx, BlockDim,
+                                                                                              pScene, pView);
 }
 
 void KrnlNearestIntersection(const dim3& /*BlockIdx*/, const dim3& /*BlockDim*/, const CScene* pScene, float* pT)
