@@ -68,10 +68,10 @@ inline void StoreRadiance(CColorXyza* pOut, const CColorXyz& L)
 }
 
 // The block is worked through in runs of up to this many pixels of a row: first every
-// camera ray of the run (independent short computations that overlap), then the marches
-// and shading one pixel at a time, then the lights and background seen by the rays that
-// did not scatter. The random numbers each pixel draws, and their order, are those of one
-// pixel worked out from start to end.
+// camera ray of the run (independent short computations that overlap), then the primary
+// marches, then the shading of the rays that scattered, then the lights and background
+// seen by the rays that did not. The random numbers each pixel draws, and their order, are
+// those of one pixel worked out from start to end.
 const unsigned RunLength = 32;
 
 inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const CScene* pScene, CCudaView* pView)
@@ -115,8 +115,11 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 const Vec2f lens = rng.Get2();
                 scene.Camera.GenerateRay(image, lens, origins[i], directions[i]);
             }
-            unsigned unscattered[RunLength];
-            unsigned noUnscattered = 0;
+            unsigned unscattered[RunLength], scattered[RunLength];
+            unsigned noUnscattered = 0, noScattered = 0;
+            Vec3f points[RunLength];
+            float intensities[RunLength];
+            const RayMarching::CVolumeFetch gradientMagnitude(gTexGradientMagnitude, c.gInvAaBbMax);
             for (unsigned i = 0; i < n; ++i) {
                 if (!on[i])
                     continue;
@@ -124,22 +127,33 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 CRNG rng(pZ[i], pW[i]);
                 const Vec3f& O = origins[i];
                 const Vec3f& D = directions[i];
-                float nearT, farT, intensity = 0.0f;
-                Vec3f Pe;
+                float nearT, farT;
                 // Rays of a square known to miss the box skip the box test (they would fail it).
                 const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
                 if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, Pe, start.EmptyUntil, start.EmptyFrom,
-                                                  &intensity)) {
-                    CColorXyz Lv, Ll;
-                    float t;
-                    // A light between the camera and the scattering point hides it.
-                    if (DirectLighting::NearestLight(scene, O, D, (Pe - O).Length(), Ll, t) < 0)
-                        Lv = Shade(scene, c, rng, Pe, intensity, D);
-                    StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x), int(y)), Lv);
+                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, points[i], start.EmptyUntil,
+                                                  start.EmptyFrom, &intensities[i])) {
+                    // The shading reads the gradient magnitude there, a volume the marches do
+                    // not touch: ask for it while the run's other rays march.
+                    gradientMagnitude.Prefetch(points[i]);
+                    scattered[noScattered++] = i;
                 } else {
                     unscattered[noUnscattered++] = i;
                 }
+            }
+            for (unsigned j = 0; j < noScattered; ++j) {
+                const unsigned i = scattered[j];
+                const Vec3f& O = origins[i];
+                const Vec3f& D = directions[i];
+                const Vec3f& Pe = points[i];
+                CColorXyz Lv, Ll;
+                float t;
+                // A light between the camera and the scattering point hides it.
+                if (DirectLighting::NearestLight(scene, O, D, (Pe - O).Length(), Ll, t) < 0) {
+                    CRNG rng(pZ[i], pW[i]);
+                    Lv = Shade(scene, c, rng, Pe, intensities[i], D);
+                }
+                StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x0 + i), int(y)), Lv);
             }
             for (unsigned j = 0; j < noUnscattered; ++j) {
                 const unsigned i = unscattered[j];

@@ -82,11 +82,8 @@ public:
     {
         const V4i f = Cell.Corner;
         const V4f w = Cell.Xb - __builtin_convertvector(f, V4f);
-        const V4i zero = V4i{ 0, 0, 0, 0 };
-        V4i lo = f < zero ? zero : f, hi = f + 1;
-        lo = lo > Last ? Last : lo;
-        hi = hi < zero ? zero : hi;
-        hi = hi > Last ? Last : hi;
+        V4i lo, hi;
+        Voxels(f, lo, hi);
         const short* z0 = Data + ptrdiff_t(lo[2]) * SlicePitch;
         const short* z1 = Data + ptrdiff_t(hi[2]) * SlicePitch;
         const ptrdiff_t y0 = ptrdiff_t(lo[1]) * RowPitch, y1 = ptrdiff_t(hi[1]) * RowPitch;
@@ -110,6 +107,19 @@ public:
         return Locate(p, cell) ? Blend(cell) : Slow(p);
     }
 
+    // Asks the memory for the voxels a fetch at p blends, ahead of the fetch.
+    void Prefetch(const Vec3f& p) const
+    {
+        CCell cell;
+        if (!Locate(p, cell))
+            return;
+        V4i lo, hi;
+        Voxels(cell.Corner, lo, hi);
+        for (const int z : { lo[2], hi[2] })
+            for (const int y : { lo[1], hi[1] })
+                __builtin_prefetch(Data + ptrdiff_t(z) * SlicePitch + ptrdiff_t(y) * RowPitch + lo[0]);
+    }
+
     float Slow(const Vec3f& p) const
     {
         return CpuSampler::Tex3D<short>(T, p.x * Inv[0], p.y * Inv[1], p.z * Inv[2]) * 32767.0f;
@@ -117,6 +127,18 @@ public:
 
 private:
     static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
+
+    // The lower and upper voxel of each axis that a fetch with lower corner Corner blends,
+    // clamped to the volume.
+    void Voxels(const V4i& Corner, V4i& Lo, V4i& Hi) const
+    {
+        const V4i zero = V4i{ 0, 0, 0, 0 };
+        Lo = Corner < zero ? zero : Corner;
+        Lo = Lo > Last ? Last : Lo;
+        Hi = Corner + 1;
+        Hi = Hi < zero ? zero : Hi;
+        Hi = Hi > Last ? Last : Hi;
+    }
 
     const CpuTexture& T;
     bool Fast;
