@@ -1,8 +1,11 @@
 #include "CLight.h"
+#include "CScene.h"
+#include "DirectLighting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -122,4 +125,66 @@ TEST(CLightTest, BackgroundGradient)
         EXPECT_TRUE(m == b.ColorMiddle.ToXYZ());
         EXPECT_FLOAT_EQ(pdf, b.SkyRadius * b.SkyRadius / b.Area);
     }
+}
+
+TEST(CLightTest, EightRaysAtOnceMeetTheLightsOneRayMeets)
+{
+    // Two area lights (one in front of the other along some rays) and the background:
+    // every lane of the eight-ray search gives the bits the one-ray search gives, for rays
+    // from inside and outside the box that hit a light, miss both or look straight up or
+    // down, and for directions that are not numbers.
+    CScene scene;
+    CLight nearLight = AreaLight(), farLight = AreaLight();
+    farLight.Distance = 4;
+    farLight.Width = farLight.Height = 3;
+    farLight.Color = CColorRgbHdr(3, 1, 1);
+    farLight.Update(UnitBox);
+    CLight background;
+    background.T = CLight::BackgroundLight;
+    background.ColorTop = CColorRgbHdr(1, 0.5f, 0);
+    background.ColorMiddle = CColorRgbHdr(0, 1, 0.25f);
+    background.ColorBottom = CColorRgbHdr(0, 0, 1);
+    background.Update(UnitBox);
+    ASSERT_TRUE(scene.Lighting.AddLight(nearLight));
+    ASSERT_TRUE(scene.Lighting.AddLight(farLight));
+    ASSERT_TRUE(scene.Lighting.AddLight(background));
+    unsigned state = 3;
+    const auto uniform = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / 16777216.0f;
+    };
+    const float nan = std::nanf("");
+    int lights[3] = { 0, 0, 0 };
+    for (int batch = 0; batch < 400; ++batch) {
+        FloatMath::V8f o[3], d[3], L[3];
+        Vec3f O[8], D[8];
+        for (int k = 0; k < 8; ++k) {
+            O[k] = Vec3f(uniform() * 3 - 1, uniform() * 3 - 1, uniform() * 3 - 1);
+            // Towards the lights (they face the box's centre), anywhere, straight up or down.
+            D[k] = batch % 3 ? nearLight.P - O[k] + Vec3f(uniform() - 0.5f, uniform() - 0.5f, uniform() - 0.5f) * 2.0f
+                             : Vec3f(uniform() - 0.5f, uniform() - 0.5f, uniform() - 0.5f);
+            if (k == 6)
+                D[k] = Vec3f(0, batch % 2 ? 1.0f : -1.0f, 0);
+            if (k == 7 && batch % 5 == 0)
+                D[k] = Vec3f(nan, 0.5f, nan);
+            D[k].Normalize();
+            for (int a = 0; a < 3; ++a) {
+                o[a][k] = O[k][a];
+                d[a][k] = D[k][a];
+            }
+        }
+        DirectLighting::NearestLights8(scene, o[0], o[1], o[2], d[0], d[1], d[2], L[0], L[1], L[2]);
+        for (int k = 0; k < 8; ++k) {
+            CColorXyz expected;
+            float t;
+            const int hit = DirectLighting::NearestLight(scene, O[k], D[k], 3.4028235e38f, expected, t);
+            if (hit >= 0)
+                ++lights[hit];
+            const float got[3] = { L[0][k], L[1][k], L[2][k] }, want[3] = { expected.X, expected.Y, expected.Z };
+            ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "batch " << batch << " lane " << k;
+        }
+    }
+    EXPECT_GT(lights[0], 100);
+    EXPECT_GT(lights[1], 20);
+    EXPECT_GT(lights[2], 1000);
 }

@@ -4,7 +4,8 @@
 // the tone map converts back.
 #pragma once
 
-inline void RgbToXyz(const float r, const float g, const float b, float& X, float& Y, float& Z)
+// (For floats, or lane by lane for vectors of them.)
+template <class T> inline void RgbToXyz(const T r, const T g, const T b, T& X, T& Y, T& Z)
 {
     X = 0.4124f * r + 0.3576f * g + 0.1805f * b;
     Y = 0.2126f * r + 0.7152f * g + 0.0722f * b;

@@ -38,16 +38,41 @@ public:
     // Radiance of the background gradient at v in [-1, 1] (1 up, 0 horizon, -1 down).
     CColorXyz Gradient(const float& v) const
     {
-        const float a = fabsf(v);
-        const CColorRgbHdr& end = v > 0.0f ? ColorTop : ColorBottom;
-        return CColorXyz::FromRGB(a * end.r + (1.0f - a) * ColorMiddle.r, a * end.g + (1.0f - a) * ColorMiddle.g,
-                                  a * end.b + (1.0f - a) * ColorMiddle.b);
+        CColorXyz c;
+        GradientOf(v, c.X, c.Y, c.Z);
+        return c;
+    }
+
+    // The same for a float or lane by lane, as its X, Y and Z.
+    template <class F> void GradientOf(const F& v, F& X, F& Y, F& Z) const
+    {
+        const F a = FloatMath::Abs(v);
+        const auto up = v > 0.0f;
+        const F r = FloatMath::Select(up, FloatMath::Splat<F>(ColorTop.r), FloatMath::Splat<F>(ColorBottom.r));
+        const F g = FloatMath::Select(up, FloatMath::Splat<F>(ColorTop.g), FloatMath::Splat<F>(ColorBottom.g));
+        const F b = FloatMath::Select(up, FloatMath::Splat<F>(ColorTop.b), FloatMath::Splat<F>(ColorBottom.b));
+        RgbToXyz(a * r + (1.0f - a) * ColorMiddle.r, a * g + (1.0f - a) * ColorMiddle.g,
+                 a * b + (1.0f - a) * ColorMiddle.b, X, Y, Z);
     }
 
     // Gradient coordinate of a unit direction.
-    static float GradientV(const Vec3f& D)
+    static float GradientV(const Vec3f& D) { return GradientVOf(D.y); }
+
+    // The same from the direction's y (a float, or lane by lane).
+    template <class F> static F GradientVOf(const F& Dy) { return 1.0f - 2.0f * FloatMath::AcosFloat(Dy) / 3.14159265f; }
+
+    // For an area light: whether the line O + t D (a float per axis, or lane by lane) meets
+    // the light's rectangle from its front at a distance t in [0, Limit]; t is set either
+    // way.
+    template <class F>
+    auto MeetsRectangle(const F& Ox, const F& Oy, const F& Oz, const F& Dx, const F& Dy, const F& Dz, const F& Limit,
+                        F& t) const
     {
-        return 1.0f - 2.0f * FloatMath::AcosFloat(D.y) / 3.14159265f;
+        const F c = Dx * N.x + Dy * N.y + Dz * N.z;
+        t = (-Distance - (Ox * N.x + Oy * N.y + Oz * N.z)) / c;
+        const F rx = Ox + Dx * t - P.x, ry = Oy + Dy * t - P.y, rz = Oz + Dz * t - P.z;
+        return (c < 0.0f) & (t >= 0.0f) & (t <= Limit) & (FloatMath::Abs(rx * U.x + ry * U.y + rz * U.z) <= HalfWidth) &
+               (FloatMath::Abs(rx * V.x + ry * V.y + rz * V.z) <= HalfHeight);
     }
 
     CColorXyz Le(const Vec2f& UV) const

@@ -33,14 +33,8 @@ inline int NearestLight(const CScene& Scene, const Vec3f& O, const Vec3f& D, flo
     for (int i = 0; i < n; ++i) {
         const CLight& light = Scene.Lighting.Lights[i];
         if (light.T == CLight::AreaLight) {
-            const float c = D.Dot(light.N);
-            if (!(c < 0.0f))
-                continue;
-            const float t = (-light.Distance - O.Dot(light.N)) / c;
-            if (!(t >= 0.0f && t <= Limit))
-                continue;
-            const Vec3f rel = O + D * t - light.P;
-            if (fabsf(rel.Dot(light.U)) <= light.HalfWidth && fabsf(rel.Dot(light.V)) <= light.HalfHeight) {
+            float t;
+            if (light.MeetsRectangle(O.x, O.y, O.z, D.x, D.y, D.z, Limit, t)) {
                 Limit = t;
                 L = light.Color.ToXYZ() / light.Area;
                 hit = i;
@@ -55,6 +49,41 @@ inline int NearestLight(const CScene& Scene, const Vec3f& O, const Vec3f& D, flo
     }
     T = Limit;
     return hit;
+}
+
+// NearestLight without a limit for eight rays at once, given axis by axis: each one's
+// radiance (black where it meets no light) into X, Y and Z, lane by lane as NearestLight
+// gives it.
+inline void NearestLights8(const CScene& Scene, const FloatMath::V8f& Ox, const FloatMath::V8f& Oy,
+                           const FloatMath::V8f& Oz, const FloatMath::V8f& Dx, const FloatMath::V8f& Dy,
+                           const FloatMath::V8f& Dz, FloatMath::V8f& X, FloatMath::V8f& Y, FloatMath::V8f& Z)
+{
+    using FloatMath::Splat;
+    using FloatMath::V8f;
+    V8f limit = Splat<V8f>(3.4028235e38f);
+    X = Y = Z = Splat<V8f>(0.0f);
+    const int n = Scene.Lighting.GetNoLights();
+    for (int i = 0; i < n; ++i) {
+        const CLight& light = Scene.Lighting.Lights[i];
+        if (light.T == CLight::AreaLight) {
+            V8f t;
+            const FloatMath::V8i hit = light.MeetsRectangle(Ox, Oy, Oz, Dx, Dy, Dz, limit, t);
+            const CColorXyz L = light.Color.ToXYZ() / light.Area;
+            limit = hit ? t : limit;
+            X = hit ? Splat<V8f>(L.X) : X;
+            Y = hit ? Splat<V8f>(L.Y) : Y;
+            Z = hit ? Splat<V8f>(L.Z) : Z;
+        } else if (light.T == CLight::BackgroundLight && light.SkyRadius >= 0.0f) {
+            const V8f sky = Splat<V8f>(light.SkyRadius);
+            const FloatMath::V8i hit = sky <= limit;
+            V8f gx, gy, gz;
+            light.GradientOf(CLight::GradientVOf(Dy), gx, gy, gz);
+            limit = hit ? sky : limit;
+            X = hit ? gx : X;
+            Y = hit ? gy : Y;
+            Z = hit ? gz : Z;
+        }
+    }
 }
 
 // Orthonormal frame around the shading normal.

@@ -11,6 +11,54 @@
 namespace FloatMath
 {
 
+// Eight floats in one vector of the compiler's vector extension, and the masks its
+// comparisons give (all bits set where true). Each lane follows the rules of the scalar
+// operations, so the functions below written for both give each lane the scalar result.
+typedef float V8f __attribute__((vector_size(32)));
+typedef int V8i __attribute__((vector_size(32)));
+
+// F in a float, or in every lane.
+template <class T> T Splat(float F);
+template <> inline float Splat<float>(const float F)
+{
+    return F;
+}
+template <> inline V8f Splat<V8f>(const float F)
+{
+    return V8f{ F, F, F, F, F, F, F, F };
+}
+
+// Where M holds, A, otherwise B (a bool for floats, a mask for lanes).
+inline float Select(const bool M, const float A, const float B)
+{
+    return M ? A : B;
+}
+inline V8f Select(const V8i M, const V8f A, const V8f B)
+{
+    return M ? A : B;
+}
+
+inline float Abs(const float X)
+{
+    return std::fabs(X);
+}
+inline V8f Abs(const V8f X)
+{
+    return (V8f)((V8i)X & 0x7fffffff);
+}
+
+inline float Sqrt(const float X)
+{
+    return std::sqrt(X);
+}
+inline V8f Sqrt(const V8f X)
+{
+    V8f r;
+    for (int k = 0; k < 8; ++k)
+        r[k] = std::sqrt(X[k]);
+    return r;
+}
+
 // The float whose bits are B.
 inline float FloatFromBits(const int B)
 {
@@ -94,22 +142,23 @@ inline float LogFloat(const float X)
 // where 1 - a is exact. asin s = s + s z P(z) on the reduced argument (z = s^2 <= 1/4), P a
 // polynomial of degree 4. Negative X: acos X = pi - acos |X|. Within a few units in the last
 // place of acosf.
-inline float AcosFloat(const float X)
+// (For a float, or lane by lane for eight.)
+template <class T> inline T AcosFloat(const T X)
 {
-    float x = X < 1.0f ? X : 1.0f;
-    x = x > -1.0f ? x : -1.0f;
-    const float a = std::fabs(x);
-    const bool wide = a > 0.5f;
-    const float z = wide ? 0.5f * (1.0f - a) : a * a;
-    const float s = wide ? std::sqrt(z) : a;
-    float p = 4.2163199048e-2f;
+    T x = Select(X < 1.0f, X, Splat<T>(1.0f));
+    x = Select(x > -1.0f, x, Splat<T>(-1.0f));
+    const T a = Abs(x);
+    const auto wide = a > 0.5f;
+    const T z = Select(wide, 0.5f * (1.0f - a), a * a);
+    const T s = Select(wide, Sqrt(z), a);
+    T p = Splat<T>(4.2163199048e-2f);
     p = p * z + 2.4181311049e-2f;
     p = p * z + 4.5470025998e-2f;
     p = p * z + 7.4953002686e-2f;
     p = p * z + 1.6666752422e-1f;
-    const float asinS = p * z * s + s;
-    const float r = wide ? 2.0f * asinS : 1.57079632679f - asinS;
-    return x < 0.0f ? 3.14159265359f - r : r;
+    const T asinS = p * z * s + s;
+    const T r = Select(wide, 2.0f * asinS, 1.57079632679f - asinS);
+    return Select(x < 0.0f, 3.14159265359f - r, r);
 }
 
 } // namespace FloatMath

@@ -155,12 +155,19 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 }
                 StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x0 + i), int(y)), Lv);
             }
-            for (unsigned j = 0; j < noUnscattered; ++j) {
-                const unsigned i = unscattered[j];
-                CColorXyz Lv;
-                float t;
-                DirectLighting::NearestLight(scene, origins[i], directions[i], 3.4028235e38f, Lv, t);
-                StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x0 + i), int(y)), Lv);
+            // Eight at a time (lanes beyond the last ray look along a null direction and are
+            // dropped).
+            for (unsigned j0 = 0; j0 < noUnscattered; j0 += 8) {
+                FloatMath::V8f o[3] = {}, d[3] = {}, L[3];
+                for (unsigned k = 0; k < 8 && j0 + k < noUnscattered; ++k)
+                    for (int a = 0; a < 3; ++a) {
+                        o[a][k] = origins[unscattered[j0 + k]][a];
+                        d[a][k] = directions[unscattered[j0 + k]][a];
+                    }
+                DirectLighting::NearestLights8(scene, o[0], o[1], o[2], d[0], d[1], d[2], L[0], L[1], L[2]);
+                for (unsigned k = 0; k < 8 && j0 + k < noUnscattered; ++k)
+                    StoreRadiance(pView->FrameEstimateXyza.GetPtr(int(x0 + unscattered[j0 + k]), int(y)),
+                                  CColorXyz(L[0][k], L[1][k], L[2][k]));
             }
         }
     }
