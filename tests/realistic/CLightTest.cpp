@@ -19,6 +19,17 @@ CLight AreaLight()
     l.Update(UnitBox);
     return l;
 }
+
+CLight Background(const CColorRgbHdr& Top, const CColorRgbHdr& Middle, const CColorRgbHdr& Bottom)
+{
+    CLight b;
+    b.T = CLight::BackgroundLight;
+    b.ColorTop = Top;
+    b.ColorMiddle = Middle;
+    b.ColorBottom = Bottom;
+    b.Update(UnitBox);
+    return b;
+}
 } // namespace
 
 TEST(CLightTest, AreaLightPlacementAndIntersection)
@@ -82,12 +93,7 @@ TEST(CLightTest, LightStraightAboveHasAFrame)
 
 TEST(CLightTest, BackgroundGradient)
 {
-    CLight b;
-    b.T = CLight::BackgroundLight;
-    b.ColorTop = CColorRgbHdr(1, 0, 0);
-    b.ColorMiddle = CColorRgbHdr(0, 1, 0);
-    b.ColorBottom = CColorRgbHdr(0, 0, 1);
-    b.Update(UnitBox);
+    const CLight b = Background(CColorRgbHdr(1, 0, 0), CColorRgbHdr(0, 1, 0), CColorRgbHdr(0, 0, 1));
     EXPECT_NEAR(b.SkyRadius, 1000.0f * sqrtf(3.0f), 1e-2f);
     EXPECT_TRUE(b.P == Vec3f(0.5f, 0.5f, 0.5f));
 
@@ -139,12 +145,7 @@ TEST(CLightTest, EightRaysAtOnceMeetTheLightsOneRayMeets)
     farLight.Width = farLight.Height = 3;
     farLight.Color = CColorRgbHdr(3, 1, 1);
     farLight.Update(UnitBox);
-    CLight background;
-    background.T = CLight::BackgroundLight;
-    background.ColorTop = CColorRgbHdr(1, 0.5f, 0);
-    background.ColorMiddle = CColorRgbHdr(0, 1, 0.25f);
-    background.ColorBottom = CColorRgbHdr(0, 0, 1);
-    background.Update(UnitBox);
+    const CLight background = Background(CColorRgbHdr(1, 0.5f, 0), CColorRgbHdr(0, 1, 0.25f), CColorRgbHdr(0, 0, 1));
     ASSERT_TRUE(scene.Lighting.AddLight(nearLight));
     ASSERT_TRUE(scene.Lighting.AddLight(farLight));
     ASSERT_TRUE(scene.Lighting.AddLight(background));
