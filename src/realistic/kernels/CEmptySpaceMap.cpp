@@ -152,7 +152,7 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     linear.resize(CellMinValue.size());
     for (size_t i = 0; i < CellMinValue.size(); ++i)
         linear[i] = empty(CellMinValue[i], CellMaxValue[i]) ? (unsigned char)MaxDistance : 0;
-    MeasureDistances(linear, Cells[0], Cells[1], Cells[2]);
+    MeasureDistances(linear);
     // Blocks whose cells are all empty (in the first octant's table), and their distances.
     std::fill(OctantBlockDistance.begin(), OctantBlockDistance.begin() + ptrdiff_t(BlockCount()),
               (unsigned char)MaxDistance);
@@ -177,14 +177,15 @@ void CEmptySpaceMap::Classify(const CpuTexture& Opacity, const CConstantBank& c)
     Classified = true;
 }
 
-void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear, const int nx, const int ny, const int nz)
+void CEmptySpaceMap::MeasureDistances(std::vector<unsigned char>& Linear) const
 {
-    // Chebyshev distance transform by two raster passes over a grid of nx x ny x nz (empty cells
+    // Chebyshev distance transform by two raster passes over the cell grid (empty cells
     // start at MaxDistance, the others at 0). The forward pass takes one plus the smallest
     // distance of the 13 neighbours met before a cell (the 9 of the plane below, the 3 of
     // the row below, the one to the left), the backward pass the same in reverse order. A
     // shortest chain of steps to any neighbour can be ordered so that the forward pass's
     // steps come first, so the two passes give the exact distance (up to MaxDistance).
+    const int nx = Cells[0], ny = Cells[1], nz = Cells[2];
     unsigned char* d = Linear.data();
     const auto row = [&](int y, int z) { return d + (size_t(z) * size_t(ny) + size_t(y)) * size_t(nx); };
     // m: the smallest distance among a cell's earlier neighbours in other rows, plus one.

@@ -123,9 +123,8 @@ public:
 
 private:
     void MeasureCells(const short* pVoxels);
-    static void MeasureDistances(std::vector<unsigned char>& Linear, int nx, int ny, int nz);
+    void MeasureDistances(std::vector<unsigned char>& Linear) const;
     void MeasureOctantDistances();
-
 
     std::vector<unsigned char> LinearDistance;
     // What the last classification was made for.

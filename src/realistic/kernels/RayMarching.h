@@ -33,7 +33,7 @@ namespace RayMarching
 typedef float V4f __attribute__((vector_size(16)));
 typedef int V4i __attribute__((vector_size(16)));
 typedef short V8s __attribute__((vector_size(16)));
-typedef float V8f __attribute__((vector_size(32)));
+using FloatMath::V8f;
 
 // Linear fetch from a 3-D texture of signed 16-bit voxels, in stored units (the normalised
 // value times 32767).
@@ -319,9 +319,8 @@ public:
         const int blockDistance = M.OctantDistanceOfBlock(Octant, block[0], block[1], block[2]);
         if (blockDistance > 0) {
             // The empty blocks reach blockDistance - 1 blocks on in the ray's direction.
-            const V4i r = (V4i{ 0, 0, 0, 0 } + (blockDistance - 1)) & ~Negative;
-            const V4i back = (V4i{ 0, 0, 0, 0 } + (blockDistance - 1)) & Negative;
-            return ReachInside(Cell, (block - back) * 4, (block + r) * 4 + 3);
+            const V4i r = V4i{ 0, 0, 0, 0 } + (blockDistance - 1);
+            return ReachInside(Cell, (block - (r & Negative)) * 4, (block + (r & ~Negative)) * 4 + 3);
         }
         const int distance = M.DistanceOfCell(k[0], k[1], k[2]);
         if (distance == 0)
