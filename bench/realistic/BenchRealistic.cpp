@@ -3,9 +3,11 @@
 //    parallel efficiency (time on one core / (cores x time on those cores)); then the
 //    efficiency on all cores in rounds of a one-core run right next to an all-cores run;
 //    and the machine's capacity: as many one-core renders as there are cores, run at once
-//    as separate processes, and the all-cores run's time against the time an iteration
-//    takes at their summed rate (cores may differ in speed, and a lone core may run faster
-//    than a busy machine's; this efficiency is what the program's parallel work loses);
+//    as separate processes, with the fastest and slowest of them; and in rounds of such a
+//    measurement right next to an all-cores run, the time an iteration takes at their
+//    summed rate over the all-cores time (cores may differ in speed, and a lone core may
+//    run faster than a busy machine's; this efficiency is what the program's parallel work
+//    loses);
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -178,6 +180,9 @@ void PrintPaired(const char* Name, const int Width, const int Height, const int 
     std::fflush(stdout);
 }
 
+// Frames of each render in the capacity measurement.
+const int CapacityFrames = 60;
+
 // Child mode of the capacity measurement: a one-core render of Iterations frames at
 // Width x Height, printing the wall-clock time (ms since the epoch) of each frame.
 int OneCoreChild(const QString& Volume, const int Width, const int Height, const int Iterations)
@@ -200,7 +205,10 @@ int OneCoreChild(const QString& Volume, const int Width, const int Height, const
 
 // Milliseconds per iteration at the summed rate of Cores one-core renders run at once as
 // child processes, counted over the time all of them were rendering; 0 when that failed.
-double CapacityMs(const QString& Volume, const int Width, const int Height, const int Cores)
+// Fastest and Slowest get the milliseconds per iteration of the fastest and slowest child
+// over that time (the cores of a virtual machine need not be equally fast).
+double CapacityMs(const QString& Volume, const int Width, const int Height, const int Cores, double* Fastest = nullptr,
+                  double* Slowest = nullptr)
 {
     std::vector<QProcess*> children;
     for (int i = 0; i < Cores; ++i) {
@@ -230,7 +238,7 @@ double CapacityMs(const QString& Volume, const int Width, const int Height, cons
         from = std::max(from, frames.front());
         to = std::min(to, frames.back());
     }
-    double rate = 0.0;
+    double rate = 0.0, fastest = 1e300, slowest = 0.0;
     for (const std::vector<double>& frames : stamps) {
         std::vector<double> inside;
         for (const double t : frames)
@@ -238,8 +246,15 @@ double CapacityMs(const QString& Volume, const int Width, const int Height, cons
                 inside.push_back(t);
         if (inside.size() < 3)
             return 0.0; // the renders hardly overlapped
-        rate += double(inside.size() - 1) / (inside.back() - inside.front());
+        const double ms = (inside.back() - inside.front()) / double(inside.size() - 1);
+        rate += 1.0 / ms;
+        fastest = std::min(fastest, ms);
+        slowest = std::max(slowest, ms);
     }
+    if (Fastest)
+        *Fastest = fastest;
+    if (Slowest)
+        *Slowest = slowest;
     return rate > 0.0 ? 1.0 / rate : 0.0;
 }
 
@@ -266,7 +281,7 @@ int main(int argc, char** argv)
     bool noise = true, quick = false;
     if (args.size() == 4 && args[1] == "--one-core-child") {
         const QStringList size = args[2].split('x');
-        return size.size() == 2 ? OneCoreChild(args[3], size[0].toInt(), size[1].toInt(), 60) : 1;
+        return size.size() == 2 ? OneCoreChild(args[3], size[0].toInt(), size[1].toInt(), CapacityFrames) : 1;
     }
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--iterations" && i + 1 < args.size())
@@ -343,15 +358,29 @@ int main(int argc, char** argv)
         };
         PrintPaired("paired_parallel_efficiency", sizes[s].Width, sizes[s].Height, cores,
                     PairedRatios(6, [&] { return run(1); }, [&] { return double(cores) * run(cores); }));
-        const double capacityMs = CapacityMs(volume, sizes[s].Width, sizes[s].Height, cores);
-        double cpuMs = 0.0;
-        const double allMs =
-            PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, cores, repeats, cpuMs);
-        std::printf("machine_capacity_%dx%d_processes_%d: ms_per_iteration=%.2f all_cores_ms_per_iteration=%.2f "
-                    "efficiency_against_capacity=%.2f\n",
-                    sizes[s].Width, sizes[s].Height, cores, capacityMs, allMs,
-                    allMs > 0.0 ? capacityMs / allMs : 0.0);
-        std::fflush(stdout);
+        // Rounds of the machine's capacity next to an all-cores run: what the program's
+        // parallel work loses, whichever cores a lone run lands on.
+        std::vector<double> capacities, fastest, slowest;
+        const auto capacity = [&] {
+            double fast = 0.0, slow = 0.0;
+            const double ms = CapacityMs(volume, sizes[s].Width, sizes[s].Height, cores, &fast, &slow);
+            if (ms > 0.0) {
+                capacities.push_back(ms);
+                fastest.push_back(fast);
+                slowest.push_back(slow);
+            }
+            return ms;
+        };
+        // The all-cores run renders as many frames as each one-core child.
+        const auto allCores = [&] {
+            double cpuMs = 0.0;
+            return PathTracerMs(volume, image, CapacityFrames, sizes[s].Width, sizes[s].Height, cores, 1, cpuMs);
+        };
+        const std::vector<double> efficiencies = PairedRatios(3, capacity, allCores);
+        std::printf("machine_capacity_%dx%d_processes_%d: ms_per_iteration=%.2f one_core_fastest_ms=%.2f "
+                    "one_core_slowest_ms=%.2f (medians over the rounds)\n",
+                    sizes[s].Width, sizes[s].Height, cores, Median(capacities), Median(fastest), Median(slowest));
+        PrintPaired("paired_efficiency_against_capacity", sizes[s].Width, sizes[s].Height, cores, efficiencies);
     }
     CpuDevice::Instance().SetThreadCount(0);
     if (quick)
