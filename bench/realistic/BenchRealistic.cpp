@@ -352,12 +352,13 @@ int main(int argc, char** argv)
     // Rounds of a one-core run next to an all-cores run: one core's time over cores times
     // the all-cores time.
     for (int s = 0; s < noSizes && cores > 1; ++s) {
-        const auto run = [&](const int Threads) {
+        const auto run = [&](const int Threads, const int Frames) {
             double cpuMs = 0.0;
-            return PathTracerMs(volume, image, iterations, sizes[s].Width, sizes[s].Height, Threads, 1, cpuMs);
+            return PathTracerMs(volume, image, Frames, sizes[s].Width, sizes[s].Height, Threads, 1, cpuMs);
         };
         PrintPaired("paired_parallel_efficiency", sizes[s].Width, sizes[s].Height, cores,
-                    PairedRatios(6, [&] { return run(1); }, [&] { return double(cores) * run(cores); }));
+                    PairedRatios(6, [&] { return run(1, iterations); },
+                                 [&] { return double(cores) * run(cores, iterations); }));
         // Rounds of the machine's capacity next to an all-cores run: what the program's
         // parallel work loses, whichever cores a lone run lands on.
         std::vector<double> capacities, fastest, slowest;
@@ -372,11 +373,8 @@ int main(int argc, char** argv)
             return ms;
         };
         // The all-cores run renders as many frames as each one-core child.
-        const auto allCores = [&] {
-            double cpuMs = 0.0;
-            return PathTracerMs(volume, image, CapacityFrames, sizes[s].Width, sizes[s].Height, cores, 1, cpuMs);
-        };
-        const std::vector<double> efficiencies = PairedRatios(3, capacity, allCores);
+        const std::vector<double> efficiencies =
+            PairedRatios(3, capacity, [&] { return run(cores, CapacityFrames); });
         std::printf("machine_capacity_%dx%d_processes_%d: ms_per_iteration=%.2f one_core_fastest_ms=%.2f "
                     "one_core_slowest_ms=%.2f (medians over the rounds)\n",
                     sizes[s].Width, sizes[s].Height, cores, Median(capacities), Median(fastest), Median(slowest));
