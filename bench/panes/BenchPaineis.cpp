@@ -148,7 +148,7 @@ void BM_Quadro3d(benchmark::State& estado)
 
 void BM_Panoramica100mm(benchmark::State& estado)
 {
-    CConjuntoJanelas* c = gExame->conjuntoJanelas;
+    CConjuntoJanelas* c = CConjuntoJanelas::doExame(gExame.get());
     double centro[3];
     gExame->getImagemAtual()->GetCenter(centro);
     auto curva = arco100(centro);

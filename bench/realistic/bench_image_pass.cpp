@@ -14,7 +14,7 @@
 #include "CudaHost.h"
 #include "CudaUtilities.h"
 #include "ImageKernels.h"
-#include "realistic/core/CCudaView.h"
+#include "realistic/kernels/CCudaView.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,8 +2,7 @@
 
 #include "FiltrosImagem.h"
 #include "NomeArquivoSeguro.h"
-#include "panes/CConjuntoJanelas.h"
-#include "panes/CFatias.h"
+#include "IConjuntoJanelas.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
@@ -14,6 +13,8 @@
 #include <vtkRenderWindow.h>
 
 #include "AdaptadorExamePST.h"
+#include "AtoresCurva.h"
+#include "CCalculoCefalometrico.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
 #include "CControleExame.h"
@@ -64,11 +65,41 @@ void AdaptadorControleVistas::instalarResolvedores()
         CControleExame* atual = CControleExame::atual();
         return atual ? atual->adaptadorVistas() : nullptr;
     });
+    IContextoElementos::definirResolvedor([]() -> IContextoElementos* {
+        CControleExame* atual = CControleExame::atual();
+        return atual ? atual->adaptadorVistas() : nullptr;
+    });
     IExamePST::definirResolvedor([]() -> IExamePST* {
         CControleExame* atual = CControleExame::atual();
         return atual ? atual->adaptadorPST() : nullptr;
     });
 }
+
+bool AdaptadorControleVistas::posicaoPonto(int id, CPonto3d* ponto)
+{
+    CCalculoCefalometrico* calculo = c->calculoCefalometrico();
+    return calculo && calculo->posicaoPonto(id, ponto);
+}
+
+IPainelPanoramico* AdaptadorControleVistas::painelPanoramico() { return c->painelPanoramico; }
+
+vtkRenderer* AdaptadorControleVistas::renderizadorCurvas(int* codigo)
+{
+    CCorte2d* corte = corteDasCurvas(c);
+    if (codigo)
+        *codigo = corte ? corte->getCodigo() : 0;
+    return corte ? corte->getRenderizador() : nullptr;
+}
+
+CAtor* AdaptadorControleVistas::criarCurva(CListaAtores* lista, const QString& nome, bool modo3d)
+{
+    return criarAtoresCurva(lista, nome, modo3d, corteDasCurvas(c), c);
+}
+
+IEventListener* AdaptadorControleVistas::ouvinte() { return c->ouvinte; }
+CRelatorios* AdaptadorControleVistas::avaliacaoAtual() { return c->avaliacaoAtual; }
+CBuildPST* AdaptadorControleVistas::dadosProjeto() { return c->dadosProjeto; }
+CCalculoCefalometrico* AdaptadorControleVistas::calculoCefalometrico() { return c->calculoCefalometrico(); }
 
 vtkSmartPointer<vtkImageData>& AdaptadorControleVistas::imagem() { return c->imagem; }
 vtkSmartPointer<vtkImageAlgorithm>& AdaptadorControleVistas::filtroAtual() { return c->filtroAtual; }
@@ -446,7 +477,7 @@ IMarcasPanoramicas* AdaptadorControleVistas::marcasPanoramicas()
 bool AdaptadorControleVistas::salvarImagemPainel(int tipo, const QString& arquivo, int escala)
 {
     (void)escala;
-    CFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainel(tipo) : nullptr;
+    IPainelFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainel(tipo) : nullptr;
     // The pane writes the JPEG picture of its frame box at the usual quality.
     return painel && painel->salvarImagem(arquivo, 95);
 }
@@ -458,7 +489,7 @@ vtkImageProperty* AdaptadorControleVistas::propriedadePainelPanoramico()
 
 vtkImageData* AdaptadorControleVistas::imagemPainelPanoramico()
 {
-    CFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico() : nullptr;
+    IPainelFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainelPanoramico() : nullptr;
     return painel && painel->getMapper() ? vtkImageData::SafeDownCast(painel->getMapper()->GetInput()) : nullptr;
 }
 
@@ -466,7 +497,7 @@ void AdaptadorControleVistas::removerRenderizadoresPaineis()
 {
     if (!c->conjuntoJanelas)
         return;
-    for (CFatias* f : {c->conjuntoJanelas->getPainelPanoramico(), c->conjuntoJanelas->getPainelCortes()})
+    for (IPainelFatias* f : {c->conjuntoJanelas->getPainelPanoramico(), c->conjuntoJanelas->getPainelCortes()})
         if (f->getRenderWindow() && f->getRenderer())
             f->getRenderWindow()->RemoveRenderer(f->getRenderer());
 }
@@ -487,7 +518,7 @@ void AdaptadorControleVistas::atualizarPainelCortes()
 {
     if (!c->conjuntoJanelas)
         return;
-    CFatias* cortes = c->conjuntoJanelas->getPainelCortes();
+    IPainelFatias* cortes = c->conjuntoJanelas->getPainelCortes();
     cortes->marcarAlterado();
     cortes->renderizar();
 }

@@ -15,6 +15,17 @@ public:
     // CParametros::controleExame. Idempotent.
     static void instalarResolvedores();
 
+    // What the scene-element list needs of the study.
+    bool posicaoPonto(int id, CPonto3d* ponto) override;
+    IPainelPanoramico* painelPanoramico() override;
+    vtkRenderer* renderizadorCurvas(int* codigo) override;
+    CAtor* criarCurva(CListaAtores* lista, const QString& nome, bool modo3d) override;
+
+    IEventListener* ouvinte() override;
+    CRelatorios* avaliacaoAtual() override;
+    CBuildPST* dadosProjeto() override;
+    CCalculoCefalometrico* calculoCefalometrico() override;
+
     vtkSmartPointer<vtkImageData>& imagem() override;
     vtkSmartPointer<vtkImageAlgorithm>& filtroAtual() override;
     vtkImageChangeInformation* mudancaInformacao() override;

@@ -25,11 +25,11 @@
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
 #include "CFases.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
-#include "panes/CConjuntoJanelas.h"
+#include "IConjuntoJanelas.h"
 #include "GravacaoVolume.h"
 #include "LeituraDicom.h"
 #include "ListarArquivos.h"
@@ -178,7 +178,7 @@ void CControleExame::criarListaAtores(IEventListener* ouvinteNovo)
         delete listaAtores;
     }
     listaAtores = new CListaAtores(ouvinte);
-    listaAtores->controle = this;
+    listaAtores->controle = vistas.get();
 }
 
 void CControleExame::reiniciarListasDesenho()

@@ -35,7 +35,7 @@ class CPlano;
 class CPontos;
 class CPosicao;
 class CConjuntoCortes;
-class CConjuntoJanelas;
+class IConjuntoJanelas;
 class CFases;
 class CFiltro3d;
 class CFormBuilder;
@@ -193,7 +193,7 @@ public:
     // ---- members (names as the rest of the program uses them), in declaration order ----
     CVolume3d* volume3d = nullptr;                 // owned
     CConjuntoCortes* conjuntoCortes = nullptr;     // owned
-    CConjuntoJanelas* conjuntoJanelas = nullptr;   // made when the panoramic view is first shown; owned
+    IConjuntoJanelas* conjuntoJanelas = nullptr;   // made when the panoramic view is first shown; owned
     vtkSmartPointer<vtkCommand> observadorProgresso;
     QString pontosFaltantes;
     QString nomeFiltro2d;

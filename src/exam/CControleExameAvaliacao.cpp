@@ -19,7 +19,7 @@
 #include "CRelatoriosDetalhe.h"
 #include "Geometria.h"
 #include "IEventListener.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"

@@ -14,7 +14,7 @@
 #include "LeituraImagem2d.h"
 #include "VerificacaoVolume.h"
 #include "VoxelizacaoMalha.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"

@@ -29,14 +29,13 @@
 #include "CTemplatePST.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
-#include "panes/CConjuntoJanelas.h"
-#include "panes/CFatias.h"
+#include "IConjuntoJanelas.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -313,8 +312,8 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
     // The panoramic window's panes, arc positions, filters, oblique name and cross-section
     // mode, only while its views manager exists.
     if (conjuntoJanelas) {
-        CFatias* pan = conjuntoJanelas->getPainelPanoramico();
-        CFatias* cortes = conjuntoJanelas->getPainelCortes();
+        IPainelFatias* pan = conjuntoJanelas->getPainelPanoramico();
+        IPainelFatias* cortes = conjuntoJanelas->getPainelCortes();
         CPonto3d fp;
         lerCamera(pan->getRenderer(), &posicao->vuPan, &posicao->posPan, &posicao->zoomPan, &fp);
         lerCamera(cortes->getRenderer(), &posicao->vuCortes, &posicao->posCortes, &posicao->zoomCortes, &fp);
@@ -468,8 +467,8 @@ void CControleExame::aplicarFase(CPosicao* posicao)
     }
     // Mode 1 restores the panoramic window's panes, which exist only with its views manager.
     if (posicao->modo == 1 && conjuntoJanelas) {
-        CFatias* pan = conjuntoJanelas->getPainelPanoramico();
-        CFatias* cortes = conjuntoJanelas->getPainelCortes();
+        IPainelFatias* pan = conjuntoJanelas->getPainelPanoramico();
+        IPainelFatias* cortes = conjuntoJanelas->getPainelCortes();
         const CPonto3d semFoco;
         if (pan->getRenderer())
             aplicarCamera(pan->getRenderer(), posicao->vuPan, posicao->posPan, posicao->zoomPan, semFoco, false);

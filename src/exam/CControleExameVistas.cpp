@@ -11,8 +11,8 @@
 #include "CPosicao.h"
 #include "CRegiao.h"
 #include "CTemplate.h"
-#include "panes/CConjuntoJanelas.h"
-#include "views/CCaixaRecorte.h"
+#include "IConjuntoJanelas.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
@@ -366,7 +366,7 @@ void CControleExame::setFerramenta(const QString& texto, CRegiao* regiao)
         conjuntoCortes->textoDescricao = rotulo;
     // The panoramic window's views manager takes the same label for its measurements.
     if (conjuntoJanelas)
-        conjuntoJanelas->textoRotulo = rotulo;
+        conjuntoJanelas->setTextoRotulo(rotulo);
 }
 
 void CControleExame::rotacionarVolume(double anguloX, double anguloY, double anguloZ, double cx, double cy,

@@ -100,12 +100,17 @@ CConjuntoJanelas::~CConjuntoJanelas()
     }
 }
 
+CConjuntoJanelas* CConjuntoJanelas::doExame(const CControleExame* e)
+{
+    return e ? static_cast<CConjuntoJanelas*>(e->conjuntoJanelas) : nullptr;
+}
+
 CConjuntoJanelas* CConjuntoJanelas::criarParaExame(CControleExame* e)
 {
     if (!e)
         return nullptr;
     if (e->conjuntoJanelas)
-        return e->conjuntoJanelas;
+        return doExame(e);
     auto* c = new CConjuntoJanelas;
     c->exame = e;
     e->conjuntoJanelas = c;

@@ -9,8 +9,9 @@
 // While it exists it is the exam controller's `conjuntoJanelas`, and its panoramic pane the
 // controller's `painelPanoramico` (element curves are mapped into the panoramic image
 // through it).
+#include "CFatias.h"
 #include "IJanelasPanoramicas.h"
-#include "views/IMarcasPanoramicas.h"
+#include "exam/IConjuntoJanelas.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,6 @@
 
 class CControleExame;
 class CCranio;
-class CFatias;
 class CMedidas;
 class CObliquo;
 class CPerfilExibicao;
@@ -40,7 +40,7 @@ struct CAlca
     int id = 99;
 };
 
-class CConjuntoJanelas : public IJanelasPanoramicas, public IMarcasPanoramicas
+class CConjuntoJanelas : public IJanelasPanoramicas, public IConjuntoJanelas
 {
 public:
     CConjuntoJanelas();
@@ -51,6 +51,9 @@ public:
     // the stored panoramic measurements of "desenhos_pan.dat", the volume, and the axial view
     // as the panes' slice view. The study owns it from then on (its `conjuntoJanelas`).
     static CConjuntoJanelas* criarParaExame(CControleExame* exame);
+    // The study's views manager while it exists (its `conjuntoJanelas`: this class is the
+    // one that implements the controller's interface); null without one.
+    static CConjuntoJanelas* doExame(const CControleExame* exame);
     CConjuntoJanelas(const CConjuntoJanelas&) = delete;
     CConjuntoJanelas& operator=(const CConjuntoJanelas&) = delete;
 
@@ -61,14 +64,14 @@ public:
     // The arch: to the panoramic and cross-section panes; cross-section position L/2, side
     // positions 10 and L - 10 (rounded), L the arch length.
     void setCurva(vtkPolyData* curva);
-    void renderizar();
-    void setFerramenta(int ferramenta);
-    void setTipoMedida(int tipo);
+    void renderizar() override;
+    void setFerramenta(int ferramenta) override;
+    void setTipoMedida(int tipo) override;
     void setCentroVertical(double centro);
     void setTipoSelecao(int tipo) override;
     int getTipoSelecao() const { return tipoSelecao; }
     // 1 selects every shown position, 2 unselects them, 3 empties the selection.
-    void selecionarCortes(int acao);
+    void selecionarCortes(int acao) override;
     // A handle was grabbed (1), dragged (2) or released (3).
     void alterouAlca(int id, int evento);
 
@@ -90,12 +93,12 @@ public:
     // The oblique record of the panes (the study's current one).
     void setObliquo(CObliquo* obliquo);
 
-    CFatias* getPainelPanoramico() const { return panoramica.get(); }
-    CFatias* getPainelCortes() const { return cortes.get(); }
-    CFatias* getPainel(int tipo) const;
+    CFatias* getPainelPanoramico() const override { return panoramica.get(); }
+    CFatias* getPainelCortes() const override { return cortes.get(); }
+    CFatias* getPainel(int tipo) const override;
     CCranio* getCranio() const { return cranio.get(); }
     QList<CAlca>& getAlcas() { return alcas; }
-    CMedidas* getMedidas() const { return medidas.get(); }
+    CMedidas* getMedidas() const override { return medidas.get(); }
     vtkImageData* getImagem() const;
     vtkPolyData* getCurva() const;
     double getCentroVertical() const { return centroVertical; }
@@ -104,6 +107,7 @@ public:
     // The kind the 2-D display-filter panel edits (3 MPR, 4 panoramic, 8 cross-sections).
     int janelaFiltro = 0;
     QString textoRotulo;
+    void setTextoRotulo(const QString& texto) override { textoRotulo = texto; }
     bool recorteExibido = false;
 
 private:

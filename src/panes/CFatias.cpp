@@ -13,7 +13,7 @@
 #include "CListaDesenhos.h"
 #include "persistence/CFiltroCorte.h"
 #include "persistence/CObliquo.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 
@@ -628,7 +628,7 @@ void usarEstiloMoverAtores(CJanela* painel)
 void atualizarCurvasFatias()
 {
     CControleExame* controle = CControleExame::atual();
-    CConjuntoJanelas* conjunto = controle ? controle->conjuntoJanelas : nullptr;
+    CConjuntoJanelas* conjunto = controle ? CConjuntoJanelas::doExame(controle) : nullptr;
     if (!conjunto || !controle->listaAtores)
         return;
     CFatias* pan = conjunto->getPainelPanoramico();

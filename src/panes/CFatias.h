@@ -12,7 +12,7 @@
 // Panes rebuild lazily: setters mark what their change needs (changed, refit camera, curve
 // changed, keep positions) and the next renderizar runs montar.
 #include "CJanela.h"
-#include "IPainelPanoramico.h"
+#include "exam/IPainelFatias.h"
 
 #include <QList>
 #include <memory>
@@ -29,7 +29,7 @@ class vtkImageSlice;
 class vtkImageSliceMapper;
 class vtkPolyData;
 
-class CFatias : public CJanela, public IPainelPanoramico
+class CFatias : public CJanela, public IPainelFatias
 {
 public:
     CFatias();
@@ -39,13 +39,13 @@ public:
 
     // ---- setters (see the flags each one marks) ----
     void setTipo(int tipo);
-    void setModoCortes(int modo);
+    void setModoCortes(int modo) override;
     void setFatia(double fatia);
     void setEspessura(double espessura);
     void setOperacaoSlab(int operacao);
     void setOrientacaoSlab(int orientacao);
-    void setPosicao(double posicao);
-    void setPosicoesLados(double lado1, double lado2);
+    void setPosicao(double posicao) override;
+    void setPosicoesLados(double lado1, double lado2) override;
     void setEspacamento(double espacamento);
     void setCurva(vtkPolyData* curva);
     void setQualidade(bool qualidade);
@@ -54,15 +54,16 @@ public:
     void setGrade(int linhas, int colunas);
     void setCentroVertical(double centro);
     void setEspacamentoAmostra(double x, double y, double z);
-    void marcarAlterado() { alterado = true; }
+    void marcarAlterado() override { alterado = true; }
 
     int getTipo() const { return tipo; }
-    int getModoCortes() const { return modoCortes; }
-    double getPosicao() const { return posicao; }
-    double getPosicaoLado1() const { return posicaoLado1; }
-    double getPosicaoLado2() const { return posicaoLado2; }
-    vtkImageSliceMapper* getMapper() const;
-    vtkImageProperty* getPropriedade() const;
+    int getModoCortes() const override { return modoCortes; }
+    double getPosicao() const override { return posicao; }
+    double getPosicaoLado1() const override { return posicaoLado1; }
+    double getPosicaoLado2() const override { return posicaoLado2; }
+    vtkImageSliceMapper* getMapper() const override;
+    vtkImageProperty* getPropriedade() const override;
+    vtkRenderWindow* getRenderWindow() const override { return CJanela::getRenderWindow(); }
     bool isPanoramica() const { return tipo == 4; }
     bool isCortes() const { return tipo == 8; }
     double getEspessura() const { return espessura; }
@@ -76,11 +77,11 @@ public:
     // Length along which the cross-sections run: the slice view's axis extent when the
     // manager's cross-section pane is in mode 1, else the panoramic curve's length.
     double getComprimentoCortes();
-    double getPosicaoPercentual();
-    void setPosicaoPercentual(double p);
-    void aplicarFiltroCorte(const CFiltroCorte* filtro, bool comNitidez);
+    double getPosicaoPercentual() override;
+    void setPosicaoPercentual(double p) override;
+    void aplicarFiltroCorte(const CFiltroCorte* filtro, bool comNitidez) override;
     // A new record owned by the caller.
-    CFiltroCorte* getFiltroCorte();
+    CFiltroCorte* getFiltroCorte() override;
     void pontoEDirecao(double posicao, double ponto[3], double direcao[3]);
     void projetarNaCurva(const double ponto[3], double resultado[3]) override;
     vtkRenderer* getRenderer() override;
@@ -96,7 +97,7 @@ public:
     void reiniciarRecorte();
     // Writes the capture: one picture, or name_L.jpg and name_R.jpg with two frame boxes or
     // in bilateral mode. False when a write failed.
-    bool salvarImagem(const QString& arquivo, int qualidade);
+    bool salvarImagem(const QString& arquivo, int qualidade) override;
     vtkSmartPointer<vtkImageData> reamostrarGirado();
     void restaurarEstilo();
 

@@ -10,7 +10,7 @@
 #include "CDesenho.h"
 #include "CListaDesenhos.h"
 #include "persistence/CObliquo.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/IControleVistas.h"
 

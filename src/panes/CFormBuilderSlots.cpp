@@ -14,10 +14,10 @@
 #include "LayoutJanelaVista.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
-#include "views/CfrmFiltro2d.h"
+#include "panes/CfrmFiltro2d.h"
 #include "views/CVolume3d.h"
 
 #include <QCheckBox>
@@ -106,7 +106,7 @@ bool CFormBuilder::eventFilter(QObject* obj, QEvent* ev)
 
 CConjuntoJanelas* CFormBuilder::janelasPanoramicas() const
 {
-    return exame ? exame->conjuntoJanelas : nullptr;
+    return exame ? CConjuntoJanelas::doExame(exame) : nullptr;
 }
 
 double CFormBuilder::passoEixo() const

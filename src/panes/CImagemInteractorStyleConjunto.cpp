@@ -9,6 +9,7 @@
 #include "CAtor.h"
 #include "CControleExame.h"
 #include "CListaAtores.h"
+#include "AtoresCurva.h"
 #include "IEventListener.h"
 #include "persistence/CDesenho2d.h"
 #include "persistence/CMedidaProp.h"

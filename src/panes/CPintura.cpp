@@ -14,7 +14,7 @@
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPontos.h"
 #include "persistence/CTemplate.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"

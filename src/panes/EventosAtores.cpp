@@ -79,7 +79,7 @@ void registrarEstilosPaineis()
 {
     // The view windows reach the study's panoramic views manager through this.
     CFormBuilder::buscarJanelasPanoramicas = [](CControleExame* e) -> IJanelasPanoramicas* {
-        return e ? e->conjuntoJanelas : nullptr;
+        return e ? CConjuntoJanelas::doExame(e) : nullptr;
     };
     FabricaEstilos::registrar([] { return vtkSmartPointer<EstiloMouseBase>(vtkSmartPointer<EventosMouse>::New()); },
                               [] { return vtkSmartPointer<EstiloCurvaBase>(vtkSmartPointer<EventosBezier>::New()); },

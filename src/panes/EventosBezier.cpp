@@ -503,7 +503,7 @@ void EventosBezier::OnLeftButtonUp()
     moveu = false;
     if (conj)
         conj->renderizarTodos();
-    if (conj && exame->conjuntoJanelas && lista) {
+    if (conj && CConjuntoJanelas::doExame(exame) && lista) {
         CObliquo* o = conj->getObliquoAtual();
         int indice = -1;
         if (o) {
@@ -514,7 +514,7 @@ void EventosBezier::OnLeftButtonUp()
         if (indice >= 0 && (delta[0] != 0 || delta[1] != 0 || delta[2] != 0)) {
             auto amostra = vtkSmartPointer<vtkPolyData>::New();
             lista->amostrarCurva(lista->at(indice), amostra, 2000);
-            CConjuntoJanelas* cj = exame->conjuntoJanelas;
+            CConjuntoJanelas* cj = CConjuntoJanelas::doExame(exame);
             cj->setCurva(amostra);
             cj->getPainelPanoramico()->setPosicao(exame->getPosicaoCorte('Z'));
             cj->getPainelPanoramico()->renderizar();

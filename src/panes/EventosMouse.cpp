@@ -15,7 +15,7 @@
 #include "persistence/CDesenho2d.h"
 #include "persistence/CObliquo.h"
 #include "persistence/CPerfilExibicao.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
@@ -248,8 +248,8 @@ void EventosMouse::OnLeftButtonDown()
     CCorte2d* v = vista();
     if (conj)
         conj->corteAtivo = v;
-    if (exame && exame->conjuntoJanelas)
-        exame->conjuntoJanelas->tipoJanelaAtual = tipoVista();
+    if (exame && CConjuntoJanelas::doExame(exame))
+        CConjuntoJanelas::doExame(exame)->tipoJanelaAtual = tipoVista();
     calcularPosicao();
     const bool oculto = desenhos && desenhos->oculto;
     if (rwi->GetAltKey() == 1 && !oculto) {
@@ -527,10 +527,10 @@ void EventosMouse::OnLeftButtonUp()
     enviarCursor(0);
     if (exame && exame->angulacaoAtiva)
         soltarGiro();
-    if (exame && exame->fatiado && exame->conjuntoJanelas &&
-        exame->conjuntoJanelas->getPainelCortes()->getModoCortes() == 1) {
-        exame->conjuntoJanelas->getPainelCortes()->setModoCortes(1);
-        exame->conjuntoJanelas->renderizar();
+    if (exame && exame->fatiado && CConjuntoJanelas::doExame(exame) &&
+        CConjuntoJanelas::doExame(exame)->getPainelCortes()->getModoCortes() == 1) {
+        CConjuntoJanelas::doExame(exame)->getPainelCortes()->setModoCortes(1);
+        CConjuntoJanelas::doExame(exame)->renderizar();
     }
     CMedidas* medidas = conj ? conj->medidas : nullptr;
     if (ferramentaMedida(ferramenta)) {
@@ -577,8 +577,8 @@ void EventosMouse::OnMiddleButtonDown()
     CConjuntoCortes* conj = c ? c->conjuntoCortes() : nullptr;
     if (conj)
         conj->corteAtivo = vista();
-    if (exame && exame->conjuntoJanelas)
-        exame->conjuntoJanelas->tipoJanelaAtual = tipoVista();
+    if (exame && CConjuntoJanelas::doExame(exame))
+        CConjuntoJanelas::doExame(exame)->tipoJanelaAtual = tipoVista();
     if (exame && exame->fatiado && !Interactor->GetShiftKey() && conj && conj->caixaRecorte) {
         bool dentro;
         const CCaixaRecorte* b = conj->caixaRecorte;
@@ -605,10 +605,10 @@ void EventosMouse::OnMiddleButtonUp()
     IControleVistas* c = IControleVistas::controleAtual();
     if (c && c->conjuntoCortes())
         c->conjuntoCortes()->movendo = 0;
-    if (exame && exame->fatiado && exame->conjuntoJanelas &&
-        exame->conjuntoJanelas->getPainelCortes()->getModoCortes() == 1) {
-        exame->conjuntoJanelas->getPainelCortes()->setModoCortes(1);
-        exame->conjuntoJanelas->renderizar();
+    if (exame && exame->fatiado && CConjuntoJanelas::doExame(exame) &&
+        CConjuntoJanelas::doExame(exame)->getPainelCortes()->getModoCortes() == 1) {
+        CConjuntoJanelas::doExame(exame)->getPainelCortes()->setModoCortes(1);
+        CConjuntoJanelas::doExame(exame)->renderizar();
     }
     vtkInteractorStyleImage::OnMiddleButtonUp();
 }
@@ -620,8 +620,8 @@ void EventosMouse::OnRightButtonDown()
     IControleVistas* c = IControleVistas::controleAtual();
     if (c && c->conjuntoCortes())
         c->conjuntoCortes()->corteAtivo = vista();
-    if (exame && exame->conjuntoJanelas)
-        exame->conjuntoJanelas->tipoJanelaAtual = tipoVista();
+    if (exame && CConjuntoJanelas::doExame(exame))
+        CConjuntoJanelas::doExame(exame)->tipoJanelaAtual = tipoVista();
     vtkInteractorStyleImage::OnRightButtonDown();
 }
 

@@ -5,7 +5,7 @@
 #include "CContexto.h"
 #include "CControleExame.h"
 #include "persistence/CPerfilExibicao.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVUXDesenhos.h"

@@ -75,9 +75,9 @@ void EventosMouse::OnKeyPress()
                 e->reiniciarRecorte();
                 e->aplicarRecorte(true);
             }
-            if (e->conjuntoJanelas) {
-                e->conjuntoJanelas->getPainelPanoramico()->reiniciarRecorte();
-                e->conjuntoJanelas->recorteExibido = e->fatiado;
+            if (CConjuntoJanelas::doExame(e)) {
+                CConjuntoJanelas::doExame(e)->getPainelPanoramico()->reiniciarRecorte();
+                CConjuntoJanelas::doExame(e)->recorteExibido = e->fatiado;
             }
             e->renderizar3d();
             renderizarCortes(e);

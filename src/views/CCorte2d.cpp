@@ -11,7 +11,7 @@
 #include "FazDesenho.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
-#include "exam/Geometria.h"
+#include "scene/Geometria.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "FabricaEstilos.h"
 #include "FazDesenho.h"
 #include "IControleVistas.h"
-#include "exam/CListaAtores.h"
-#include "exam/CapturaImagem.h"
-#include "exam/LeituraImagem2d.h"
+#include "scene/CListaAtores.h"
+#include "views/CapturaImagem.h"
+#include "scene/LeituraImagem2d.h"
 #include "persistence/CPerfilExibicao.h"
 
 #include <cmath>

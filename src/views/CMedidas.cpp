@@ -8,7 +8,7 @@
 #include "IControleVistas.h"
 #include "app/ArquivoAnotacao.h"
 #include "app/CParametros.h"
-#include "exam/Geometria.h"
+#include "scene/Geometria.h"
 #include "persistence/CDesenho2d.h"
 #include "persistence/CMedidaProp.h"
 #include "persistence/CPerfilExibicao.h"

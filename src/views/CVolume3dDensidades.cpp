@@ -13,11 +13,11 @@
 #include "DensidadesVolume.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
-#include "exam/CAtor.h"
-#include "exam/CListaAtores.h"
-#include "exam/FiltrosImagem.h"
-#include "panes/CCurvaPanoramica.h"
-#include "panes/vtkPath2.h"
+#include "scene/CAtor.h"
+#include "scene/CListaAtores.h"
+#include "scene/FiltrosImagem.h"
+#include "scene/CCurvaPanoramica.h"
+#include "scene/vtkPath2.h"
 #include "platform/Perguntador.h"
 
 #include <algorithm>

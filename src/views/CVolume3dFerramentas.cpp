@@ -11,10 +11,10 @@
 #include "IControleVistas.h"
 #include "NiveisMultiVolume.h"
 #include "app/CParametros.h"
-#include "exam/CAtor.h"
-#include "exam/CListaAtores.h"
-#include "panes/CCurvaPanoramica.h"
-#include "panes/vtkPath2.h"
+#include "scene/CAtor.h"
+#include "scene/CListaAtores.h"
+#include "scene/CCurvaPanoramica.h"
+#include "scene/vtkPath2.h"
 #include "platform/Perguntador.h"
 
 #include <QDir>

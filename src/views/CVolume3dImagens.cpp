@@ -10,7 +10,7 @@
 #include "FabricaEstilos.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
-#include "exam/CapturaImagem.h"
+#include "views/CapturaImagem.h"
 
 #include <QFileInfo>
 #include <vtkCamera.h>

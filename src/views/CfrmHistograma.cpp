@@ -9,7 +9,6 @@
 #include "persistence/CFPoint.h"
 #include "persistence/CFiltro3d.h"
 #include "persistence/CFiltro3dPST.h"
-#include "exam/CControleExame.h"
 #include "persistence/CBuildPST.h"
 
 #include <QCheckBox>
@@ -427,9 +426,8 @@ void CfrmHistograma::salvarEm(const QString& caminho)
     c->volume3d()->salvarFiltro(caminho.toLatin1().constData(), txtDescricao->toPlainText().toLatin1().constData(),
                                 txtTag->text().toLatin1().constData(), false);
     // The catalogue is read again, so that the boxes list the file just written.
-    if (CControleExame* exame = CControleExame::atual())
-        if (exame->dadosProjeto)
-            exame->dadosProjeto->recarregarFiltros3d();
+    if (CBuildPST* dados = c->dadosProjeto())
+        dados->recarregarFiltros3d();
     carregarFiltros();
 }
 

@@ -1,6 +1,6 @@
 #include "DensidadesVolume.h"
 
-#include "panes/vtkPath2.h"
+#include "scene/vtkPath2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,10 @@
 #include "DesenhoContexto.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
-#include "exam/CAtor.h"
-#include "exam/CCalculoCefalometrico.h"
-#include "exam/CControleExame.h"
-#include "exam/CListaAtores.h"
-#include "exam/Geometria.h"
+#include "scene/CAtor.h"
+#include "scene/CCalculoCefalometrico.h"
+#include "scene/CListaAtores.h"
+#include "scene/Geometria.h"
 #include "persistence/CFatores.h"
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPlano.h"
@@ -244,10 +243,11 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
 
 bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
 {
-    CControleExame* exame = CParametros::getInstancia()->controleExame;
-    if (!exame || !exame->avaliacaoAtual || !exame->avaliacaoAtual->detalhes || !exame->dadosProjeto)
+    IControleVistas* exame = controle;
+    CRelatorios* avaliacao = exame ? exame->avaliacaoAtual() : nullptr;
+    if (!avaliacao || !avaliacao->detalhes || !exame->dadosProjeto())
         return true;
-    CRelatoriosPST* relatorios = exame->dadosProjeto->getRelatorios();
+    CRelatoriosPST* relatorios = exame->dadosProjeto()->getRelatorios();
     if (!relatorios || relatorios->registros.isEmpty())
         return true;
     CCalculoCefalometrico* calculo = exame->calculoCefalometrico();
@@ -300,7 +300,7 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
         }
     };
 
-    for (CRelatoriosDetalhe* item : *exame->avaliacaoAtual->detalhes)
+    for (CRelatoriosDetalhe* item : *avaliacao->detalhes)
     {
         CFatores* f = calculo->definicaoFator(item->fator);
         if (!f)
@@ -328,7 +328,7 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
         case 24:
         {
             CFatores* fp = calculo->definicaoFator(f->fator1);
-            std::unique_ptr<CPlano> plano(fp ? exame->calcularPlano(fp) : nullptr);
+            std::unique_ptr<CPlano> plano(fp ? calculo->calcularPlano(fp) : nullptr);
             if (!plano)
             {
                 texto(ctx, 20, 20, faltando);
@@ -346,7 +346,7 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
         }
         case 19: case 26: case 27: case 28: case 40: case 41: case 42: case 43: case 44:
         {
-            std::unique_ptr<CPlano> plano(exame->calcularPlano(f));
+            std::unique_ptr<CPlano> plano(calculo->calcularPlano(f));
             if (!plano)
                 texto(ctx, 20, 20, faltando);
             break;
@@ -413,16 +413,16 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
     }
 
     // Value list of a 3-D evaluation.
-    if (eh3d && exame->avaliacaoAtual->tipoImagem == 0 && exame->perfilExibicao && exame->perfilExibicao->listaFatores3d)
+    if (eh3d && avaliacao->tipoImagem == 0 && exame->perfilExibicao() && exame->perfilExibicao()->listaFatores3d)
     {
         double y = ren->GetRenderWindow()->GetSize()[1] - 20;
-        for (CRelatoriosDetalhe* item : *exame->avaliacaoAtual->detalhes)
+        for (CRelatoriosDetalhe* item : *avaliacao->detalhes)
         {
             CFatores* f = calculo->definicaoFator(item->fator);
             if (f)
             {
                 texto(ctx, 80, y, f->nomeTexto());
-                texto(ctx, 10, y, QString::number(exame->calcularFator(f), 'f', 2) + f->getUnidade(*f));
+                texto(ctx, 10, y, QString::number(calculo->calcularFator(f), 'f', 2) + f->getUnidade(*f));
             }
             y -= 15;
         }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vtkSmartPointer.h>
 
+#include "scene/IContextoElementos.h"
+
 class vtkCommand;
 class vtkImageAlgorithm;
 class vtkImageChangeInformation;
@@ -22,6 +24,8 @@ class vtkProp;
 class vtkTransform;
 class vtkVolume;
 class vtkVolumeMapper;
+class CBuildPST;
+class CCalculoCefalometrico;
 class CConjuntoCortes;
 class CFiltro3d;
 class CFiltro3dPST;
@@ -30,11 +34,13 @@ class CMedidaProp;
 class CObliquo;
 class CPerfilExibicao;
 class CPontos;
+class CRelatorios;
 class CVolume3d;
+class IEventListener;
 class IMarcasPanoramicas;
 class NiveisMultiVolume;
 
-class IControleVistas
+class IControleVistas : public IContextoElementos
 {
 public:
     virtual ~IControleVistas() = default;
@@ -43,6 +49,15 @@ public:
     static IControleVistas* controleAtual();
     // Installs how controleAtual() finds the current study (empty: none).
     static void definirResolvedor(std::function<IControleVistas*()> resolvedor);
+
+    // ---- the study's data ----
+    // The main window that hears of the study (the controller's listener); null when none.
+    virtual IEventListener* ouvinte() { return nullptr; }
+    // The evaluation shown (avaliacaoAtual), the project's catalogues (dadosProjeto) and the
+    // cephalometric calculation; null when the study has none.
+    virtual CRelatorios* avaliacaoAtual() { return nullptr; }
+    virtual CBuildPST* dadosProjeto() { return nullptr; }
+    virtual CCalculoCefalometrico* calculoCefalometrico() { return nullptr; }
 
     // ---- volume pipeline (members of the exam controller) ----
     // The working volume.
@@ -108,13 +123,13 @@ public:
 
     // ---- bounds and flags ----
     // xmin, xmax, ymin, ymax, zmin, zmax; writable.
-    virtual double* limites() = 0;
+    double* limites() override = 0;
     virtual bool& volumeAngulado() = 0;
     virtual bool volumeJaAngulado() { return false; }
     // 0 volume study, 1 model study, 2 picture study.
     virtual int modoAbertura() { return 0; }
     // 0 none, 1 angulation through the slice views, 2 oblique cut.
-    virtual int tipoAngulacao() { return 0; }
+    int tipoAngulacao() override { return 0; }
     virtual void setModificado(bool modificado) { (void)modificado; }
     // The 3-D view shows a slab or cut of the volume (fatiado).
     virtual bool fatiado() { return false; }

@@ -5,7 +5,7 @@
 #include "ExameTeste.h"
 #include "SerieDicomTeste.h"
 
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"

@@ -2,6 +2,7 @@
 // visibility, lock, deletion, lookup by name, picture moves and the per-element accessors.
 #include "CAtor.h"
 #include "CControleExame.h"
+#include "AdaptadorControleVistas.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
 #include "CReposicao.h"
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(CListaAtoresTeste, ListaNovaPegaOControleAtual)
 {
-    EXPECT_EQ(lista->controle, controle.get());
+    EXPECT_EQ(lista->controle, static_cast<IContextoElementos*>(controle->adaptadorVistas()));
     EXPECT_TRUE(lista->isEmpty());
     EXPECT_EQ(lista->ultimo, nullptr);
     EXPECT_TRUE(lista->selecao->isEmpty());

@@ -9,7 +9,7 @@
 #include "CItemTemplate.h"
 #include "CTemplate.h"
 #include "FiltrosImagem.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/DensidadesVolume.h"

@@ -22,7 +22,7 @@
 #include "Geometria.h"
 #include "GravacaoVolume.h"
 #include "support/FakeJanelaPrincipal.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"

@@ -12,7 +12,7 @@
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
 #include "GravacaoVolume.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 

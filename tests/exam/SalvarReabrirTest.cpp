@@ -19,7 +19,7 @@
 #include "GravacaoVolume.h"
 #include "IEventListener.h"
 #include "support/OuvinteVazio.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"

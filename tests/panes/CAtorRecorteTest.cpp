@@ -1,7 +1,7 @@
 // A scene element's own crop: it copies the six bounds of the slice-view set's crop box
 // into a box of its own (centre and size 0) and keeps that box when switched off.
 #include "CAtor.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 
 #include <gtest/gtest.h>
 

@@ -686,7 +686,7 @@ TEST_F(JanelasVista, CortesTransversaisNomesPaginasEControles)
     abrirEstudo();
     CFormBuilder* b = janelas[8];
     ASSERT_NE(controle->conjuntoJanelas, nullptr);
-    CFatias* painel = controle->conjuntoJanelas->getPainelCortes();
+    CFatias* painel = CConjuntoJanelas::doExame(controle.get())->getPainelCortes();
 
     // "ATM" switches the matrix to 3x8 and builds once, as a bilateral grid.
     const int antes = b->reconstrucoesCortes;

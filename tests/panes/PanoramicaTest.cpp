@@ -1,9 +1,9 @@
 // The panoramic reconstruction without a window: the curved sampling grid, the arch and its
 // tables, the cross-section positions, the ruler ticks and the views manager's set-up.
 #include "panes/CConjuntoJanelas.h"
-#include "panes/CCurvaPanoramica.h"
+#include "scene/CCurvaPanoramica.h"
 #include "panes/CFatias.h"
-#include "panes/vtkSplineToGrid.h"
+#include "scene/vtkSplineToGrid.h"
 
 #include "CDesenho.h"
 #include "CListaDesenhos.h"

@@ -15,7 +15,7 @@
 #include "panes/RelogioCliques.h"
 #include "support/CapturaJanela.h"
 #include "support/FakePerguntador.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
 #include "views/FuncoesTransferenciaPadrao.h"

@@ -2,7 +2,7 @@
 #include "EstudoVistas.h"
 #include "persistence/CFiltroCorte.h"
 #include "persistence/CPontos.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CVUXDesenhos.h"
 
 #include <vtkCamera.h>

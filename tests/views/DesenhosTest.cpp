@@ -1,7 +1,7 @@
 // The slice-view overlay painter: its type-dependent set-up and its editing state.
 #include "EstudoVistas.h"
 #include "app/CParametros.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "views/CVUXDesenhos.h"
 #include "views/TradutorAxial.h"
 #include "views/TradutorCoronal.h"

@@ -1,8 +1,8 @@
 // Slice navigation of the slice-view set: moving the slice cursor, the animated move, the
 // move and turn buttons of the positioning dialog and the orientation reset.
 #include "EstudoVistas.h"
-#include "exam/CAtor.h"
-#include "exam/CListaAtores.h"
+#include "scene/CAtor.h"
+#include "scene/CListaAtores.h"
 #include "persistence/CObliquo.h"
 #include "persistence/CTemplate.h"
 #include "persistence/CPonto3d.h"

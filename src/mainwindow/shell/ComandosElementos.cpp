@@ -213,7 +213,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
             c->gerarSuperficieLimiar(lista->size() - 1, parametros);
         QApplication::restoreOverrideCursor();
     } else if (e("pAdd2SegundoVolume")) {
-        if (CConjuntoJanelas* janelas = c->conjuntoJanelas) {
+        if (CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(c)) {
             vtkSmartPointer<vtkImageData> girado = janelas->getPainelPanoramico()->reamostrarGirado();
             if (c->volume3d && girado)
                 c->volume3d->mostrarSegundoVolume(girado);

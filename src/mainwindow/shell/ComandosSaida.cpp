@@ -137,11 +137,11 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         CConjuntoCortes* cortes = c->conjuntoCortes;
         CCorte2d* axial = cortes ? cortes->getCorteAxial() : nullptr;
         if (!nome.isEmpty() && axial) {
-            const int tipoVista = c->conjuntoJanelas ? c->conjuntoJanelas->tipoJanelaAtual
+            const int tipoVista = CConjuntoJanelas::doExame(c) ? CConjuntoJanelas::doExame(c)->tipoJanelaAtual
                                                      : (cortes->corteAtivo ? cortes->corteAtivo->getCodigo() : 0);
             if (tipoVista == 4) {
-                if (c->conjuntoJanelas)
-                    axial->gravarFiltroTexto(nome, c->conjuntoJanelas->getPainelPanoramico()->getPropriedade());
+                if (CConjuntoJanelas::doExame(c))
+                    axial->gravarFiltroTexto(nome, CConjuntoJanelas::doExame(c)->getPainelPanoramico()->getPropriedade());
             } else {
                 axial->salvarFiltroTexto(nome);
             }

@@ -41,7 +41,7 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
     CConjuntoCortes* cortes = c->conjuntoCortes;
     CVolume3d* v = c->volume3d;
     CPerfilExibicao* perfil = c->perfilExibicao;
-    CConjuntoJanelas* janelas = c->conjuntoJanelas;
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(c);
     auto renderizarTodos = [cortes]() {
         if (cortes)
             cortes->renderizarTodos();
@@ -186,7 +186,7 @@ void VUXQuilm::alternarRecorte(bool atualizarToolbar)
             c->reiniciarRecorte();
         c->aplicarRecorte(false);
     }
-    if (CConjuntoJanelas* janelas = c->conjuntoJanelas) {
+    if (CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(c)) {
         janelas->getPainelPanoramico()->reiniciarRecorte();
         janelas->recorteExibido = c->fatiado;
     }
@@ -247,7 +247,7 @@ void VUXQuilm::arrastarElementos()
 {
     CControleExame* c = controleExame;
     CConjuntoCortes* cortes = c->conjuntoCortes;
-    CConjuntoJanelas* janelas = c->conjuntoJanelas;
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(c);
     const QList<CCorte2d*> vistas =
         cortes ? QList<CCorte2d*>{cortes->getCorteAxial(), cortes->getCorteSagital(), cortes->getCorteCoronal()}
                : QList<CCorte2d*>{};

@@ -110,7 +110,7 @@ void VUXQuilm::contextMenuVTK(int lado)
         comando(menu, traduzido(QStringLiteral("Selecionar Visiveis"), "ltr.selVisi"), "mnuSelecionarTodos", this);
         comando(menu, traduzido(QStringLiteral("Desselecionar Visiveis"), "ltr.desVisi"), "mnuDesselecionarTodos", this);
         comando(menu, traduzido(QString::fromUtf8("Limpar Seleção"), "ltr.limparSelecao"), "mnuLimparSelecao", this);
-        CFatias* cortes = controleExame->conjuntoJanelas ? controleExame->conjuntoJanelas->getPainelCortes() : nullptr;
+        CFatias* cortes = CConjuntoJanelas::doExame(controleExame) ? CConjuntoJanelas::doExame(controleExame)->getPainelCortes() : nullptr;
         acaoQualidade = marcavel(comando(menu, QStringLiteral("UHD"), "mnuToggleQualidade", this),
                                  cortes && cortes->qualidade);
         comando(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this);

@@ -6,7 +6,7 @@
 #include "CpuSampler.h"
 #include "DeviceTextures.h"
 #include "FloatMath.h"
-#include "realistic/core/CCudaView.h"
+#include "realistic/kernels/CCudaView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "FloatMath.h"
 #include "PixelStarts.h"
 #include "RayMarching.h"
-#include "realistic/core/CCudaView.h"
+#include "realistic/kernels/CCudaView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // The 2-D display-filter panel on an open study: sliders and boxes in step, Enter in the
 // boxes, the percentage slider, BAR memory and "Off", the preset tree's grouping and
 // default selection, and the preset files written by "Add", save and delete.
-#include "ExameTeste.h"
+#include "exam/ExameTeste.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CElementoDicom.h"
 #include "persistence/CFiltro2d.h"
 #include "persistence/CGravadorRegistro.h"
 #include "views/CCorte2d.h"
-#include "views/CfrmFiltro2d.h"
+#include "panes/CfrmFiltro2d.h"
 
 #include <QCheckBox>
 #include <QFrame>

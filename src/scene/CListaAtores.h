@@ -13,8 +13,7 @@
 #include <QString>
 
 class CAtor;
-class CControleExame;
-class CCorte2d;
+class IContextoElementos;
 class CReposicao;
 class IEventListener;
 class vtkActor;
@@ -26,8 +25,8 @@ class vtkProp3D;
 class CListaAtores : public QList<CAtor*>
 {
 public:
-    // `controle` starts as the current exam controller; `ouvinte` is the main window that
-    // hears of added elements (the controller's listener; may be null).
+    // `ouvinte` is the main window that hears of added elements (the controller's listener;
+    // may be null). `controle` starts as the current study's side (IContextoElementos::atual).
     explicit CListaAtores(IEventListener* ouvinte = nullptr);
     ~CListaAtores();
     CListaAtores(const CListaAtores&) = delete;
@@ -155,7 +154,7 @@ public:
     bool ocultarPontosSelecao = false;
     CReposicao* reposicao;            // owned
     QList<int>* selecao;              // owned; no duplicates
-    CControleExame* controle;         // owner; not owned
+    IContextoElementos* controle = nullptr;   // the study's side; not owned
     IEventListener* ouvinte;          // not owned
     int elementoEscolhido = -1;
     int pontoEscolhido = -1;          // -2 the whole element
@@ -163,13 +162,4 @@ public:
 
 private:
     CAtor* novoElemento(const QString& nome, int lado, int fase);
-    // The slice view curves are drawn in and picked from: the slice-view set's active view,
-    // else its first view; null without views.
-    CCorte2d* corteAtual() const;
 };
-
-// Creates an empty curve element in `lista`: a main actor in the slice view `corte` (in the
-// 3-D view with `modo3d`, styled as the canal style and wrapped in a tube) and a second actor
-// in the third axial view, coloured by the current phase (else the configured curve colour).
-// The element becomes the list's `ultimo` and is returned.
-CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, CCorte2d* corte);

@@ -61,12 +61,12 @@ bool panVisivel(CControleExame* c)
 // other kinds or without a views manager.
 CFatias* painelDoTipo(CControleExame* c, int tipo)
 {
-    if (!c || !c->conjuntoJanelas)
+    if (!c || !CConjuntoJanelas::doExame(c))
         return nullptr;
     if (tipo == 4)
-        return c->conjuntoJanelas->getPainelPanoramico();
+        return CConjuntoJanelas::doExame(c)->getPainelPanoramico();
     if (tipo == 8)
-        return c->conjuntoJanelas->getPainelCortes();
+        return CConjuntoJanelas::doExame(c)->getPainelCortes();
     return nullptr;
 }
 
@@ -374,11 +374,11 @@ QString CfrmFiltro2d::aparelho()
 void CfrmFiltro2d::escolherJanela()
 {
     CControleExame* c = exame();
-    if (!panVisivel(c) || !c->conjuntoJanelas) {
+    if (!panVisivel(c) || !CConjuntoJanelas::doExame(c)) {
         janelaAtual = 3;
         return;
     }
-    const int tipo = c->conjuntoJanelas->janelaFiltro;
+    const int tipo = CConjuntoJanelas::doExame(c)->janelaFiltro;
     janelaAtual = tipo == 8 || tipo == 3 ? tipo : 4;
 }
 
@@ -516,14 +516,14 @@ void CfrmFiltro2d::sldParametros(int valor)
     // (aplicar); while the slider moves only the screen sharpening follows. With it shown,
     // the target kind follows the slider at once.
     const bool pan = panVisivel(c);
-    vtkImageProperty* propriedade = pan && c->conjuntoJanelas ? propriedadeDoTipo(janelaAtual) : nullptr;
+    vtkImageProperty* propriedade = pan && CConjuntoJanelas::doExame(c) ? propriedadeDoTipo(janelaAtual) : nullptr;
     int quantidade = sldAmount->value();
     double raio = sldRadius->value();
     if (chkSharpenVolume->isChecked())
         quantidade = 0, raio = 0;
     if (!pan)
         nitidezMpr(quantidade, raio);
-    else if (c->conjuntoJanelas)
+    else if (CConjuntoJanelas::doExame(c))
         nitidezDoTipo(janelaAtual, quantidade, raio);
     aplicarPropriedade(propriedade);
     renderizarCortes();
@@ -546,7 +546,7 @@ void CfrmFiltro2d::aplicar()
         setMultiVUX();
     }
     if (panVisivel(c)) {
-        if (c->conjuntoJanelas) {
+        if (CConjuntoJanelas::doExame(c)) {
             nitidezDoTipo(janelaAtual, quantidade, raio);
             aplicarPropriedade(propriedadeDoTipo(janelaAtual));
         }
@@ -607,7 +607,7 @@ void CfrmFiltro2d::alteraPercentagem(int valor)
     const CFiltroCorte* registro = nullptr;
     if (janelaAtual == 3)
         registro = &f->filtroMpr;
-    else if (panVisivel(c) && c->conjuntoJanelas)
+    else if (panVisivel(c) && CConjuntoJanelas::doExame(c))
         registro = janelaAtual == 4 ? &f->filtroPan : janelaAtual == 8 ? &f->filtroCortes : nullptr;
     if (registro) {
         sldWindow->setValue(static_cast<int>(valor / 100.0 * registro->window));
@@ -622,7 +622,7 @@ void CfrmFiltro2d::soltaPercentagem()
 {
     aplicar();
     CControleExame* c = exame();
-    if (panVisivel(c) && c->conjuntoJanelas) {
+    if (panVisivel(c) && CConjuntoJanelas::doExame(c)) {
         // The other two kinds take the same window and level.
         QList<int> outros;
         if (janelaAtual == 4)
@@ -660,7 +660,7 @@ void CfrmFiltro2d::atualizarWL()
     CControleExame* c = exame();
     vtkImageProperty* p = nullptr;
     if (panVisivel(c)) {
-        if (c->conjuntoJanelas && (janelaAtual == 3 || janelaAtual == 4 || janelaAtual == 8))
+        if (CConjuntoJanelas::doExame(c) && (janelaAtual == 3 || janelaAtual == 4 || janelaAtual == 8))
             p = propriedadeDoTipo(janelaAtual);
     } else {
         p = propriedadeMpr();
@@ -707,7 +707,7 @@ bool CfrmFiltro2d::eventFilter(QObject* objeto, QEvent* evento)
 void CfrmFiltro2d::btnTrocaJanela()
 {
     CControleExame* c = exame();
-    CConjuntoJanelas* conjunto = c ? c->conjuntoJanelas : nullptr;
+    CConjuntoJanelas* conjunto = c ? CConjuntoJanelas::doExame(c) : nullptr;
     if (sender() == btnToMPR) {
         janelaAtual = 3;
         if (conjunto)

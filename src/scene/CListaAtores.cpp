@@ -2,7 +2,6 @@
 
 #include "CAtor.h"
 #include "CCalculoCefalometrico.h"
-#include "CControleExame.h"
 #include "CItemTemplate.h"
 #include "CPonto3d.h"
 #include "CTemplate.h"
@@ -13,10 +12,8 @@
 #include "IPainelPanoramico.h"
 #include "CBuildPST.h"
 #include "CFases.h"
-#include "panes/vtkPath2.h"
-#include "views/CConjuntoCortes.h"
-#include "views/CCorte2d.h"
-#include "views/CVolume3d.h"
+#include "scene/vtkPath2.h"
+#include "IContextoElementos.h"
 
 #include <vtkAbstractTransform.h>
 #include <vtkActor.h>
@@ -91,7 +88,7 @@ vtkSmartPointer<vtkParametricFunctionSource> splineDe(vtkPoints* pontos, bool fe
 CListaAtores::CListaAtores(IEventListener* ouvinte)
     : reposicao(new CReposicao),
       selecao(new QList<int>),
-      controle(CParametros::getInstancia()->controleExame),
+      controle(IContextoElementos::atual()),
       ouvinte(ouvinte)
 {
 }
@@ -472,14 +469,14 @@ void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segu
     if (!elemento->curva || !ator || elemento->curva->itens->isEmpty())
         return;
     // Axial curves without a tube lie on the view's plane unless the oblique cut is on.
-    const bool noPlano = !elemento->tubo && (!controle || controle->tipoAngulacao != 2);
-    const double zmax = controle ? controle->limites[5] : 0.0;
+    const bool noPlano = !elemento->tubo && (!controle || controle->tipoAngulacao() != 2);
+    const double zmax = controle ? controle->limites()[5] : 0.0;
     const double dx = segundoAtor ? elemento->deslocamentoX : 0.0;
     const double dy = segundoAtor ? elemento->deslocamentoY : 0.0;
     // The occlusogram turn of the second actor is about the Z axis through landmark 2745.
     CPonto3d centro;
     const bool girar = segundoAtor && controle
-                       && controle->calculoCefalometrico()->posicaoPonto(2745, &centro);
+                       && controle->posicaoPonto(2745, &centro);
     const double rad = vtkMath::RadiansFromDegrees(girar ? elemento->giro : 0.0);
     const double co = std::cos(rad), se = std::sin(rad);
     vtkNew<vtkPoints> pontos;
@@ -532,7 +529,7 @@ double CListaAtores::comprimentoCurva(int indice) const
     const CAtor* e = at(indice);
     if (!e->curva || e->curva->itens->isEmpty())
         return 0.0;
-    const double zmax = controle ? controle->limites[5] : 0.0;
+    const double zmax = controle ? controle->limites()[5] : 0.0;
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *e->curva->itens) {
         // Points are absolute: the template reader has already moved landmark-tied points
@@ -585,7 +582,7 @@ bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida
 {
     if (!elemento || !saida || !elemento->curva || elemento->curva->itens->isEmpty() || resolucao < 1)
         return false;
-    IPainelPanoramico* painel = controle ? controle->painelPanoramico : nullptr;
+    IPainelPanoramico* painel = controle ? controle->painelPanoramico() : nullptr;
     if (mapearPanoramica && !painel)
         return false;
     vtkNew<vtkPoints> pontos;
@@ -682,89 +679,14 @@ int CListaAtores::girarPontos(int indice, double angulo, const double* centro)
 
 // ---- creating and picking curves ----
 
-CCorte2d* CListaAtores::corteAtual() const
-{
-    CConjuntoCortes* conjunto = controle ? controle->conjuntoCortes : nullptr;
-    if (!conjunto)
-        return nullptr;
-    if (conjunto->corteAtivo)
-        return conjunto->corteAtivo;
-    return conjunto->getCortes().value(0, nullptr);
-}
-
 CAtor* CListaAtores::novaCurva(const QString& nome)
 {
-    return criarAtoresCurva(this, nome, false, corteAtual());
+    return novaCurvaModo(nome, false);
 }
 
 CAtor* CListaAtores::novaCurvaModo(const QString& nome, bool modo3d)
 {
-    return criarAtoresCurva(this, nome, modo3d, corteAtual());
-}
-
-CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, CCorte2d* corte)
-{
-    CControleExame* controle = lista->controle;
-    CParametros* parametros = CParametros::getInstancia();
-    auto atorA = vtkSmartPointer<vtkActor>::New();
-    auto atorB = vtkSmartPointer<vtkActor>::New();
-
-    // The plan phase of the current phase, else the plan's first phase.
-    const CFases* fase = nullptr;
-    if (controle && controle->dadosProjeto) {
-        const QList<CFases*>& fases = *controle->dadosProjeto->getFases();
-        if (controle->faseAtual)
-            fase = buscarFase(fases, controle->faseAtual->numero);
-        if (!fase)
-            fase = fases.value(0, nullptr);
-    }
-    double cor[3];
-    const int corFase = fase ? (fase->cor & 0xFFFFFF) : 0;
-    if (corFase != 0 && corFase != 0xFFFFFF) {
-        inteiroParaRgb(corFase, cor);
-    } else {
-        const QColor& c = parametros->corCurva;
-        cor[0] = c.red() / 255.0; cor[1] = c.green() / 255.0; cor[2] = c.blue() / 255.0;
-    }
-    atorA->GetProperty()->SetColor(cor);
-    atorB->GetProperty()->SetColor(cor);
-    atorA->GetProperty()->SetLineWidth(static_cast<float>(parametros->espLinha));
-
-    const CAtor* estilo = controle ? controle->estiloCanal : nullptr;
-    if (modo3d) {
-        if (estilo) {
-            double corCanal[3];
-            inteiroParaRgb(estilo->cor, corCanal);
-            atorA->GetProperty()->SetColor(corCanal);
-            atorA->GetProperty()->SetOpacity(estilo->opacidade);
-            atorA->GetProperty()->SetLineWidth(static_cast<float>(estilo->espessura));
-        }
-        if (controle && controle->volume3d && controle->volume3d->renderer)
-            controle->volume3d->renderer->AddActor(atorA);
-    } else {
-        if (corte && corte->getRenderizador())
-            corte->getRenderizador()->AddActor(atorA);
-        CCorte2d* terceiroAxial = controle && controle->conjuntoCortes
-                                      ? controle->conjuntoCortes->getCorte(203) : nullptr;
-        if (terceiroAxial && terceiroAxial->getRenderizador())
-            terceiroAxial->getRenderizador()->AddActor(atorB);
-    }
-
-    CAtor* e = lista->adicionarAtor(atorA, nome, corte ? corte->getCodigo() : 0,
-                                    fase ? fase->numero : 0, modo3d ? 4 : 0, true);
-    e->curvaPropria = new CTemplate;
-    e->curva = e->curvaPropria;
-    e->ator2 = atorB;
-    if (modo3d) {
-        e->tubo = vtkSmartPointer<vtkTubeFilter>::New();
-        double raio = estilo ? estilo->espessura : 1.0;
-        if (estilo && estilo->comprimento > 0.0)
-            raio /= 2.0;
-        e->tubo->SetRadius(raio);
-        e->tubo->SetNumberOfSides(50);
-        e->tubo->CappingOn();
-    }
-    return e;
+    return controle ? controle->criarCurva(this, nome, modo3d) : nullptr;
 }
 
 void CListaAtores::escolherElementoNoPonto(double x, double y, double z, int lado)
@@ -774,8 +696,7 @@ void CListaAtores::escolherElementoNoPonto(double x, double y, double z, int lad
     // A stale insertion index would put a later point in the wrong place.
     pontoInserir = -1;
 
-    CCorte2d* corte = corteAtual();
-    vtkRenderer* renderizador = corte ? corte->getRenderizador() : nullptr;
+    vtkRenderer* renderizador = controle ? controle->renderizadorCurvas(nullptr) : nullptr;
     const double escala = renderizador ? renderizador->GetActiveCamera()->GetParallelScale() : 100.0;
     const double t = 5.0 / (100.0 / escala);
     auto paraTela = [renderizador](double px, double py, double pz, double d[3]) {

@@ -1,7 +1,7 @@
 #include "CAtor.h"
 
 #include "Geometria.h"
-#include "views/CCaixaRecorte.h"
+#include "scene/CCaixaRecorte.h"
 #include "CItemTemplate.h"
 #include "CTemplate.h"
 
