@@ -97,7 +97,7 @@ CImpressao* CImpressaoPST::lerImpressao(const QByteArray& arquivo, bool naPastaD
     return pagina;
 }
 
-void CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista)
+bool CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista)
 {
     QString texto;
     QXmlStreamWriter escritor(&texto);
@@ -109,7 +109,7 @@ void CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesen
         item->escreverXml(escritor);
     escritor.writeEndElement();
     escritor.writeEndDocument();
-    CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
+    return CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
 }
 
 void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
