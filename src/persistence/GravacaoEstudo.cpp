@@ -20,8 +20,9 @@ const char kTrava[] = ".gravando.lock";
 std::unique_ptr<QLockFile> novaTrava(const QString& pasta)
 {
     auto trava = std::make_unique<QLockFile>(pasta + QLatin1Char('/') + QLatin1String(kTrava));
-    // Only a holder that no longer runs loses the lock, however long a save takes.
-    trava->setStaleLockTime(0);
+    // A holder that no longer runs loses the lock at once; a lock file whose holder cannot
+    // be told (cut short as it was made) is taken after ten minutes, longer than any save.
+    trava->setStaleLockTime(10 * 60 * 1000);
     return trava;
 }
 
