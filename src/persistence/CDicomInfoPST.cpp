@@ -1,5 +1,7 @@
 #include "CDicomInfoPST.h"
 
+#include "ArquivoRegular.h"
+
 #include "NomeArquivoSeguro.h"
 
 #include "CElementoDicom.h"
@@ -111,10 +113,14 @@ void CDicomInfoPST::carregar(const QString& pasta)
 
 void CDicomInfoPST::lerXml(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size: a FIFO or a device named "dicom.xml" is not read.
+    QByteArray conteudo;
+    const QString problema = lerArquivoRegular(caminho, &conteudo);
+    if (!problema.isEmpty()) {
+        gravarLog(QStringLiteral("%1: %2").arg(caminho, problema));
         return;
-    QXmlStreamReader r(&arquivo);
+    }
+    QXmlStreamReader r(conteudo);
     while (!r.atEnd() && !r.hasError()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("Element"))
             lista.append(lerElemento(r));

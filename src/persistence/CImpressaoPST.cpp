@@ -1,5 +1,7 @@
 #include "CImpressaoPST.h"
 
+#include "ArquivoRegular.h"
+
 #include "CDesenho2d.h"
 #include "CFormatoXml.h"
 #include "CGravadorRegistro.h"
@@ -10,6 +12,7 @@
 #include "CParametros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -114,10 +117,15 @@ bool CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesen
 
 void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
 {
-    QFile file(QFile::decodeName(arquivo));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size: a FIFO or a device is not read.
+    QByteArray conteudo;
+    const QString problema = lerArquivoRegular(QFile::decodeName(arquivo), &conteudo);
+    if (!problema.isEmpty()) {
+        if (QFileInfo::exists(QFile::decodeName(arquivo)))
+            gravarLog(QStringLiteral("%1: %2").arg(QFile::decodeName(arquivo), problema));
         return;
-    QXmlStreamReader leitor(&file);
+    }
+    QXmlStreamReader leitor(conteudo);
     while (!leitor.atEnd() && !leitor.hasError()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("Desenho"))
             lerDesenho(leitor, lista);

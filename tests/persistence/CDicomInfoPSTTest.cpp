@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <gdcmAttribute.h>
 #include <gdcmImageWriter.h>
 
@@ -112,6 +114,19 @@ TEST(DicomInfo, Iso2022NameReadsBackWhole)
     EXPECT_EQ(lido.getValor("0010,0010"), nome->valor);
     // Controls come back; what has no place in UTF-16 text stays the replacement character.
     EXPECT_EQ(lido.lista.last()->valor, QString("a") + QChar(0x01) + "b" + QChar(0x0b) + QChar(0xfffd) + "c" + QChar(0xfffd));
+}
+
+// A "dicom.xml" that is a FIFO or a link to a device is not read: the open never blocks.
+TEST(DicomInfo, SummaryThatIsNoRegularFileIsNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.path() + "/dicom.xml").constData(), 0600), 0);
+    CDicomInfoPST fifo(dir.path());
+    EXPECT_TRUE(fifo.lista.isEmpty());
+    QFile::remove(dir.path() + "/dicom.xml");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.path() + "/dicom.xml"));
+    CDicomInfoPST zeros(dir.path());
+    EXPECT_TRUE(zeros.lista.isEmpty());
 }
 
 TEST(EscapeXml, EntitiesAndForbiddenCharacters)
