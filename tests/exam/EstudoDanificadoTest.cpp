@@ -119,6 +119,7 @@ protected:
     // factors, one evaluation and the landmark catalogue.
     QString salvarEstudo(const QString& pasta)
     {
+        novoControle();
         QDir().mkpath(pasta);
         const QString volume = pasta + "/vol.dvux";
         EXPECT_TRUE(substituirArquivoVolume(QFile::encodeName(volume).constData(), volumePequeno(), 0));
@@ -211,7 +212,8 @@ TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
 
         novoControleComCatalogo();
         perguntador.perguntas.clear();
-        perguntador.responder(1);   // open, keep the damaged files aside at the next save
+        if (!caso.catalogo)
+            perguntador.responder(1);   // open, keep the damaged files aside at the next save
         QElapsedTimer relogio;
         relogio.start();
         ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
@@ -229,8 +231,12 @@ TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
                 ASSERT_EQ(d->getFatores()->registros.size(), 1);
                 EXPECT_EQ(d->getFatores()->registros[0]->id, 900);
             } else if (QByteArray(caso.arquivo) == "relatorios.dat") {
-                ASSERT_EQ(d->getRelatorios()->registros.size(), 1);
-                EXPECT_EQ(d->getRelatorios()->registros[0]->id, 901);
+                // The catalogue's evaluation is there, the study's is not.
+                QList<int> ids;
+                for (const CRelatorios* r : d->getRelatorios()->registros)
+                    ids << r->id;
+                EXPECT_TRUE(ids.contains(901));
+                EXPECT_FALSE(ids.contains(5));
             }
             // The other lists did read: two factors from the study's list.
             if (QByteArray(caso.arquivo) != "fatores.dat")
