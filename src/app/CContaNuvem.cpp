@@ -55,40 +55,74 @@ void restringirPermissoes(const QString& arquivo)
 
 } // namespace
 
-QString codificarSenha(const QString& senha)
+namespace {
+
+// The scrambled form of a password that Latin-1 cannot hold: this prefix (no hexadecimal
+// digit, so no old form begins with it) and the scrambled UTF-8 bytes.
+const char kPrefixoUtf8[] = "u8:";
+
+QString embaralhar(const QByteArray& bytes)
 {
     unsigned char chave[3];
     chaveEmbaralhador(chave);
     QString r;
-    r.reserve(senha.size() * 2);
-    for (int i = 0; i < senha.size(); ++i) {
-        const unsigned v = (senha.at(i).unicode() ^ chave[i % 3]) & 0xFF;
+    r.reserve(bytes.size() * 2);
+    for (int i = 0; i < bytes.size(); ++i) {
+        const unsigned v = (static_cast<unsigned char>(bytes.at(i)) ^ chave[i % 3]) & 0xFF;
         r += QLatin1Char(kDigitos[v >> 4]);
         r += QLatin1Char(kDigitos[v & 0xF]);
     }
     return r;
 }
 
-QString decodificarSenha(const QString& codificada)
+// The bytes of a scrambled text; false when it is not one.
+bool desembaralhar(const QString& codificada, QByteArray* saida)
 {
     const QByteArray bytes = codificada.toLatin1();
     if (bytes.size() % 2 != 0)
-        return QString();
+        return false;
     unsigned char chave[3];
     chaveEmbaralhador(chave);
-    QByteArray saida;
-    saida.reserve(bytes.size() / 2);
+    saida->clear();
+    saida->reserve(bytes.size() / 2);
     for (int i = 0; i + 1 < bytes.size(); i += 2) {
         const int alto = valorDigito(bytes.at(i));
         const int baixo = valorDigito(bytes.at(i + 1));
         if (alto < 0 || baixo < 0)
-            return QString();
-        saida.append(char((alto << 4 | baixo) ^ chave[(i / 2) % 3]));
+            return false;
+        saida->append(char((alto << 4 | baixo) ^ chave[(i / 2) % 3]));
     }
-    const int zero = saida.indexOf('\0');
+    const int zero = saida->indexOf('\0');
     if (zero >= 0)
-        saida.truncate(zero);
-    return QString::fromLatin1(saida);
+        saida->truncate(zero);
+    return true;
+}
+
+bool cabeEmLatin1(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString codificarSenha(const QString& senha)
+{
+    // A password Latin-1 holds keeps the form earlier versions wrote and read; any other
+    // text goes as UTF-8 behind the prefix, so that nothing of it is lost.
+    if (cabeEmLatin1(senha))
+        return embaralhar(senha.toLatin1());
+    return QLatin1String(kPrefixoUtf8) + embaralhar(senha.toUtf8());
+}
+
+QString decodificarSenha(const QString& codificada)
+{
+    QByteArray bytes;
+    if (codificada.startsWith(QLatin1String(kPrefixoUtf8)))
+        return desembaralhar(codificada.mid(int(qstrlen(kPrefixoUtf8))), &bytes) ? QString::fromUtf8(bytes) : QString();
+    return desembaralhar(codificada, &bytes) ? QString::fromLatin1(bytes) : QString();
 }
 
 const char* const CContaNuvem::SERVICO_COFRE = "Tavuko";

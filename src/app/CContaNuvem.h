@@ -23,11 +23,14 @@
 
 class QSettings;
 
-// The password scrambled: two upper-case hexadecimal digits per UTF-16 code unit, each
-// XORed with key byte (i modulo 3), low 8 bits only. Empty for the empty text.
+// The password scrambled: two upper-case hexadecimal digits per byte, each XORed with key
+// byte (i modulo 3). A password Latin-1 holds is scrambled as its Latin-1 bytes (the form
+// earlier versions wrote); any other is scrambled as its UTF-8 bytes behind "u8:". Empty
+// for the empty text.
 QString codificarSenha(const QString& senha);
-// The reverse: empty for an odd length or any character outside "0123456789ABCDEF";
-// the bytes are read as Latin-1 up to the first zero byte.
+// The reverse of both forms: empty for an odd length or any character outside
+// "0123456789ABCDEF"; the bytes are read up to the first zero byte, as UTF-8 after "u8:",
+// as Latin-1 otherwise.
 QString decodificarSenha(const QString& codificada);
 
 class CContaNuvem

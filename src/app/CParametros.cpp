@@ -144,12 +144,26 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
         QSettings s(arquivoIni, QSettings::IniFormat);
         s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
 
-        // Paths stored by the Windows program name "c:/vux/..." and "c:/temp/...".
-        auto caminho = [&s](const char* chave, const QString& padrao) {
-            return CaminhoPlataforma::mapear(s.value(QLatin1String(chave), padrao).toString());
+        // Paths stored by the Windows program name "c:/vux/..." and "c:/temp/...". A relative
+        // path is taken against the base folder, never against the folder the program was
+        // started from (which would make the files land anywhere).
+        auto caminho = [this, &s](const char* chave, const QString& padrao) {
+            QString valor = CaminhoPlataforma::mapear(s.value(QLatin1String(chave), padrao).toString());
+            if (!valor.isEmpty() && QDir::isRelativePath(valor)) {
+                const bool barra = valor.endsWith(QLatin1Char('/')) || valor.endsWith(QLatin1Char('\\'));
+                const QString absoluto = QDir::cleanPath(pastaBase + QLatin1Char('/') + valor)
+                                         + (barra ? QStringLiteral("/") : QString());
+                gravarLog(QStringLiteral("%1: the relative path \"%2\" is taken as \"%3\"")
+                              .arg(QLatin1String(chave), valor, absoluto));
+                valor = absoluto;
+            }
+            return valor;
         };
 
         pastaDados = caminho("dados", pastaBase + QStringLiteral("/3d/"));
+        // Names are appended to the data folder as they are.
+        if (!pastaDados.endsWith(QLatin1Char('/')))
+            pastaDados += QLatin1Char('/');
         espessuraPlano = s.value(QStringLiteral("ep"), 3).toInt();
         espLinha = s.value(QStringLiteral("espLinha"), 1.0).toDouble();
         transpPlano = s.value(QStringLiteral("transpPlano"), 0.0015).toDouble();

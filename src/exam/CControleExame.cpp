@@ -1,4 +1,5 @@
 #include "CControleExame.h"
+#include "GravacaoEstudo.h"
 #include "MapperVolumePlataforma.h"
 #include "Superficie.h"
 
@@ -290,11 +291,21 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         // The DICOM summary of an earlier study must not answer for this one.
         dadosProjeto->limparDicomInfo();
     }
-    if (modoAbertura == 0 && dadosProjeto)
-        dadosProjeto->carregarPastaProjeto(pastaProjeto);
-
     if (modoAbertura == 0) {
-        carregarProjeto();
+        // A save interrupted in this folder is finished or undone before anything is read.
+        const QString recuperacao = GravacaoEstudo::recuperar(pastaProjeto);
+        if (!recuperacao.isEmpty())
+            gravarLog(recuperacao);
+        QList<ProblemaArquivo> problemas;
+        if (dadosProjeto)
+            problemas = dadosProjeto->carregarPastaProjeto(pastaProjeto);
+        problemas += carregarProjeto();
+        if (!decidirArquivosDanificados(problemas)) {
+            erroLeitura.clear();   // the user's choice, not a failure to report
+            falharAbertura();
+            return false;
+        }
+        impressaoEstudo = GravacaoEstudo::impressao(pastaProjeto);
         if (arquivoVolume && QFileInfo(caminho + QStringLiteral(".def")).isFile())
             lerArquivoDef(caminho);
     }
@@ -329,23 +340,28 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
     return true;
 }
 
-void CControleExame::carregarProjeto()
+QList<ProblemaArquivo> CControleExame::carregarProjeto()
 {
+    QList<ProblemaArquivo> problemas;
     const QString cef = QStringLiteral("%0/paciente.cef").arg(pastaProjeto);
-    if (QFileInfo(cef).isFile() && dadosProjeto) {
+    if (QFileInfo(cef).exists() && dadosProjeto) {
         QList<CRegistroDesenho> itens;
         QList<CRegistroDesenho> curva;
-        dadosProjeto->getProjetoPST()->lerProjeto(cef, false, *projeto, &itens, &curva);
+        const QString problema = dadosProjeto->getProjetoPST()->lerProjeto(cef, false, *projeto, &itens, &curva);
+        if (!problema.isEmpty())
+            problemas.append(ProblemaArquivo{cef, problema});
         pontosMarcados->adicionarRegistros(itens, curva);
     }
     const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
-    if (QFileInfo(plan).isFile() && dadosProjeto) {
+    if (QFileInfo(plan).exists() && dadosProjeto) {
+        QString problema;
         try {
-            dadosProjeto->getPlanejamento()->lerXml(plan, exame.get());
+            problema = dadosProjeto->getPlanejamento()->lerXml(plan, exame.get());
         } catch (...) {
-            // A plan that cannot be read is abandoned; the study opens without it.
-            gravarLog(QStringLiteral("paciente.plan: could not be read: %1").arg(plan));
+            problema = QStringLiteral("could not be read");
         }
+        if (!problema.isEmpty())
+            problemas.append(ProblemaArquivo{plan, problema});
     }
     // The scanner: first five letters of the DICOM model name, else of the manufacturer,
     // from the study's first file; the DICOM summary when the folder holds no readable one.
@@ -361,6 +377,7 @@ void CControleExame::carregarProjeto()
                 projeto->aparelho = nomeArquivoSeguro(aparelho).toLatin1();
         }
     }
+    return problemas;
 }
 
 bool CControleExame::decidirInversao(const QString& caminho)

@@ -14,6 +14,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include "ArquivoRegular.h"
 #include "views/NiveisMultiVolume.h"
 
 #include <QColor>
@@ -98,8 +99,23 @@ public:
     // set, and it is no longer the current controller.
     bool abrirExame(const char* caminho, int nivelReducao);
     // Reads "paciente.cef" and "paciente.plan" of `pastaProjeto` (missing files are
-    // skipped) and the scanner name of the study.
-    void carregarProjeto();
+    // skipped) and the scanner name of the study. Returns the files that did not read
+    // whole, with their problems.
+    QList<ProblemaArquivo> carregarProjeto();
+    // The answer to study files that did not read whole: tells the user which files and
+    // what is wrong (a catalogue list file only told: its catalogue stays) and asks, for
+    // the study's own files, whether to open read-only, open and keep the damaged files
+    // aside at the next save, or not open. False when the user chose not to open.
+    bool decidirArquivosDanificados(const QList<ProblemaArquivo>& problemas);
+    // The study was opened read-only: a save writes nothing and says why.
+    bool somenteLeitura = false;
+    // Study files read damaged: the next save keeps each aside as
+    // "<name>.damaged-<yyyyMMdd-HHmmss>" before it writes the new one.
+    QStringList arquivosDanificados;
+    // The fingerprint of the study's files when it was opened or last saved here
+    // (GravacaoEstudo::impressao); a save that finds another asks before it replaces them.
+    // Empty while the study was neither opened nor saved by this controller.
+    QString impressaoEstudo;
 
     // Stores the listener and creates a new element list.
     void criarListaAtores(IEventListener* ouvinte);
@@ -476,8 +492,11 @@ public:
     // Moves the second actors of the curve elements of the phase and its descendant phases.
     void atualizarOclusograma(int fase, double deslocamentoX, double deslocamentoY, double giro);
 
-    // Writes the project folder. True when every file was written; otherwise the study
+    // Writes the project folder as one unit (GravacaoEstudo): either every file of the
+    // study is replaced or none is. True when every file was written; otherwise the study
     // stays modified, `erroGravacao` names the files that failed and the user is told.
+    // Nothing is written for a study opened read-only, nor, unless the user agrees, over a
+    // study that another window or program saved since it was opened here.
     bool salvarProjeto();
     QString erroGravacao;
     // Writes the 3-D volume property as a ".flt" text layer file (atomically). Nothing is

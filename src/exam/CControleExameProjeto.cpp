@@ -27,6 +27,7 @@
 #include "CPropriedadesElemento.h"
 #include "CTemplate.h"
 #include "CTemplatePST.h"
+#include "GravacaoEstudo.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
 #include "scene/CCaixaRecorte.h"
@@ -512,23 +513,147 @@ void CControleExame::aplicarFase(CPosicao* posicao)
 }
 
 // ---------------------------------------------------------------------------------------
+// Damaged study files
+
+bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& problemas)
+{
+    somenteLeitura = false;
+    arquivosDanificados.clear();
+    if (problemas.isEmpty())
+        return true;
+    QString lista;
+    for (const ProblemaArquivo& pr : problemas) {
+        gravarLog(QStringLiteral("%1: %2").arg(pr.arquivo, pr.problema));
+        lista += QStringLiteral("\n%1: %2").arg(pr.arquivo, pr.problema);
+        if (pr.catalogo)
+            lista += textoIdioma(QStringLiteral(" (o catálogo da pasta de dados é usado)"),
+                                 QStringLiteral(" (the data folder's catalogue is used instead)"));
+        else
+            arquivosDanificados << pr.arquivo;
+    }
+    const QString titulo = QGuiApplication::applicationDisplayName();
+    const QString texto = textoIdioma(QStringLiteral("Estes arquivos do estudo não puderam ser lidos inteiros:\n"),
+                                      QStringLiteral("These files of the study could not be read whole:\n"))
+                          + lista;
+    if (arquivosDanificados.isEmpty()) {
+        Perguntador::atual()->aviso(nullptr, titulo, texto);
+        return true;
+    }
+    const int r = Perguntador::atual()->escolha(
+        QMessageBox::Warning, nullptr, titulo,
+        texto + textoIdioma(QStringLiteral("\n\nO que foi lido pode ser aberto somente para leitura, ou aberto "
+                                           "para trabalho: então ao salvar cada arquivo danificado é guardado "
+                                           "ao lado como \"<nome>.damaged-<data>\"."),
+                            QStringLiteral("\n\nWhat was read can be opened read-only, or opened for work: then "
+                                           "saving keeps each damaged file aside as \"<name>.damaged-<date>\".")),
+        {textoIdioma(QStringLiteral("Abrir somente para leitura"), QStringLiteral("Open read-only")),
+         textoIdioma(QStringLiteral("Abrir e guardar os danificados"), QStringLiteral("Open, keep damaged files aside")),
+         textoIdioma(QStringLiteral("Não abrir"), QStringLiteral("Do not open"))},
+        0);
+    if (r == 0) {
+        somenteLeitura = true;
+        return true;
+    }
+    return r == 1;
+}
+
+namespace {
+
+// Keeps a damaged study file aside under a dated name before a save replaces it: a regular
+// file is copied (the original stays in place until the new study is switched in), anything
+// else (a link to a device, a FIFO) is renamed, never read. Empty on failure.
+QString guardarDanificado(const QString& arquivo)
+{
+    const QFileInfo info(arquivo);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    const QString base = arquivo + QStringLiteral(".damaged-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString destino = base;
+    for (int i = 2; QFileInfo::exists(destino) || QFileInfo(destino).isSymLink(); ++i)
+        destino = base + QStringLiteral("-%1").arg(i);
+    const bool ok = info.isFile() && !info.isSymLink() ? QFile::copy(arquivo, destino) : QFile::rename(arquivo, destino);
+    return ok ? destino : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
 // Saving the project
 
 bool CControleExame::salvarProjeto()
 {
     CParametros* p = CParametros::getInstancia();
-    QStringList falhas;
+    const QString titulo = QGuiApplication::applicationDisplayName();
+    const auto falhar = [&](const QString& texto) {
+        // The study keeps its modified flag so that closing still asks to save.
+        erroGravacao = texto;
+        gravarLog(erroGravacao);
+        Perguntador::atual()->aviso(nullptr, titulo, erroGravacao);
+        return false;
+    };
+    if (somenteLeitura)
+        return falhar(textoIdioma(QStringLiteral("O estudo foi aberto somente para leitura porque arquivos dele "
+                                                 "estão danificados: nada foi gravado.\n%1"),
+                                  QStringLiteral("The study was opened read-only because files of it are damaged: "
+                                                 "nothing was written.\n%1"))
+                          .arg(arquivosDanificados.join(QLatin1Char('\n'))));
     p->criarPasta(p->caminhoDados(QStringLiteral("Projeto")));
     if (!QDir().mkpath(pastaProjeto))
-        falhas << pastaProjeto;
-    const QString cef = QStringLiteral("%0/paciente.cef").arg(pastaProjeto);
-    const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
+        return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
+                          .arg(pastaProjeto));
 
-    if (dadosProjeto && projeto && pontosMarcados) {
-        if (!dadosProjeto->getProjetoPST()->salvarProjeto(cef, pontosMarcados->registros(),
-                                                          pontosMarcados->registrosCurva(), false, *projeto))
-            falhas << cef;
+    // The study's files are written beside the old ones and switched in together.
+    GravacaoEstudo gravacao(pastaProjeto);
+    QString erro;
+    if (!gravacao.iniciar(&erro))
+        return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
+                          .arg(erro));
+    if (!impressaoEstudo.isEmpty() && GravacaoEstudo::impressao(pastaProjeto) != impressaoEstudo) {
+        const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
+            nullptr, titulo,
+            textoIdioma(QStringLiteral("O estudo %1 foi alterado no disco desde que foi aberto aqui (por outra janela "
+                                       "ou programa).\nSubstituir aquelas alterações pelas suas?"),
+                        QStringLiteral("The study %1 changed on disk since it was opened here (another window or "
+                                       "program saved it).\nReplace those changes with yours?"))
+                .arg(pastaProjeto),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (r != QMessageBox::Yes) {
+            erroGravacao = textoIdioma(QStringLiteral("%1: não gravado, o estudo foi alterado no disco"),
+                                       QStringLiteral("%1: not saved, the study changed on disk"))
+                               .arg(pastaProjeto);
+            gravarLog(erroGravacao);
+            return false;
+        }
     }
+    // What was read damaged is kept before anything replaces it.
+    QStringList guardados;
+    for (const QString& arquivo : arquivosDanificados) {
+        const QFileInfo info(arquivo);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        const QString destino = guardarDanificado(arquivo);
+        if (destino.isEmpty())
+            return falhar(textoIdioma(QStringLiteral("Nao foi possivel guardar o arquivo danificado %1: nada foi "
+                                                     "gravado."),
+                                      QStringLiteral("The damaged file %1 could not be kept aside: nothing was "
+                                                     "written."))
+                              .arg(arquivo));
+        guardados << destino;
+    }
+
+    QStringList falhas;
+    const auto escrito = [&](const QString& nome, bool ok) {
+        if (!ok || !QFileInfo(gravacao.caminho(nome)).isFile())
+            falhas << QStringLiteral("%0/%1").arg(pastaProjeto, nome);
+    };
+    if (dadosProjeto && projeto && pontosMarcados) {
+        escrito(QStringLiteral("paciente.cef"),
+                dadosProjeto->getProjetoPST()->salvarProjeto(gravacao.caminho(QStringLiteral("paciente.cef")),
+                                                             pontosMarcados->registros(),
+                                                             pontosMarcados->registrosCurva(), false, *projeto));
+    }
+    // The elements' property files live beside the elements, outside the project folder.
     if (listaAtores) {
         for (CAtor* e : *listaAtores) {
             if (e->curva || e->lado == 4 || !e->nome)
@@ -544,51 +669,52 @@ bool CControleExame::salvarProjeto()
         }
     }
     if (dadosProjeto) {
-        if (!salvarPlanoXml(*dadosProjeto->getFases(), plan, adaptadorPST()))
-            falhas << plan;
-        if (conjuntoCortes && conjuntoCortes->medidas && !conjuntoCortes->medidas->medidas.isEmpty()) {
-            const QString desenhos = QStringLiteral("%0/desenhos.dat").arg(pastaProjeto);
-            dadosProjeto->getImpressoes()->salvarDesenhos(desenhos.toLatin1(), conjuntoCortes->medidas->medidas);
-            if (!QFile::exists(desenhos))
-                falhas << desenhos;
-        }
-        if (conjuntoJanelas && conjuntoJanelas->getMedidas() && !conjuntoJanelas->getMedidas()->medidas.isEmpty()) {
-            const QString desenhosPan = QStringLiteral("%0/desenhos_pan.dat").arg(pastaProjeto);
-            dadosProjeto->getImpressoes()->salvarDesenhos(desenhosPan.toLatin1(),
-                                                         conjuntoJanelas->getMedidas()->medidas);
-            if (!QFile::exists(desenhosPan))
-                falhas << desenhosPan;
-        }
+        const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
+        escrito(QStringLiteral("paciente.plan"),
+                salvarPlanoXml(*dadosProjeto->getFases(), plan, adaptadorPST(),
+                               gravacao.caminho(QStringLiteral("paciente.plan"))));
+        if (conjuntoCortes && conjuntoCortes->medidas && !conjuntoCortes->medidas->medidas.isEmpty())
+            escrito(QStringLiteral("desenhos.dat"),
+                    dadosProjeto->getImpressoes()->salvarDesenhos(
+                        QFile::encodeName(gravacao.caminho(QStringLiteral("desenhos.dat"))),
+                        conjuntoCortes->medidas->medidas));
+        if (conjuntoJanelas && conjuntoJanelas->getMedidas() && !conjuntoJanelas->getMedidas()->medidas.isEmpty())
+            escrito(QStringLiteral("desenhos_pan.dat"),
+                    dadosProjeto->getImpressoes()->salvarDesenhos(
+                        QFile::encodeName(gravacao.caminho(QStringLiteral("desenhos_pan.dat"))),
+                        conjuntoJanelas->getMedidas()->medidas));
         dadosProjeto->salvarFiltrosPosicoes();
-        dadosProjeto->salvarPastaProjeto(pastaProjeto);
-        if (!QFile::exists(QStringLiteral("%0/posicao.dat").arg(pastaProjeto)))
-            falhas << QStringLiteral("%0/posicao.dat").arg(pastaProjeto);
+        escrito(QStringLiteral("posicao.dat"), dadosProjeto->salvarPastaProjeto(gravacao.pastaTemporaria()));
     }
     if (modoAbertura == 0) {
         CPosicao estado;
         salvarEstadoVisualizacao(&estado);
-        const QString reload = QStringLiteral("%0/reload.dat").arg(pastaProjeto);
-        if (!salvarPosicaoArquivo(estado, reload))
-            falhas << reload;
+        escrito(QStringLiteral("reload.dat"),
+                salvarPosicaoArquivo(estado, gravacao.caminho(QStringLiteral("reload.dat"))));
     }
-    if (dadosProjeto) {
-        const QString json = QStringLiteral("%0/projeto.json").arg(pastaProjeto);
-        if (!dadosProjeto->salvarProjetoJson(json))
-            falhas << json;
-    }
+    if (dadosProjeto)
+        escrito(QStringLiteral("projeto.json"),
+                dadosProjeto->salvarProjetoJson(gravacao.caminho(QStringLiteral("projeto.json"))));
 
-    if (falhas.isEmpty()) {
-        erroGravacao.clear();
-        modificado = false;
-        return true;
+    // A writer that failed leaves the old study whole: nothing is switched in.
+    if (falhas.isEmpty() && !gravacao.concluir(&erro))
+        falhas << erro;
+    if (!falhas.isEmpty()) {
+        falhas.removeDuplicates();
+        return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
+                          .arg(falhas.join(QStringLiteral(", "))));
     }
-    // The study keeps its modified flag so that closing still asks to save.
-    falhas.removeDuplicates();
-    erroGravacao = textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
-                       .arg(falhas.join(QStringLiteral(", ")));
-    gravarLog(erroGravacao);
-    Perguntador::atual()->aviso(nullptr, QGuiApplication::applicationDisplayName(), erroGravacao);
-    return false;
+    erroGravacao.clear();
+    modificado = false;
+    impressaoEstudo = GravacaoEstudo::impressao(pastaProjeto);
+    arquivosDanificados.clear();
+    if (!guardados.isEmpty())
+        Perguntador::atual()->informacao(
+            nullptr, titulo,
+            textoIdioma(QStringLiteral("O estudo foi gravado. Os arquivos lidos danificados foram guardados como:\n%1"),
+                        QStringLiteral("The study was saved. The files that were read damaged are kept as:\n%1"))
+                .arg(guardados.join(QLatin1Char('\n'))));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

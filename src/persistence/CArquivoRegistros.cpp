@@ -1,7 +1,11 @@
 #include "CArquivoRegistros.h"
 
+#include "ArquivoRegular.h"
+
 #include <QFile>
 #include <QtEndian>
+
+#include <limits>
 
 CArquivoRegistros::CArquivoRegistros(const QByteArray& conteudo) : m_dados(conteudo) {}
 
@@ -10,11 +14,23 @@ bool CArquivoRegistros::abrir(const QString& caminho, qint64 limite)
     m_dados.clear();
     m_pos = 0;
     m_tamanhoArquivo = 0;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    m_erro.clear();
+    if (limite < 0) {
+        m_erro = lerArquivoRegular(caminho, &m_dados);
+        m_tamanhoArquivo = m_dados.size();
+        return m_erro.isEmpty();
+    }
+    // Only the start of a record file: a FIFO or device is still never opened.
+    m_erro = problemaArquivoRegular(caminho, std::numeric_limits<qint64>::max());
+    if (!m_erro.isEmpty())
         return false;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        m_erro = arquivo.errorString();
+        return false;
+    }
     m_tamanhoArquivo = arquivo.size();
-    m_dados = limite < 0 ? arquivo.readAll() : arquivo.read(limite);
+    m_dados = arquivo.read(limite);
     return true;
 }
 

@@ -12,8 +12,10 @@ public:
     explicit CArquivoRegistros(const QByteArray& conteudo);
 
     // Opens the file and reads it whole, or only its first `limite` bytes when `limite` is
-    // not negative; false when it cannot be opened (the cursor is then empty).
+    // not negative; false when it is no regular file, is too large to be read whole or cannot
+    // be opened (the cursor is then empty and `erro` says why).
     bool abrir(const QString& caminho, qint64 limite = -1);
+    const QString& erro() const { return m_erro; }
     // The size of the file on disk as found by abrir (0 when it could not be opened).
     qint64 tamanhoArquivo() const { return m_tamanhoArquivo; }
 
@@ -36,4 +38,5 @@ private:
     QByteArray m_dados;
     qint64 m_pos = 0;
     qint64 m_tamanhoArquivo = 0;
+    QString m_erro;
 };

@@ -196,42 +196,51 @@ void CBuildPST::recarregarFiltros2d() { filtros2d = new CFiltro2dPST; }
 void CBuildPST::recarregarFiltros3d() { filtros3d = new CFiltro3dPST; }
 void CBuildPST::recarregarVideos() { videos = new CGravaVideoPST; }
 
-void CBuildPST::carregarPastaProjeto(const QString& pasta)
+QList<ProblemaArquivo> CBuildPST::carregarPastaProjeto(const QString& pasta)
 {
+    QList<ProblemaArquivo> problemas;
     const auto arquivo = [&pasta](const char* nome) { return QStringLiteral("%0/").arg(pasta) + QLatin1String(nome); };
-    getPontos()->carregarLista(arquivo("pontos.dat"), false);
+    const auto anotar = [&](const char* nome, const QString& problema, bool catalogo) {
+        if (!problema.isEmpty())
+            problemas.append(ProblemaArquivo{arquivo(nome), problema, catalogo});
+    };
+    // A list file that does not read whole leaves the data folder's catalogue in place.
+    anotar("pontos.dat", getPontos()->carregarLista(arquivo("pontos.dat"), false), true);
     getPontos()->adicionarPontosRegistro(5);
     getGradePontos()->carregarLista(arquivo("pontos.dat"), false);
     getGradePontos()->adicionarPontosRegistro(5);
-    getRelatorios()->carregarLista(arquivo("relatorios.dat"), false);
-    getFatores()->carregarLista(arquivo("fatores.dat"), false);
-    getFatoresNormalidade()->carregarLista(arquivo("fatoresNormalidade.dat"), false);
-    lerListaPosicoes(*getPosicoes(), arquivo("posicao.dat"), false);
+    anotar("relatorios.dat", getRelatorios()->carregarLista(arquivo("relatorios.dat"), false), true);
+    anotar("fatores.dat", getFatores()->carregarLista(arquivo("fatores.dat"), false), true);
+    anotar("fatoresNormalidade.dat", getFatoresNormalidade()->carregarLista(arquivo("fatoresNormalidade.dat"), false),
+           true);
+    anotar("posicao.dat", lerListaPosicoes(*getPosicoes(), arquivo("posicao.dat"), false), false);
 
     // The presets belong to the open study: nothing more to do without one.
     IExamePST* exame = IExamePST::atual();
     if (!exame)
-        return;
+        return problemas;
     // A copy of the preset catalogue for the viewer, written once.
     const QString viewer = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtrosviewer.dat"));
     if (!QFile::exists(caminhoParaLer(viewer))) {
         CBuildPST* store = exame->buildPST() ? exame->buildPST() : this;
         CFiltro3dPST::gravarLista(store->getFiltros3d()->filtros, caminhoParaGravar(viewer));
     }
-    CFiltro3dPST::lerLista(*exame->filtrosUsados(), arquivo("filtros.dat"));
+    anotar("filtros.dat", CFiltro3dPST::lerLista(*exame->filtrosUsados(), arquivo("filtros.dat")), false);
+    return problemas;
 }
 
-void CBuildPST::salvarPastaProjeto(const QString& pasta)
+bool CBuildPST::salvarPastaProjeto(const QString& pasta)
 {
     const QString posicao = pasta + QStringLiteral("/posicao.dat");
-    salvarListaPosicoes(*getPosicoes(), posicao, false);
+    bool ok = salvarListaPosicoes(*getPosicoes(), posicao, false);
     if (IExamePST* exame = IExamePST::atual())
-        CFiltro3dPST::gravarLista(*exame->filtrosUsados(), pasta + QStringLiteral("/filtros.dat"));
+        ok = CFiltro3dPST::gravarLista(*exame->filtrosUsados(), pasta + QStringLiteral("/filtros.dat")) && ok;
     if (!QFile::exists(posicao)) {
         CParametros::getInstancia()->mostrarMensagem(
             textoIdioma(QStringLiteral("Erro ao salvar! Caminho invalido!"), QStringLiteral("Error while saving! Invalid Path!")),
             QStringLiteral("ltr.erroSalvar"), QString());
     }
+    return ok;
 }
 
 void CBuildPST::salvarFiltrosPosicoes()

@@ -4,6 +4,8 @@
 // puts a new object in place and drops the old one without deleting it, so that records
 // handed out earlier stay valid. Also loads and saves the list files of a project folder
 // and writes the project summary "projeto.json".
+#include "ArquivoRegular.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -78,11 +80,15 @@ public:
     void recarregarVideos();
 
     // Loads the list files of a project folder; a missing file leaves its target as it
-    // was. The presets used by the study ("filtros.dat") go to the open study.
-    void carregarPastaProjeto(const QString& pasta);
+    // was. The presets used by the study ("filtros.dat") go to the open study. A file that
+    // does not read whole leaves its target as it was too and is returned with its
+    // problem: the catalogue lists ("pontos.dat", "relatorios.dat", "fatores.dat",
+    // "fatoresNormalidade.dat") marked as such, the study's own ("posicao.dat",
+    // "filtros.dat") not.
+    QList<ProblemaArquivo> carregarPastaProjeto(const QString& pasta);
     // Writes "posicao.dat" and the open study's used presets ("filtros.dat"); warns when
-    // "posicao.dat" is missing afterwards.
-    void salvarPastaProjeto(const QString& pasta);
+    // "posicao.dat" is missing afterwards. False when either file could not be written.
+    bool salvarPastaProjeto(const QString& pasta);
     void salvarFiltrosPosicoes();
     // Writes the project summary; false when it could not be written.
     bool salvarProjetoJson(const QString& caminho);

@@ -19,6 +19,7 @@
 
 #include <QAbstractTableModel>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QList>
 #include <algorithm>
@@ -105,17 +106,29 @@ public:
                                                 bytesRegistrosContados(m_lista()));
     }
 
-    // Replaces the list by the records of a list file, when the file exists. A file that
-    // ends early leaves the last record partly read (its missing bytes at their defaults).
-    void carregarLista(const QString& nome, bool relativo)
+    // Replaces the list by the records of a list file, when the file exists and reads whole.
+    // Returns the problem of a file that does not (empty, a count that is negative or larger
+    // than the bytes hold, a record cut short, bytes after the last record, not a regular
+    // file): the list then stays as it was. Empty when the list was read or the file is
+    // missing.
+    QString carregarLista(const QString& nome, bool relativo)
     {
         const QString arquivoLista = caminhoParaLer(caminho(nome, relativo));
-        if (!QFile::exists(arquivoLista))
-            return;
-        m_lista().clear();
+        if (!QFileInfo::exists(arquivoLista) && !QFileInfo(arquivoLista).isSymLink())
+            return QString();
         CArquivoRegistros arquivo;
-        arquivo.abrir(arquivoLista);
-        lerRegistrosContados(arquivo, m_lista());
+        if (!arquivo.abrir(arquivoLista))
+            return arquivo.erro();
+        QList<R*> lidos;
+        QString problema;
+        if (lerRegistrosContadosInteiros(arquivo, lidos, &problema) && !arquivo.fim())
+            problema = QStringLiteral("%1 bytes after the last record").arg(arquivo.restante());
+        if (!problema.isEmpty()) {
+            qDeleteAll(lidos);   // never handed out
+            return problema;
+        }
+        m_lista() = lidos;
+        return QString();
     }
 
     QJsonArray toJson() const

@@ -1,5 +1,7 @@
 #include "CDesenho2d.h"
 
+#include "EscapeXml.h"
+
 #include "CFormatoXml.h"
 
 #include <QXmlStreamWriter>
@@ -35,21 +37,21 @@ void CDesenho2d::escreverXml(QXmlStreamWriter& w) const
     w.writeTextElement(QStringLiteral("X2"), F::real(x2));
     w.writeTextElement(QStringLiteral("Y2"), F::real(y2));
     w.writeTextElement(QStringLiteral("Z2"), F::real(z2));
-    w.writeTextElement(QStringLiteral("Texto"), texto);
+    w.writeTextElement(QStringLiteral("Texto"), EscapeXml::caracteresValidos(texto));
     w.writeTextElement(QStringLiteral("Espessura"), F::inteiro(espessura));
     w.writeTextElement(QStringLiteral("Cor"), F::inteiro(cor));
-    w.writeTextElement(QStringLiteral("Grupo"), grupo);
-    w.writeTextElement(QStringLiteral("Fonte"), fonte);
+    w.writeTextElement(QStringLiteral("Grupo"), EscapeXml::caracteresValidos(grupo));
+    w.writeTextElement(QStringLiteral("Fonte"), EscapeXml::caracteresValidos(fonte));
     w.writeTextElement(QStringLiteral("TamanhoFonte"), F::real(tamanhoFonte));
-    w.writeTextElement(QStringLiteral("Tag"), tag);
+    w.writeTextElement(QStringLiteral("Tag"), EscapeXml::caracteresValidos(tag));
     w.writeTextElement(QStringLiteral("Negrito"), F::flag(negrito));
     w.writeTextElement(QStringLiteral("Sublinhado"), F::flag(sublinhado));
     w.writeTextElement(QStringLiteral("Italico"), F::flag(italico));
     w.writeTextElement(QStringLiteral("EspelharHorizontal"), F::flag(espelharHorizontal));
     w.writeTextElement(QStringLiteral("EspelharVertical"), F::flag(espelharVertical));
-    w.writeTextElement(QStringLiteral("Estilo"), estilo);
-    w.writeTextElement(QStringLiteral("EstiloImagem"), estiloImagem);
-    w.writeTextElement(QStringLiteral("GrupoVisivel"), grupoVisivel);
+    w.writeTextElement(QStringLiteral("Estilo"), EscapeXml::caracteresValidos(estilo));
+    w.writeTextElement(QStringLiteral("EstiloImagem"), EscapeXml::caracteresValidos(estiloImagem));
+    w.writeTextElement(QStringLiteral("GrupoVisivel"), EscapeXml::caracteresValidos(grupoVisivel));
     w.writeTextElement(QStringLiteral("Ampliacao"), F::real(ampliacao));
     w.writeTextElement(QStringLiteral("Reducao"), F::real(reducao));
     w.writeTextElement(QStringLiteral("Giro"), F::real(giro));
@@ -62,7 +64,7 @@ void CDesenho2d::escreverXml(QXmlStreamWriter& w) const
     w.writeTextElement(QStringLiteral("Corte"), QString::number(corte, 'f', 14));
     w.writeTextElement(QStringLiteral("Haste"), F::real(haste));
     w.writeTextElement(QStringLiteral("CasasDecimais"), F::inteiro(casasDecimais));
-    w.writeTextElement(QStringLiteral("Sufixo"), sufixo);
+    w.writeTextElement(QStringLiteral("Sufixo"), EscapeXml::caracteresValidos(sufixo));
     w.writeTextElement(QStringLiteral("Lincar"), F::flag(lincar));
     w.writeTextElement(QStringLiteral("LnkX"), F::real(lnkX));
     w.writeTextElement(QStringLiteral("LnkY"), F::real(lnkY));

@@ -1,9 +1,12 @@
 #include "CDicomInfoPST.h"
 
+#include "ArquivoRegular.h"
+
 #include "NomeArquivoSeguro.h"
 
 #include "CElementoDicom.h"
 #include "CFormatoXml.h"
+#include "EscapeXml.h"
 #include "CGravadorRegistro.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
@@ -110,10 +113,14 @@ void CDicomInfoPST::carregar(const QString& pasta)
 
 void CDicomInfoPST::lerXml(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size: a FIFO or a device named "dicom.xml" is not read.
+    QByteArray conteudo;
+    const QString problema = lerArquivoRegular(caminho, &conteudo);
+    if (!problema.isEmpty()) {
+        gravarLog(QStringLiteral("%1: %2").arg(caminho, problema));
         return;
-    QXmlStreamReader r(&arquivo);
+    }
+    QXmlStreamReader r(conteudo);
     while (!r.atEnd() && !r.hasError()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("Element"))
             lista.append(lerElemento(r));
@@ -129,12 +136,13 @@ CElementoDicom* CDicomInfoPST::lerElemento(QXmlStreamReader& r)
             break;
         if (t != QXmlStreamReader::StartElement)
             continue;
+        // Control characters were written as their pictures: they come back as they were.
         if (r.name() == QLatin1String("Tag"))
-            e->tag = r.readElementText(QXmlStreamReader::SkipChildElements);
+            e->tag = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements));
         else if (r.name() == QLatin1String("Name"))
-            e->nomeElemento = r.readElementText(QXmlStreamReader::SkipChildElements);
+            e->nomeElemento = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements));
         else if (r.name() == QLatin1String("Value"))
-            e->valor = r.readElementText(QXmlStreamReader::SkipChildElements);
+            e->valor = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements));
     }
     return e;
 }
@@ -186,9 +194,9 @@ bool CDicomInfoPST::salvarXml(const QString& caminho) const
     t += QStringLiteral("<?xml version='1.0' encoding='utf-8'?>\r\n<DicomInfo>\r\n<Elements>\r\n");
     for (const CElementoDicom* e : lista) {
         t += QStringLiteral("<Element>\r\n");
-        t += QStringLiteral("<Tag>") + CFormatoXml::escapar(e->tag) + QStringLiteral("</Tag>\r\n");
-        t += QStringLiteral("<Name>") + CFormatoXml::escapar(e->nomeElemento) + QStringLiteral("</Name>\r\n");
-        t += QStringLiteral("<Value>") + CFormatoXml::escapar(e->valor) + QStringLiteral("</Value>\r\n");
+        t += QStringLiteral("<Tag>") + EscapeXml::texto(e->tag) + QStringLiteral("</Tag>\r\n");
+        t += QStringLiteral("<Name>") + EscapeXml::texto(e->nomeElemento) + QStringLiteral("</Name>\r\n");
+        t += QStringLiteral("<Value>") + EscapeXml::texto(e->valor) + QStringLiteral("</Value>\r\n");
         t += QStringLiteral("</Element>\r\n");
     }
     t += QStringLiteral("</Elements>\r\n</DicomInfo>\r\n");

@@ -7,6 +7,7 @@
 #include "CElementoDicom.h"
 #include "CFases.h"
 #include "CFormatoXml.h"
+#include "EscapeXml.h"
 #include "CGravadorRegistro.h"
 #include "CLeitorPlano.h"
 #include "CObliquo.h"
@@ -24,7 +25,7 @@ using F = CFormatoXml;
 
 void el(QXmlStreamWriter& w, const char* nome, const QString& valor)
 {
-    w.writeTextElement(QLatin1String(nome), valor);
+    w.writeTextElement(QLatin1String(nome), EscapeXml::caracteresValidos(valor));
 }
 void elR(QXmlStreamWriter& w, const char* nome, double v) { el(w, nome, F::real(v)); }
 void elI(QXmlStreamWriter& w, const char* nome, qint64 v) { el(w, nome, F::inteiro(v)); }
@@ -131,7 +132,7 @@ void escreverObliquo(QXmlStreamWriter& w, const CObliquo& o)
     const char legendas[4] = {o.legenda1, o.legenda2, o.legenda3, o.legenda4};
     for (int i = 0; i < 4; ++i) {
         const QString l = legendas[i] ? QString(QChar::fromLatin1(legendas[i])) : QString();
-        w.writeTextElement(QStringLiteral("legenda%1").arg(i + 1), l);
+        w.writeTextElement(QStringLiteral("legenda%1").arg(i + 1), EscapeXml::caracteresValidos(l));
     }
     elB(w, "espelharAntes", o.espelharAntes);
     elB(w, "espelharDepois", o.espelharDepois);
@@ -287,7 +288,8 @@ QString CEscritorPlano::gerar(const QList<CFases*>& fases, const QString& caminh
     return texto;
 }
 
-bool salvarPlanoXml(const QList<CFases*>& fases, const QString& caminho, IExamePST* exame)
+bool salvarPlanoXml(const QList<CFases*>& fases, const QString& caminho, IExamePST* exame, const QString& gravarEm)
 {
-    return CGravadorRegistro::gravarArquivo(caminho, CFormatoXml::finalizar(CEscritorPlano::gerar(fases, caminho, exame)));
+    return CGravadorRegistro::gravarArquivo(gravarEm.isEmpty() ? caminho : gravarEm,
+                                            CFormatoXml::finalizar(CEscritorPlano::gerar(fases, caminho, exame)));
 }

@@ -17,5 +17,7 @@ public:
     static QString gerar(const QList<CFases*>& fases, const QString& caminho, IExamePST* exame);
 };
 
-// Writes the plan file at `caminho`; false when it could not be written (the old file stays).
-bool salvarPlanoXml(const QList<CFases*>& fases, const QString& caminho, IExamePST* exame);
+// Writes the plan file at `caminho` (or, when given, the plan of `caminho` at `gravarEm`, as
+// a save of the whole study does); false when it could not be written (the old file stays).
+bool salvarPlanoXml(const QList<CFases*>& fases, const QString& caminho, IExamePST* exame,
+                    const QString& gravarEm = QString());

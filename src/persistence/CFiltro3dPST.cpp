@@ -9,6 +9,7 @@
 #include "ListasRegistros.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 CFiltro3dPST::CFiltro3dPST()
 {
@@ -45,26 +46,41 @@ CFiltro3d* CFiltro3dPST::buscar(const QString& nome) const
     return nullptr;
 }
 
-void CFiltro3dPST::lerLista(QList<CFiltro3d*>& destino, const QString& caminho)
+QString CFiltro3dPST::lerLista(QList<CFiltro3d*>& destino, const QString& caminho)
 {
-    if (!QFile::exists(caminho))
-        return;
-    destino.clear();
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+        return QString();
     CArquivoRegistros arquivo;
-    arquivo.abrir(caminho);
+    if (!arquivo.abrir(caminho))
+        return arquivo.erro();
+    QList<CFiltro3d*> lidos;
+    QString problema;
     // A preset takes at least its header and three counts.
-    const qint32 n = arquivo.lerContagem(CFiltro3d::TAMANHO + 12);
-    for (qint32 i = 0; i < n; ++i) {
-        auto* f = new CFiltro3d;
-        const QByteArray cabecalho = arquivo.ler(CFiltro3d::TAMANHO);
-        if (CFiltro3d::ehXmlAntigo(cabecalho)) {
-            delete f;
-            return;
+    qint32 n = 0;
+    if (lerContagemInteira(arquivo, CFiltro3d::TAMANHO + 12, &n, &problema)) {
+        for (qint32 i = 0; i < n; ++i) {
+            const QByteArray cabecalho = arquivo.ler(CFiltro3d::TAMANHO);
+            // An XML list of an old version: nothing more to read.
+            if (CFiltro3d::ehXmlAntigo(cabecalho))
+                break;
+            auto* f = new CFiltro3d;
+            f->lerCabecalho(CLeitorRegistro::sobrepor(f->gravarCabecalho(), cabecalho));
+            lidos.append(f);
+            f->lerListas(arquivo, 0);
         }
-        f->lerCabecalho(CLeitorRegistro::sobrepor(f->gravarCabecalho(), cabecalho));
-        destino.append(f);
-        f->lerListas(arquivo, 0);
+        // The presets are fixed-size records: written again they must give the file's bytes,
+        // else a list inside was cut short or bytes follow.
+        if (lidos.size() == n && bytesRegistrosContados(lidos).size() != arquivo.tamanho())
+            problema = QStringLiteral("the presets take %1 bytes, the file holds %2")
+                           .arg(bytesRegistrosContados(lidos).size())
+                           .arg(arquivo.tamanho());
     }
+    if (!problema.isEmpty()) {
+        qDeleteAll(lidos);   // never handed out
+        return problema;
+    }
+    destino = lidos;
+    return QString();
 }
 
 bool CFiltro3dPST::gravarLista(const QList<CFiltro3d*>& lista, const QString& caminho)

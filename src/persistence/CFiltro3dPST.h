@@ -16,8 +16,9 @@ public:
     // The first preset whose file name contains the file name of `nome` (any letter case).
     CFiltro3d* buscar(const QString& nome) const;
 
-    // Reads a list file into `destino` (a missing file leaves it as it was).
-    static void lerLista(QList<CFiltro3d*>& destino, const QString& caminho);
+    // Replaces `destino` by the presets of a list file that reads whole; returns the problem
+    // of one that does not (`destino` unchanged then), empty otherwise or when it is missing.
+    static QString lerLista(QList<CFiltro3d*>& destino, const QString& caminho);
     // Writes a list file; false when it could not be written (an old file stays).
     static bool gravarLista(const QList<CFiltro3d*>& lista, const QString& caminho);
 

@@ -46,12 +46,3 @@ double CFormatoXml::lerReal(const QString& texto)
     const double v = texto.trimmed().toDouble(&ok);
     return ok ? v : 0.0;
 }
-
-QString CFormatoXml::escapar(const QString& texto)
-{
-    QString r = texto;
-    r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return r;
-}

@@ -23,9 +23,6 @@ public:
     // The finished document as UTF-8 bytes, every line feed turned into CR LF.
     static QByteArray finalizar(const QString& texto);
 
-    // The text with "&", "<" and ">" escaped, for files written as plain text.
-    static QString escapar(const QString& texto);
-
     // Parses a decimal integer / C-locale double; text that does not parse gives 0.
     static qint32 lerInteiro(const QString& texto);
     static double lerReal(const QString& texto);

@@ -1,5 +1,7 @@
 #include "CImpressaoPST.h"
 
+#include "ArquivoRegular.h"
+
 #include "CDesenho2d.h"
 #include "CFormatoXml.h"
 #include "CGravadorRegistro.h"
@@ -10,6 +12,7 @@
 #include "CParametros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -97,7 +100,7 @@ CImpressao* CImpressaoPST::lerImpressao(const QByteArray& arquivo, bool naPastaD
     return pagina;
 }
 
-void CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista)
+bool CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista)
 {
     QString texto;
     QXmlStreamWriter escritor(&texto);
@@ -109,15 +112,20 @@ void CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesen
         item->escreverXml(escritor);
     escritor.writeEndElement();
     escritor.writeEndDocument();
-    CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
+    return CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
 }
 
 void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
 {
-    QFile file(QFile::decodeName(arquivo));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of bounded size: a FIFO or a device is not read.
+    QByteArray conteudo;
+    const QString problema = lerArquivoRegular(QFile::decodeName(arquivo), &conteudo);
+    if (!problema.isEmpty()) {
+        if (QFileInfo::exists(QFile::decodeName(arquivo)))
+            gravarLog(QStringLiteral("%1: %2").arg(QFile::decodeName(arquivo), problema));
         return;
-    QXmlStreamReader leitor(&file);
+    }
+    QXmlStreamReader leitor(conteudo);
     while (!leitor.atEnd() && !leitor.hasError()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("Desenho"))
             lerDesenho(leitor, lista);

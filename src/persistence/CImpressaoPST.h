@@ -22,7 +22,8 @@ public:
     CImpressao* lerImpressao(const QByteArray& arquivo, bool naPastaDados = false);
 
     // Drawing lists: "ArrayOfDesenho" with one "Desenho" per item.
-    void salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista);
+    // False when the file could not be written (an old file stays).
+    bool salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista);
     void lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista);
     // Reads the "Desenho" element the reader stands on into a new item appended to `lista`.
     void lerDesenho(QXmlStreamReader& leitor, QList<CDesenho2d*>& lista);

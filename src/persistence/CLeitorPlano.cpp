@@ -11,11 +11,13 @@
 #include "CPlanejamento.h"
 #include "CProjeto.h"
 #include "CProtocolosPST.h"
+#include "ArquivoRegular.h"
 #include "IExamePST.h"
 
 #include "CParametros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace {
@@ -54,6 +56,60 @@ void pular(QXmlStreamReader& r)
     r.skipCurrentElement();
 }
 
+// The offset of the first byte sequence that is not UTF-8 (overlong forms, surrogates and
+// values past U+10FFFF included), -1 when there is none.
+int primeiroByteInvalidoUtf8(const QByteArray& b)
+{
+    const int n = b.size();
+    int i = 0;
+    while (i < n) {
+        const uchar c = uchar(b[i]);
+        int k = 0;
+        uint minimo = 0, v = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            k = 1, minimo = 0x80, v = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            k = 2, minimo = 0x800, v = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            k = 3, minimo = 0x10000, v = c & 0x07;
+        } else {
+            return i;
+        }
+        if (i + k >= n)
+            return i;
+        for (int j = 1; j <= k; ++j) {
+            const uchar d = uchar(b[i + j]);
+            if ((d & 0xC0) != 0x80)
+                return i;
+            v = (v << 6) | (d & 0x3F);
+        }
+        if (v < minimo || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+            return i;
+        i += k + 1;
+    }
+    return -1;
+}
+
+// "line L, column C" of a byte offset (lines and columns counted from 1, columns in bytes).
+QString posicaoTexto(const QByteArray& b, int offset)
+{
+    const int linha = int(b.left(offset).count('\n')) + 1;
+    const int inicioLinha = b.lastIndexOf('\n', offset - 1) + 1;
+    return QStringLiteral("line %1, column %2").arg(linha).arg(offset - inicioLinha + 1);
+}
+
+// A document that declares no encoding, or UTF-8, must be UTF-8 throughout.
+bool declaraUtf8(const QByteArray& b)
+{
+    if (!b.startsWith("<?xml"))
+        return true;
+    const QByteArray declaracao = b.left(qMax(0, b.indexOf("?>"))).toLower();
+    return !declaracao.contains("encoding") || declaracao.contains("utf-8") || declaracao.contains("utf8");
+}
+
 } // namespace
 
 const char* const CLeitorPlano::NOMES_REPOSICAO[12] = {
@@ -76,66 +132,81 @@ QString CLeitorPlano::repararNome(const QString& nome)
     return nome;
 }
 
-void CLeitorPlano::ler(const QString& caminho)
+QString CLeitorPlano::ler(const QString& caminho)
 {
     // Phases dropped here stay allocated: callers may still hold them.
     m_plano->fases.clear();
     m_plano->fasesArquivo.clear();
 
-    QFile arquivo(caminho);
-    if (arquivo.open(QIODevice::ReadOnly)) {
-        QXmlStreamReader r(&arquivo);
-        while (!terminou(r)) {
-            if (r.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const QStringRef n = r.name();
-            bool ok = true;
-            if (n == QLatin1String("ArrayOfFase"))
-                continue;
-            if (n == QLatin1String("Fase")) {
-                if (!lerFase(r)) {
-                    const QString msg = textoIdioma(QStringLiteral("Arquivo Paciente.plan com erro!"),
-                                                    QStringLiteral("File Paciente.plan contains errors!"));
-                    if (m_exame)
-                        m_exame->mostrarMensagem(msg, QStringLiteral("ltr.arquivopacienteerro"), QString());
-                    break;
-                }
-            } else if (n == QLatin1String("Reposicao")) {
-                ok = m_lista ? lerReposicao(r) : (pular(r), true);
-            } else if (n == QLatin1String("Angulo")) {
-                ok = m_lista ? lerAngulo(r) : (pular(r), true);
-            } else if (n == QLatin1String("selecao") && m_exame) {
-                ok = lerSelecao(r);
-            } else if (n == QLatin1String("varios") && m_exame) {
-                ok = lerVarios(r);
-            } else if (n == QLatin1String("obliquo") && m_exame) {
-                ok = lerObliquos(r);
-            } else if (n == QLatin1String("config") && m_exame) {
-                ok = lerConfig(r);
-            } else if (n == QLatin1String("projeto") && m_exame) {
-                ok = lerProjeto(r);
-            } else if (n == QLatin1String("DicomInfo") && m_exame) {
-                if (!lerDicomInfo(r)) {
-                    CParametros::getInstancia()->mostrarMensagem(
-                        textoIdioma(QStringLiteral("Arquivo paciente.plan corrompido "),
-                                    QStringLiteral("File Patient.plan corrupted!")));
-                    break;
-                }
-            } else {
-                pular(r);
-            }
-            if (!ok)
-                break;
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+        return QString();
+    QByteArray conteudo;
+    const QString problema = lerArquivoRegular(caminho, &conteudo);
+    if (!problema.isEmpty())
+        return problema;
+
+    // Bytes that are not UTF-8 break the document where they stand: the reader is told that
+    // place, and reads what comes before it.
+    QString quebra;
+    if (declaraUtf8(conteudo)) {
+        const int invalido = primeiroByteInvalidoUtf8(conteudo);
+        if (invalido >= 0) {
+            quebra = posicaoTexto(conteudo, invalido) + QStringLiteral(": bytes that are not UTF-8");
+            conteudo.truncate(invalido);
         }
     }
 
-    if (m_plano->fases.isEmpty())
-        return;
-    const QString protocolos = CParametros::getInstancia()->caminhoDados(QStringLiteral("protocolos.xml"));
-    if (QFile::exists(protocolos)) {
-        CProtocolosPST leitor;
-        leitor.lerXml(protocolos, m_plano->fases);
+    QXmlStreamReader r(conteudo);
+    while (!terminou(r)) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef n = r.name();
+        bool ok = true;
+        if (n == QLatin1String("ArrayOfFase"))
+            continue;
+        if (n == QLatin1String("Fase")) {
+            ok = lerFase(r);
+        } else if (n == QLatin1String("Reposicao")) {
+            ok = m_lista ? lerReposicao(r) : (pular(r), true);
+        } else if (n == QLatin1String("Angulo")) {
+            ok = m_lista ? lerAngulo(r) : (pular(r), true);
+        } else if (n == QLatin1String("selecao") && m_exame) {
+            ok = lerSelecao(r);
+        } else if (n == QLatin1String("varios") && m_exame) {
+            ok = lerVarios(r);
+        } else if (n == QLatin1String("obliquo") && m_exame) {
+            ok = lerObliquos(r);
+        } else if (n == QLatin1String("config") && m_exame) {
+            ok = lerConfig(r);
+        } else if (n == QLatin1String("projeto") && m_exame) {
+            ok = lerProjeto(r);
+        } else if (n == QLatin1String("DicomInfo") && m_exame) {
+            ok = lerDicomInfo(r);
+        } else {
+            pular(r);
+        }
+        if (!ok)
+            break;
     }
+    // A document that breaks anywhere is not the plan that was saved: the caller is told
+    // where, and decides what becomes of the phases read before.
+    if (!quebra.isEmpty())
+        return quebra;
+    if (r.hasError()) {
+        return QStringLiteral("line %1, column %2: %3")
+            .arg(r.lineNumber())
+            .arg(r.columnNumber())
+            .arg(r.errorString());
+    }
+
+    if (!m_plano->fases.isEmpty()) {
+        const QString protocolos = CParametros::getInstancia()->caminhoDados(QStringLiteral("protocolos.xml"));
+        if (QFile::exists(protocolos)) {
+            CProtocolosPST leitor;
+            leitor.lerXml(protocolos, m_plano->fases);
+        }
+    }
+    return QString();
 }
 
 bool CLeitorPlano::lerFase(QXmlStreamReader& r)

@@ -3,7 +3,7 @@
 // open, into the study's sections (repositioning, angles, selected cross-sections, oblique
 // sections, reference planes, slice-view configuration, project record, DICOM summary).
 // Every section reader stops at the end of the document or at an XML error, so a cut or
-// broken file always ends the reading.
+// broken file always ends the reading, and the reading says where it broke.
 #include <QString>
 
 class CDadosAtor;
@@ -20,7 +20,10 @@ public:
     // (null for the analysis definitions).
     CLeitorPlano(CPlanejamento* plano, IExamePST* lista);
 
-    void ler(const QString& caminho);
+    // Empty when the file read whole (or is missing); otherwise where and why it broke
+    // ("line 12, column 4: ..."), or why it was not read (no regular file, too large). The
+    // phases and sections before the break are read.
+    QString ler(const QString& caminho);
 
     // Names damaged by an earlier conversion, repaired.
     static QString repararNome(const QString& nome);

@@ -94,8 +94,7 @@ void CPlanejamento::carregarAnalise()
         baixarArquivo(url, arquivo, 1.0);
     }
 
-    lerXml(arquivo);
-    if (!fases.isEmpty()) {
+    if (lerXml(arquivo).isEmpty() && !fases.isEmpty()) {
         if (!QFile::exists(backup))
             QFile::copy(arquivo, backup);
         return;
@@ -103,13 +102,13 @@ void CPlanejamento::carregarAnalise()
     lerXml(backup);
 }
 
-void CPlanejamento::lerXml(const QString& caminho)
+QString CPlanejamento::lerXml(const QString& caminho)
 {
-    lerXml(caminho, nullptr);
+    return lerXml(caminho, nullptr);
 }
 
-void CPlanejamento::lerXml(const QString& caminho, IExamePST* exame)
+QString CPlanejamento::lerXml(const QString& caminho, IExamePST* exame)
 {
     CLeitorPlano leitor(this, exame);
-    leitor.ler(caminho);
+    return leitor.ler(caminho);
 }

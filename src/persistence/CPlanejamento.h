@@ -29,9 +29,10 @@ public:
     static QString codigoRequisicao(const class QDateTime& momento, int idAnalise);
 
     // Replaces the phases with those of a plan file; with an exam the study's sections are
-    // applied too. Protocols are merged after a read that gave phases.
-    void lerXml(const QString& caminho, IExamePST* exame);
-    void lerXml(const QString& caminho);
+    // applied too. Protocols are merged after a read that gave phases. Returns the problem
+    // of a file that did not read whole (see CLeitorPlano::ler), empty otherwise.
+    QString lerXml(const QString& caminho, IExamePST* exame);
+    QString lerXml(const QString& caminho);
 
     // The id by the UI language: 1048 for "en-" tags (case-sensitive), else 201.
     static qint32 idAnalisePorIdioma(const QString& idioma);

@@ -1,6 +1,7 @@
 #include "CPontosPST.h"
 
 #include "CFormatoXml.h"
+#include "EscapeXml.h"
 #include "IExamePST.h"
 
 #include <QXmlStreamWriter>
@@ -148,7 +149,7 @@ QByteArray CPontosPST::textoXml(const CPontos& p)
     w.writeAttribute("xmlns:xsd", "?");
     auto inteiro = [&](const char* chave, qint64 v) { w.writeTextElement(chave, CFormatoXml::inteiro(v)); };
     auto real = [&](const char* chave, double v) { w.writeTextElement(chave, CFormatoXml::real(v)); };
-    auto txt = [&](const char* chave, const QByteArray& v) { w.writeTextElement(chave, QString::fromLatin1(v)); };
+    auto txt = [&](const char* chave, const QByteArray& v) { w.writeTextElement(chave, EscapeXml::caracteresValidos(QString::fromLatin1(v))); };
     inteiro("id", p.id);
     txt("nome", p.nome);
     txt("sigla", p.sigla);

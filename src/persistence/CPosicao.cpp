@@ -8,6 +8,7 @@
 #include "ListasRegistros.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 CPosicao::CPosicao() : Ver1("2"), reservado(168, '\0') {}
 
@@ -143,25 +144,29 @@ bool salvarListaPosicoes(const QList<CPosicao*>& lista, const QString& nome, boo
                                             bytesRegistrosContados(lista));
 }
 
-void lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPastaDados)
+QString lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPastaDados)
 {
     const QString caminho = caminhoPosicoes(nome, naPastaDados);
-    if (!QFile::exists(caminho))
-        return;
-    lista.clear();
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+        return QString();
     CArquivoRegistros arquivo;
-    arquivo.abrir(caminho);
-    const qint32 n = arquivo.lerContagem(CPosicao::TAMANHO);
+    if (!arquivo.abrir(caminho))
+        return arquivo.erro();
+    // An XML file of an old version: there is nothing to read in it.
+    if (arquivo.conteudo().left(CPosicao::TAMANHO + 4).contains("DOCTYPE")) {
+        lista.clear();
+        return QString();
+    }
+    qint32 n = 0;
+    QString problema;
+    if (!lerContagemInteira(arquivo, CPosicao::TAMANHO, &n, &problema))
+        return problema;
+    if (arquivo.restante() != qint64(n) * CPosicao::TAMANHO)
+        return QStringLiteral("%1 bytes after the last record").arg(arquivo.restante() - qint64(n) * CPosicao::TAMANHO);
+    lista.clear();
     for (qint32 i = 0; i < n; ++i) {
         auto* p = new CPosicao;
-        const QByteArray lidos = arquivo.ler(CPosicao::TAMANHO);
-        // An XML file of an old version: nothing more to read.
-        const int fimTexto = lidos.indexOf('\0');
-        if ((fimTexto < 0 ? lidos : lidos.left(fimTexto)).contains("DOCTYPE")) {
-            delete p;
-            return;
-        }
-        lerSobre(*p, lidos);
+        lerSobre(*p, arquivo.ler(CPosicao::TAMANHO));
         if (p->Ver1 == "S") {
             p->disposicao = 0;
             p->direcao = 0;
@@ -178,4 +183,5 @@ void lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPasta
         }
         lista.append(p);
     }
+    return QString();
 }

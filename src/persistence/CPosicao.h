@@ -54,5 +54,7 @@ bool salvarPosicaoArquivo(const CPosicao& posicao, const QString& caminho);
 // the data folder's "Posicao/".
 bool salvarListaPosicoes(const QList<CPosicao*>& lista, const QString& nome, bool naPastaDados);
 // Reads a list file into `lista` (new records owned by the list); a missing file leaves the
-// list as it was.
-void lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPastaDados);
+// list as it was. A file that does not read whole (a count that is negative or does not fit
+// the bytes, a record cut short, bytes after the last one, no regular file) leaves the
+// list as it was too, and its problem is returned; empty otherwise.
+QString lerListaPosicoes(QList<CPosicao*>& lista, const QString& nome, bool naPastaDados);

@@ -7,28 +7,38 @@
 #include "CaminhoArquivo.h"
 #include "ListasRegistros.h"
 
+#include <QFileInfo>
+
 static QString caminhoProjeto(const QString& nome, bool relativo)
 {
     return CParametros::getInstancia()->caminhoCadastro("Projeto/", nome, relativo);
 }
 
-static void lerLista(CArquivoRegistros& arquivo, QList<CRegistroDesenho>* destino)
+// One list of drawing items, whole or not at all.
+static bool lerLista(CArquivoRegistros& arquivo, QList<CRegistroDesenho>* destino, QString* problema)
 {
     QList<CRegistroDesenho*> lidos;
-    lerRegistrosContados(arquivo, lidos);
+    const bool ok = lerRegistrosContadosInteiros(arquivo, lidos, problema);
     for (CRegistroDesenho* item : lidos) {
         if (destino)
             destino->append(*item);
         delete item;
     }
+    return ok;
 }
 
-void CProjetoPST::lerProjeto(const QString& nome, bool relativo, CProjeto& projeto,
-                             QList<CRegistroDesenho>* itens, QList<CRegistroDesenho>* segunda) const
+QString CProjetoPST::lerProjeto(const QString& nome, bool relativo, CProjeto& projeto,
+                                QList<CRegistroDesenho>* itens, QList<CRegistroDesenho>* segunda) const
 {
+    const QString caminho = caminhoParaLer(caminhoProjeto(nome, relativo));
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+        return QString();   // the record stays as it was (its reserved text is never held)
     CArquivoRegistros arquivo;
-    if (!arquivo.abrir(caminhoParaLer(caminhoProjeto(nome, relativo))))
-        return;   // the record stays as it was (its reserved text is never held)
+    if (!arquivo.abrir(caminho))
+        return arquivo.erro();
+    const int inicio = TAMANHO_CABECALHO + CProjeto::TAMANHO;
+    if (arquivo.tamanho() < inicio)
+        return QStringLiteral("%1 bytes; the header and the project record take %2").arg(arquivo.tamanho()).arg(inicio);
     const QByteArray cabecalho = arquivo.ler(TAMANHO_CABECALHO);
     lerSobre(projeto, arquivo.ler(CProjeto::TAMANHO));
 
@@ -42,10 +52,15 @@ void CProjetoPST::lerProjeto(const QString& nome, bool relativo, CProjeto& proje
     }
     // The oldest form ends after the record.
     if (CLeitorRegistro(cabecalho).texto(4, 52).toUpper().contains("CTYPE"))
-        return;
-    lerLista(arquivo, itens);
+        return QString();
+    QString problema;
+    if (!lerLista(arquivo, itens, &problema))
+        return QStringLiteral("landmarks: ") + problema;
+    if (!arquivo.fim() && !lerLista(arquivo, segunda, &problema))
+        return QStringLiteral("curve landmarks: ") + problema;
     if (!arquivo.fim())
-        lerLista(arquivo, segunda);
+        return QStringLiteral("%1 bytes after the last list").arg(arquivo.restante());
+    return QString();
 }
 
 bool CProjetoPST::salvarProjeto(const QString& nome, const QList<CRegistroDesenho>& itens,

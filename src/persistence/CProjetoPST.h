@@ -12,8 +12,11 @@ class CProjetoPST
 public:
     // Reads the file over `projeto` and appends its drawing items to `itens` and `segunda`
     // (when given; the caller empties them first). With `relativo` the name is taken
-    // under the data folder's "Projeto/".
-    void lerProjeto(const QString& nome, bool relativo, CProjeto& projeto,
+    // under the data folder's "Projeto/". Returns the problem of a file that does not read
+    // whole (cut short, a count that is negative or larger than the bytes hold, bytes after
+    // the lists, no regular file): what came before it is read, a list is taken whole or
+    // not at all. Empty when the file read whole or is missing.
+    QString lerProjeto(const QString& nome, bool relativo, CProjeto& projeto,
                     QList<CRegistroDesenho>* itens = nullptr,
                     QList<CRegistroDesenho>* segunda = nullptr) const;
     // Writes the current form ("versao4"); false when the file could not be written (an

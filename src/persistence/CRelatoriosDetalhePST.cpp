@@ -6,6 +6,7 @@
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
 #include "CFormatoXml.h"
+#include "EscapeXml.h"
 #include "CGravadorRegistro.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
@@ -234,13 +235,13 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
         // Texts are escaped: a name holding "&" or "<" must not break the file.
         texto += QStringLiteral("    <Fator>\r\n");
         texto += QStringLiteral("            <Id>%0</Id>\r\n").arg(f->id);
-        texto += QStringLiteral("            <Nome>%0</Nome>\r\n").arg(CFormatoXml::escapar(nome));
-        texto += QStringLiteral("            <valor>%0</valor>\r\n").arg(CFormatoXml::escapar(valor));
-        texto += QStringLiteral("            <unidade>%0</unidade>\r\n").arg(CFormatoXml::escapar(unid));
-        texto += QStringLiteral("            <cor>%0</cor>\r\n").arg(CFormatoXml::escapar(cor));
-        texto += QStringLiteral("            <descricao>%0</descricao>\r\n").arg(CFormatoXml::escapar(descricao));
-        texto += QStringLiteral("            <normal>%0</normal>\r\n").arg(CFormatoXml::escapar(normal));
-        texto += QStringLiteral("            <variacao>%0</variacao>\r\n").arg(CFormatoXml::escapar(variacao));
+        texto += QStringLiteral("            <Nome>%0</Nome>\r\n").arg(EscapeXml::texto(nome));
+        texto += QStringLiteral("            <valor>%0</valor>\r\n").arg(EscapeXml::texto(valor));
+        texto += QStringLiteral("            <unidade>%0</unidade>\r\n").arg(EscapeXml::texto(unid));
+        texto += QStringLiteral("            <cor>%0</cor>\r\n").arg(EscapeXml::texto(cor));
+        texto += QStringLiteral("            <descricao>%0</descricao>\r\n").arg(EscapeXml::texto(descricao));
+        texto += QStringLiteral("            <normal>%0</normal>\r\n").arg(EscapeXml::texto(normal));
+        texto += QStringLiteral("            <variacao>%0</variacao>\r\n").arg(EscapeXml::texto(variacao));
         texto += QStringLiteral("    </Fator>\r\n");
 
         QJsonObject o;

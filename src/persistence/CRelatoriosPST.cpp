@@ -113,24 +113,37 @@ bool CRelatoriosPST::salvarLista(const QString& nome, bool relativo) const
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)), conteudo);
 }
 
-void CRelatoriosPST::carregarLista(const QString& nome, bool relativo)
+QString CRelatoriosPST::carregarLista(const QString& nome, bool relativo)
 {
     const QString arquivoLista = caminhoParaLer(caminho(nome, relativo));
-    if (!QFile::exists(arquivoLista))
-        return;
-    registros.clear();
+    if (!QFileInfo::exists(arquivoLista) && !QFileInfo(arquivoLista).isSymLink())
+        return QString();
     CArquivoRegistros arquivo;
-    arquivo.abrir(arquivoLista);
+    if (!arquivo.abrir(arquivoLista))
+        return arquivo.erro();
+    QList<CRelatorios*> lidos;
+    QString problema;
     // Each definition takes at least its record and its item count.
-    const qint32 n = arquivo.lerContagem(CRelatorios::TAMANHO + 4);
-    for (qint32 i = 0; i < n; ++i) {
-        CRelatorios* r = lerNovoRegistro<CRelatorios>(arquivo);
-        if (r->ordem < 1)
-            r->ordem = r->id;
-        lerItens(arquivo, *r, CRelatoriosDetalhe::TAMANHO);
-        normalizar(*r);
-        registros.append(r);
+    qint32 n = 0;
+    if (lerContagemInteira(arquivo, CRelatorios::TAMANHO + 4, &n, &problema)) {
+        for (qint32 i = 0; i < n && problema.isEmpty(); ++i) {
+            CRelatorios* r = lerNovoRegistro<CRelatorios>(arquivo);
+            if (r->ordem < 1)
+                r->ordem = r->id;
+            r->detalhes = new QList<CRelatoriosDetalhe*>;
+            lidos.append(r);
+            if (lerRegistrosContadosInteiros(arquivo, *r->detalhes, &problema, CRelatoriosDetalhe::TAMANHO))
+                normalizar(*r);
+        }
+        if (problema.isEmpty() && !arquivo.fim())
+            problema = QStringLiteral("%1 bytes after the last definition").arg(arquivo.restante());
     }
+    if (!problema.isEmpty()) {
+        qDeleteAll(lidos);   // never handed out
+        return problema;
+    }
+    registros = lidos;
+    return QString();
 }
 
 int CRelatoriosPST::columnCount(const QModelIndex&) const { return 2; }

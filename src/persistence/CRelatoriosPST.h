@@ -24,7 +24,8 @@ public:
     // 0 by id, 1 by ordem; other codes do nothing.
     void ordenar(int codigo);
     bool salvarLista(const QString& nome, bool relativo) const;
-    void carregarLista(const QString& nome, bool relativo);
+    // As the catalogue frame's: the problem of a list file that does not read whole.
+    QString carregarLista(const QString& nome, bool relativo);
     static void normalizar(CRelatorios& registro);
 
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;

@@ -103,6 +103,23 @@ TEST(CParametros, IniWithoutExecutablePathIsRewrittenKeepingItsValues)
     EXPECT_FALSE(s.value("Config/caminhoExecutavel").toString().isEmpty());
 }
 
+// A relative folder in the ini file is taken against the base folder, whatever folder the
+// program runs in; the data folder always ends with its slash.
+TEST(CParametros, RelativeFoldersAreTakenAgainstTheBaseFolder)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\ndados=meus dados\ncaminhoImagens=../fotos\ncaminhoExecutavel=x\n");
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent("/");
+    c.carregar();
+    QDir::setCurrent(anterior);
+    EXPECT_EQ(c.p->pastaDados, c.base + "/meus dados/");
+    EXPECT_EQ(c.p->caminhoDados("filtrosviewer.dat"), c.base + "/meus dados/filtrosviewer.dat");
+    EXPECT_EQ(c.p->caminhoImagens, c.dir.path() + "/fotos");
+    EXPECT_TRUE(QDir(c.base + "/meus dados").exists());
+    EXPECT_FALSE(QDir("/meus dados").exists());
+}
+
 TEST(CParametros, CommandLine)
 {
     struct Caso

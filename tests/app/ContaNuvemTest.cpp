@@ -76,6 +76,37 @@ TEST_F(ContaNuvemTest, ScramblerRoundTripsLatin1AndRefusesMalformedText)
     EXPECT_EQ(decodificarSenha(codificarSenha(QString("ab") + QChar(0) + QString("cd"))), QString("ab"));
 }
 
+// Text Latin-1 cannot hold (the euro sign, CJK, an emoji) is kept whole through the
+// account file; a file of the old form still reads.
+TEST_F(ContaNuvemTest, AnyUnicodePasswordRoundTripsThroughTheFileAndTheOldFormStillReads)
+{
+    for (const QString& senha : {QString::fromUtf8("pass€word"), QString::fromUtf8("密码-パス"),
+                                 QString::fromUtf8("x\xF0\x9F\x94\x91y")}) {
+        const QString c = codificarSenha(senha);
+        EXPECT_TRUE(c.startsWith("u8:")) << c.toStdString();
+        EXPECT_EQ(decodificarSenha(c), senha);
+        {
+            CContaNuvem conta("Config");
+            conta.usuario = "u";
+            conta.senha = senha;
+            ASSERT_TRUE(conta.salvar());
+        }
+        EXPECT_EQ(CContaNuvem("Config").senha, senha);
+    }
+    // "senhac" as earlier versions wrote it for "pássaro": Latin-1 bytes, no prefix.
+    QString antiga;
+    const QByteArray latin1 = QString::fromUtf8("pássaro").toLatin1();
+    const unsigned char chave[3] = {0xA7, 0x5C, 0x3E};
+    for (int i = 0; i < latin1.size(); ++i)
+        antiga += QString("%1").arg((uchar(latin1[i]) ^ chave[i % 3]) & 0xFF, 2, 16, QChar('0')).toUpper();
+    EXPECT_EQ(codificarSenha(QString::fromUtf8("pássaro")), antiga);
+    {
+        QSettings s(arquivo(), QSettings::IniFormat);
+        s.setValue("Config/senhac", antiga);
+    }
+    EXPECT_EQ(CContaNuvem("Config").senha, QString::fromUtf8("pássaro"));
+}
+
 TEST_F(ContaNuvemTest, ScramblerKeyIsASettingWithTheBuiltInDefault)
 {
     const QString padrao = codificarSenha("segredo");

@@ -13,11 +13,13 @@
 #include "CAtor.h"
 #include "CListaAtores.h"
 #include "CPlanejamento.h"
+#include "GravacaoEstudo.h"
 
 #include <vtkActor.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 namespace {
@@ -153,10 +155,10 @@ TEST_F(ControleProjetoTeste, FailedSaveKeepsTheStudyModifiedAndSaysWhy)
     controle->modificado = true;
     EXPECT_FALSE(controle->salvarProjeto());
     EXPECT_TRUE(controle->modificado);
-    EXPECT_TRUE(controle->erroGravacao.contains("paciente.cef")) << controle->erroGravacao.toStdString();
+    EXPECT_TRUE(controle->erroGravacao.contains("estudo_imagens")) << controle->erroGravacao.toStdString();
     bool avisado = false;
     for (const auto& p : perguntador.perguntas)
-        avisado = avisado || p.texto.contains("paciente.cef");
+        avisado = avisado || p.texto.contains("estudo_imagens");
     EXPECT_TRUE(avisado);
 }
 
@@ -177,19 +179,28 @@ TEST_F(ControleProjetoTeste, ModelAndPictureStudiesKeepTheOldViewState)
     }
 }
 
-TEST_F(ControleProjetoTeste, OneFailingWriterKeepsTheOthersAndTheModifiedFlag)
+TEST_F(ControleProjetoTeste, OneFailingFileLeavesTheOldStudyWholeAndTheModifiedFlag)
 {
     controle->pastaProjeto = caminho("estudo_imagens");
-    // A folder where the plan file should go: only that writer fails.
-    ASSERT_TRUE(QDir().mkpath(controle->pastaProjeto + "/paciente.plan"));
     marcar(10, 1, 2, 3);
+    ASSERT_TRUE(controle->salvarProjeto());
+    QFile cef(controle->pastaProjeto + "/paciente.cef");
+    ASSERT_TRUE(cef.open(QIODevice::ReadOnly));
+    const QByteArray antes = cef.readAll();
+    cef.close();
+    // A folder where the plan file should go: the plan cannot be switched in, so nothing is.
+    ASSERT_TRUE(QFile::remove(controle->pastaProjeto + "/paciente.plan"));
+    ASSERT_TRUE(QDir().mkpath(controle->pastaProjeto + "/paciente.plan"));
+    controle->impressaoEstudo = GravacaoEstudo::impressao(controle->pastaProjeto);
+    marcar(11, 4, 5, 6);
     controle->modificado = true;
     EXPECT_FALSE(controle->salvarProjeto());
     EXPECT_TRUE(controle->modificado);
     EXPECT_TRUE(controle->erroGravacao.contains("paciente.plan")) << controle->erroGravacao.toStdString();
     EXPECT_FALSE(controle->erroGravacao.contains("paciente.cef"));
-    for (const char* nome : {"paciente.cef", "posicao.dat", "filtros.dat", "reload.dat", "projeto.json"})
-        EXPECT_TRUE(QFile::exists(controle->pastaProjeto + "/" + nome)) << nome;
+    ASSERT_TRUE(cef.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cef.readAll(), antes);
+    EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/.gravando"));
 }
 
 TEST_F(ControleProjetoTeste, CapturePhasesGoUnderTheCapturePhases)

@@ -2,11 +2,14 @@
 #include "CDicomInfoPST.h"
 #include "CElementoDicom.h"
 #include "CParametros.h"
+#include "EscapeXml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <gdcmAttribute.h>
 #include <gdcmImageWriter.h>
@@ -77,6 +80,66 @@ TEST(DicomInfo, SummaryFromGeneratedFileWritesTheExactLines)
     CDicomInfoPST lido(dir.path());
     ASSERT_EQ(lido.lista.size(), info.lista.size());
     EXPECT_EQ(lido.getValor("0010,0010"), info.getValor("0010,0010"));
+}
+
+// A Japanese name in ISO 2022 (escape sequences switch the character sets inside the value,
+// as DICOM files of Japan and Korea do): "dicom.xml" reads back whole, every element and
+// every value as it was, the escape characters included.
+TEST(DicomInfo, Iso2022NameReadsBackWhole)
+{
+    QTemporaryDir dir;
+    gerarDicom(dir.path() + "/img1.dcm", "1.2.392.1");
+    CDicomInfoPST info(dir.path());
+    ASSERT_GE(info.lista.size(), 5);
+    CElementoDicom* nome = info.buscarElemento("0010,0010");
+    ASSERT_NE(nome, nullptr);
+    nome->valor = QString::fromLatin1("Yamada^Tarou=\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B=\x1b$B$d$^$@\x1b(B");
+    // Every other character XML 1.0 forbids, in another element.
+    info.lista.last()->valor = QString("a") + QChar(0x01) + "b" + QChar(0x0b) + QChar(0xd800) + "c" + QChar(0xfffe);
+
+    const QString xml = dir.path() + "/dicom.xml";
+    ASSERT_TRUE(info.salvarXml(xml));
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\x1b'));
+    EXPECT_TRUE(bytes.contains(QString(QChar(0x241b)).toUtf8()));
+
+    CDicomInfoPST lido(dir.path());
+    ASSERT_EQ(lido.lista.size(), info.lista.size());
+    for (int i = 0; i < info.lista.size() - 1; ++i) {
+        EXPECT_EQ(lido.lista[i]->tag, info.lista[i]->tag);
+        EXPECT_EQ(lido.lista[i]->valor, info.lista[i]->valor) << info.lista[i]->tag.toStdString();
+    }
+    EXPECT_EQ(lido.getValor("0010,0010"), nome->valor);
+    // Controls come back; what has no place in UTF-16 text stays the replacement character.
+    EXPECT_EQ(lido.lista.last()->valor, QString("a") + QChar(0x01) + "b" + QChar(0x0b) + QChar(0xfffd) + "c" + QChar(0xfffd));
+}
+
+// A "dicom.xml" that is a FIFO or a link to a device is not read: the open never blocks.
+TEST(DicomInfo, SummaryThatIsNoRegularFileIsNotRead)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.path() + "/dicom.xml").constData(), 0600), 0);
+    CDicomInfoPST fifo(dir.path());
+    EXPECT_TRUE(fifo.lista.isEmpty());
+    QFile::remove(dir.path() + "/dicom.xml");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.path() + "/dicom.xml"));
+    CDicomInfoPST zeros(dir.path());
+    EXPECT_TRUE(zeros.lista.isEmpty());
+}
+
+TEST(EscapeXml, EntitiesAndForbiddenCharacters)
+{
+    EXPECT_EQ(EscapeXml::texto("a & <b> \"c\" 'd'"), "a &amp; &lt;b&gt; \"c\" 'd'");
+    EXPECT_EQ(EscapeXml::atributo("\"c\" 'd'"), "&quot;c&quot; &apos;d&apos;");
+    EXPECT_EQ(EscapeXml::texto("tab\tlf\ncr\r"), "tab\tlf\ncr\r");
+    const QString controles = QString(QChar(0)) + QChar(0x1b) + QChar(0x1f);
+    EXPECT_EQ(EscapeXml::caracteresValidos(controles), QString(QChar(0x2400)) + QChar(0x241b) + QChar(0x241f));
+    EXPECT_EQ(EscapeXml::restaurar(EscapeXml::caracteresValidos(controles)), controles);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");   // a surrogate pair stays
+    EXPECT_EQ(EscapeXml::texto(emoji), emoji);
+    EXPECT_EQ(EscapeXml::texto(QString(QChar(0xdc00))), QString(QChar(0xfffd)));
 }
 
 TEST(DicomInfo, TagsInParenthesesAndScannerFallback)

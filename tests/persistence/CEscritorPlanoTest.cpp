@@ -138,19 +138,30 @@ TEST_F(PlanoArquivoTest, WritesThePlanAndReadsItBack)
     EXPECT_EQ(store.getDicomInfo()->getValor("0010,0010"), "A&B");
 }
 
-TEST_F(PlanoArquivoTest, CutDocumentKeepsEarlierPhasesAndWarns)
+TEST_F(PlanoArquivoTest, CutOrBrokenDocumentSaysWhereAndKeepsEarlierPhases)
 {
-    CParametros::getInstancia()->idioma = "en-US";
     FakeControleExame::Instalar instalado(&exame);
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<ArrayOfFase><Fase><Id>4</Id><Descricao>Um</Descricao></Fase><Fase><Id>5</Id><Descr");
-    f.close();
+    const QByteArray inicio = "<ArrayOfFase><Fase><Id>4</Id><Descricao>Um</Descricao></Fase><Fase><Id>5</Id>";
+    struct Caso { QByteArray resto; const char* onde; };
+    const Caso casos[] = {
+        {"<Descr", "line 1"},                                            // cut
+        {"<Descricao>A & B</Descricao></Fase></ArrayOfFase>", "line 1"},   // a bare ampersand
+        {"<Descricao>\n\xff\xfe</Descricao></Fase></ArrayOfFase>", "line 2"},   // not UTF-8
+    };
+    for (const Caso& c : casos) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inicio + c.resto);
+        f.close();
+        CPlanejamento plano(false);
+        const QString problema = plano.lerXml(caminho, &exame);
+        EXPECT_TRUE(problema.startsWith(c.onde)) << problema.toStdString();
+        ASSERT_EQ(plano.fases.size(), 2);   // the phase that broke is still added
+        EXPECT_EQ(plano.fases.at(1)->numero, 5);
+    }
+    // The reader tells its caller; the caller tells the user.
+    EXPECT_TRUE(exame.mensagens.isEmpty());
+    // Only a regular file is read.
     CPlanejamento plano(false);
-    plano.lerXml(caminho, &exame);
-    ASSERT_EQ(plano.fases.size(), 2);   // the phase cut off is still added
-    EXPECT_EQ(plano.fases.at(1)->numero, 5);
-    EXPECT_EQ(plano.fases.at(1)->variaveis, "Nada=0");
-    ASSERT_EQ(exame.mensagens.size(), 1);
-    EXPECT_EQ(exame.mensagens.first(), "File Paciente.plan contains errors!|ltr.arquivopacienteerro|");
+    EXPECT_EQ(plano.lerXml("/dev/null", &exame), "not a regular file");
 }

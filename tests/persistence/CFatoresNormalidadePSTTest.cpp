@@ -91,8 +91,13 @@ TEST(Normalidades, ArquivoDeLista)
     QDir().mkpath(pasta("p"));
     ASSERT_TRUE(modelo.salvarLista(pasta("p/fatoresNormalidade.dat"), false));
     EXPECT_EQ(ler(pasta("p/fatoresNormalidade.dat")), contagem(2) + normal(1, 1, "M") + normal(2, 1, "F"));
-    gravar(pasta("p/x.dat"), contagem(7) + normal(3, 1, "M"));
-    modelo.carregarLista(pasta("p/x.dat"), false);
+    gravar(pasta("p/x.dat"), contagem(1) + normal(3, 1, "M"));
+    EXPECT_TRUE(modelo.carregarLista(pasta("p/x.dat"), false).isEmpty());
+    ASSERT_EQ(modelo.registros.size(), 1);
+    EXPECT_EQ(modelo.registros.at(0)->id, 3);
+    // A count the bytes cannot hold: the list stays.
+    gravar(pasta("p/x.dat"), contagem(7) + normal(4, 1, "M"));
+    EXPECT_FALSE(modelo.carregarLista(pasta("p/x.dat"), false).isEmpty());
     ASSERT_EQ(modelo.registros.size(), 1);
     EXPECT_EQ(modelo.registros.at(0)->id, 3);
 }

@@ -186,23 +186,28 @@ TEST(Fatores, ArquivoDeListaContagensETruncamento)
     ASSERT_TRUE(modelo.salvarLista(pasta("proj/fatores.dat"), false));
     EXPECT_EQ(ler(pasta("proj/fatores.dat")), contagem(1) + fatorBytes(1, "Um", 1));
 
-    struct Caso { QByteArray conteudo; int linhas; };
+    // A list file is taken only whole: anything else leaves the model as it was and says why.
+    struct Caso { QByteArray conteudo; int linhas; const char* problema; };
     const Caso casos[] = {
-        {contagem(0), 0},
-        {QByteArray(), 0},
-        {contagem(-1), 0},
-        {contagem(1000000) + fatorBytes(5, "Cinco", 1), 1},     // impossible count
-        {contagem(3) + fatorBytes(5, "Cinco", 1) + fatorBytes(6, "Seis", 1).left(100), 2},
+        {contagem(2) + fatorBytes(5, "Cinco", 1) + fatorBytes(6, "Seis", 1), 2, ""},
+        {contagem(0), 0, ""},
+        {QByteArray(), 1, "count"},
+        {contagem(-1), 1, "negative"},
+        {contagem(1000000) + fatorBytes(5, "Cinco", 1), 1, "announces 1000000"},   // impossible count
+        {contagem(3) + fatorBytes(5, "Cinco", 1) + fatorBytes(6, "Seis", 1).left(100), 1, "announces 3"},
+        {contagem(1) + fatorBytes(5, "Cinco", 1) + "xy", 1, "2 bytes after"},
     };
     for (const Caso& c : casos) {
+        gravar(pasta("proj/fatores.dat"), contagem(1) + fatorBytes(9, "Nove", 1));
+        ASSERT_TRUE(modelo.carregarLista(pasta("proj/fatores.dat"), false).isEmpty());
         gravar(pasta("proj/fatores.dat"), c.conteudo);
-        modelo.carregarLista(pasta("proj/fatores.dat"), false);
+        const QString problema = modelo.carregarLista(pasta("proj/fatores.dat"), false);
+        EXPECT_TRUE(problema.contains(c.problema)) << problema.toStdString();
+        EXPECT_EQ(problema.isEmpty(), QByteArray(c.problema).isEmpty());
         EXPECT_EQ(modelo.rowCount(), c.linhas);
+        if (c.linhas == 1)
+            EXPECT_EQ(modelo.registros.at(0)->id, 9);
     }
-    // The partly read record keeps its defaults for the bytes it lacks.
-    EXPECT_EQ(modelo.registros.at(1)->id, 6);
-    EXPECT_EQ(modelo.registros.at(1)->traduzir, 'S');
-    EXPECT_EQ(modelo.registros.at(1)->parametro1, 0.0);
 }
 
 TEST(Fatores, Json)

@@ -164,10 +164,9 @@ TEST(Posicao, ContagensXmlAntigoEVersoes)
     lerListaPosicoes(lista, pasta("x.dat"), false);
     EXPECT_TRUE(lista.isEmpty());
 
-    gravar(pasta("v.dat"), contagem(4) + posicaoBytes("S") + posicaoBytes("1") + posicaoBytes("")
-                               + posicaoBytes("2").left(1000));
-    lerListaPosicoes(lista, pasta("v.dat"), false);
-    ASSERT_EQ(lista.size(), 4);
+    gravar(pasta("v.dat"), contagem(3) + posicaoBytes("S") + posicaoBytes("1") + posicaoBytes(""));
+    EXPECT_TRUE(lerListaPosicoes(lista, pasta("v.dat"), false).isEmpty());
+    ASSERT_EQ(lista.size(), 3);
     EXPECT_EQ(lista.at(0)->disposicao, 0);
     EXPECT_EQ(lista.at(0)->fp3d.x, 5);
     EXPECT_EQ(lista.at(0)->Cropx1, -10);
@@ -178,10 +177,17 @@ TEST(Posicao, ContagensXmlAntigoEVersoes)
     EXPECT_EQ(lista.at(2)->Cropz2, 0);
     EXPECT_FALSE(lista.at(2)->corte);
     EXPECT_EQ(lista.at(2)->fpCortes.z, 0);
-    // The truncated last record keeps its defaults past the bytes it had.
-    EXPECT_EQ(lista.at(3)->thickAxi, 0);
-    EXPECT_EQ(lista.at(3)->Ver1, QByteArray("2"));
-    EXPECT_EQ(lista.at(3)->planoAxi.z3, 7);
+
+    // A list that does not read whole (a record cut short, a count the bytes cannot hold,
+    // bytes after the records) leaves the list as it was and says why.
+    const QByteArray danificados[] = {
+        contagem(4) + posicaoBytes("S") + posicaoBytes("1") + posicaoBytes("") + posicaoBytes("2").left(1000),
+        contagem(-1), QByteArray("ab"), contagem(1) + posicaoBytes("2") + "x"};
+    for (const QByteArray& d : danificados) {
+        gravar(pasta("v.dat"), d);
+        EXPECT_FALSE(lerListaPosicoes(lista, pasta("v.dat"), false).isEmpty());
+        EXPECT_EQ(lista.size(), 3);
+    }
 }
 
 TEST(Posicao, Json)

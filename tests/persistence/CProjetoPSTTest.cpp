@@ -104,14 +104,25 @@ TEST(Projeto, ArquivosTruncadosEAusentes)
     EXPECT_EQ(projeto.nome, QByteArray("fica"));
     EXPECT_TRUE(itens.isEmpty());
 
-    // Count of 1000 items with one and a half present: two items, the second partly read.
-    gravar(pasta("t.cef"), cabecalho("versao4") + projetoBytes() + contagem(1000) + item(1, 1, "A")
-                               + item(2, 7, "B").left(60));
-    store.lerProjeto(pasta("t.cef"), false, projeto, &itens);
-    ASSERT_EQ(itens.size(), 2);
-    EXPECT_EQ(itens.at(1).ponto1.x, 2);
-    EXPECT_EQ(itens.at(1).tipo, 7);
-    EXPECT_TRUE(itens.at(1).rotulo.isEmpty());
+    // A file that does not read whole says why; a list is taken whole or not at all.
+    struct Caso { QByteArray bytes; const char* problema; };
+    const Caso casos[] = {
+        {cabecalho("versao4") + projetoBytes() + contagem(1000) + item(1, 1, "A") + item(2, 7, "B").left(60),
+         "announces 1000"},
+        {cabecalho("versao4") + projetoBytes() + contagem(-1), "negative"},
+        {cabecalho("versao4") + projetoBytes().left(20), "the header and the project record take"},
+        {cabecalho("versao4") + projetoBytes() + contagem(1) + item(1, 1, "A") + contagem(2) + item(2, 7, "B"),
+         "curve landmarks: the count"},
+        {cabecalho("versao4") + projetoBytes() + contagem(1) + item(1, 1, "A") + contagem(0) + "zz", "2 bytes after"},
+    };
+    for (const Caso& c : casos) {
+        itens.clear();
+        gravar(pasta("t.cef"), c.bytes);
+        const QString problema = store.lerProjeto(pasta("t.cef"), false, projeto, &itens);
+        EXPECT_TRUE(problema.contains(c.problema)) << problema.toStdString();
+        EXPECT_LE(itens.size(), 1);
+    }
+    EXPECT_EQ(store.lerProjeto("/dev/zero", false, projeto, &itens), "not a regular file");
 }
 
 TEST(Projeto, CamposAuxiliares)

@@ -170,9 +170,10 @@ TEST(Relatorios, ModeloMarcadorDeLugarBuscaEOrdem)
     CRelatoriosPST outro;
     outro.carregarLista(pasta("p/relatorios.dat"), false);
     EXPECT_EQ(outro.rowCount(), 3);
+    // A list that does not read whole leaves the model as it was.
     gravar(pasta("p/ruim.dat"), contagem(1 << 30) + relatorioBytes(1, "x").left(10));
-    outro.carregarLista(pasta("p/ruim.dat"), false);
-    EXPECT_EQ(outro.rowCount(), 1);
+    EXPECT_TRUE(outro.carregarLista(pasta("p/ruim.dat"), false).contains("announces"));
+    EXPECT_EQ(outro.rowCount(), 3);
 }
 
 TEST(Relatorios, JsonEFatorDoItem)

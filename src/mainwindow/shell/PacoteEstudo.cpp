@@ -3,6 +3,10 @@
 #include "ArquivosVolume.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QStorageInfo>
 #include <QFileInfo>
 #include <QProcess>
 #include <QCoreApplication>
@@ -11,6 +15,7 @@
 #include <QRegularExpression>
 
 #include "CParametros.h"
+#include "Perguntador.h"
 
 #include <functional>
 
@@ -134,12 +139,99 @@ bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProg
 
 } // namespace
 
+std::function<qint64(const QString&)>& espacoLivrePacote()
+{
+    static std::function<qint64(const QString&)> espaco = [](const QString& pasta) {
+        // The folder may not exist yet: its nearest existing parent tells the disk.
+        QString existente = pasta;
+        while (!existente.isEmpty() && !QFileInfo::exists(existente))
+            existente = QFileInfo(existente).absolutePath() == existente ? QString()
+                                                                          : QFileInfo(existente).absolutePath();
+        return QStorageInfo(existente.isEmpty() ? QDir::rootPath() : existente).bytesAvailable();
+    };
+    return espaco;
+}
+
+qint64 tamanhoMembroPacote(const QByteArray& linha)
+{
+    // "-rw-r--r-- user/group   1234 2024-01-01 10:00 name": the third field.
+    const QList<QByteArray> campos = linha.simplified().split(' ');
+    if (campos.size() < 3)
+        return -1;
+    bool ok = false;
+    const qint64 tamanho = campos.at(2).toLongLong(&ok);
+    return ok && tamanho >= 0 ? tamanho : -1;
+}
+
+QString problemaEspacoPacote(qint64 total, qint64 livre)
+{
+    const qint64 reserva = qint64(16) << 20;
+    if (total < 0)
+        return QStringLiteral("the members' sizes could not be read");
+    if (livre >= 0 && total > livre - reserva) {
+        const QLocale c = QLocale::c();
+        return QStringLiteral("the package unpacks to %1; the disk has %2 free")
+            .arg(c.formattedDataSize(total), c.formattedDataSize(qMax<qint64>(livre, 0)));
+    }
+    return QString();
+}
+
+QString pastaParaPacote(QWidget* pai, const QString& pacote, bool* desempacotar)
+{
+    const QString pasta = pastaDesempacotar(pacote);
+    *desempacotar = true;
+    const QDir existente(pasta);
+    if (!existente.exists() || existente.isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System))
+        return pasta;
+    // The package was unpacked before, and work may have been saved in its folder since.
+    const int r = Perguntador::atual()->escolha(
+        QMessageBox::Question, pai, QGuiApplication::applicationDisplayName(),
+        textoIdioma(QStringLiteral("Este pacote já foi descompactado em\n%1\n(o trabalho salvo ali é mantido)."),
+                    QStringLiteral("This package was unpacked before into\n%1\n(the work saved there is kept)."))
+            .arg(pasta),
+        {textoIdioma(QStringLiteral("Abrir essa pasta"), QStringLiteral("Open that folder")),
+         textoIdioma(QStringLiteral("Descompactar numa pasta nova"), QStringLiteral("Unpack into a new folder")),
+         textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel"))},
+        0);
+    if (r == 0) {
+        *desempacotar = false;
+        return pasta;
+    }
+    if (r != 1)
+        return QString();
+    for (int i = 2;; ++i) {
+        const QString nova = QStringLiteral("%1%2").arg(pasta).arg(i);
+        if (!QFileInfo::exists(nova) && !QFileInfo(nova).isSymLink())
+            return nova;
+    }
+}
+
+namespace {
+
+// The members written: nothing setuid, setgid or sticky, nothing others may write, whatever
+// the archive says or whoever runs the program. Qt's permission flags hold no special
+// bits, so setting them clears those.
+void normalizarPermissoes(const QString& pasta)
+{
+    QDirIterator it(pasta, QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        if (it.fileInfo().isSymLink())
+            continue;
+        QFile::setPermissions(caminho, QFile::permissions(caminho) & ~QFileDevice::WriteOther);
+    }
+}
+
+} // namespace
+
 bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& pasta, QString* erro)
 {
     QString problema;
     bool cancelado = false;
     QStringList nomes;
     QString tipos;
+    qint64 total = 0;
     {
         QProcess lista;
         if (!executarArquivador(lista, {QStringLiteral("-tf"), pacote}, nullptr,
@@ -149,13 +241,28 @@ bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& past
         }
         QProcess detalhes;
         if (!executarArquivador(detalhes, {QStringLiteral("-tvf"), pacote}, nullptr,
-                                [&](const QByteArray& l) { tipos += l.isEmpty() ? QChar('?') : QChar(l.at(0)); },
+                                [&](const QByteArray& l) {
+                                    tipos += l.isEmpty() ? QChar('?') : QChar(l.at(0));
+                                    const qint64 t = tamanhoMembroPacote(l);
+                                    total = (t < 0 || total < 0) ? -1 : total + t;
+                                },
                                 &problema, &cancelado)) {
             *erro = problema;
             return false;
         }
     }
     problema = problemaMembrosPacote(nomes, tipos);
+    // The sizes the members announce, against the disk, before anything is written.
+    if (problema.isEmpty())
+        problema = problemaEspacoPacote(total, espacoLivrePacote()(pasta));
+    // Never over a folder that holds anything: it may hold work saved there.
+    const QDir destino(pasta);
+    const bool existia = destino.exists();
+    if (problema.isEmpty() && existia
+        && !destino.isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System))
+        problema = QStringLiteral("%1 already holds files").arg(pasta);
+    if (problema.isEmpty() && !existia && !QDir().mkpath(pasta))
+        problema = QStringLiteral("%1 cannot be created").arg(pasta);
     if (!problema.isEmpty()) {
         *erro = problema;
         return false;
@@ -171,10 +278,20 @@ bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& past
     int feitos = 0;
     QProcess processo;
     // "-v" names each member as it is written: the box counts them.
-    const bool ok = executarArquivador(
-        processo, {QStringLiteral("-xvf"), pacote, QStringLiteral("-C"), pasta, QStringLiteral("--no-same-owner")},
-        &caixa, [&](const QByteArray&) { caixa.setValue(qMin(++feitos, caixa.maximum())); }, &problema, &cancelado);
+    const bool ok = executarArquivador(processo,
+                                       {QStringLiteral("-xvf"), pacote, QStringLiteral("-C"), pasta,
+                                        QStringLiteral("--no-same-owner"), QStringLiteral("--no-same-permissions")},
+                                       &caixa, [&](const QByteArray&) { caixa.setValue(qMin(++feitos, caixa.maximum())); },
+                                       &problema, &cancelado);
     caixa.reset();
-    *erro = cancelado ? QString() : problema;
-    return ok;
+    if (!ok) {
+        // Nothing half-unpacked stays: the folder held nothing before.
+        QDir(pasta).removeRecursively();
+        if (existia)
+            QDir().mkpath(pasta);
+        *erro = cancelado ? QString() : problema;
+        return false;
+    }
+    normalizarPermissoes(pasta);
+    return true;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class QProcess;
 class QWidget;
@@ -35,8 +37,25 @@ QString pastaDesempacotar(const QString& pacote);
 // links, devices and any other kind are refused.
 QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos);
 
+// The size a member line of "tar -tvf" announces; -1 when the line holds none.
+qint64 tamanhoMembroPacote(const QByteArray& linha);
+// The problem of unpacking `total` bytes onto a disk with `livre` bytes free (a reserve of
+// 16 MB is kept), empty when they fit.
+QString problemaEspacoPacote(qint64 total, qint64 livre);
+// The free bytes of the disk that holds a folder (tests may replace it).
+std::function<qint64(const QString&)>& espacoLivrePacote();
+
+// The folder a package opens from: its "_tavu" folder. When that folder already holds files
+// (the package was unpacked before, and work may have been saved there) the user is asked
+// through the asker: open that folder (`desempacotar` false), unpack into a new numbered
+// folder, or cancel (empty result).
+QString pastaParaPacote(QWidget* pai, const QString& pacote, bool* desempacotar);
+
 // Unpacks `pacote` into `pasta` with the archive tool: the members are listed and checked
-// first, then unpacked while a progress box counts them (its Cancel ends the tool). True
+// first (kinds, names, and their summed sizes against the free disk space), then unpacked
+// while a progress box counts them (its Cancel ends the tool). `pasta` must be missing or
+// empty: a folder that holds anything is never unpacked over. The members get the user's
+// default permissions (no setuid, setgid or sticky bit, nothing writable by others). True
 // only when the tool ended normally with status 0; otherwise `erro` says why (empty after a
-// cancel) and nothing of the folder may be opened.
+// cancel) and the folder holds nothing of the package (one created here is removed).
 bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& pasta, QString* erro);

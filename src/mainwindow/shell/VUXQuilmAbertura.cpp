@@ -168,7 +168,7 @@ bool VUXQuilm::abrirPastaBln(const QString& chOriginal, QWidget* oquefechar)
 
     QString extensao = caminho.mid(caminho.lastIndexOf(QLatin1Char('.')) + 1).toLower();
     if (extensao == QLatin1String("tzip") || extensao == QLatin1String("zip")) {
-        caminho = descompactaTzip(caminho.toLower());
+        caminho = descompactaTzip(caminho);
         if (caminho.isEmpty())
             return false;
         extensao = caminho.mid(caminho.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -209,10 +209,12 @@ bool VUXQuilm::abrirPastaBln(const QString& chOriginal, QWidget* oquefechar)
 
 QString VUXQuilm::descompactaTzip(const QString& arquivo)
 {
-    const QString pasta = pastaDesempacotar(arquivo);
-    CParametros::getInstancia()->criarPasta(pasta);
+    bool desempacotar = true;
+    const QString pasta = pastaParaPacote(this, arquivo, &desempacotar);
+    if (pasta.isEmpty())
+        return QString();
     QString erro;
-    if (!desempacotarPacote(this, arquivo, pasta, &erro)) {
+    if (desempacotar && !desempacotarPacote(this, arquivo, pasta, &erro)) {
         // A package that was not unpacked whole opens nothing.
         if (!erro.isEmpty())
             showMessage(textoIdioma(QStringLiteral("O pacote não pôde ser descompactado:\n"),

@@ -6,6 +6,7 @@
 #include "CParametros.h"
 #include "CSelecionarDialog2.h"
 #include "PacoteEstudo.h"
+#include "support/FakePerguntador.h"
 #include "SerieDicomTeste.h"
 
 #include "mainwindow/FixturesAbertura.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <vtkNew.h>
 
@@ -323,3 +326,115 @@ TEST_F(PacoteTeste, MembrosQueSaemDaPastaSaoRecusados)
     EXPECT_TRUE(problemaMembrosPacote({"dev"}, "c").contains("kind"));
     EXPECT_TRUE(problemaMembrosPacote({"a", "a/b.dvux"}, "d-").isEmpty());
 }
+
+// Sizes summed before anything is written: a package whose members would fill the disk is
+// refused, and the folder is not even made.
+TEST_F(PacoteTeste, BombaRecusadaAntesDeEscrever)
+{
+    const QString origem = t.path() + "/origem";
+    escrever(origem + "/volume.dvux", QByteArray(3 << 20, '\0'));
+    const QString pacote = t.path() + "/Bomba.tzip";
+    criarTar(pacote, origem, {"volume.dvux"}, {"-z"});
+    ASSERT_LT(QFileInfo(pacote).size(), 100000);
+    const auto anterior = espacoLivrePacote();
+    espacoLivrePacote() = [](const QString&) { return qint64(18) << 20; };   // 2 MB beyond the reserve
+    const QString pasta = pastaDesempacotar(pacote);
+    QString erro;
+    EXPECT_FALSE(desempacotarPacote(nullptr, pacote, pasta, &erro));
+    espacoLivrePacote() = anterior;
+    EXPECT_TRUE(erro.contains("unpacks to")) << erro.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta));
+
+    EXPECT_EQ(tamanhoMembroPacote("-rw-r--r-- eu/eu      1234 2024-01-01 10:00 a b.dvux"), 1234);
+    EXPECT_EQ(tamanhoMembroPacote("lixo"), -1);
+    EXPECT_FALSE(problemaEspacoPacote(-1, qint64(1) << 40).isEmpty());
+    EXPECT_TRUE(problemaEspacoPacote(100, qint64(1) << 40).isEmpty());
+}
+
+// The tool fails half-way (a member under a name that is a file): what it wrote goes.
+TEST_F(PacoteTeste, DesempacotamentoQueFalhaNaoDeixaNada)
+{
+    escrever(t.path() + "/o1/x", "arquivo");
+    escrever(t.path() + "/o2/x/y", "dentro");
+    const QString pacote = t.path() + "/Meio.tzip";
+    criarTar(pacote, t.path() + "/o1", {"x"});
+    ASSERT_EQ(QProcess::execute("tar", {"-rf", pacote, "-C", t.path() + "/o2", "x/y"}), 0);
+    const QString pasta = pastaDesempacotar(pacote);
+    QString erro;
+    EXPECT_FALSE(desempacotarPacote(nullptr, pacote, pasta, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pasta));
+    // A folder that was there, empty, stays, empty.
+    QDir().mkpath(pasta);
+    EXPECT_FALSE(desempacotarPacote(nullptr, pacote, pasta, &erro));
+    EXPECT_TRUE(QDir(pasta).exists());
+    EXPECT_TRUE(QDir(pasta).isEmpty());
+}
+
+// Whatever bits the archive holds, the members get the user's default permissions.
+TEST_F(PacoteTeste, PermissoesDoUsuario)
+{
+    const QString origem = t.path() + "/origem";
+    escrever(origem + "/volume.dvux", "VOL");
+    QDir().mkpath(origem + "/pasta");
+    ASSERT_EQ(chmod(QFile::encodeName(origem + "/volume.dvux").constData(), 06777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(origem + "/pasta").constData(), 01777), 0);
+    const QString pacote = t.path() + "/Bits.tzip";
+    criarTar(pacote, origem, {"volume.dvux", "pasta"});
+    const QString pasta = pastaDesempacotar(pacote);
+    QString erro;
+    ASSERT_TRUE(desempacotarPacote(nullptr, pacote, pasta, &erro)) << erro.toStdString();
+    for (const char* nome : {"/volume.dvux", "/pasta"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(pasta + nome).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID | S_ISVTX | S_IWOTH), 0u) << nome;
+    }
+}
+
+// A package unpacked before: its folder may hold saved work. Opening the package again
+// opens that folder (after asking), never unpacks over it; a second unpack goes elsewhere.
+TEST_F(PacoteTeste, ReabrirPacoteMantemOTrabalhoSalvo)
+{
+    Perguntador* anterior = Perguntador::atual();
+    struct Restaurar
+    {
+        Perguntador* p;
+        ~Restaurar() { Perguntador::instalar(p); }
+    } restaurar{anterior};
+    FakePerguntador perguntador;
+    const QString origem = t.path() + "/origem";
+    escrever(origem + "/volume.dvux", "VOL");
+    const QString pacote = t.path() + "/Caso Um/Estudo.TZIP";
+    QDir().mkpath(t.path() + "/Caso Um");
+    criarTar(pacote, origem, {"volume.dvux"});
+
+    bool desempacotar = false;
+    const QString pasta = pastaParaPacote(nullptr, pacote, &desempacotar);
+    EXPECT_EQ(pasta, t.path() + "/Caso Um/Estudo_tavu");
+    EXPECT_TRUE(desempacotar);
+    EXPECT_TRUE(perguntador.perguntas.isEmpty());
+    QString erro;
+    ASSERT_TRUE(desempacotarPacote(nullptr, pacote, pasta, &erro)) << erro.toStdString();
+    escrever(pasta + "/volume.dvux", "TRABALHO");
+
+    // Again: the folder opens as it is (the default answer).
+    EXPECT_EQ(pastaParaPacote(nullptr, pacote, &desempacotar), pasta);
+    EXPECT_FALSE(desempacotar);
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains(pasta));
+    // Unpacking over it is refused whoever asks.
+    EXPECT_FALSE(desempacotarPacote(nullptr, pacote, pasta, &erro));
+    EXPECT_TRUE(erro.contains("already holds")) << erro.toStdString();
+    QFile f(pasta + "/volume.dvux");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "TRABALHO");
+    // "Unpack into a new folder": a numbered one beside it.
+    perguntador.responder(1);
+    EXPECT_EQ(pastaParaPacote(nullptr, pacote, &desempacotar), pasta + "2");
+    EXPECT_TRUE(desempacotar);
+    perguntador.responder(2);
+    EXPECT_TRUE(pastaParaPacote(nullptr, pacote, &desempacotar).isEmpty());
+    // Nothing lower-cased was made.
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/caso um"));
+}
+

@@ -1,0 +1,57 @@
+#pragma once
+// GravacaoEstudo: a study's project folder saved as one unit. The writers of one save write
+// their files into the folder's ".gravando" folder; `concluir` then writes the list of those
+// files (".gravando/.pronto", through a temporary file and a rename) and moves each over its
+// old copy. A save interrupted at any moment leaves either the old files (no list: the
+// next open removes what was written) or the new ones (a list: the next open, through
+// `recuperar`, finishes the moves). Saves and recoveries of one folder are serialised by a
+// lock file (".gravando.lock") that a process which ended without releasing it no longer
+// holds.
+//
+// `impressao` is a fingerprint of the study's files (name, size, modification time): taken
+// when a study is opened and compared before it is saved, it tells that another window or
+// program saved the study in between.
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class GravacaoEstudo
+{
+public:
+    explicit GravacaoEstudo(const QString& pastaProjeto);
+    // A save not concluded is discarded: its files are removed, the old ones stay.
+    ~GravacaoEstudo();
+    GravacaoEstudo(const GravacaoEstudo&) = delete;
+    GravacaoEstudo& operator=(const GravacaoEstudo&) = delete;
+
+    // Takes the folder's lock (waiting up to `esperaMs` for another save) and prepares an
+    // empty ".gravando" folder; false, with the reason in `erro`, when it cannot.
+    bool iniciar(QString* erro, int esperaMs = 10000);
+    // Where a writer of this save writes the file `nome` of the project folder.
+    QString caminho(const QString& nome) const;
+    QString pastaTemporaria() const;
+    // Switches every file written into place; false, with the reason in `erro`, when the
+    // list could not be written (the old study stays) or a move failed (the next open
+    // finishes it).
+    bool concluir(QString* erro);
+
+    // At the opening of a study: finishes a save whose list was written, removes the files
+    // of one that was not. Nothing happens while another process holds the lock (it is
+    // saving). Returns what was done, for the log (empty when nothing was to be done).
+    static QString recuperar(const QString& pastaProjeto);
+    // The fingerprint of the study's files as they are on disk.
+    static QString impressao(const QString& pastaProjeto);
+    // The files a save of the project folder writes.
+    static const QStringList& arquivosEstudo();
+
+private:
+    static QString nomePastaTemporaria(const QString& pasta);
+    static bool moverLista(const QString& pasta, QString* erro);
+
+    QString m_pasta;
+    std::unique_ptr<QLockFile> m_trava;
+    bool m_iniciada = false;
+    bool m_concluida = false;
+};

@@ -1,0 +1,347 @@
+// Damaged copies of a saved study, opened through the full opening path: every file that
+// does not read whole is named in the open's message, no open blocks, and after a save the
+// original bytes are still on disk (the damaged study file kept aside, a damaged catalogue
+// list untouched and its catalogue in place).
+#include "ExameTeste.h"
+
+#include "CBuildPST.h"
+#include "CDesenho.h"
+#include "CFases.h"
+#include "CFatores.h"
+#include "CFatoresPST.h"
+#include "CListaDesenhos.h"
+#include "CPontosPST.h"
+#include "CPosicao.h"
+#include "CProjeto.h"
+#include "CProjetoPST.h"
+#include "CRelatorios.h"
+#include "CRelatoriosPST.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray ler(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escrever(const QString& caminho, const QByteArray& bytes)
+{
+    QFile::remove(caminho);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+vtkSmartPointer<vtkImageData> volumePequeno()
+{
+    auto img = vtkSmartPointer<vtkImageData>::New();
+    img->SetDimensions(8, 8, 8);
+    img->AllocateScalars(VTK_SHORT, 1);
+    auto* p = static_cast<short*>(img->GetScalarPointer());
+    for (int i = 0; i < 512; ++i)
+        p[i] = short(i);
+    return img;
+}
+
+// One mutation of the saved study: the file it damages and how.
+struct Caso
+{
+    const char* nome;
+    const char* arquivo;
+    std::function<void(const QString& caminho, QByteArray bytes)> danificar;
+    bool catalogo = false;
+};
+
+void trocar(const QString& caminho, QByteArray bytes, const QByteArray& de, const QByteArray& para)
+{
+    ASSERT_TRUE(bytes.contains(de)) << de.toStdString();
+    escrever(caminho, bytes.replace(de, para));
+}
+
+void cortar(const QString& caminho, const QByteArray& bytes, int tamanho)
+{
+    ASSERT_LT(tamanho, bytes.size());
+    escrever(caminho, bytes.left(tamanho));
+}
+
+void contagem(const QString& caminho, QByteArray bytes, int offset, qint32 valor)
+{
+    ASSERT_LE(offset + 4, bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((quint32(valor) >> (8 * i)) & 0xff);
+    escrever(caminho, bytes);
+}
+
+void fifo(const QString& caminho, const QByteArray&)
+{
+    QFile::remove(caminho);
+    ASSERT_EQ(mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+}
+
+void zeros(const QString& caminho, const QByteArray&)
+{
+    QFile::remove(caminho);
+    ASSERT_TRUE(QFile::link("/dev/zero", caminho));
+}
+
+void lixo(const QString& caminho, const QByteArray& bytes)
+{
+    QByteArray b(bytes.size() + 7, '\0');
+    for (int i = 0; i < b.size(); ++i)
+        b[i] = char((i * 131 + 17) & 0xff);
+    escrever(caminho, b);
+}
+
+// The first list of "paciente.cef" begins after its header and project record.
+constexpr int kLista = CProjetoPST::TAMANHO_CABECALHO + CProjeto::TAMANHO;
+
+class EstudoDanificado : public ExameTeste
+{
+protected:
+    void SetUp() override
+    {
+        ExameTeste::SetUp();
+        CParametros::getInstancia()->idioma = "en-US";
+    }
+
+    // A study saved in `pasta`: a volume, four landmarks, three phases, and list files of two
+    // factors, one evaluation and the landmark catalogue.
+    QString salvarEstudo(const QString& pasta)
+    {
+        novoControle();
+        QDir().mkpath(pasta);
+        const QString volume = pasta + "/vol.dvux";
+        EXPECT_TRUE(substituirArquivoVolume(QFile::encodeName(volume).constData(), volumePequeno(), 0));
+        EXPECT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        for (int i = 0; i < 4; ++i) {
+            auto* d = new CDesenho;
+            d->tipo = 6;
+            d->id = 10 + i;
+            d->setPontoInicial(i, 2 * i, 3 * i);
+            controle->pontosMarcados->adicionar(d);
+        }
+        for (const char* nome : {"Fase A", "Fase B", "Fase C"}) {
+            auto* f = new CFases;
+            f->numero = controle->dadosProjeto->getFases()->size() + 1;
+            f->setDescricao(nome);
+            controle->dadosProjeto->getFases()->append(f);
+            controle->dadosProjeto->getPosicoes()->append(new CPosicao);
+        }
+        CBuildPST* d = controle->dadosProjeto;
+        for (int id : {71, 72}) {
+            auto* f = new CFatores;
+            f->id = id;
+            f->nome = "fator";
+            d->getFatores()->registros.append(f);
+        }
+        auto* r = new CRelatorios;
+        r->id = 5;
+        d->getRelatorios()->registros.append(r);
+        EXPECT_TRUE(d->getFatores()->salvarLista(pasta + "/fatores.dat", false));
+        EXPECT_TRUE(d->getRelatorios()->salvarLista(pasta + "/relatorios.dat", false));
+        EXPECT_TRUE(d->getPontos()->salvarLista(pasta + "/pontos.dat", false));
+        EXPECT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+        return volume;
+    }
+
+    // A new controller whose data folder catalogue holds one factor and one evaluation.
+    void novoControleComCatalogo()
+    {
+        novoControle();
+        auto* f = new CFatores;
+        f->id = 900;
+        controle->dadosProjeto->getFatores()->registros.append(f);
+        auto* r = new CRelatorios;
+        r->id = 901;
+        controle->dadosProjeto->getRelatorios()->registros.append(r);
+    }
+};
+
+TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
+{
+    const Caso casos[] = {
+        {"invalid UTF-8 in a phase", "paciente.plan",
+         [](const QString& c, QByteArray b) { trocar(c, b, "Fase B", "Fase \xff\xfe B"); }},
+        {"unescaped ampersand", "paciente.plan", [](const QString& c, QByteArray b) { trocar(c, b, "Fase B", "Fase & B"); }},
+        {"plan cut at 40 %", "paciente.plan", [](const QString& c, QByteArray b) { cortar(c, b, b.size() * 2 / 5); }},
+        {"plan cut at 70 %", "paciente.plan", [](const QString& c, QByteArray b) { cortar(c, b, b.size() * 7 / 10); }},
+        {"plan cut before its last tag", "paciente.plan", [](const QString& c, QByteArray b) { cortar(c, b, b.size() - 5); }},
+        {"plan is a FIFO", "paciente.plan", fifo},
+        {"cef cut in its header", "paciente.cef", [](const QString& c, QByteArray b) { cortar(c, b, 30); }},
+        {"cef cut in its landmarks", "paciente.cef", [](const QString& c, QByteArray b) { cortar(c, b, kLista + 4 + 100); }},
+        {"cef cut before its end", "paciente.cef", [](const QString& c, QByteArray b) { cortar(c, b, b.size() - 3); }},
+        {"cef landmark count -1", "paciente.cef", [](const QString& c, QByteArray b) { contagem(c, b, kLista, -1); }},
+        {"cef landmark count huge", "paciente.cef",
+         [](const QString& c, QByteArray b) { contagem(c, b, kLista, 0x7fffffff); }},
+        {"cef is a link to /dev/zero", "paciente.cef", zeros},
+        {"positions cut", "posicao.dat", [](const QString& c, QByteArray b) { cortar(c, b, b.size() - 9); }},
+        {"positions count -1", "posicao.dat", [](const QString& c, QByteArray b) { contagem(c, b, 0, -1); }},
+        {"pontos.dat empty", "pontos.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
+        {"pontos.dat garbled", "pontos.dat", lixo, true},
+        {"pontos.dat a FIFO", "pontos.dat", fifo, true},
+        {"pontos.dat a link to /dev/zero", "pontos.dat", zeros, true},
+        {"fatores.dat empty", "fatores.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
+        {"fatores.dat garbled", "fatores.dat", lixo, true},
+        {"fatores.dat a FIFO", "fatores.dat", fifo, true},
+        {"fatores.dat a link to /dev/zero", "fatores.dat", zeros, true},
+        {"relatorios.dat empty", "relatorios.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
+        {"relatorios.dat garbled", "relatorios.dat", lixo, true},
+        {"relatorios.dat a FIFO", "relatorios.dat", fifo, true},
+        {"relatorios.dat a link to /dev/zero", "relatorios.dat", zeros, true},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = caminho(QString("caso%1").arg(n++));
+        const QString volume = salvarEstudo(pasta);
+        const QString alvo = pasta + "/" + caso.arquivo;
+        caso.danificar(alvo, ler(alvo));
+        const QByteArray danificado = QFileInfo(alvo).isFile() ? ler(alvo) : QByteArray();
+        const QByteArray cefAntes = ler(pasta + "/paciente.cef");
+
+        novoControleComCatalogo();
+        perguntador.perguntas.clear();
+        if (!caso.catalogo)
+            perguntador.responder(1);   // open, keep the damaged files aside at the next save
+        QElapsedTimer relogio;
+        relogio.start();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        EXPECT_LT(relogio.elapsed(), 5000);
+        ASSERT_FALSE(perguntador.perguntas.isEmpty());
+        const auto& pergunta = perguntador.perguntas.first();
+        EXPECT_EQ(pergunta.tipo, caso.catalogo ? "mensagem" : "escolha");
+        EXPECT_TRUE(pergunta.texto.contains(alvo)) << pergunta.texto.toStdString();
+        EXPECT_FALSE(controle->somenteLeitura);
+
+        if (caso.catalogo) {
+            // The data folder's catalogue stands.
+            CBuildPST* d = controle->dadosProjeto;
+            if (QByteArray(caso.arquivo) == "fatores.dat") {
+                ASSERT_EQ(d->getFatores()->registros.size(), 1);
+                EXPECT_EQ(d->getFatores()->registros[0]->id, 900);
+            } else if (QByteArray(caso.arquivo) == "relatorios.dat") {
+                // The catalogue's evaluation is there, the study's is not.
+                QList<int> ids;
+                for (const CRelatorios* r : d->getRelatorios()->registros)
+                    ids << r->id;
+                EXPECT_TRUE(ids.contains(901));
+                EXPECT_FALSE(ids.contains(5));
+            }
+            // The other lists did read: two factors from the study's list.
+            if (QByteArray(caso.arquivo) != "fatores.dat")
+                EXPECT_EQ(d->getFatores()->registros.size(), 2);
+            EXPECT_TRUE(pergunta.texto.contains("catalogue")) << pergunta.texto.toStdString();
+        }
+
+        perguntador.perguntas.clear();
+        controle->modificado = true;
+        ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+        if (caso.catalogo) {
+            // A save never writes the catalogue lists: the file is as it was.
+            if (QFileInfo(alvo).isFile())
+                EXPECT_EQ(ler(alvo), danificado);
+            else
+                EXPECT_TRUE(QFileInfo(alvo).exists() || QFileInfo(alvo).isSymLink());
+            continue;
+        }
+        // The damaged file is kept aside under a dated name, with its bytes (or, for a link or
+        // a FIFO, as itself), and the user is told where.
+        const QStringList guardados =
+            QDir(pasta).entryList({QString(caso.arquivo) + ".damaged-*"}, QDir::Files | QDir::System);
+        ASSERT_EQ(guardados.size(), 1) << QDir(pasta).entryList().join(" ").toStdString();
+        const QString guardado = pasta + "/" + guardados.first();
+        if (!danificado.isEmpty())
+            EXPECT_EQ(ler(guardado), danificado);
+        else
+            EXPECT_FALSE(QFileInfo(guardado).isFile() && !QFileInfo(guardado).isSymLink());
+        ASSERT_FALSE(perguntador.perguntas.isEmpty());
+        EXPECT_TRUE(perguntador.perguntas.last().texto.contains(guardado)) << perguntador.perguntas.last().texto.toStdString();
+        // The new file reads whole.
+        novoControle();
+        perguntador.perguntas.clear();
+        ASSERT_TRUE(abrir(volume));
+        EXPECT_TRUE(perguntador.perguntas.isEmpty()) << perguntador.perguntas.first().texto.toStdString();
+    }
+}
+
+TEST_F(EstudoDanificado, ReadOnlyOpenWritesNothingAndCancelOpensNothing)
+{
+    const QString pasta = caminho("estudo");
+    const QString volume = salvarEstudo(pasta);
+    const QString plan = pasta + "/paciente.plan";
+    trocar(plan, ler(plan), "Fase B", "Fase & B");
+    const QByteArray danificado = ler(plan);
+
+    // The default answer: read-only.
+    novoControle();
+    perguntador.perguntas.clear();
+    ASSERT_TRUE(abrir(volume));
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains("line ")) << perguntador.perguntas[0].texto.toStdString();
+    EXPECT_TRUE(controle->somenteLeitura);
+    // The phase before the break was read.
+    ASSERT_FALSE(controle->dadosProjeto->getFases()->isEmpty());
+    controle->modificado = true;
+    EXPECT_FALSE(controle->salvarProjeto());
+    EXPECT_TRUE(controle->modificado);
+    EXPECT_TRUE(controle->erroGravacao.contains("read-only")) << controle->erroGravacao.toStdString();
+    EXPECT_EQ(ler(plan), danificado);
+    EXPECT_TRUE(QDir(pasta).entryList({"*.damaged-*"}).isEmpty());
+
+    // "Do not open": nothing opens, and no error is reported for the user's choice.
+    novoControle();
+    perguntador.responder(2);
+    EXPECT_FALSE(abrir(volume));
+    EXPECT_TRUE(controle->erroLeitura.isEmpty());
+    EXPECT_EQ(ler(plan), danificado);
+}
+
+// A second window (or program) saved the study after this one opened it: this save asks
+// before it replaces that work, and writes nothing when told not to.
+TEST_F(EstudoDanificado, ASaveOverAStudyChangedOnDiskAsksFirst)
+{
+    const QString pasta = caminho("estudo");
+    const QString volume = salvarEstudo(pasta);
+    std::unique_ptr<CControleExame> primeiro = std::move(controle);
+    novoControle();
+    ASSERT_TRUE(abrir(volume));
+
+    // The first window saves again, with a changed project record.
+    CParametros::getInstancia()->controleExame = primeiro.get();
+    primeiro->projeto->seqAtend = 4242;
+    QThread::msleep(20);
+    ASSERT_TRUE(primeiro->salvarProjeto());
+    const QByteArray cef = ler(pasta + "/paciente.cef");
+
+    CParametros::getInstancia()->controleExame = controle.get();
+    perguntador.perguntas.clear();
+    perguntador.responder(int(QMessageBox::No));
+    controle->modificado = true;
+    EXPECT_FALSE(controle->salvarProjeto());
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains("changed on disk")) << perguntador.perguntas[0].texto.toStdString();
+    EXPECT_TRUE(controle->modificado);
+    EXPECT_EQ(ler(pasta + "/paciente.cef"), cef);
+
+    // Told to go on, it saves; the next save does not ask again.
+    perguntador.responder(int(QMessageBox::Yes));
+    EXPECT_TRUE(controle->salvarProjeto());
+    EXPECT_NE(ler(pasta + "/paciente.cef"), cef);
+    perguntador.perguntas.clear();
+    EXPECT_TRUE(controle->salvarProjeto());
+    EXPECT_TRUE(perguntador.perguntas.isEmpty());
+    primeiro.reset();
+}
+
+} // namespace
