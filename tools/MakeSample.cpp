@@ -119,6 +119,8 @@ int main(int argc, char** argv)
         setString(ds, 0x0020, 0x0010, "1");
         setString(ds, 0x0020, 0x0012, "1");
         setString(ds, 0x0020, 0x1040, "");
+        setString(ds, 0x0020, 0x0060, "");
+        setString(ds, 0x0018, 0x5100, "");
         setString(ds, 0x0028, 0x1054, "HU");
 
         char name[64];

@@ -225,9 +225,9 @@ bool proprioDaSerie(quint16 grupo, quint16 elemento)
 const DcmTagKey kTipo2[] = {
     DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex, DCM_StudyDate, DCM_StudyTime,
     DCM_ReferringPhysicianName, DCM_StudyID, DCM_AccessionNumber, DCM_SeriesNumber, DCM_Manufacturer,
-    DCM_InstanceNumber, DCM_PositionReferenceIndicator,
+    DCM_InstanceNumber, DCM_PositionReferenceIndicator, DCM_Laterality,
 };
-const DcmTagKey kTipo2Ct[] = {DCM_KVP, DCM_AcquisitionNumber};
+const DcmTagKey kTipo2Ct[] = {DCM_KVP, DCM_AcquisitionNumber, DCM_PatientPosition};
 
 // The study's summary elements for the exported slices: in their VR's form, checked by
 // DCMTK; an element whose value does not fit is left out (type 2 ones stay, empty).
