@@ -655,8 +655,8 @@ void TarefaPacs::Estado::executar()
                            QStringLiteral("the PACS sent no image for %1 s"))
                    .arg(limites.silencioMove);
     } else if (sinal != 0) {
-        erro = textoIdioma(QStringLiteral("a resposta do PACS não pôde ser lida (o processo de leitura terminou com o sinal %1)"),
-                           QStringLiteral("the PACS's reply could not be read (the reading process ended with signal %1)"))
+        erro = textoIdioma(QStringLiteral("a resposta do PACS não pôde ser lida: está malformada ou aninhada fundo demais (o processo de leitura terminou com o sinal %1)"),
+                           QStringLiteral("the PACS's reply could not be read: it is malformed or nested too deeply (the reading process ended with signal %1)"))
                    .arg(sinal);
     } else if (!erroConversa.isEmpty()) {
         erro = erroConversa;
@@ -836,9 +836,8 @@ QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunt
             if (QTextCodec* c = QTextCodec::codecForName(t.codec))
                 return c->toUnicode(bytes);
     // ISO_IR 6, empty or unknown: ASCII; other bytes as UTF-8 when valid, else Latin-1.
-    QTextCodec::ConverterState estado;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &estado);
-    return estado.invalidChars == 0 ? utf8 : QString::fromLatin1(bytes);
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
 }
 
 QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome)

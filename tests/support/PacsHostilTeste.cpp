@@ -9,6 +9,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/dimse.h>
 #include <dcmtk/dcmnet/scp.h>
 #include <dcmtk/dcmnet/scu.h>
 
@@ -77,7 +78,11 @@ struct PacsHostilTeste::Servidor : public DcmSCP
                 item->insert(seq);
                 item = filho;
             }
+            // Undefined lengths: explicit ones cost the writer a walk of the whole depth per level.
+            const E_EncodingType antes = g_dimse_send_sequenceType_encoding;
+            g_dimse_send_sequenceType_encoding = EET_UndefinedLength;
             OFCondition c = sendFINDResponse(pc, id, classe, &ds, STATUS_FIND_Pending_MatchesAreContinuing);
+            g_dimse_send_sequenceType_encoding = antes;
             if (c.bad())
                 return c;
             return sendFINDResponse(pc, id, classe, nullptr, STATUS_Success);
