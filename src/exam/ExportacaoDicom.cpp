@@ -39,7 +39,9 @@
 #include <gdcmImageWriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <type_traits>
@@ -130,9 +132,12 @@ public:
     {
         if (falhou || n <= 0)
             return 0;
+        errno = 0;
         const qint64 w = arquivo.write(static_cast<const char*>(buf), n);
         if (w != n) {
+            const int erroSistema = errno;
             falhou = true;
+            motivo = erroSistema ? QString::fromLocal8Bit(std::strerror(erroSistema)) : arquivo.errorString();
             return w > 0 ? w : 0;
         }
         escritos += n;
@@ -142,6 +147,7 @@ public:
 
     QFile& arquivo;
     bool falhou = false;
+    QString motivo;
     qint64 escritos = 0;
 };
 
@@ -156,7 +162,8 @@ public:
 bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& motivo)
 {
     QFile f(temporario);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: DCMTK's stream buffers already, and a failed write is seen where it happens.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         motivo = f.errorString();
         return false;
     }
@@ -169,9 +176,9 @@ bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& mot
                           EPD_withoutPadding);
         arquivo.transferEnd();
     }
-    const bool escrito = f.flush() && c.good() && !consumidor.falhou;
+    const bool escrito = c.good() && !consumidor.falhou;
     if (!escrito)
-        motivo = f.error() != QFileDevice::NoError ? f.errorString() : QString::fromLatin1(c.text());
+        motivo = !consumidor.motivo.isEmpty() ? consumidor.motivo : QString::fromLatin1(c.text());
     f.close();
     if (escrito && f.error() == QFileDevice::NoError && QFileInfo(temporario).size() == consumidor.escritos &&
         consumidor.escritos > 0)
@@ -416,6 +423,7 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
         comum.findAndDeleteElement(DCM_KVP);
         // A secondary capture has no image plane module: its orientation attribute is type 2.
         comum.insertEmptyElement(DCM_PatientOrientation);
+        comum.putAndInsertString(DCM_RescaleType, "US");   // unspecified units
     }
     comum.putAndInsertString(DCM_ContentDate, data.constData());
     comum.putAndInsertString(DCM_ContentTime, hora.constData());
