@@ -83,6 +83,7 @@ int exportarComoAntes(vtkImageData* imagem, const std::string& prefixo)
     itk::EncapsulateMetaData<std::string>(dic, "0008|0060", "MR");
     itk::EncapsulateMetaData<std::string>(dic, "0008|0008", "DERIVED\\SECONDARY");
     itk::EncapsulateMetaData<std::string>(dic, "0008|0064", "DV");
+    itk::EncapsulateMetaData<std::string>(dic, "0028|0004", "MONOCHROME2");
     auto nomes = itk::NumericSeriesFileNames::New();
     nomes->SetSeriesFormat(prefixo + "tavuko%03d.dcm");
     nomes->SetStartIndex(ext[4]);
