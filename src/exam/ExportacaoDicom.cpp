@@ -223,6 +223,7 @@ bool proprioDaSerie(quint16 grupo, quint16 elemento)
         0x00080008,   // Image Type: the slices are derived, whatever the source was
         0x00080012, 0x00080013, 0x00180050, 0x00180088, 0x00201041,   // per instance, from the volume
         0x0020000e,   // Series Instance UID: a new series
+        0x00181150,   // Exposure Time: the summary holds seconds, DICOM milliseconds
     };
     const quint32 chave = (quint32(grupo) << 16) | elemento;
     return std::find(std::begin(proprios), std::end(proprios), chave) != std::end(proprios);
