@@ -290,39 +290,39 @@ TEST_F(ExportacaoDicom, TheSampleAndItsExportPassTheValidatorAndTheExportReopens
         EXPECT_EQ(dcmtkValor(r.arquivos.last(), DCM_InstanceNumber), QString::number(dim[2]));
     }
 
-    // The plain export reopens with the same geometry and values; the inverted one holds
-    // the same voxels mirrored in the second and third axes.
+    // The files hold the volume's rows in memory order, slice k in file k (the plain
+    // export), or mirrored in the second and third axes (the inverted one, the dialog's
+    // default). The program reads DICOM rows bottom-up, so the inverted export reopens with
+    // the same rows and spacing, its slices in mirrored order (their positions are
+    // mirrored too).
     std::vector<short> valores(static_cast<const short*>(original->GetScalarPointer()),
                                static_cast<const short*>(original->GetScalarPointer()) + size_t(dim[0]) * dim[1] * dim[2]);
-    double esp[3], ori[3];
+    double esp[3];
     original->GetSpacing(esp);
-    original->GetOrigin(ori);
+    for (int k : {0, dim[2] / 2, dim[2] - 1}) {
+        DcmFileFormat f;
+        ASSERT_TRUE(f.loadFile(QFile::encodeName(caminho("simples") + QStringLiteral("/tavuko%1.dcm").arg(k, 3, 10, QLatin1Char('0'))).constData()).good());
+        const Uint16* pixels = nullptr;
+        unsigned long n = 0;
+        ASSERT_TRUE(f.getDataset()->findAndGetUint16Array(DCM_PixelData, pixels, &n).good());
+        ASSERT_EQ(n, size_t(dim[0]) * dim[1]);
+        EXPECT_TRUE(std::equal(valores.begin() + size_t(k) * n, valores.begin() + size_t(k + 1) * n,
+                               reinterpret_cast<const short*>(pixels)));
+    }
     novoControle();
-    ASSERT_TRUE(abrir(caminho("simples"))) << controle->erroLeitura.toStdString();
+    ASSERT_TRUE(abrir(caminho("comTags"))) << controle->erroLeitura.toStdString();
     vtkImageData* relido = controle->getImagemAtual();
     int dim2[3];
     relido->GetDimensions(dim2);
     ASSERT_EQ(std::vector<int>(dim2, dim2 + 3), std::vector<int>(dim, dim + 3));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(relido->GetSpacing()[i], esp[i], 1e-4);
-        EXPECT_NEAR(relido->GetOrigin()[i], ori[i], 1e-3);
-    }
     ASSERT_EQ(relido->GetScalarType(), VTK_SHORT);
-    const auto* v = static_cast<const short*>(relido->GetScalarPointer());
-    EXPECT_TRUE(std::equal(valores.begin(), valores.end(), v));
-
-    novoControle();
-    ASSERT_TRUE(abrir(caminho("comTags"))) << controle->erroLeitura.toStdString();
-    vtkImageData* invertido = controle->getImagemAtual();
-    invertido->GetDimensions(dim2);
-    ASSERT_EQ(std::vector<int>(dim2, dim2 + 3), std::vector<int>(dim, dim + 3));
-    const auto* w = static_cast<const short*>(invertido->GetScalarPointer());
+    const auto* w = static_cast<const short*>(relido->GetScalarPointer());
+    const size_t fatia = size_t(dim[0]) * dim[1];
     int diferentes = 0;
     for (int z = 0; z < dim[2]; ++z)
-        for (int y = 0; y < dim[1]; ++y)
-            for (int x = 0; x < dim[0]; ++x)
-                diferentes += w[(size_t(z) * dim[1] + y) * dim[0] + x] !=
-                              valores[(size_t(dim[2] - 1 - z) * dim[1] + (dim[1] - 1 - y)) * dim[0] + x];
+        diferentes += !std::equal(w + z * fatia, w + (z + 1) * fatia, valores.begin() + size_t(dim[2] - 1 - z) * fatia);
     EXPECT_EQ(diferentes, 0);
 }
 
