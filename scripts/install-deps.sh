@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5opengl5-dev libqt5svg5-dev
   libvtk9-dev libvtk9-qt-dev
   libinsighttoolkit5-dev libfftw3-dev uuid-dev
-  libgdcm-dev libgdcm-tools libdcmtk-dev dcmtk zlib1g-dev
+  libgdcm-dev libgdcm-tools libdcmtk-dev dcmtk dicom3tools zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base mesa-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   python3 ca-certificates

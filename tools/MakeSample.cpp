@@ -106,6 +106,22 @@ int main(int argc, char** argv)
         char location[32];
         std::snprintf(location, sizeof location, "%.2f", z * kThickness);
         setString(ds, 0x0020, 0x1041, location);
+        // The rest of what a CT image must carry (type 1 and 2 attributes), so that a user's
+        // first study is a valid one.
+        setString(ds, 0x0008, 0x0008, "ORIGINAL\\PRIMARY\\AXIAL");
+        setString(ds, 0x0008, 0x0020, "20090101");
+        setString(ds, 0x0008, 0x0030, "120000");
+        setString(ds, 0x0008, 0x0050, "");
+        setString(ds, 0x0008, 0x0090, "");
+        setString(ds, 0x0010, 0x0030, "");
+        setString(ds, 0x0010, 0x0040, "");
+        setString(ds, 0x0018, 0x0060, "");
+        setString(ds, 0x0020, 0x0010, "1");
+        setString(ds, 0x0020, 0x0012, "1");
+        setString(ds, 0x0020, 0x1040, "");
+        setString(ds, 0x0020, 0x0060, "");
+        setString(ds, 0x0018, 0x5100, "");
+        setString(ds, 0x0028, 0x1054, "HU");
 
         char name[64];
         std::snprintf(name, sizeof name, "%s/IM%04u.dcm", argv[2], z + 1);

@@ -5,7 +5,7 @@ set -euo pipefail
 tool="$1"
 base="${TAVUKO_BASE:-${XDG_DATA_HOME:-$HOME/.local/share}/tavuko}"
 out="$base/samples/Cranium"
-stamp=2   # raise when the maker's output changes, so old samples are made again
+stamp=3   # raise when the maker's output changes, so old samples are made again
 if [ -f "$out/IM0108.dcm" ] && [ "$(cat "$out/.made" 2>/dev/null)" = "$stamp" ]; then echo "$out"; exit 0; fi
 src=/usr/share/doc/invesalius-examples/examples/Cranium.inv3
 work=$(mktemp -d)

@@ -96,6 +96,8 @@ int executarSondaExportacao(const QString& comando, QStringList args, bool& trat
                 linha("patient", nome);
             for (const EstudoPacs& e : r.estudos)
                 linha("study", QStringLiteral("%1 patient=%2 id=%3 date=%4").arg(e.uidEstudo, e.paciente, e.idPaciente, e.data));
+            if (!r.aviso.isEmpty())
+                linha("warning", r.aviso);
             linha("patients", QString::number(r.pacientes.size()));
             linha("studies", QString::number(r.estudos.size()));
         } else {
@@ -107,6 +109,9 @@ int executarSondaExportacao(const QString& comando, QStringList args, bool& trat
             linha("folder", r.pasta);
             linha("received", QString::number(r.recebidos));
             linha("failed", QString::number(r.falhas));
+            linha("refused", QString::number(r.recusados));
+            if (!r.aviso.isEmpty())
+                linha("warning", r.aviso);
         }
         linha("ms", QString::number(relogio.elapsed()));
         return 0;

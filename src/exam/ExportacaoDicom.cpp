@@ -4,31 +4,31 @@
 #include "CParametros.h"
 #include "GravacaoVolume.h"
 #include "ListarArquivos.h"
-#include "PonteItkVtk.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CElementoDicom.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <vtkDICOMImageReader.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkMatrix3x3.h>
+#include <vtkPointData.h>
 #include <vtkSmartPointer.h>
-
-#include <itkFlipImageFilter.h>
-#include <itkGDCMImageIO.h>
-#include <itkImage.h>
-#include <itkImageSeriesWriter.h>
-#include <itkMetaDataObject.h>
-#include <itkNumericSeriesFileNames.h>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcostrma.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
@@ -37,11 +37,15 @@
 #include <gdcmImageChangeTransferSyntax.h>
 #include <gdcmImageReader.h>
 #include <gdcmImageWriter.h>
-#include <gdcmUIDGenerator.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -112,96 +116,397 @@ bool naoCopiar(quint16 grupo, quint16 elemento)
 
 } // namespace
 
-ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo, bool copiarElementos, bool inverter)
+namespace {
+
+// Writes what DCMTK streams into a file and remembers the first failure (a full disk,
+// a file-size limit, a vanished folder): DCMTK's own file stream does not report every one.
+class ConsumidorArquivo : public DcmConsumer
 {
-    using Imagem3d = itk::Image<float, 3>;
-    using Imagem2d = itk::Image<short, 2>;
-    ResultadoExportacao r;
-    if (!imagem || imagem->GetNumberOfPoints() == 0) {
-        r.falhas = 1;
-        r.erro = QStringLiteral("no volume to export");
-        return r;
+public:
+    explicit ConsumidorArquivo(QFile& arquivo) : arquivo(arquivo) {}
+    OFBool good() const override { return !falhou; }
+    OFCondition status() const override { return falhou ? EC_InvalidStream : EC_Normal; }
+    OFBool isFlushed() const override { return OFTrue; }
+    offile_off_t avail() const override { return falhou ? 0 : 1 << 30; }
+    offile_off_t write(const void* buf, offile_off_t n) override
+    {
+        if (falhou || n <= 0)
+            return 0;
+        errno = 0;
+        const qint64 w = arquivo.write(static_cast<const char*>(buf), n);
+        if (w != n) {
+            const int erroSistema = errno;
+            falhou = true;
+            motivo = erroSistema ? QString::fromLocal8Bit(std::strerror(erroSistema)) : arquivo.errorString();
+            return w > 0 ? w : 0;
+        }
+        escritos += n;
+        return n;
     }
-    const QString pastaPrefixo = QFileInfo(QFile::decodeName(prefixo) + QStringLiteral("x")).absolutePath();
+    void flush() override {}
 
-    auto itk3d = Imagem3d::New();
-    vtkParaItk(imagem, itk3d);
-    Imagem3d::Pointer entrada = itk3d;
-    if (inverter) {
-        auto flip = itk::FlipImageFilter<Imagem3d>::New();
-        itk::FixedArray<bool, 3> eixos;
-        eixos[0] = false;
-        eixos[1] = true;
-        eixos[2] = true;
-        flip->SetFlipAxes(eixos);
-        flip->SetInput(itk3d);
-        flip->Update();
-        entrada = flip->GetOutput();
+    QFile& arquivo;
+    bool falhou = false;
+    QString motivo;
+    qint64 escritos = 0;
+};
+
+class SaidaArquivo : public DcmOutputStream
+{
+public:
+    explicit SaidaArquivo(DcmConsumer* consumidor) : DcmOutputStream(consumidor) {}
+};
+
+// The file whole under a temporary name: true when every byte reached the disk (the size on
+// disk is the size written). On failure the temporary file is gone and `motivo` says why.
+bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& motivo)
+{
+    QFile f(temporario);
+    // Unbuffered: DCMTK's stream buffers already, and a failed write is seen where it happens.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        motivo = f.errorString();
+        return false;
     }
+    ConsumidorArquivo consumidor(f);
+    OFCondition c;
+    {
+        SaidaArquivo saida(&consumidor);
+        arquivo.transferInit();
+        c = arquivo.write(saida, EXS_LittleEndianExplicit, EET_ExplicitLength, nullptr, EGL_recalcGL,
+                          EPD_withoutPadding);
+        arquivo.transferEnd();
+    }
+    const bool escrito = c.good() && !consumidor.falhou;
+    if (!escrito)
+        motivo = !consumidor.motivo.isEmpty() ? consumidor.motivo : QString::fromLatin1(c.text());
+    f.close();
+    if (escrito && f.error() == QFileDevice::NoError && QFileInfo(temporario).size() == consumidor.escritos &&
+        consumidor.escritos > 0)
+        return true;
+    if (motivo.isEmpty())
+        motivo = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("short write");
+    QFile::remove(temporario);
+    return false;
+}
 
-    auto io = itk::GDCMImageIO::New();
-    itk::MetaDataDictionary& dic = io->GetMetaDataDictionary();
-    itk::EncapsulateMetaData<std::string>(dic, "0008|0060", "MR");
-    itk::EncapsulateMetaData<std::string>(dic, "0008|0008", "DERIVED\\SECONDARY");
-    itk::EncapsulateMetaData<std::string>(dic, "0008|0064", "DV");
-    // Grey slices; said here so that the writer need not guess it for every file.
-    itk::EncapsulateMetaData<std::string>(dic, "0028|0004", "MONOCHROME2");
-    // One study and one series for all slices (the IO would make new ones for each file).
-    gdcm::UIDGenerator uids;
-    itk::EncapsulateMetaData<std::string>(dic, "0020|000d", uids.Generate());
-    itk::EncapsulateMetaData<std::string>(dic, "0020|000e", uids.Generate());
-    if (copiarElementos) {
-        CControleExame* controle = CControleExame::atual();
-        CDicomInfoPST* info = controle && controle->dadosProjeto ? controle->dadosProjeto->getDicomInfo() : nullptr;
-        if (info) {
-            for (const CElementoDicom* e : info->lista) {
-                QString chave = e->tag;
-                chave.remove('(').remove(')').replace(',', '|');
-                const QStringList partes = chave.split('|');
-                bool ok1 = false, ok2 = false;
-                const quint16 g = partes.value(0).toUShort(&ok1, 16);
-                const quint16 el = partes.value(1).toUShort(&ok2, 16);
-                if (partes.size() != 2 || !ok1 || !ok2 || naoCopiar(g, el))
-                    continue;
-                if (DcmTag(g, el).getEVR() == EVR_SQ)
-                    continue;
-                itk::EncapsulateMetaData<std::string>(dic, chave.toLower().toStdString(), e->valor.toStdString());
-            }
+// A value of the study's summary in the form its VR wants: dates as YYYYMMDD (the summary
+// shows them as DD/MM/YYYY), times as HHMMSS. An unknown date becomes empty.
+QString valorNaForma(DcmEVR vr, const QString& valor)
+{
+    const QString v = valor.trimmed();
+    if (vr == EVR_DA) {
+        static const QRegularExpression dma(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+        static const QRegularExpression amd(QStringLiteral("^(\\d{4})[-.]?(\\d{2})[-.]?(\\d{2})$"));
+        QRegularExpressionMatch m = dma.match(v);
+        QDate d;
+        if (m.hasMatch())
+            d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        else if ((m = amd.match(v)).hasMatch())
+            d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+    }
+    if (vr == EVR_TM) {
+        static const QRegularExpression hms(QStringLiteral("^(\\d{2}):(\\d{2})(?::(\\d{2})(\\.\\d{1,6})?)?$"));
+        const QRegularExpressionMatch m = hms.match(v);
+        if (m.hasMatch())
+            return m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4);
+    }
+    return v;
+}
+
+// Elements of the modules this export writes itself, from the slices and the series; a
+// study's summary never replaces them.
+bool proprioDaSerie(quint16 grupo, quint16 elemento)
+{
+    static const quint32 proprios[] = {
+        0x00080005,   // Specific Character Set: the values are written as they are held (UTF-8)
+        0x00080008,   // Image Type: the slices are derived, whatever the source was
+        0x00080012, 0x00080013, 0x00180050, 0x00180088, 0x00201041,   // per instance, from the volume
+        0x0020000e,   // Series Instance UID: a new series
+        0x00181150,   // Exposure Time: the summary holds seconds, DICOM milliseconds
+    };
+    const quint32 chave = (quint32(grupo) << 16) | elemento;
+    return std::find(std::begin(proprios), std::end(proprios), chave) != std::end(proprios);
+}
+
+// Type 2 elements of the modules written: present, empty when unknown or unusable.
+const DcmTagKey kTipo2[] = {
+    DCM_PatientName, DCM_PatientID, DCM_PatientBirthDate, DCM_PatientSex, DCM_StudyDate, DCM_StudyTime,
+    DCM_ReferringPhysicianName, DCM_StudyID, DCM_AccessionNumber, DCM_SeriesNumber, DCM_Manufacturer,
+    DCM_InstanceNumber, DCM_PositionReferenceIndicator, DCM_Laterality,
+};
+const DcmTagKey kTipo2Ct[] = {DCM_KVP, DCM_AcquisitionNumber, DCM_PatientPosition};
+
+// The study's summary elements for the exported slices: in their VR's form, checked by
+// DCMTK; an element whose value does not fit is left out (type 2 ones stay, empty).
+void copiarElementosEstudo(DcmDataset& ds, bool& naoAscii)
+{
+    CControleExame* controle = CControleExame::atual();
+    CDicomInfoPST* info = controle && controle->dadosProjeto ? controle->dadosProjeto->getDicomInfo() : nullptr;
+    if (!info)
+        return;
+    for (const CElementoDicom* e : info->lista) {
+        QString chave = e->tag;
+        chave.remove('(').remove(')');
+        const QStringList partes = chave.split(QRegularExpression(QStringLiteral("[,|]")));
+        bool ok1 = false, ok2 = false;
+        const quint16 g = partes.value(0).toUShort(&ok1, 16);
+        const quint16 el = partes.value(1).toUShort(&ok2, 16);
+        if (partes.size() != 2 || !ok1 || !ok2 || naoCopiar(g, el) || proprioDaSerie(g, el))
+            continue;
+        const DcmTag tag(g, el);
+        const DcmEVR vr = tag.getEVR();
+        if (vr == EVR_SQ || vr == EVR_OB || vr == EVR_OW || vr == EVR_OF || vr == EVR_OD || vr == EVR_OL ||
+            vr == EVR_OV || vr == EVR_UN || vr == EVR_UNKNOWN || vr == EVR_UNKNOWN2B || vr == EVR_na)
+            continue;
+        const QString valor = valorNaForma(vr, e->valor);
+        const QByteArray bytes = valor.toUtf8();
+        DcmElement* elemento = nullptr;
+        if (ds.putAndInsertString(tag, bytes.constData()).good() && ds.findAndGetElement(tag, elemento).good() &&
+            (valor.isEmpty() || elemento->checkValue().good())) {
+            naoAscii = naoAscii || bytes.size() != valor.size() || std::any_of(bytes.begin(), bytes.end(), [](char c) {
+                           return static_cast<unsigned char>(c) > 127;
+                       });
+            continue;
+        }
+        ds.findAndDeleteElement(tag);
+    }
+}
+
+// One number in the DS form (16 characters at most).
+QByteArray ds16(double v)
+{
+    for (int digitos = 10; digitos > 1; --digitos) {
+        QByteArray t = QByteArray::number(v, 'g', digitos);
+        if (t.size() <= 16)
+            return t;
+    }
+    return QByteArray::number(v, 'g', 1);
+}
+
+QByteArray dsVetor(const double* v, int n)
+{
+    QByteArray t;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            t += '\\';
+        t += ds16(std::abs(v[i]) < 1e-9 ? 0.0 : v[i]);
+    }
+    return t;
+}
+
+// Slice z of the volume as signed 16-bit values (rounded and clamped), rows and slices taken
+// in reverse along the flipped axes.
+template <typename T>
+void fatiaComoShort(const T* dados, int nx, int ny, int nz, int z, bool inverterY, bool inverterZ, int componentes,
+                    Sint16* saida)
+{
+    const int zz = inverterZ ? nz - 1 - z : z;
+    for (int y = 0; y < ny; ++y) {
+        const int yy = inverterY ? ny - 1 - y : y;
+        const T* linha = dados + (size_t(zz) * ny + yy) * size_t(nx) * componentes;
+        Sint16* destino = saida + size_t(y) * nx;
+        for (int x = 0; x < nx; ++x) {
+            const double v = static_cast<double>(linha[size_t(x) * componentes]);
+            destino[x] = std::is_integral<T>::value && sizeof(T) <= 2 && std::is_signed<T>::value
+                             ? static_cast<Sint16>(linha[size_t(x) * componentes])
+                             : static_cast<Sint16>(std::lround(std::min(32767.0, std::max(-32768.0, v))));
         }
     }
+}
 
-    const Imagem3d::RegionType regiao = entrada->GetLargestPossibleRegion();
-    const long inicio = regiao.GetIndex()[2];
-    const long fim = inicio + static_cast<long>(regiao.GetSize()[2]) - 1;
-    auto nomes = itk::NumericSeriesFileNames::New();
-    nomes->SetSeriesFormat(std::string(prefixo) + "tavuko%03d.dcm");
-    nomes->SetStartIndex(inicio);
-    nomes->SetEndIndex(fim);
-    nomes->SetIncrementIndex(1);
-    const std::vector<std::string> arquivos = nomes->GetFileNames();
+QString mb(double bytes)
+{
+    return QString::number(bytes / 1048576.0, 'f', 1);
+}
 
-    if (!QDir().mkpath(pastaPrefixo)) {
-        r.falhas = static_cast<int>(arquivos.size());
-        r.erro = QStringLiteral("cannot create the folder %1").arg(pastaPrefixo);
+} // namespace
+
+ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo, bool copiarElementos, bool inverter)
+{
+    ResultadoExportacao r;
+    vtkDataArray* escalares = imagem && imagem->GetPointData() ? imagem->GetPointData()->GetScalars() : nullptr;
+    if (!imagem || imagem->GetNumberOfPoints() == 0 || !escalares ||
+        escalares->GetNumberOfTuples() < imagem->GetNumberOfPoints()) {
+        r.falhas = 1;
+        r.erro = textoIdioma(QStringLiteral("não há volume para exportar"), QStringLiteral("no volume to export"));
         return r;
     }
-    // Old files of these names must not pass for new ones.
-    for (const std::string& a : arquivos)
-        QFile::remove(QFile::decodeName(a.c_str()));
-
-    auto escritor = itk::ImageSeriesWriter<Imagem3d, Imagem2d>::New();
-    escritor->SetInput(entrada);
-    escritor->SetImageIO(io);
-    escritor->SetFileNames(arquivos);
-    try {
-        escritor->Update();
-    } catch (const itk::ExceptionObject& ex) {
-        std::cerr << "Exception thrown while writing the series \n" << ex << "\n";
-        r.erro = QString::fromLocal8Bit(ex.GetDescription());
+    int ext[6];
+    imagem->GetExtent(ext);
+    const int nx = ext[1] - ext[0] + 1, ny = ext[3] - ext[2] + 1, nz = ext[5] - ext[4] + 1;
+    if (nx > 65535 || ny > 65535) {
+        r.falhas = 1;
+        r.erro = QStringLiteral("slices of %1 x %2 are too large for DICOM").arg(nx).arg(ny);
+        return r;
     }
-    for (const std::string& a : arquivos) {
-        const QString nome = QFile::decodeName(a.c_str());
-        r.contar(QFileInfo(nome).size() > 0, nome, QStringLiteral("%1 was not written").arg(nome));
+    const QString textoPrefixo = QFile::decodeName(prefixo);
+    const QString pastaPrefixo = QFileInfo(textoPrefixo + QStringLiteral("x")).absolutePath();
+    QStringList arquivos;
+    for (int z = ext[4]; z <= ext[5]; ++z)
+        arquivos << textoPrefixo + QStringLiteral("tavuko%1.dcm").arg(z, 3, 10, QLatin1Char('0'));
+    if (!QDir().mkpath(pastaPrefixo)) {
+        r.falhas = arquivos.size();
+        r.erro = textoIdioma(QStringLiteral("não foi possível criar a pasta %1"), QStringLiteral("cannot create the folder %1"))
+                     .arg(pastaPrefixo);
+        return r;
+    }
+    // The whole series must fit beside the files it replaces, which stay until it is complete.
+    const qint64 porFatia = qint64(nx) * ny * 2 + 4096;
+    const qint64 livre = QStorageInfo(pastaPrefixo).bytesAvailable();
+    if (livre >= 0 && livre < porFatia * nz) {
+        r.falhas = arquivos.size();
+        r.erro = textoIdioma(QStringLiteral("espaço insuficiente em %1: a série precisa de %2 MB, há %3 MB livres"),
+                             QStringLiteral("not enough space on %1: the series needs %2 MB, %3 MB are free"))
+                     .arg(pastaPrefixo, mb(porFatia * nz), mb(livre));
+        return r;
+    }
+
+    // Geometry. Flipping mirrors the second and third axes about the origin: the slices keep
+    // their spacing and orientation, and the box moves to the mirrored coordinates.
+    double origem[3], esp[3], direcao[9];
+    imagem->GetOrigin(origem);
+    imagem->GetSpacing(esp);
+    vtkMatrix3x3* m = imagem->GetDirectionMatrix();
+    for (int l = 0; l < 3; ++l)
+        for (int c = 0; c < 3; ++c)
+            direcao[l * 3 + c] = m->GetElement(l, c);
+    const int inicio[3] = {ext[0], ext[2], ext[4]};
+    // The point of index (0, 0, 0). Flipped, it is the mirror of the point of the index that
+    // becomes the first (ITK's flip about the origin, as the export always did).
+    double origemSaida[3] = {origem[0], origem[1], origem[2]};
+    if (inverter) {
+        const int primeiro[3] = {inicio[0], 2 * inicio[1] + ny - 1, 2 * inicio[2] + nz - 1};
+        for (int l = 0; l < 3; ++l)
+            for (int c = 0; c < 3; ++c)
+                origemSaida[l] += direcao[l * 3 + c] * primeiro[c] * esp[c];
+        origemSaida[1] = -origemSaida[1];
+        origemSaida[2] = -origemSaida[2];
+    }
+
+    // What every slice shares.
+    DcmDataset comum;
+    char uid[100];
+    const OFString uidEstudo = dcmGenerateUniqueIdentifier(uid, SITE_STUDY_UID_ROOT);
+    const OFString uidSerie = dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT);
+    const OFString uidReferencia = dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QByteArray data = agora.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray hora = agora.toString(QStringLiteral("HHmmss")).toLatin1();
+    comum.putAndInsertString(DCM_Modality, "MR");
+    comum.putAndInsertString(DCM_ConversionType, "DV");
+    comum.putAndInsertString(DCM_StudyInstanceUID, uidEstudo.c_str());
+    comum.putAndInsertString(DCM_SeriesInstanceUID, uidSerie.c_str());
+    comum.putAndInsertString(DCM_FrameOfReferenceUID, uidReferencia.c_str());
+    for (const DcmTagKey& t : kTipo2)
+        comum.insertEmptyElement(t);
+    comum.putAndInsertString(DCM_SeriesNumber, "1");
+    comum.putAndInsertString(DCM_SeriesDescription, "Tavuko");
+    bool naoAscii = false;
+    if (copiarElementos)
+        copiarElementosEstudo(comum, naoAscii);
+    if (naoAscii)
+        comum.putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
+    OFString modalidade;
+    comum.findAndGetOFString(DCM_Modality, modalidade);
+    const bool ct = modalidade == "CT";
+    if (ct) {
+        // The CT image module's own attributes.
+        comum.putAndInsertString(DCM_SOPClassUID, UID_CTImageStorage);
+        comum.putAndInsertString(DCM_ImageType, "DERIVED\\SECONDARY\\AXIAL");
+        for (const DcmTagKey& t : kTipo2Ct)
+            if (!comum.tagExists(t))
+                comum.insertEmptyElement(t);
+        comum.putAndInsertString(DCM_RescaleType, "HU");
+    } else {
+        comum.putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+        comum.putAndInsertString(DCM_ImageType, "DERIVED\\SECONDARY");
+        comum.findAndDeleteElement(DCM_KVP);
+        // A secondary capture has no image plane module: its orientation attribute is type 2.
+        comum.insertEmptyElement(DCM_PatientOrientation);
+        comum.putAndInsertString(DCM_RescaleType, "US");   // unspecified units
+    }
+    comum.putAndInsertString(DCM_ContentDate, data.constData());
+    comum.putAndInsertString(DCM_ContentTime, hora.constData());
+    comum.putAndInsertString(DCM_InstanceCreationDate, data.constData());
+    comum.putAndInsertString(DCM_InstanceCreationTime, hora.constData());
+    const double orientacao[6] = {direcao[0], direcao[3], direcao[6], direcao[1], direcao[4], direcao[7]};
+    comum.putAndInsertString(DCM_ImageOrientationPatient, dsVetor(orientacao, 6).constData());
+    const double pixel[2] = {esp[1], esp[0]};   // row spacing, then column spacing
+    comum.putAndInsertString(DCM_PixelSpacing, dsVetor(pixel, 2).constData());
+    comum.putAndInsertString(DCM_SliceThickness, ds16(esp[2]).constData());
+    comum.putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    comum.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+    comum.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(ny));
+    comum.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(nx));
+    comum.putAndInsertUint16(DCM_BitsAllocated, 16);
+    comum.putAndInsertUint16(DCM_BitsStored, 16);
+    comum.putAndInsertUint16(DCM_HighBit, 15);
+    comum.putAndInsertUint16(DCM_PixelRepresentation, 1);
+    comum.putAndInsertString(DCM_RescaleIntercept, "0");
+    comum.putAndInsertString(DCM_RescaleSlope, "1");
+
+    // Every slice under a temporary name first; the old files of these names stay until the
+    // whole series is written.
+    const int componentes = escalares->GetNumberOfComponents();
+    void* dados = escalares->GetVoidPointer(0);
+    const int tipo = escalares->GetDataType();
+    std::vector<Sint16> fatia(size_t(nx) * ny);
+    QStringList temporarios;
+    auto desfazer = [&] {
+        for (const QString& t : temporarios)
+            QFile::remove(t);
+    };
+    for (int k = 0; k < nz; ++k) {
+        switch (tipo) {
+            vtkTemplateMacro(fatiaComoShort(static_cast<const VTK_TT*>(dados), nx, ny, nz, k, inverter, inverter,
+                                            componentes, fatia.data()));
+        default:
+            std::fill(fatia.begin(), fatia.end(), Sint16(0));
+        }
+        DcmFileFormat arquivo(&comum);
+        DcmDataset* ds = arquivo.getDataset();
+        ds->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
+        ds->putAndInsertString(DCM_InstanceNumber, QByteArray::number(k + 1).constData());
+        double posicao[3];
+        for (int l = 0; l < 3; ++l) {
+            posicao[l] = origemSaida[l];
+            for (int c = 0; c < 3; ++c) {
+                const int indice = c == 2 ? inicio[2] + k : inicio[c];
+                posicao[l] += direcao[l * 3 + c] * indice * esp[c];
+            }
+        }
+        ds->putAndInsertString(DCM_ImagePositionPatient, dsVetor(posicao, 3).constData());
+        const double normal[3] = {direcao[2], direcao[5], direcao[8]};
+        ds->putAndInsertString(DCM_SliceLocation,
+                               ds16(posicao[0] * normal[0] + posicao[1] * normal[1] + posicao[2] * normal[2]).constData());
+        ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(fatia.data()),
+                                    static_cast<unsigned long>(fatia.size()));
+        OFString sop;
+        ds->findAndGetOFString(DCM_SOPClassUID, sop);
+        arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPClassUID, sop.c_str());
+        OFString instancia;
+        ds->findAndGetOFString(DCM_SOPInstanceUID, instancia);
+        arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPInstanceUID, instancia.c_str());
+        arquivo.validateMetaInfo(EXS_LittleEndianExplicit);
+        const QString temporario = nomeTemporario(arquivos[k]);
+        QString motivo;
+        if (!gravarFatia(arquivo, temporario, motivo)) {
+            desfazer();
+            r = ResultadoExportacao();
+            r.falhas = arquivos.size();
+            r.erro = textoIdioma(QStringLiteral("%1 não foi gravado (%2); os arquivos anteriores foram mantidos"),
+                                 QStringLiteral("%1 was not written (%2); the earlier files were kept"))
+                         .arg(arquivos[k], motivo);
+            return r;
+        }
+        temporarios << temporario;
+    }
+    // Complete: the new files take the names.
+    for (int k = 0; k < nz; ++k) {
+        const bool ok = substituir(temporarios[k], arquivos[k]);
+        r.contar(ok, arquivos[k],
+                 textoIdioma(QStringLiteral("%1 não foi gravado"), QStringLiteral("%1 was not written")).arg(arquivos[k]));
     }
     return r;
 }

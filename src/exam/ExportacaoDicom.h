@@ -37,12 +37,25 @@ struct ResultadoExportacao
 };
 
 // The volume as "<prefixo>tavuko000.dcm", "...001.dcm", ... (the prefix normally ends with
-// "/"): signed 16-bit slices along the third axis with Modality "MR", Image Type
-// "DERIVED\SECONDARY" and Conversion Type "DV", then (when asked) the study's DICOM
+// "/"): signed 16-bit slices along the third axis (values rounded and clamped), numbered
+// from the first slice index, with Modality "MR", Image Type "DERIVED\SECONDARY" and
+// Conversion Type "DV" (a Secondary Capture image), then (when asked) the study's DICOM
 // elements except those that would contradict the written slices (positions and
-// orientation, pixel module and rescale, per-instance UIDs, file meta). One study and
-// series UID for the whole series, a new SOP Instance UID for each slice. `inverter` flips
-// the second and third axes.
+// orientation, pixel module and rescale, per-instance UIDs, the series UID, file meta),
+// each in its VR's form (the summary's DD/MM/YYYY dates become YYYYMMDD, an unknown date
+// is empty) and left out when DCMTK finds its value malformed. A study modality "CT" makes
+// the slices CT images ("DERIVED\SECONDARY\AXIAL", rescale in HU, KVP and Acquisition
+// Number present). Every type 1 and 2 attribute of the modules written is present:
+// Instance Number, the geometry (Image Position, Orientation, Pixel Spacing, Slice
+// Thickness), one study, series and frame of reference for the whole series, a new SOP
+// Instance UID per slice. `inverter` mirrors the second and third axes about the origin.
+// The slices are converted one at a time (no copy of the volume) and written by DCMTK,
+// which reports write errors instead of ending the process. Each goes to a temporary name
+// and counts only when its size on disk is what was written; the old files of the same
+// names are replaced only once the whole series is written, and a failure (full disk,
+// read-only folder, file-size limit) removes the new files, keeps the old ones and names
+// the file in `erro`. A series that cannot fit in the free space is refused before the
+// first file.
 ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo, bool copiarElementos, bool inverter);
 
 // One file copied with the patient's identity removed: (0010,0010) becomes "Paciente VUX",

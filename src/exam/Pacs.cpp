@@ -1,24 +1,113 @@
 #include "Pacs.h"
 
 #include "ArquivosVolume.h"
+#include "CParametros.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcdict.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmnet/dstorscp.h>
 #include <dcmtk/dcmnet/scu.h>
 
 #include <atomic>
-#include <memory>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------------------
+// What the job asks of the child process: plain bytes, made before the fork.
+
+enum class OperacaoPacs { Consulta, MoverEstudos, MoverPaciente };
+
+struct PedidoPacs
+{
+    OperacaoPacs operacao = OperacaoPacs::Consulta;
+    std::string host, aeChamador, aeChamado;
+    int porta = 104, portaLocal = 0;
+    std::string nome;                  // the key as typed, UTF-8
+    std::vector<std::string> uids;     // studies to move
+    std::string pasta;                 // the receiving folder, file-system bytes
+    int maxResultados = 1000;
+    int tempoConexao = 10;
+};
 namespace {
 
-const Uint32 kTempoDimse = 30;   // seconds a peer may stay silent inside an operation
+using Pedido = PedidoPacs;
+
+// ---------------------------------------------------------------------------------------
+// The child's side: runs the DICOM conversation and writes one line per event into the
+// pipe. Only DCMTK, the C++ library and system calls are used here (the process was forked
+// from a threaded program). Lines are short (fields are cut), so each write is atomic.
+//   N <name> <charset>                          a patient-level match
+//   E <name> <id> <uid> <date> <desc> <charset> a study-level match
+//   L                                           the cap was reached; the query was cancelled
+//   S <status>                                  the final status of one find or move
+//   P <remaining> <completed> <failed>          a pending move response
+//   R / X                                       an instance received / refused
+//   F <text>                                    the conversation failed (association, network)
+
+int gFd = -1;
+
+std::string pct(const std::string& v)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    for (size_t i = 0; i < v.size() && i < 512; ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        if (c <= ' ' || c == '%' || c >= 127) {
+            s += '%';
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s.empty() ? std::string("%") : s;   // "%" alone: empty
+}
+
+void emitir(const std::string& linha)
+{
+    const std::string l = linha + '\n';
+    size_t feito = 0;
+    while (feito < l.size()) {
+        const ssize_t n = ::write(gFd, l.data() + feito, l.size() - feito);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            _exit(3);   // the job is gone
+        }
+        feito += size_t(n);
+    }
+}
+
+std::string bruto(DcmItem* ds, const DcmTagKey& tag)
+{
+    OFString v;
+    if (ds && ds->findAndGetOFStringArray(tag, v).good())
+        return std::string(v.c_str(), v.length());
+    return {};
+}
 
 OFList<OFString> sintaxesTransferencia()
 {
@@ -28,96 +117,183 @@ OFList<OFString> sintaxesTransferencia()
     return ts;
 }
 
-QString texto(DcmDataset* ds, const DcmTagKey& tag)
-{
-    OFString valor;
-    if (ds && ds->findAndGetOFStringArray(tag, valor).good())
-        return QString::fromUtf8(valor.c_str()).trimmed();
-    return {};
-}
-
-// An association with the PACS for one information model.
-class Associacao
+class ScuFilho : public DcmSCU
 {
 public:
-    Associacao(const ConexaoPacs& c, const char* modelo) : modelo(modelo)
+    ScuFilho(const Pedido& p) : pedido(p)
     {
-        scu.setAETitle(c.aeChamador.toLatin1().constData());
-        scu.setPeerHostName(c.host.toLatin1().constData());
-        scu.setPeerPort(static_cast<Uint16>(c.porta));
-        scu.setPeerAETitle(c.aeChamado.toLatin1().constData());
-        scu.setDIMSEBlockingMode(DIMSE_NONBLOCKING);
-        scu.setDIMSETimeout(kTempoDimse);
-        scu.setACSETimeout(kTempoDimse);
-        scu.setConnectionTimeout(10);
-        scu.addPresentationContext(modelo, sintaxesTransferencia());
-    }
-    ~Associacao()
-    {
-        if (scu.isConnected())
-            scu.releaseAssociation();
-    }
-    // The presentation context of the model, 0 with `erro` set on failure.
-    T_ASC_PresentationContextID abrir(QString& erro)
-    {
-        OFCondition r = scu.initNetwork();
-        if (r.good())
-            r = scu.negotiateAssociation();
-        if (r.bad()) {
-            erro = QStringLiteral("association with the PACS failed: %1").arg(QString::fromLatin1(r.text()));
-            return 0;
-        }
-        const T_ASC_PresentationContextID pc = scu.findPresentationContextID(modelo, "");
-        if (pc == 0)
-            erro = QStringLiteral("the PACS accepts no query model %1").arg(QString::fromLatin1(modelo));
-        return pc;
+        setAETitle(p.aeChamador.c_str());
+        setPeerHostName(p.host.c_str());
+        setPeerPort(static_cast<Uint16>(p.porta));
+        setPeerAETitle(p.aeChamado.c_str());
+        setDIMSEBlockingMode(DIMSE_BLOCKING);   // the job's deadline ends a silent peer
+        setACSETimeout(static_cast<Uint32>(p.tempoConexao));
+        setConnectionTimeout(p.tempoConexao);
+        setMaxReceivePDULength(ASC_DEFAULTMAXPDU);
+        setProgressNotificationMode(OFFalse);
     }
 
-    DcmSCU scu;
-    const char* modelo;
+    bool abrir(const char* modelo, T_ASC_PresentationContextID& pc)
+    {
+        addPresentationContext(modelo, sintaxesTransferencia());
+        OFCondition r = initNetwork();
+        if (r.good())
+            r = negotiateAssociation();
+        if (r.bad()) {
+            emitir("F\tassociation\t" + pct(r.text()));
+            return false;
+        }
+        pc = findPresentationContextID(modelo, "");
+        if (pc == 0) {
+            emitir("F\tmodel\t" + pct(modelo));
+            return false;
+        }
+        return true;
+    }
+
+    // Matches as they come; the status of the final response decides the outcome.
+    OFCondition handleFINDResponse(const T_ASC_PresentationContextID presID, QRResponse* resp,
+                                   OFBool& waitForNextResponse) override
+    {
+        waitForNextResponse = OFFalse;
+        if (!resp)
+            return EC_IllegalParameter;
+        const Uint16 s = resp->m_status;
+        if (s == STATUS_FIND_Pending_MatchesAreContinuing || s == STATUS_FIND_Pending_WarningUnsupportedOptionalKeys) {
+            if (resp->m_dataset) {
+                if (++matches > pedido.maxResultados) {
+                    emitir("L");
+                    sendCANCELRequest(presID);
+                    limite = true;
+                    return EC_Normal;   // stop reading: a peer that ignores the cancel is not waited for
+                }
+                DcmDataset* ds = resp->m_dataset;
+                const std::string conjunto = pct(bruto(ds, DCM_SpecificCharacterSet));
+                if (nivelEstudo)
+                    emitir("E\t" + pct(bruto(ds, DCM_PatientName)) + '\t' + pct(bruto(ds, DCM_PatientID)) + '\t' +
+                           pct(bruto(ds, DCM_StudyInstanceUID)) + '\t' + pct(bruto(ds, DCM_StudyDate)) + '\t' +
+                           pct(bruto(ds, DCM_StudyDescription)) + '\t' + conjunto);
+                else
+                    emitir("N\t" + pct(bruto(ds, DCM_PatientName)) + '\t' + conjunto);
+            }
+            waitForNextResponse = OFTrue;
+            return EC_Normal;
+        }
+        emitir("S\t" + std::to_string(s));
+        return EC_Normal;
+    }
+
+    OFCondition handleMOVEResponse(const T_ASC_PresentationContextID, RetrieveResponse* resp,
+                                   OFBool& waitForNextResponse) override
+    {
+        waitForNextResponse = OFFalse;
+        if (!resp)
+            return EC_IllegalParameter;
+        if (resp->m_status == STATUS_MOVE_Pending_SubOperationsAreContinuing) {
+            emitir("P\t" + std::to_string(resp->m_numberOfRemainingSubops) + '\t' +
+                   std::to_string(resp->m_numberOfCompletedSubops) + '\t' +
+                   std::to_string(resp->m_numberOfFailedSubops));
+            waitForNextResponse = OFTrue;
+            return EC_Normal;
+        }
+        emitir("P\t0\t" + std::to_string(resp->m_numberOfCompletedSubops) + '\t' +
+               std::to_string(resp->m_numberOfFailedSubops));
+        emitir("S\t" + std::to_string(resp->m_status));
+        return EC_Normal;
+    }
+
+    const Pedido& pedido;
+    int matches = 0;
+    bool limite = false;
+    bool nivelEstudo = false;
 };
 
-// Receives the files of a C-MOVE into one folder, on its own thread, until told to stop.
-// File names come from new UIDs, never from what the peer sends.
+// One C-FIND; false when the conversation failed (already reported).
+bool buscar(const Pedido& p, const char* modelo, DcmDataset& chaves, bool nivelEstudo)
+{
+    ScuFilho scu(p);
+    scu.nivelEstudo = nivelEstudo;
+    T_ASC_PresentationContextID pc = 0;
+    if (!scu.abrir(modelo, pc))
+        return false;
+    OFCondition c = scu.sendFINDRequest(pc, &chaves, nullptr);
+    if (scu.limite) {
+        scu.abortAssociation();
+        return true;
+    }
+    if (c.bad()) {
+        emitir("F\tfind\t" + pct(c.text()));
+        scu.abortAssociation();
+        return false;
+    }
+    scu.releaseAssociation();
+    return true;
+}
+
+void chavesNome(DcmDataset& chaves, const char* nivel, const std::string& nome)
+{
+    chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, nivel);
+    chaves.putAndInsertOFStringArray(DCM_PatientName, nome.c_str());
+    for (unsigned char c : nome)
+        if (c > 127) {
+            chaves.putAndInsertOFStringArray(DCM_SpecificCharacterSet, "ISO_IR 192");
+            break;
+        }
+}
+
+// Receives the files of the moves into one folder: only from the called peer, only
+// instances of the studies asked for.
 class ReceptorMove : public DcmStorageSCP
 {
 public:
     std::atomic<bool> parar{false};
-    mutable std::atomic<int> recebidos{0};
+    std::set<std::string> estudos;
+    std::string aePar;
 
 protected:
     OFBool stopAfterConnectionTimeout() override { return parar.load(); }
     OFBool stopAfterCurrentAssociation() override { return parar.load(); }
+    OFBool checkCallingAETitleAccepted(const OFString& chamador) override
+    {
+        if (OFString(aePar.c_str()) == chamador)
+            return OFTrue;
+        emitir("X");
+        return OFFalse;
+    }
+    Uint16 checkAndProcessSTORERequest(const T_DIMSE_C_StoreRQ& pedido, DcmFileFormat& arquivo) override
+    {
+        OFString estudo;
+        arquivo.getDataset()->findAndGetOFString(DCM_StudyInstanceUID, estudo);
+        if (estudos.count(std::string(estudo.c_str())) == 0) {
+            emitir("X");
+            return STATUS_STORE_Error_CannotUnderstand;
+        }
+        return DcmStorageSCP::checkAndProcessSTORERequest(pedido, arquivo);
+    }
     void notifyInstanceStored(const OFString&, const OFString&, const OFString&, DcmDataset*) const override
     {
-        ++recebidos;
+        emitir("R");
     }
 };
 
-ResultadoPacs executarMove(const ConexaoPacs& conexao, const char* modelo, DcmDataset& chaves, const QString& pasta)
+int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
 {
-    ResultadoPacs r;
-    r.pasta = pasta;
-    if (!QDir().mkpath(pasta)) {
-        r.erro = QStringLiteral("cannot create the folder %1").arg(pasta);
-        return r;
-    }
-    if (conexao.portaLocal <= 0 || conexao.portaLocal > 65535) {
-        r.erro = QStringLiteral("no receiving port for the retrieve");
-        return r;
-    }
     ReceptorMove receptor;
-    receptor.setAETitle(conexao.aeChamador.toLatin1().constData());
-    receptor.setPort(static_cast<Uint16>(conexao.portaLocal));
+    receptor.aePar = p.aeChamado;
+    receptor.estudos.insert(uids.begin(), uids.end());
+    receptor.setAETitle(p.aeChamador.c_str());
+    receptor.setPort(static_cast<Uint16>(p.portaLocal));
     receptor.setConnectionBlockingMode(DUL_NOBLOCK);
     receptor.setConnectionTimeout(1);
     receptor.setDIMSEBlockingMode(DIMSE_NONBLOCKING);
-    receptor.setDIMSETimeout(kTempoDimse);
+    receptor.setDIMSETimeout(30);
+    receptor.setACSETimeout(10);
+    receptor.setMaxReceivePDULength(ASC_DEFAULTMAXPDU);
     receptor.setRespondWithCalledAETitle(OFTrue);
     receptor.setDirectoryGenerationMode(DcmStorageSCP::DGM_NoSubdirectory);
     receptor.setFilenameGenerationMode(DcmStorageSCP::FGM_UniqueFromNewUID);
     receptor.setFilenameExtension(".dcm");
-    receptor.setOutputDirectory(QFile::encodeName(pasta).constData());
+    receptor.setOutputDirectory(p.pasta.c_str());
     OFList<OFString> ts = sintaxesTransferencia();
     ts.push_back(UID_BigEndianExplicitTransferSyntax);
     for (int i = 0; i < numberOfDcmAllStorageSOPClassUIDs; ++i)
@@ -125,69 +301,544 @@ ResultadoPacs executarMove(const ConexaoPacs& conexao, const char* modelo, DcmDa
     receptor.addPresentationContext(UID_VerificationSOPClass, ts);
     OFCondition aberto = receptor.openListenPort();
     if (aberto.bad()) {
-        r.erro = QStringLiteral("cannot receive on port %1: %2").arg(conexao.portaLocal).arg(QString::fromLatin1(aberto.text()));
-        return r;
+        emitir("F\tlisten\t" + pct(aberto.text()));
+        return 0;
     }
     std::thread escuta([&receptor] { receptor.acceptAssociations(); });
-
-    {
-        Associacao a(conexao, modelo);
-        const T_ASC_PresentationContextID pc = a.abrir(r.erro);
-        if (pc != 0) {
-            OFList<RetrieveResponse*> respostas;
-            OFCondition c = a.scu.sendMOVERequest(pc, conexao.aeChamador.toLatin1().constData(), &chaves, &respostas);
-            Uint16 status = 0;
-            for (RetrieveResponse* resp : respostas) {
-                status = resp->m_status;
-                r.falhas = resp->m_numberOfFailedSubops;
-                delete resp;
-            }
-            if (c.bad())
-                r.erro = QStringLiteral("C-MOVE failed: %1").arg(QString::fromLatin1(c.text()));
-            else if (status != 0 && status != STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures)
-                r.erro = QStringLiteral("C-MOVE failed with status 0x%1").arg(status, 4, 16, QLatin1Char('0'));
+    for (const std::string& uid : uids) {
+        ScuFilho scu(p);
+        T_ASC_PresentationContextID pc = 0;
+        if (!scu.abrir(UID_MOVEStudyRootQueryRetrieveInformationModel, pc))
+            break;
+        DcmDataset chaves;
+        chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "STUDY");
+        chaves.putAndInsertOFStringArray(DCM_StudyInstanceUID, uid.c_str());
+        OFCondition c = scu.sendMOVERequest(pc, p.aeChamador.c_str(), &chaves, nullptr);
+        if (c.bad()) {
+            emitir("F\tmove\t" + pct(c.text()));
+            scu.abortAssociation();
+            break;
         }
+        scu.releaseAssociation();
     }
     receptor.parar = true;
     escuta.join();
-    r.recebidos = receptor.recebidos.load();
-    r.ok = r.erro.isEmpty();
-    return r;
+    return 0;
 }
 
-QList<DcmDataset*> executarFind(const ConexaoPacs& conexao, const char* modelo, DcmDataset& chaves, QString& erro)
+// The studies of a name, for a patient move: study-root find, UIDs kept in the child.
+class ScuEstudos : public ScuFilho
 {
-    QList<DcmDataset*> saida;
-    Associacao a(conexao, modelo);
-    const T_ASC_PresentationContextID pc = a.abrir(erro);
-    if (pc == 0)
-        return saida;
-    OFList<QRResponse*> respostas;
-    OFCondition c = a.scu.sendFINDRequest(pc, &chaves, &respostas);
-    for (QRResponse* resp : respostas) {
-        if (resp->m_dataset) {
-            saida.append(resp->m_dataset);
-            resp->m_dataset = nullptr;
+public:
+    using ScuFilho::ScuFilho;
+    std::vector<std::string> uids;
+    OFCondition handleFINDResponse(const T_ASC_PresentationContextID presID, QRResponse* resp,
+                                   OFBool& waitForNextResponse) override
+    {
+        if (resp && resp->m_dataset) {
+            const std::string uid = bruto(resp->m_dataset, DCM_StudyInstanceUID);
+            if (!uid.empty() && uids.size() < size_t(pedido.maxResultados) &&
+                std::find(uids.begin(), uids.end(), uid) == uids.end())
+                uids.push_back(uid);
         }
-        delete resp;
+        return ScuFilho::handleFINDResponse(presID, resp, waitForNextResponse);
     }
-    if (c.bad())
-        erro = QStringLiteral("C-FIND failed: %1").arg(QString::fromLatin1(c.text()));
-    return saida;
+};
+
+int executarNoFilho(const Pedido& p)
+{
+    if (p.operacao == OperacaoPacs::Consulta) {
+        DcmDataset pacientes;
+        chavesNome(pacientes, "PATIENT", p.nome);
+        if (!buscar(p, UID_FINDPatientRootQueryRetrieveInformationModel, pacientes, false))
+            return 0;
+        DcmDataset estudos;
+        chavesNome(estudos, "STUDY", p.nome);
+        estudos.insertEmptyElement(DCM_PatientID);
+        estudos.insertEmptyElement(DCM_StudyInstanceUID);
+        estudos.insertEmptyElement(DCM_StudyDate);
+        estudos.insertEmptyElement(DCM_StudyDescription);
+        buscar(p, UID_FINDStudyRootQueryRetrieveInformationModel, estudos, true);
+        return 0;
+    }
+    if (p.operacao == OperacaoPacs::MoverEstudos)
+        return moverNoFilho(p, p.uids);
+    // A patient: its studies first.
+    ScuEstudos scu(p);
+    scu.nivelEstudo = true;
+    T_ASC_PresentationContextID pc = 0;
+    if (!scu.abrir(UID_FINDStudyRootQueryRetrieveInformationModel, pc))
+        return 0;
+    DcmDataset chaves;
+    chavesNome(chaves, "STUDY", p.nome);
+    chaves.insertEmptyElement(DCM_PatientID);
+    chaves.insertEmptyElement(DCM_StudyInstanceUID);
+    chaves.insertEmptyElement(DCM_StudyDate);
+    chaves.insertEmptyElement(DCM_StudyDescription);
+    OFCondition c = scu.sendFINDRequest(pc, &chaves, nullptr);
+    if (c.bad() && !scu.limite) {
+        emitir("F\tfind\t" + pct(c.text()));
+        scu.abortAssociation();
+        return 0;
+    }
+    if (scu.limite)
+        scu.abortAssociation();
+    else
+        scu.releaseAssociation();
+    emitir("M");   // the moves start: the statuses that follow are theirs
+    return moverNoFilho(p, scu.uids);
 }
 
-ConexaoPacs conexaoDe(const QString& host, int porta, const QString& chamador, const QString& chamado, int local)
+// The address space the child may use: what it shares with the program plus room for
+// replies; a peer that sends more ends the child, not the program.
+void limitarMemoriaFilho()
 {
-    ConexaoPacs c;
-    c.host = host;
-    c.porta = porta;
-    c.aeChamador = chamador;
-    c.aeChamado = chamado;
-    c.portaLocal = local;
-    return c;
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    while (std::getline(f, linha))
+        if (linha.compare(0, 7, "VmSize:") == 0) {
+            const rlim_t atual = rlim_t(std::stoll(linha.substr(7))) * 1024;
+            const rlim_t limite = atual + (rlim_t(1) << 30);
+            struct rlimit r = {limite, limite};
+            setrlimit(RLIMIT_AS, &r);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------------------
+// The program's side.
+
+QString mensagemStatusBusca(unsigned s)
+{
+    const QString hex = QString::number(s, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    if (s == STATUS_FIND_Cancel_MatchingTerminatedDueToCancelRequest)
+        return textoIdioma(QStringLiteral("o PACS cancelou a busca (status FE00)"),
+                           QStringLiteral("the PACS cancelled the query (status FE00)"));
+    if (s == STATUS_FIND_Refused_OutOfResources)
+        return textoIdioma(QStringLiteral("o PACS está sem recursos para a busca (status A700)"),
+                           QStringLiteral("the PACS is out of resources for the query (status A700)"));
+    if (s == STATUS_FIND_Failed_IdentifierDoesNotMatchSOPClass)
+        return textoIdioma(QStringLiteral("o PACS recusou a busca (status A900)"),
+                           QStringLiteral("the PACS refused the query (status A900)"));
+    if ((s & 0xF000) == 0xC000)
+        return textoIdioma(QStringLiteral("o PACS não conseguiu processar a busca (status %1)"),
+                           QStringLiteral("the PACS was unable to process the query (status %1)"))
+            .arg(hex);
+    return textoIdioma(QStringLiteral("a busca falhou no PACS (status %1)"),
+                       QStringLiteral("the query failed on the PACS (status %1)"))
+        .arg(hex);
+}
+
+QString mensagemStatusMove(unsigned s, const QString& aeChamador)
+{
+    const QString hex = QString::number(s, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    if (s == STATUS_MOVE_Refused_MoveDestinationUnknown)
+        return textoIdioma(QStringLiteral("o PACS não conhece esta estação (%1) como destino (status A801)"),
+                           QStringLiteral("the PACS does not know this workstation (%1) as a move destination (status A801)"))
+            .arg(aeChamador);
+    if (s == STATUS_MOVE_Cancel_SubOperationsTerminatedDueToCancelIndication)
+        return textoIdioma(QStringLiteral("o PACS cancelou a recuperação (status FE00)"),
+                           QStringLiteral("the PACS cancelled the retrieve (status FE00)"));
+    if ((s & 0xFF00) == 0xA700)
+        return textoIdioma(QStringLiteral("o PACS está sem recursos para a recuperação (status %1)"),
+                           QStringLiteral("the PACS is out of resources for the retrieve (status %1)"))
+            .arg(hex);
+    if ((s & 0xF000) == 0xC000)
+        return textoIdioma(QStringLiteral("o PACS não conseguiu processar a recuperação (status %1)"),
+                           QStringLiteral("the PACS was unable to process the retrieve (status %1)"))
+            .arg(hex);
+    return textoIdioma(QStringLiteral("a recuperação falhou no PACS (status %1)"),
+                       QStringLiteral("the retrieve failed on the PACS (status %1)"))
+        .arg(hex);
+}
+
+QByteArray campo(const QList<QByteArray>& partes, int i)
+{
+    const QByteArray v = partes.value(i);
+    return v == "%" ? QByteArray() : QByteArray::fromPercentEncoding(v);
+}
+
+QString textoCampo(const QList<QByteArray>& partes, int i, const QByteArray& conjunto)
+{
+    return decodificarTextoDicom(campo(partes, i), conjunto).trimmed();
 }
 
 } // namespace
+
+struct TarefaPacs::Estado
+{
+    Pedido pedido;
+    LimitesPacs limites;
+    QString aeChamador;
+    AoProgredir aoProgredir;
+    AoTerminar aoTerminar;
+    std::atomic<bool> cancelar{false};
+    std::thread linha;
+    mutable std::mutex trava;
+    std::condition_variable fim;
+    bool terminada = false;
+    ResultadoPacs resultado;
+
+    void executar();
+    void interpretar(const QByteArray& linha, ProgressoPacs& progresso, bool& emMove, QString& erroConversa,
+                     QList<unsigned>& statusBusca, QList<unsigned>& statusMove);
+};
+
+void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida, ProgressoPacs& progresso, bool& emMove,
+                                     QString& erroConversa, QList<unsigned>& statusBusca, QList<unsigned>& statusMove)
+{
+    const QList<QByteArray> partes = linhaLida.split('\t');
+    const QByteArray tipo = partes.value(0);
+    ResultadoPacs& r = resultado;
+    if (tipo == "N") {
+        r.pacientes << textoCampo(partes, 1, campo(partes, 2));
+        ++progresso.correspondencias;
+    } else if (tipo == "E") {
+        const QByteArray conjunto = campo(partes, 6);
+        EstudoPacs e;
+        e.paciente = textoCampo(partes, 1, conjunto);
+        e.idPaciente = textoCampo(partes, 2, conjunto);
+        e.uidEstudo = QString::fromLatin1(campo(partes, 3)).trimmed();
+        e.data = QString::fromLatin1(campo(partes, 4)).trimmed();
+        e.descricao = textoCampo(partes, 5, conjunto);
+        r.estudos << e;
+        ++progresso.correspondencias;
+    } else if (tipo == "L") {
+        r.limiteAtingido = true;
+    } else if (tipo == "M") {
+        emMove = true;
+    } else if (tipo == "S") {
+        (emMove || pedido.operacao == OperacaoPacs::MoverEstudos ? statusMove : statusBusca) << partes.value(1).toUInt();
+    } else if (tipo == "P") {
+        progresso.restantes = partes.value(1).toInt();
+        progresso.falhas = partes.value(3).toInt();
+    } else if (tipo == "R") {
+        ++progresso.recebidos;
+    } else if (tipo == "X") {
+        ++progresso.recusados;
+    } else if (tipo == "F" && erroConversa.isEmpty()) {
+        const QString etapa = QString::fromLatin1(partes.value(1));
+        const QString texto = QString::fromLatin1(campo(partes, 2));
+        if (etapa == QLatin1String("association"))
+            erroConversa = textoIdioma(QStringLiteral("a associação com o PACS falhou: %1"),
+                                       QStringLiteral("association with the PACS failed: %1"))
+                               .arg(texto);
+        else if (etapa == QLatin1String("model"))
+            erroConversa = textoIdioma(QStringLiteral("o PACS não aceita o modelo de busca %1"),
+                                       QStringLiteral("the PACS accepts no query model %1"))
+                               .arg(texto);
+        else if (etapa == QLatin1String("listen"))
+            erroConversa = textoIdioma(QStringLiteral("não é possível receber na porta %1: %2"),
+                                       QStringLiteral("cannot receive on port %1: %2"))
+                               .arg(pedido.portaLocal)
+                               .arg(texto);
+        else
+            erroConversa = textoIdioma(QStringLiteral("a conversa com o PACS falhou (%1): %2"),
+                                       QStringLiteral("the exchange with the PACS failed (%1): %2"))
+                               .arg(etapa, texto);
+    }
+}
+
+void TarefaPacs::Estado::executar()
+{
+    ResultadoPacs& r = resultado;
+    r.pasta = QFile::decodeName(QByteArray::fromStdString(pedido.pasta));
+    const bool move = pedido.operacao != OperacaoPacs::Consulta;
+    QString erro;
+    ProgressoPacs progresso;
+    QString erroConversa;
+    QList<unsigned> statusBusca, statusMove;
+    bool emMove = pedido.operacao == OperacaoPacs::MoverEstudos;
+    int sinal = 0;
+    bool prazoEsgotado = false, silencio = false;
+
+    int canal[2];
+    if (move && !QDir().mkpath(r.pasta))
+        erro = textoIdioma(QStringLiteral("não foi possível criar a pasta %1"), QStringLiteral("cannot create the folder %1"))
+                   .arg(r.pasta);
+    else if (move && (pedido.portaLocal <= 0 || pedido.portaLocal > 65535))
+        erro = textoIdioma(QStringLiteral("não há porta de recepção para a recuperação"),
+                           QStringLiteral("no receiving port for the retrieve"));
+    else if (::pipe2(canal, O_CLOEXEC) != 0)
+        erro = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (erro.isEmpty()) {
+        // The dictionary is loaded here, once, so that the child finds it in place.
+        dcmDataDict.isDictionaryLoaded();
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            ::close(canal[0]);
+            gFd = canal[1];
+            std::signal(SIGPIPE, SIG_IGN);
+            limitarMemoriaFilho();
+            _exit(executarNoFilho(pedido));
+        }
+        ::close(canal[1]);
+        if (filho < 0) {
+            ::close(canal[0]);
+            erro = QStringLiteral("fork: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            QElapsedTimer relogio, ultimo;
+            relogio.start();
+            ultimo.start();
+            const qint64 prazo = qint64(move ? limites.prazoMove : limites.prazoConsulta) * 1000;
+            QByteArray pendente;
+            bool aberto = true;
+            while (aberto) {
+                if (cancelar.load()) {
+                    r.cancelado = true;
+                    break;
+                }
+                if (relogio.elapsed() > prazo) {
+                    prazoEsgotado = true;
+                    break;
+                }
+                if (move && ultimo.elapsed() > qint64(limites.silencioMove) * 1000) {
+                    silencio = true;
+                    break;
+                }
+                pollfd pf = {canal[0], POLLIN, 0};
+                const int pr = ::poll(&pf, 1, 100);
+                if (pr < 0 && errno != EINTR)
+                    break;
+                if (pr <= 0)
+                    continue;
+                char buf[65536];
+                const ssize_t n = ::read(canal[0], buf, sizeof buf);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    aberto = false;
+                    break;
+                }
+                pendente.append(buf, int(n));
+                int fimLinha;
+                const int antes = progresso.recebidos;
+                bool mudou = false;
+                while ((fimLinha = pendente.indexOf('\n')) >= 0) {
+                    interpretar(pendente.left(fimLinha), progresso, emMove, erroConversa, statusBusca, statusMove);
+                    pendente.remove(0, fimLinha + 1);
+                    mudou = true;
+                }
+                if (progresso.recebidos != antes || (!emMove && mudou))
+                    ultimo.restart();
+                if (mudou && aoProgredir)
+                    aoProgredir(progresso);
+            }
+            if (aberto)
+                ::kill(filho, SIGKILL);   // cancelled or out of time: the conversation ends here
+            int estado = 0;
+            while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
+            }
+            ::close(canal[0]);
+            if (!aberto && WIFSIGNALED(estado))
+                sinal = WTERMSIG(estado);
+        }
+    }
+
+    r.recebidos = progresso.recebidos;
+    r.recusados = progresso.recusados;
+    r.falhas = progresso.falhas;
+    if (r.limiteAtingido)
+        r.aviso = textoIdioma(QStringLiteral("mais de %1 resultados; só os primeiros %1 são mostrados. Refine a busca."),
+                              QStringLiteral("more than %1 matches; only the first %1 are shown. Narrow the query."))
+                      .arg(limites.maxResultados);
+    const int segundos = move ? limites.prazoMove : limites.prazoConsulta;
+    if (!erro.isEmpty()) {
+    } else if (r.cancelado) {
+        erro = textoIdioma(QStringLiteral("cancelado"), QStringLiteral("cancelled"));
+    } else if (prazoEsgotado) {
+        erro = textoIdioma(QStringLiteral("o PACS não terminou em %1 s"),
+                           QStringLiteral("the PACS did not finish within %1 s"))
+                   .arg(segundos);
+    } else if (silencio) {
+        erro = textoIdioma(QStringLiteral("o PACS não enviou imagens por %1 s"),
+                           QStringLiteral("the PACS sent no image for %1 s"))
+                   .arg(limites.silencioMove);
+    } else if (sinal != 0) {
+        erro = textoIdioma(QStringLiteral("a resposta do PACS não pôde ser lida: está malformada ou aninhada fundo demais (o processo de leitura terminou com o sinal %1)"),
+                           QStringLiteral("the PACS's reply could not be read: it is malformed or nested too deeply (the reading process ended with signal %1)"))
+                   .arg(sinal);
+    } else if (!erroConversa.isEmpty()) {
+        erro = erroConversa;
+    } else {
+        for (unsigned s : statusBusca)
+            if (s != STATUS_Success && erro.isEmpty())
+                erro = mensagemStatusBusca(s);
+        if (erro.isEmpty() && !r.limiteAtingido && statusBusca.isEmpty() && !move)
+            erro = textoIdioma(QStringLiteral("o PACS encerrou a busca sem resposta final"),
+                               QStringLiteral("the PACS ended the query without a final response"));
+        bool avisoFalhas = false;
+        for (unsigned s : statusMove) {
+            if (s == STATUS_Success)
+                continue;
+            if (s == STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures)
+                avisoFalhas = true;
+            else if (erro.isEmpty())
+                erro = mensagemStatusMove(s, aeChamador);
+        }
+        if (move && erro.isEmpty() && r.recebidos == 0) {
+            erro = r.recusados > 0
+                       ? textoIdioma(QStringLiteral("nada foi recebido do PACS (%1 imagem(ns) de outro estudo ou remetente recusada(s))"),
+                                     QStringLiteral("nothing was received from the PACS (%1 instance(s) of another study or sender refused)"))
+                             .arg(r.recusados)
+                       : textoIdioma(QStringLiteral("nada foi recebido do PACS"),
+                                     QStringLiteral("nothing was received from the PACS"));
+        }
+        if (erro.isEmpty() && (avisoFalhas || r.falhas > 0 || r.recusados > 0)) {
+            const QString falhas = textoIdioma(QStringLiteral("%1 imagem(ns) falharam no PACS, %2 recusada(s) por serem de outro estudo"),
+                                               QStringLiteral("%1 instance(s) failed on the PACS, %2 refused as of another study"))
+                                       .arg(r.falhas)
+                                       .arg(r.recusados);
+            r.aviso = r.aviso.isEmpty() ? falhas : r.aviso + QStringLiteral("; ") + falhas;
+        }
+    }
+    r.erro = erro;
+    r.ok = erro.isEmpty();
+    if (aoTerminar)
+        aoTerminar(r);
+    std::lock_guard<std::mutex> g(trava);
+    terminada = true;
+    fim.notify_all();
+}
+
+namespace {
+
+Pedido pedidoDe(const ConexaoPacs& c, const LimitesPacs& l)
+{
+    Pedido p;
+    p.host = c.host.toLatin1().toStdString();
+    p.porta = c.porta;
+    p.aeChamador = c.aeChamador.toLatin1().toStdString();
+    p.aeChamado = c.aeChamado.toLatin1().toStdString();
+    p.portaLocal = c.portaLocal;
+    p.maxResultados = std::max(1, l.maxResultados);
+    p.tempoConexao = std::max(1, l.tempoConexao);
+    return p;
+}
+
+} // namespace
+
+namespace {
+std::shared_ptr<TarefaPacs::Estado> novoEstado(const ConexaoPacs& c, const LimitesPacs& l,
+                                               TarefaPacs::AoProgredir ap, TarefaPacs::AoTerminar at)
+{
+    auto e = std::make_shared<TarefaPacs::Estado>();
+    e->pedido = pedidoDe(c, l);
+    e->limites = l;
+    e->aeChamador = c.aeChamador;
+    e->aoProgredir = std::move(ap);
+    e->aoTerminar = std::move(at);
+    return e;
+}
+} // namespace
+
+LimitesPacs LimitesPacs::doConfigurado()
+{
+    LimitesPacs l;
+    bool ok = false;
+    const int cap = CParametros::getInstancia()->lerValor(QStringLiteral("PacsMaxResultados")).toInt(&ok);
+    if (ok && cap > 0)
+        l.maxResultados = cap;
+    return l;
+}
+
+std::shared_ptr<TarefaPacs> TarefaPacs::iniciar(const ConexaoPacs& conexao, const LimitesPacs& limites,
+                                                AoProgredir ap, AoTerminar at,
+                                                const std::function<void(Pedido&)>& preencher)
+{
+    std::shared_ptr<TarefaPacs> t(new TarefaPacs);
+    t->estado = novoEstado(conexao, limites, std::move(ap), std::move(at));
+    preencher(t->estado->pedido);
+    Estado* e = t->estado.get();
+    e->linha = std::thread([e] { e->executar(); });
+    return t;
+}
+
+std::shared_ptr<TarefaPacs> TarefaPacs::consultar(const ConexaoPacs& conexao, const QString& nome,
+                                                  const LimitesPacs& limites, AoProgredir ap, AoTerminar at)
+{
+    return iniciar(conexao, limites, std::move(ap), std::move(at), [&](Pedido& p) {
+        p.operacao = OperacaoPacs::Consulta;
+        p.nome = nome.toUtf8().toStdString();
+    });
+}
+
+std::shared_ptr<TarefaPacs> TarefaPacs::moverEstudos(const ConexaoPacs& conexao, const QStringList& uids,
+                                                     const QString& pasta, const LimitesPacs& limites, AoProgredir ap,
+                                                     AoTerminar at)
+{
+    return iniciar(conexao, limites, std::move(ap), std::move(at), [&](Pedido& p) {
+        p.operacao = OperacaoPacs::MoverEstudos;
+        p.pasta = QFile::encodeName(pasta).toStdString();
+        for (const QString& u : uids)
+            p.uids.push_back(u.toLatin1().toStdString());
+    });
+}
+
+std::shared_ptr<TarefaPacs> TarefaPacs::moverPaciente(const ConexaoPacs& conexao, const QString& nome,
+                                                      const QString& pasta, const LimitesPacs& limites, AoProgredir ap,
+                                                      AoTerminar at)
+{
+    return iniciar(conexao, limites, std::move(ap), std::move(at), [&](Pedido& p) {
+        p.operacao = OperacaoPacs::MoverPaciente;
+        p.nome = nome.toUtf8().toStdString();
+        p.pasta = QFile::encodeName(pastaRecuperacaoPacs(pasta, nome)).toStdString();
+    });
+}
+
+TarefaPacs::~TarefaPacs()
+{
+    cancelar();
+    if (estado->linha.joinable())
+        estado->linha.join();
+}
+
+void TarefaPacs::cancelar()
+{
+    estado->cancelar = true;
+}
+
+bool TarefaPacs::terminada() const
+{
+    std::lock_guard<std::mutex> g(estado->trava);
+    return estado->terminada;
+}
+
+ResultadoPacs TarefaPacs::esperar()
+{
+    if (estado->linha.joinable())
+        estado->linha.join();
+    return estado->resultado;
+}
+
+QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjuntoDado)
+{
+    // The first value names the set of the text without escapes; ISO 2022 code extensions
+    // of single-byte sets name the same parts.
+    QByteArray conjunto = conjuntoDado.trimmed().toUpper();
+    const int barra = conjunto.indexOf('\\');
+    QByteArray primeiro = (barra >= 0 ? conjunto.left(barra) : conjunto).trimmed();
+    if (primeiro.isEmpty() && barra >= 0)
+        primeiro = conjunto.mid(barra + 1).split('\\').value(0).trimmed();
+    primeiro.replace("ISO 2022 IR ", "ISO_IR ");
+    static const struct {
+        const char* dicom;
+        const char* codec;
+    } tabela[] = {
+        {"ISO_IR 100", "ISO-8859-1"}, {"ISO_IR 101", "ISO-8859-2"}, {"ISO_IR 109", "ISO-8859-3"},
+        {"ISO_IR 110", "ISO-8859-4"}, {"ISO_IR 144", "ISO-8859-5"}, {"ISO_IR 127", "ISO-8859-6"},
+        {"ISO_IR 126", "ISO-8859-7"}, {"ISO_IR 138", "ISO-8859-8"}, {"ISO_IR 148", "ISO-8859-9"},
+        {"ISO_IR 203", "ISO-8859-15"}, {"ISO_IR 166", "TIS-620"},   {"ISO_IR 192", "UTF-8"},
+        {"GB18030", "GB18030"},         {"GBK", "GBK"},
+    };
+    for (const auto& t : tabela)
+        if (primeiro == t.dicom)
+            if (QTextCodec* c = QTextCodec::codecForName(t.codec))
+                return c->toUnicode(bytes);
+    // ISO_IR 6, empty or unknown: ASCII; other bytes as UTF-8 when valid, else Latin-1.
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
+}
 
 QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome)
 {
@@ -196,79 +847,12 @@ QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome)
 
 ResultadoPacs consultarPacsDetalhado(const ConexaoPacs& conexao, const QString& nome)
 {
-    ResultadoPacs r;
-    {
-        DcmDataset chaves;
-        chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "PATIENT");
-        chaves.putAndInsertOFStringArray(DCM_PatientName, nome.toUtf8().constData());
-        for (DcmDataset* ds : executarFind(conexao, UID_FINDPatientRootQueryRetrieveInformationModel, chaves, r.erro)) {
-            r.pacientes.append(texto(ds, DCM_PatientName));
-            delete ds;
-        }
-    }
-    if (r.erro.isEmpty()) {
-        DcmDataset chaves;
-        chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "STUDY");
-        chaves.putAndInsertOFStringArray(DCM_PatientName, nome.toUtf8().constData());
-        chaves.insertEmptyElement(DCM_PatientID);
-        chaves.insertEmptyElement(DCM_StudyInstanceUID);
-        chaves.insertEmptyElement(DCM_StudyDate);
-        chaves.insertEmptyElement(DCM_StudyDescription);
-        for (DcmDataset* ds : executarFind(conexao, UID_FINDStudyRootQueryRetrieveInformationModel, chaves, r.erro)) {
-            EstudoPacs e;
-            e.paciente = texto(ds, DCM_PatientName);
-            e.idPaciente = texto(ds, DCM_PatientID);
-            e.uidEstudo = texto(ds, DCM_StudyInstanceUID);
-            e.data = texto(ds, DCM_StudyDate);
-            e.descricao = texto(ds, DCM_StudyDescription);
-            r.estudos.append(e);
-            delete ds;
-        }
-    }
-    r.ok = r.erro.isEmpty();
-    return r;
+    return TarefaPacs::consultar(conexao, nome, LimitesPacs::doConfigurado())->esperar();
 }
 
 ResultadoPacs moverPacientePacs(const ConexaoPacs& conexao, const QString& nome, const QString& pasta)
 {
-    const QString destino = pastaRecuperacaoPacs(pasta, nome);
-    DcmDataset chaves;
-    chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "PATIENT");
-    chaves.putAndInsertOFStringArray(DCM_PatientName, nome.toUtf8().constData());
-    ResultadoPacs r = executarMove(conexao, UID_MOVEPatientRootQueryRetrieveInformationModel, chaves, destino);
-    if (r.ok || r.recebidos > 0)
-        return r;
-    // A PACS may take only the unique key, the patient id, in a move:
-    // find the ids of the patients of that name (the key as typed) and move each.
-    DcmDataset busca;
-    busca.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "PATIENT");
-    busca.putAndInsertOFStringArray(DCM_PatientName, nome.toUtf8().constData());
-    busca.insertEmptyElement(DCM_PatientID);
-    QString erro;
-    QStringList ids;
-    for (DcmDataset* ds : executarFind(conexao, UID_FINDPatientRootQueryRetrieveInformationModel, busca, erro)) {
-        const QString id = texto(ds, DCM_PatientID);
-        if (!ids.contains(id))
-            ids << id;
-        delete ds;
-    }
-    if (ids.isEmpty())
-        return r;
-    ResultadoPacs total;
-    total.pasta = destino;
-    for (const QString& id : ids) {
-        DcmDataset porId;
-        porId.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "PATIENT");
-        porId.putAndInsertOFStringArray(DCM_PatientID, id.toUtf8().constData());
-        const ResultadoPacs parcial =
-            executarMove(conexao, UID_MOVEPatientRootQueryRetrieveInformationModel, porId, destino);
-        total.recebidos += parcial.recebidos;
-        total.falhas += parcial.falhas;
-        if (!parcial.ok && total.erro.isEmpty())
-            total.erro = parcial.erro;
-    }
-    total.ok = total.erro.isEmpty();
-    return total;
+    return TarefaPacs::moverPaciente(conexao, nome, pasta, LimitesPacs::doConfigurado())->esperar();
 }
 
 ResultadoPacs moverEstudoPacs(const ConexaoPacs& conexao, const QString& uidEstudo, const QString& pasta)
@@ -280,30 +864,30 @@ ResultadoPacs moverEstudoPacs(const ConexaoPacs& conexao, const QString& uidEstu
         r.erro = QStringLiteral("not a study instance UID: %1").arg(uidEstudo);
         return r;
     }
-    DcmDataset chaves;
-    chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "STUDY");
-    chaves.putAndInsertOFStringArray(DCM_StudyInstanceUID, uidEstudo.toLatin1().constData());
-    return executarMove(conexao, UID_MOVEStudyRootQueryRetrieveInformationModel, chaves, pasta);
+    return TarefaPacs::moverEstudos(conexao, {uidEstudo}, pasta, LimitesPacs::doConfigurado())->esperar();
 }
 
 void consultarPacs(QStringList& resultado, const QString& nome, const QString& host, int porta,
                    const QString& aeChamador, const QString& aeChamado)
 {
-    const ConexaoPacs c = conexaoDe(host, porta, aeChamador, aeChamado, 0);
-    DcmDataset chaves;
-    chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "PATIENT");
-    chaves.putAndInsertOFStringArray(DCM_PatientName, nome.toUtf8().constData());
-    QString erro;
-    for (DcmDataset* ds : executarFind(c, UID_FINDPatientRootQueryRetrieveInformationModel, chaves, erro)) {
-        resultado.append(texto(ds, DCM_PatientName));
-        delete ds;
-    }
+    ConexaoPacs c;
+    c.host = host;
+    c.porta = porta;
+    c.aeChamador = aeChamador;
+    c.aeChamado = aeChamado;
+    resultado += consultarPacsDetalhado(c, nome).pacientes;
 }
 
 void recuperarEstudoPacs(const QString& nome, const QString& host, int porta, const QString& aeChamador,
                          const QString& aeChamado, int portaLocal, const QString& pasta)
 {
-    moverPacientePacs(conexaoDe(host, porta, aeChamador, aeChamado, portaLocal), nome, pasta);
+    ConexaoPacs c;
+    c.host = host;
+    c.porta = porta;
+    c.aeChamador = aeChamador;
+    c.aeChamado = aeChamado;
+    c.portaLocal = portaLocal;
+    moverPacientePacs(c, nome, pasta);
 }
 
 bool lerEnderecoPacs(const QString& texto, ConexaoPacs& conexao)

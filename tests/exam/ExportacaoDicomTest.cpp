@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gdcmReader.h>
 #include <gdcmStringFilter.h>
@@ -23,7 +26,64 @@
 
 #include <vtkImageData.h>
 
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// The lines of DICOM's validator that report errors (warnings are not counted).
+QStringList errosDciodvfy(const QString& arquivo)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("dciodvfy"), {arquivo});
+    if (!p.waitForFinished(30000))
+        return {QStringLiteral("dciodvfy did not finish")};
+    QStringList erros;
+    for (const QString& l : QString::fromLatin1(p.readAll()).split('\n'))
+        if (l.startsWith(QLatin1String("Error")))
+            erros << l;
+    return erros;
+}
+
+// A volume of `nz` slices of nx x ny short values (x + 3y + 7z - 500), 0.4 mm voxels.
+vtkSmartPointer<vtkImageData> volumeTeste(int nx, int ny, int nz)
+{
+    auto v = vtkSmartPointer<vtkImageData>::New();
+    v->SetDimensions(nx, ny, nz);
+    v->SetSpacing(0.4, 0.4, 0.5);
+    v->SetOrigin(-10, 5, 20);
+    v->AllocateScalars(VTK_SHORT, 1);
+    auto* p = static_cast<short*>(v->GetScalarPointer());
+    for (int z = 0; z < nz; ++z)
+        for (int y = 0; y < ny; ++y)
+            for (int x = 0; x < nx; ++x)
+                *p++ = static_cast<short>(x + 3 * y + 7 * z - 500);
+    return v;
+}
+
+// One element of the study's DICOM summary.
+void elementoResumo(CDicomInfoPST* info, const char* tag, const char* valor)
+{
+    auto* e = new CElementoDicom;
+    e->tag = tag;
+    e->valor = QString::fromUtf8(valor);
+    info->lista.append(e);
+}
+
+QMap<QString, QByteArray> conteudos(const QString& pasta)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Files)) {
+        QFile f(pasta + '/' + nome);
+        if (f.open(QIODevice::ReadOnly))
+            m.insert(nome, f.readAll());
+    }
+    return m;
+}
 
 vtkSmartPointer<vtkImageData> volume3Fatias()
 {
@@ -132,12 +192,7 @@ TEST_F(ExportacaoDicom, StudyElementsReplaceFixedOnesButNeverContradictThePixels
 {
     CDicomInfoPST* info = controle->dadosProjeto->getDicomInfo();
     info->lista.clear();
-    auto elemento = [&](const char* tag, const char* valor) {
-        auto* e = new CElementoDicom;
-        e->tag = tag;
-        e->valor = valor;
-        info->lista.append(e);
-    };
+    auto elemento = [info](const char* tag, const char* valor) { elementoResumo(info, tag, valor); };
     elemento("(0008,0060)", "CT");
     elemento("(0020,0032)", "99\\99\\99");
     elemento("(0008,0018)", "1.2.3.4");
@@ -174,6 +229,209 @@ TEST_F(ExportacaoDicom, SeriesIntoAFolderThatCannotBeMadeCountsEveryFailure)
     EXPECT_EQ(r.falhas, 3);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(mensagemFalhasExportacao(r).isEmpty());
+}
+
+// The sample study of `make run`, made by the sample maker into the test's folder; empty
+// when Debian's invesalius-examples is not installed.
+QString fazerAmostra(const QString& base)
+{
+#ifdef TAVUKO_MAKE_SAMPLE
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/doc/invesalius-examples/examples/Cranium.inv3")))
+        return {};
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("TAVUKO_BASE"), base);
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"), QStringLiteral(TAVUKO_MAKE_SAMPLE)});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+#else
+    Q_UNUSED(base);
+    return {};
+#endif
+}
+
+TEST_F(ExportacaoDicom, TheSampleAndItsExportPassTheValidatorAndTheExportReopensTheSame)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dciodvfy")).isEmpty())
+        GTEST_SKIP() << "dciodvfy (dicom3tools) is not installed";
+    const QString amostra = fazerAmostra(caminho("base"));
+    if (amostra.isEmpty())
+        GTEST_SKIP() << "no sample (invesalius-examples)";
+    const QStringList fontes = QDir(amostra).entryList({QStringLiteral("*.dcm")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(fontes.size(), 108);
+    for (const QString& f : {fontes.first(), fontes[54], fontes.last()})
+        EXPECT_EQ(errosDciodvfy(amostra + '/' + f), QStringList()) << f.toStdString();
+
+    ASSERT_TRUE(abrir(amostra)) << controle->erroLeitura.toStdString();
+    controle->dadosProjeto->getDicomInfo()->carregar(amostra);
+    vtkImageData* original = controle->getImagemAtual();
+    ASSERT_NE(original, nullptr);
+    int dim[3];
+    original->GetDimensions(dim);
+
+    // As the multi-file export dialog calls it (tags copied, inverted), and plain.
+    struct Caso { const char* pasta; bool copiar, inverter; };
+    for (const Caso& caso : {Caso{"comTags", true, true}, Caso{"simples", false, false}}) {
+        SCOPED_TRACE(caso.pasta);
+        const ResultadoExportacao r =
+            exportarSerieDicom(original, QFile::encodeName(caminho(caso.pasta) + '/').constData(), caso.copiar, caso.inverter);
+        ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+        ASSERT_EQ(r.escritos, dim[2]);
+        for (const QString& f : r.arquivos)
+            ASSERT_EQ(errosDciodvfy(f), QStringList()) << f.toStdString();
+        if (caso.copiar) {
+            EXPECT_EQ(dcmtkValor(r.arquivos[0], DCM_Modality), "CT");
+            EXPECT_EQ(dcmtkValor(r.arquivos[0], DCM_PatientName), "SAMPLE^HEAD");
+            EXPECT_EQ(dcmtkValor(r.arquivos[0], DCM_StudyDate), "20090101");
+        }
+        EXPECT_EQ(dcmtkValor(r.arquivos[0], DCM_InstanceNumber), "1");
+        EXPECT_EQ(dcmtkValor(r.arquivos.last(), DCM_InstanceNumber), QString::number(dim[2]));
+    }
+
+    // The files hold the volume's rows in memory order, slice k in file k (the plain
+    // export), or mirrored in the second and third axes (the inverted one, the dialog's
+    // default). The program reads DICOM rows bottom-up, so the inverted export reopens with
+    // the same rows and spacing, its slices in mirrored order (their positions are
+    // mirrored too).
+    std::vector<short> valores(static_cast<const short*>(original->GetScalarPointer()),
+                               static_cast<const short*>(original->GetScalarPointer()) + size_t(dim[0]) * dim[1] * dim[2]);
+    double esp[3];
+    original->GetSpacing(esp);
+    for (int k : {0, dim[2] / 2, dim[2] - 1}) {
+        DcmFileFormat f;
+        ASSERT_TRUE(f.loadFile(QFile::encodeName(caminho("simples") + QStringLiteral("/tavuko%1.dcm").arg(k, 3, 10, QLatin1Char('0'))).constData()).good());
+        const Uint16* pixels = nullptr;
+        unsigned long n = 0;
+        ASSERT_TRUE(f.getDataset()->findAndGetUint16Array(DCM_PixelData, pixels, &n).good());
+        ASSERT_EQ(n, size_t(dim[0]) * dim[1]);
+        EXPECT_TRUE(std::equal(valores.begin() + size_t(k) * n, valores.begin() + size_t(k + 1) * n,
+                               reinterpret_cast<const short*>(pixels)));
+    }
+    novoControle();
+    ASSERT_TRUE(abrir(caminho("comTags"))) << controle->erroLeitura.toStdString();
+    vtkImageData* relido = controle->getImagemAtual();
+    int dim2[3];
+    relido->GetDimensions(dim2);
+    ASSERT_EQ(std::vector<int>(dim2, dim2 + 3), std::vector<int>(dim, dim + 3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(relido->GetSpacing()[i], esp[i], 1e-4);
+    ASSERT_EQ(relido->GetScalarType(), VTK_SHORT);
+    const auto* w = static_cast<const short*>(relido->GetScalarPointer());
+    const size_t fatia = size_t(dim[0]) * dim[1];
+    int diferentes = 0;
+    for (int z = 0; z < dim[2]; ++z)
+        diferentes += !std::equal(w + z * fatia, w + (z + 1) * fatia, valores.begin() + size_t(dim[2] - 1 - z) * fatia);
+    EXPECT_EQ(diferentes, 0);
+}
+
+TEST_F(ExportacaoDicom, DatesInTheSummaryBecomeTheDicomFormAndAnUnknownOneIsEmpty)
+{
+    CDicomInfoPST* info = controle->dadosProjeto->getDicomInfo();
+    info->lista.clear();
+    auto elemento = [info](const char* tag, const char* valor) { elementoResumo(info, tag, valor); };
+    elemento("0008,0020", "14/12/2026");
+    elemento("0010,0030", "//");
+    elemento("0008,0030", "10:11:12");
+    elemento("0010,0010", "Jo\u00e3o^Silva");
+    elemento("0020,000e", "1.2.3");            // the series is a new one
+    elemento("0018,0050", "9");                // the thickness is the volume's
+    elemento("0010,0040", "not a sex value");  // too long for CS: left empty
+    auto v = volumeTeste(6, 5, 2);
+    const ResultadoExportacao r = exportarSerieDicom(v, QFile::encodeName(caminho("datas/")).constData(), true, false);
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    const QString f = r.arquivos[0];
+    EXPECT_EQ(dcmtkValor(f, DCM_StudyDate), "20261214");
+    bool existe = false;
+    EXPECT_EQ(dcmtkValor(f, DCM_PatientBirthDate, &existe), "");
+    EXPECT_TRUE(existe);   // type 2: present, empty
+    EXPECT_EQ(dcmtkValor(f, DCM_StudyTime), "101112");
+    EXPECT_EQ(dcmtkValor(f, DCM_SpecificCharacterSet), "ISO_IR 192");
+    EXPECT_EQ(QString::fromUtf8(dcmtkValor(f, DCM_PatientName).toLatin1()), QString::fromUtf8("Jo\u00e3o^Silva"));
+    EXPECT_NE(dcmtkValor(f, DCM_SeriesInstanceUID), "1.2.3");
+    EXPECT_EQ(dcmtkValor(f, DCM_SliceThickness), "0.5");
+    EXPECT_EQ(dcmtkValor(f, DCM_PatientSex, &existe), "");
+    EXPECT_TRUE(existe);
+    EXPECT_EQ(dcmtkValor(f, DCM_InstanceNumber), "1");
+    EXPECT_EQ(dcmtkValor(r.arquivos[1], DCM_InstanceNumber), "2");
+    EXPECT_EQ(dcmtkValor(r.arquivos[1], DCM_ImagePositionPatient), "-10\\5\\20.5");
+    if (!QStandardPaths::findExecutable(QStringLiteral("dciodvfy")).isEmpty())
+        EXPECT_EQ(errosDciodvfy(f), QStringList());
+}
+
+// A write that fails half-way (here the first file hits a file-size limit, as on a full
+// disk) ends in a message naming the file; the process goes on, no new file is left under
+// a final or temporary name, and the older complete series stays as it was.
+TEST_F(ExportacaoDicom, AFailedWriteNamesTheFileAndKeepsTheOlderSeries)
+{
+    const QString pastaSerie = caminho("cheio");
+    const QByteArray prefixo = QFile::encodeName(pastaSerie + '/');
+    ASSERT_TRUE(exportarSerieDicom(volumeTeste(40, 30, 3), prefixo.constData(), false, false).ok());
+    const QMap<QString, QByteArray> antes = conteudos(pastaSerie);
+    ASSERT_EQ(antes.size(), 3);
+
+    auto maior = volumeTeste(128, 128, 3);   // 32 KB a slice
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(canal[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limite = {16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        const ResultadoExportacao r = exportarSerieDicom(maior, prefixo.constData(), false, false);
+        const QByteArray msg = r.erro.toUtf8();
+        if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
+            _exit(3);
+        _exit(r.ok() ? 0 : 1);
+    }
+    close(canal[1]);
+    QByteArray mensagem;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(canal[0], buf, sizeof buf)) > 0)
+        mensagem.append(buf, int(n));
+    close(canal[0]);
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the export ended the process";
+    EXPECT_EQ(WEXITSTATUS(estado), 1);
+    EXPECT_TRUE(mensagem.contains("tavuko000.dcm")) << mensagem.constData();
+    EXPECT_EQ(conteudos(pastaSerie), antes);
+    EXPECT_EQ(QDir(pastaSerie).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// On a small file system (a tmpfs, where the test may mount one) a series that cannot fit
+// is refused before its first file, with the folder and the sizes in the message.
+TEST_F(ExportacaoDicom, ASeriesThatCannotFitIsRefusedBeforeItsFirstFile)
+{
+    const QString ponto = caminho("tmpfs");
+    QDir().mkpath(ponto);
+    if (geteuid() != 0 || mount("tmpfs", QFile::encodeName(ponto).constData(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Desmontar {
+        QByteArray p;
+        ~Desmontar() { umount2(p.constData(), MNT_DETACH); }
+    } desmontar{QFile::encodeName(ponto)};
+    const QByteArray prefixo = QFile::encodeName(ponto + "/serie/");
+    ASSERT_TRUE(exportarSerieDicom(volumeTeste(40, 30, 3), prefixo.constData(), false, false).ok());
+    const QMap<QString, QByteArray> antes = conteudos(ponto + "/serie");
+    const ResultadoExportacao r = exportarSerieDicom(volumeTeste(256, 256, 8), prefixo.constData(), false, false);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.escritos, 0);
+    EXPECT_TRUE(r.erro.contains(ponto + "/serie")) << r.erro.toStdString();
+    EXPECT_EQ(conteudos(ponto + "/serie"), antes);
+    // A series that fits but meets a full disk half-way keeps the older one too.
+    QFile enchimento(ponto + "/enchimento");
+    ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly));
+    const QByteArray bloco(4096, 'x');
+    while (enchimento.write(bloco) == bloco.size() && enchimento.flush()) {
+    }
+    enchimento.close();
+    const ResultadoExportacao cheio = exportarSerieDicom(volumeTeste(40, 30, 3), prefixo.constData(), false, false);
+    EXPECT_FALSE(cheio.ok());
+    EXPECT_EQ(conteudos(ponto + "/serie"), antes);
 }
 
 TEST_F(ExportacaoDicom, AnonymisedCopyNamesAndNoDirectIdentifierSurvives)

@@ -1,12 +1,17 @@
 // PACS query and retrieve against DCMTK's dcmqrscp on loopback, loaded with a synthetic
-// patient.
+// patient, and against a scripted peer that misbehaves.
 #include "Pacs.h"
 #include "SerieDicomTeste.h"
+#include "support/PacsHostilTeste.h"
 #include "support/ServidorPacsTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 class Pacs : public ::testing::Test
 {
@@ -85,6 +90,221 @@ TEST_F(Pacs, APatientNameFromTheReplyNamesOneFolderInsideTheBase)
     EXPECT_EQ(QDir(r.pasta).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(QDir(pasta.path() + "/EVILDICOM").exists());
     EXPECT_FALSE(QDir(pasta.path() + "/base/EVILDICOM").exists());
+}
+
+// What the start window's PACS page does: a find and a move as jobs, off the calling
+// thread, with progress, and a cancel.
+TEST_F(Pacs, FindAndMoveRunAsJobsWithProgress)
+{
+    const LimitesPacs limites;
+    std::atomic<int> correspondencias{0}, recebidos{0};
+    std::atomic<bool> terminou{false};
+    const std::thread::id aqui = std::this_thread::get_id();
+    std::atomic<bool> noMesmoFio{false};
+    auto busca = TarefaPacs::consultar(
+        conexao, "SILVA*", limites,
+        [&](const ProgressoPacs& p) {
+            correspondencias = p.correspondencias;
+            noMesmoFio = noMesmoFio || std::this_thread::get_id() == aqui;
+        },
+        [&](const ResultadoPacs&) { terminou = true; });
+    const ResultadoPacs r = busca->esperar();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_TRUE(terminou);
+    EXPECT_FALSE(noMesmoFio);
+    EXPECT_EQ(correspondencias, 2);   // the patient and its study
+    ASSERT_EQ(r.estudos.size(), 1);
+
+    auto move = TarefaPacs::moverEstudos(conexao, {r.estudos[0].uidEstudo}, pasta.path() + "/job", limites,
+                                         [&](const ProgressoPacs& p) { recebidos = p.recebidos; });
+    const ResultadoPacs m = move->esperar();
+    ASSERT_TRUE(m.ok) << m.erro.toStdString();
+    EXPECT_EQ(m.recebidos, 3);
+    EXPECT_EQ(recebidos, 3);
+    EXPECT_TRUE(move->terminada());
+
+    // A cancel at once ends the move within a second, whatever it had done by then.
+    auto cancelada = TarefaPacs::moverEstudos(conexao, {r.estudos[0].uidEstudo}, pasta.path() + "/cancelada", limites);
+    QElapsedTimer t;
+    t.start();
+    cancelada->cancelar();
+    const ResultadoPacs c = cancelada->esperar();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_TRUE(c.ok || c.cancelado) << c.erro.toStdString();
+}
+
+namespace {
+
+// The limits of the hostile cases: a few seconds each.
+LimitesPacs limitesCurtos()
+{
+    LimitesPacs l;
+    l.prazoConsulta = 3;
+    l.prazoMove = 3;
+    l.silencioMove = 2;
+    return l;
+}
+
+ConexaoPacs conexaoCom(const PacsHostilTeste& par, int portaLocal = 0)
+{
+    ConexaoPacs c;
+    c.host = "127.0.0.1";
+    c.porta = par.porta;
+    c.aeChamador = "TAVUKOTEST";
+    c.aeChamado = par.aeTitle;
+    c.portaLocal = portaLocal;
+    return c;
+}
+
+} // namespace
+
+TEST(PacsHostil, FindRepliesThatFailOrNeverEndAreReportedInBoundedTime)
+{
+    struct Caso {
+        const char* nome;
+        PacsHostilTeste::Modo modo;
+        unsigned status;
+        const char* noErro;   // in the message; empty: the find succeeds
+    };
+    const Caso casos[] = {
+        {"out of resources", PacsHostilTeste::Modo::Status, 0xA700, "A700"},
+        {"unable to process", PacsHostilTeste::Modo::Status, 0xC000, "C000"},
+        {"cancelled by the peer", PacsHostilTeste::Modo::Status, 0xFE00, "FE00"},
+        {"endless pendings", PacsHostilTeste::Modo::PendenteSemFim, 0, "3 s"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        PacsHostilTeste par(caso.modo);
+        par.status = caso.status;
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        QElapsedTimer t;
+        t.start();
+        const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", limitesCurtos())->esperar();
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
+    }
+}
+
+TEST(PacsHostil, ADeeplyNestedReplyNeitherCrashesNorHangsTheProgram)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::Profundo);
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    QElapsedTimer t;
+    t.start();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", limitesCurtos())->esperar();
+    EXPECT_LT(t.elapsed(), 5000);
+    // Either DCMTK read it in the child, or the child died and the user is told so.
+    if (r.ok)
+        EXPECT_EQ(r.pacientes.value(0), "FUNDO");
+    else
+        EXPECT_FALSE(r.erro.isEmpty());
+}
+
+TEST(PacsHostil, AHundredThousandMatchesKeepTheCapAndSaySo)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::MuitosResultados);
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    LimitesPacs l = limitesCurtos();
+    l.prazoConsulta = 20;
+    QElapsedTimer t;
+    t.start();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "*", l)->esperar();
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_TRUE(r.limiteAtingido);
+    EXPECT_EQ(r.pacientes.size(), 1000);
+    EXPECT_EQ(r.estudos.size(), 1000);
+    EXPECT_TRUE(r.aviso.contains("1000")) << r.aviso.toStdString();
+}
+
+TEST(PacsHostil, TextIsDecodedByItsCharacterSet)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::Latin1);
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", limitesCurtos())->esperar();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.pacientes, QStringList{QString::fromUtf8("Jos\u00e9^Concei\u00e7\u00e3o")});
+    ASSERT_EQ(r.estudos.size(), 1);
+    EXPECT_EQ(r.estudos[0].descricao, QString::fromUtf8("Cr\u00e2nio"));
+    EXPECT_EQ(r.estudos[0].idPaciente, QString::fromUtf8("P\u00c7"));
+
+    struct Caso { QByteArray bytes, conjunto; QString texto; };
+    const Caso casos[] = {
+        {"Jos\xe9", "ISO_IR 100", QString::fromUtf8("Jos\u00e9")},
+        {"Jos\xc3\xa9", "ISO_IR 192", QString::fromUtf8("Jos\u00e9")},
+        {"Jose", "ISO_IR 6", "Jose"},
+        {"Jos\xe9", "", QString::fromUtf8("Jos\u00e9")},
+        {"Jos\xc3\xa9", "", QString::fromUtf8("Jos\u00e9")},
+        {"Jos\xe9", "\\ISO 2022 IR 100", QString::fromUtf8("Jos\u00e9")},
+        {"\xb3\xf3" "d\xbc", "ISO_IR 101", QString::fromUtf8("\u0142\u00f3d\u017a")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(decodificarTextoDicom(c.bytes, c.conjunto), c.texto) << c.conjunto.constData();
+}
+
+TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
+{
+    struct Caso {
+        const char* nome;
+        PacsHostilTeste::Modo modo;
+        unsigned status;
+        const char* noErro;
+        int recusados;
+    };
+    const Caso casos[] = {
+        {"another study", PacsHostilTeste::Modo::OutroEstudo, 0, "1", 1},
+        {"success with nothing sent", PacsHostilTeste::Modo::NadaEnviado, 0, "", 0},
+        {"destination unknown", PacsHostilTeste::Modo::Status, 0xA801, "A801", 0},
+        {"endless pendings", PacsHostilTeste::Modo::PendenteSemFim, 0, "2 s", 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir pasta;
+        const int portaLocal = ServidorPacsTeste::portaLivre();
+        PacsHostilTeste par(caso.modo, "TAVUKOTEST", portaLocal);
+        par.status = caso.status;
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        QElapsedTimer t;
+        t.start();
+        const ResultadoPacs r =
+            TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limitesCurtos())
+                ->esperar();
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.recebidos, 0);
+        EXPECT_EQ(r.recusados, caso.recusados);
+        EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
+        EXPECT_TRUE(QDir(pasta.path() + "/m").entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
+{
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "find");
+        QTemporaryDir pasta;
+        const int portaLocal = ServidorPacsTeste::portaLivre();
+        PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim, "TAVUKOTEST", portaLocal);
+        par.intervaloMs = 200;
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        LimitesPacs l;   // the program's limits: only the cancel ends it
+        std::atomic<int> progressos{0};
+        auto tarefa = move ? TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path(), l,
+                                                      [&](const ProgressoPacs&) { ++progressos; })
+                           : TarefaPacs::consultar(conexaoCom(par), "X*", l,
+                                                   [&](const ProgressoPacs&) { ++progressos; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_FALSE(tarefa->terminada());
+        EXPECT_GT(progressos.load(), 0);
+        QElapsedTimer t;
+        t.start();
+        tarefa->cancelar();
+        const ResultadoPacs r = tarefa->esperar();
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_TRUE(r.cancelado);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.erro.isEmpty());
+    }
 }
 
 TEST(PacsEndereco, ParsesTitleHostAndPort)

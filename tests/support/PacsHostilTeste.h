@@ -1,0 +1,44 @@
+// PacsHostilTeste: a scripted PACS that misbehaves, for the tests of the query and retrieve
+// client. A DCMTK DcmSCP on 127.0.0.1 and a free port, on a thread of its own with a large
+// stack (it builds and writes replies nested twenty thousand levels deep). Each mode answers
+// every C-FIND or C-MOVE one way; the server stops when the object goes.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class PacsHostilTeste
+{
+public:
+    enum class Modo {
+        Profundo,           // C-FIND: one match nested `profundidade` sequences deep, then success
+        Status,             // C-FIND and C-MOVE: the final response carries `status`
+        PendenteSemFim,     // C-FIND and C-MOVE: a pending response every `intervaloMs`, never a final one
+        MuitosResultados,   // C-FIND: `resultados` matches, then success
+        Latin1,             // C-FIND: one match named "José^Conceição" in ISO_IR 100
+        OutroEstudo,        // C-MOVE: sends an instance of another study to the destination, then success
+        NadaEnviado,        // C-MOVE: success at once, nothing sent
+    };
+
+    PacsHostilTeste(Modo modo, const QString& aeDestino = QString(), int portaDestino = 0);
+    ~PacsHostilTeste();
+
+    bool iniciar();   // false with `erro` when it does not listen
+
+    const QString aeTitle = QStringLiteral("HOSTIL");
+    int porta = 0;
+    unsigned status = 0xA700;
+    int profundidade = 20000;
+    int resultados = 100000;
+    int intervaloMs = 2000;
+    QString erro;
+
+    struct Servidor;
+
+private:
+    Modo modo;
+    QString aeDestino;
+    int portaDestino;
+    std::unique_ptr<Servidor> servidor;
+};
