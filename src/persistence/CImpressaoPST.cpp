@@ -112,16 +112,17 @@ void CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesen
     CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
 }
 
-void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
+bool CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
 {
     QFile file(QFile::decodeName(arquivo));
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     QXmlStreamReader leitor(&file);
     while (!leitor.atEnd() && !leitor.hasError()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("Desenho"))
             lerDesenho(leitor, lista);
     }
+    return !leitor.hasError();
 }
 
 void CImpressaoPST::lerDesenho(QXmlStreamReader& leitor, QList<CDesenho2d*>& lista)
