@@ -501,6 +501,12 @@ void CControleExame::falharAbertura()
         p->controleExame = nullptr;
     if (gContexto.controleExame == this)
         gContexto.setControle(nullptr);
+    // The progress box of the read goes, and its timer with it, before the message: the
+    // timer would show the box at 0 % over the message while the message waits.
+    if (dialogoProgresso) {
+        dialogoProgresso->reset();
+        dialogoProgresso->hide();
+    }
     if (!erroLeitura.isEmpty()) {
         std::cerr << erroLeitura.toLocal8Bit().constData() << std::endl;
         Perguntador::atual()->aviso(QApplication::activeWindow(), QApplication::applicationDisplayName(),

@@ -4,6 +4,7 @@
 #include "CFormBuilder.h"
 
 #include "AnotacoesSaida.h"
+#include "CapturaImagem.h"
 #include "CapturaJanela.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
@@ -131,6 +132,12 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
 
     QString nomeCurto;
     int contador = 1;
+    // Every file that was not written is told; a capture with one makes no capture phase.
+    bool gravouTudo = true;
+    auto conferir = [&](bool gravado, const QString& arquivo) {
+        if (!gravado)
+            gravouTudo = avisarNaoGravado(arquivo, video);
+    };
     for (int pagina = 1; pagina <= paginas; ++pagina) {
         const QString sufixoPagina = comPaginas ? QStringLiteral("_Pg") + QString::number(pagina) : QString();
         auto montar = [&]() {
@@ -147,10 +154,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
         }
         nomeCurto = QStringLiteral("%0%1%2%3%4%5.jpg").arg(prefixo, s1, s2, s3, sufixoPagina, sufixoObliquo);
 
-        if (video)
-            gravarVideoCortes(arquivo);
-        else
-            gravarImagem(arquivo, modo);
+        conferir(video ? gravarVideoCortes(arquivo) : gravarImagem(arquivo, modo), arquivo);
         // The annotations the measurement overlay exported for this picture go next to it.
         AnotacoesSaida::moverPara(arquivo + QStringLiteral(".dx"));
 
@@ -167,9 +171,9 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
                 const bool referencia = perfil->referencia, selecao = perfil->selecao, regua = perfil->regua;
                 perfil->referencia = false;
                 perfil->selecao = false;
-                gravarImagem(copia("SD"), modo);
+                conferir(gravarImagem(copia("SD"), modo), copia("SD"));
                 perfil->regua = false;
-                gravarImagem(copia("SR"), modo);
+                conferir(gravarImagem(copia("SR"), modo), copia("SR"));
                 perfil->referencia = referencia;
                 perfil->selecao = selecao;
                 perfil->regua = regua;
@@ -187,9 +191,9 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
                     pan->renderizar();
                     if (tipoJanela == 3)
                         painelCortes->marcarRegua();
-                    gravarImagem(arquivo.left(arquivo.size() - 4) + QStringLiteral("_Pg") + QString::number(j + 1)
-                                     + QStringLiteral(".jpg"),
-                                 modo);
+                    const QString paginaArquivo = arquivo.left(arquivo.size() - 4) + QStringLiteral("_Pg")
+                                                  + QString::number(j + 1) + QStringLiteral(".jpg");
+                    conferir(gravarImagem(paginaArquivo, modo), paginaArquivo);
                 }
                 painelCortes->paginas = paginasSalvas;
                 painelCortes->primeiraPosicao = primeira;
@@ -206,7 +210,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
         painelCortes->deslocar(-paginas * passoPagina);
         painelCortes->renderizar();
     }
-    if (sender() && exame->modoAbertura == 0) {
+    if (sender() && exame->modoAbertura == 0 && gravouTudo) {
         CFases* atual = exame->faseAtual;
         exame->novaFaseCaptura(nomeCurto);
         exame->faseAtual = atual;
@@ -323,7 +327,9 @@ void CFormBuilder::printScreen(bool blnAddGaleria, bool semRecortar)
     // The window as shown, at its size (96 dpi), optionally joining the study's gallery.
     (void)renderer;
     (void)semRecortar;
-    if (gravarJanelaJpeg(janela, arquivo, 1) && blnAddGaleria)
+    if (!gravarJanelaJpeg(janela, arquivo, 1))
+        avisarNaoGravado(arquivo);
+    else if (blnAddGaleria)
         if (IEventListener* ouvinte = CParametros::getInstancia()->janelaPrincipal)
             ouvinte->addGaleria(arquivo);
 }

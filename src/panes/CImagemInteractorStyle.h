@@ -64,6 +64,7 @@ public:
     void OnKeyPress() override;
     void OnMouseMove() override;
     void OnLeftButtonDown() override;
+    void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }   // a press (ContadorCliques)
     void OnLeftButtonUp() override;
     void OnMiddleButtonDown() override;
     void OnMiddleButtonUp() override;

@@ -20,6 +20,7 @@ public:
 
     void OnMouseMove() override;
     void OnLeftButtonDown() override;
+    void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }   // a press (ContadorCliques)
     void OnLeftButtonUp() override;
     void OnMiddleButtonDown() override;
     void OnRightButtonDown() override;

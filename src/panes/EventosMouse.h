@@ -32,6 +32,7 @@ public:
     void OnChar() override;
     void OnMouseMove() override;
     void OnLeftButtonDown() override;
+    void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }   // a press (ContadorCliques)
     void OnLeftButtonUp() override;
     void OnMiddleButtonDown() override;
     void OnMiddleButtonUp() override;

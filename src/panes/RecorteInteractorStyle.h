@@ -15,6 +15,7 @@ public:
 
     void OnMouseMove() override;
     void OnLeftButtonDown() override;
+    void OnLeftButtonDoubleClick() override { OnLeftButtonDown(); }   // a press (ContadorCliques)
     void OnMiddleButtonDown() override;
     void OnMiddleButtonUp() override;
     void OnRightButtonDown() override;

@@ -17,6 +17,9 @@ public:
 
 // The double-click pairing shared by the styles: every second press of a pair is consumed;
 // pointer motion restarts the pairing.
+// Under Qt, VTK hands the second press of a double click to the style as a double-click
+// event (press, release, double click, release): the styles that count clicks take it as a
+// press, so that it reaches `pressionar`.
 class ContadorCliques
 {
 public:

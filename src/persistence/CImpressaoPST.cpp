@@ -115,7 +115,7 @@ bool CImpressaoPST::salvarDesenhos(const QByteArray& arquivo, const QList<CDesen
     return CGravadorRegistro::gravarArquivo(QFile::decodeName(arquivo), CFormatoXml::finalizar(texto));
 }
 
-void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
+bool CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista)
 {
     // Only a regular file of bounded size: a FIFO or a device is not read.
     QByteArray conteudo;
@@ -123,13 +123,14 @@ void CImpressaoPST::lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& l
     if (!problema.isEmpty()) {
         if (QFileInfo::exists(QFile::decodeName(arquivo)))
             gravarLog(QStringLiteral("%1: %2").arg(QFile::decodeName(arquivo), problema));
-        return;
+        return false;
     }
     QXmlStreamReader leitor(conteudo);
     while (!leitor.atEnd() && !leitor.hasError()) {
         if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("Desenho"))
             lerDesenho(leitor, lista);
     }
+    return !leitor.hasError();
 }
 
 void CImpressaoPST::lerDesenho(QXmlStreamReader& leitor, QList<CDesenho2d*>& lista)

@@ -24,7 +24,10 @@ public:
     // Drawing lists: "ArrayOfDesenho" with one "Desenho" per item.
     // False when the file could not be written (an old file stays).
     bool salvarDesenhos(const QByteArray& arquivo, const QList<CDesenho2d*>& lista);
-    void lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista);
+    // Appends the file's items to `lista`. False when the file cannot be opened, is not a
+    // regular file or is damaged (malformed or cut short): the items before the damage are
+    // appended all the same.
+    bool lerDesenhos(const QByteArray& arquivo, QList<CDesenho2d*>& lista);
     // Reads the "Desenho" element the reader stands on into a new item appended to `lista`.
     void lerDesenho(QXmlStreamReader& leitor, QList<CDesenho2d*>& lista);
 

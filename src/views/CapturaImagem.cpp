@@ -137,15 +137,25 @@ bool concluirImagem(bool gravada, const QString& arquivo)
         if (ouvinte && !ehImpressao(arquivo))
             ouvinte->addGaleria(arquivo);
     } else {
-        const QString texto = textoIdioma(QStringLiteral("A imagem não foi gravada:\n%0"),
-                                          QStringLiteral("The picture was not written:\n%0"))
-                                  .arg(arquivo);
-        if (ouvinte)
-            ouvinte->showMessage(texto, QString(), arquivo);
-        else
-            gravarLog(texto);
+        avisarNaoGravado(arquivo);
     }
     return gravada;
+}
+
+bool avisarNaoGravado(const QString& arquivo, bool video, const QString& motivo)
+{
+    QString texto = video ? textoIdioma(QStringLiteral("O vídeo não foi gravado:\n%0"),
+                                        QStringLiteral("The video was not written:\n%0"))
+                          : textoIdioma(QStringLiteral("A imagem não foi gravada:\n%0"),
+                                        QStringLiteral("The picture was not written:\n%0"));
+    texto = texto.arg(arquivo);
+    if (!motivo.isEmpty())
+        texto += QLatin1Char('\n') + motivo;
+    if (IEventListener* ouvinte = ouvinteAtual())
+        ouvinte->showMessage(texto, QString(), arquivo);
+    else
+        gravarLog(texto);
+    return false;
 }
 
 int pixelsPorMilimetros(double milimetros)

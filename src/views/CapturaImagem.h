@@ -35,6 +35,9 @@ void imprimirImagem(const QImage& imagem);
 // listener's addGaleria; a print is no file and is not listed), one that was not written is
 // told to the user naming the file. Returns `gravada`.
 bool concluirImagem(bool gravada, const QString& arquivo);
+// Tells the user (the listener's message, else the log) that a picture, or with `video` a
+// video, was not written, naming the file and the reason when there is one. Returns false.
+bool avisarNaoGravado(const QString& arquivo, bool video = false, const QString& motivo = QString());
 
 // Pixels for a length in millimetres at 96 dots per inch, to the nearest integer.
 int pixelsPorMilimetros(double milimetros);

@@ -30,33 +30,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Takes the window's study away and frees it (the window shows no study afterwards).
-void liberarEstudo(VUXQuilm* janela)
-{
-    CControleExame* e = janela->controleExame;
-    if (!e)
-        return;
-    if (e->conjuntoCortes)
-        e->conjuntoCortes->removerRenderizadores();
-    janela->definirControleExame(nullptr);
-    delete e;
-}
-
-// A DICOM series whose scanner is "unit" and whose first pixel spacing is 0.7.
-QStringList serie(const QString& pasta, int lado = 12)
-{
-    SerieDicomTeste s;
-    s.colunas = lado;
-    s.linhas = lado;
-    s.fatias = 6;
-    s.modelo = "Unit";
-    return s.escrever(pasta);
-}
-
-} // namespace
-
 class AberturaJanela : public JanelaPrincipalTeste
 {
 protected:

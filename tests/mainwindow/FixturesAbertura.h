@@ -1,7 +1,11 @@
 // Fixture helpers of the study-opening tests.
 #pragma once
 
+#include "CControleExame.h"
+#include "SerieDicomTeste.h"
+#include "VUXQuilm.h"
 #include "support/FakePerguntador.h"
+#include "views/CConjuntoCortes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -39,3 +43,26 @@ public:
         return respostasSalvar.isEmpty() ? QMessageBox::Cancel : respostasSalvar.takeFirst();
     }
 };
+
+// Takes the window's study away and frees it (the window shows no study afterwards).
+inline void liberarEstudo(VUXQuilm* janela)
+{
+    CControleExame* e = janela->controleExame;
+    if (!e)
+        return;
+    if (e->conjuntoCortes)
+        e->conjuntoCortes->removerRenderizadores();
+    janela->definirControleExame(nullptr);
+    delete e;
+}
+
+// A DICOM series whose scanner is "unit" and whose first pixel spacing is 0.7.
+inline QStringList serie(const QString& pasta, int lado = 12)
+{
+    SerieDicomTeste s;
+    s.colunas = lado;
+    s.linhas = lado;
+    s.fatias = 6;
+    s.modelo = "Unit";
+    return s.escrever(pasta);
+}

@@ -135,7 +135,7 @@ TEST_F(CImpressaoPSTTest, EveryKindSurvivesARoundTrip)
     const QByteArray caminho = QFile::encodeName(dir.path() + "/todos.dat");
     pst.salvarDesenhos(caminho, lista);
     QList<CDesenho2d*> lidos;
-    pst.lerDesenhos(caminho, lidos);
+    EXPECT_TRUE(pst.lerDesenhos(caminho, lidos));
     ASSERT_EQ(lidos.size(), lista.size());
     for (int i = 0; i < lista.size(); ++i)
         EXPECT_EQ(lidos.at(i)->tipo, lista.at(i)->tipo);
@@ -148,7 +148,7 @@ TEST_F(CImpressaoPSTTest, TruncatedItemIsDroppedAndEarlierOnesKept)
     const QString caminho = dir.path() + "/cortado.dat";
     gravar(caminho, "<ArrayOfDesenho><Desenho><Tipo>4</Tipo></Desenho><Desenho><Tipo>3</Tipo><X>1");
     QList<CDesenho2d*> lista;
-    CImpressaoPST().lerDesenhos(QFile::encodeName(caminho), lista);
+    EXPECT_FALSE(CImpressaoPST().lerDesenhos(QFile::encodeName(caminho), lista));   // told as damaged
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista.at(0)->tipo, 4);
     qDeleteAll(lista);

@@ -4,6 +4,7 @@
 #include "VUXQuilm.h"
 
 #include "CBuildPST.h"
+#include "CapturaImagem.h"
 #include "CapturaJanela.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
@@ -21,6 +22,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "vuxVideo.h"
 
 #include <QDir>
 
@@ -240,7 +242,8 @@ void VUXQuilm::salvarComoImagem()
         {QStringLiteral("3d"), QStringLiteral("Coronal"), QStringLiteral("Sagital"), QStringLiteral("Axial")});
     if (vista < 0)
         return;
-    salvarImagemVista(controleExame, nome.toLatin1().constData(), vista, 2);
+    if (!salvarImagemVista(controleExame, nome.toLatin1().constData(), vista, 2))
+        avisarNaoGravado(nome);
 }
 
 void VUXQuilm::gravarVideoComando(const char* extensao)
@@ -264,6 +267,7 @@ void VUXQuilm::gravarVideoComando(const char* extensao)
     const QString arquivo =
         QStringLiteral("%0/%1.%2").arg(c->pastaProjeto, valores.nome, QString::fromLatin1(extensao));
     // Half the angle, truncated toward zero (360 gives 180, -5 gives -2).
-    c->gravarVideo(arquivo.toLatin1().constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
-                   valores.angulo / 2);
+    if (!c->gravarVideo(arquivo.toLatin1().constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
+                        valores.angulo / 2))
+        avisarNaoGravado(arquivo, true, c->gravadorVideo ? c->gravadorVideo->erro : QString());
 }

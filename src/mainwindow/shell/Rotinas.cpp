@@ -8,7 +8,7 @@ QStringList listarRotinasPadrao()
     return {QStringLiteral("Gerar3d"), QStringLiteral("Gerar STL")};
 }
 
-void executarRotina(const QString& nome)
+bool executarRotina(const QString& nome)
 {
-    abrirJanelaRegistrada(QStringLiteral("rotina"), nullptr, nome);
+    return abrirJanelaRegistrada(QStringLiteral("rotina"), nullptr, nome);
 }

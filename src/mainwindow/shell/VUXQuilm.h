@@ -354,6 +354,9 @@ public slots:
     virtual void removerNode();
     virtual void sincronizarFasesGUI();
     virtual void carregarFases();
+    // Appends the measurements of the study's "desenhos.dat" to its slice-view overlay, once
+    // per study; a damaged file is told and kept under another name (VUXQuilmPreparacao.cpp).
+    void carregarDesenhos();
     virtual void grupoRelPaciente();
     virtual void duplicaRelatorio();
     virtual void editaRelatorio();

@@ -69,6 +69,19 @@ void tornarAtual(VUXQuilm* janela, CControleExame* exame)
     gContexto.setControle(exame);
 }
 
+// The window-modal progress box of an opening takes the keyboard focus when it shows, and
+// the focus does not come back by itself when it hides: the window's shortcuts (Ctrl+S,
+// Alt+Q, ...) would stay dead until some other window or menu had taken and given it back.
+// The main window takes it back unless another window (a form the opening showed) has it.
+void devolverFoco(QWidget* janela, QWidget* progresso)
+{
+    if (!janela->isVisible())
+        return;
+    QWidget* ativa = QApplication::activeWindow();
+    if (!ativa || ativa == progresso || ativa == janela)
+        janela->activateWindow();
+}
+
 } // namespace
 
 std::function<void()>& VUXQuilm::reiniciarPrograma()
@@ -427,11 +440,13 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         QApplication::restoreOverrideCursor();
         // The new, empty exam goes: the window goes back to the study it showed (in place)
         // or to no study.
+        QWidget* progresso = novo->dialogoProgresso;
         liberarExame(novo);
         tornarAtual(this, anterior);
         setWindowTitle(tituloAnterior);
         if (anterior)
             criaMenuRecentes();
+        devolverFoco(this, progresso);
         return;
     }
 
@@ -469,6 +484,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     }
     // 19.
     prepararEstudo();
+    devolverFoco(this, novo->dialogoProgresso);
 }
 
 void VUXQuilm::controlesDoEstudo()

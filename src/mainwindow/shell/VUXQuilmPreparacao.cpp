@@ -12,6 +12,8 @@
 #include "CFiltro2d.h"
 #include "CFiltro3d.h"
 #include "CFiltro3dPST.h"
+#include "CImpressaoPST.h"
+#include "views/CMedidas.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
@@ -54,7 +56,8 @@ void VUXQuilm::prepararEstudo()
     if (!e)
         return;
     CParametros* p = CParametros::getInstancia();
-    const QString caminhoMinusculo = e->pastaExame.toLower();
+    // The file the study was opened from (a mesh or a picture study is one file).
+    const QString caminhoAberto = ultimoCaminhoAberto;
 
     // 1. The scanner's 2-D display filter.
     std::unique_ptr<CFiltro2d> filtro;
@@ -87,6 +90,9 @@ void VUXQuilm::prepararEstudo()
             }
         }
     }
+
+    // 2. The measurements saved with the study (the phase tree is loaded elsewhere).
+    carregarDesenhos();
 
     // 3. The landmark grid.
     if (CPontosPST* grade = build->getGradePontos()) {
@@ -137,7 +143,7 @@ void VUXQuilm::prepararEstudo()
             if (e->dialogoProgresso)
                 e->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Abrindo "), QStringLiteral("Opening ")) + nome);
             if (modoAberturaDoCaminho(caminho) == 1)
-                semEfeito("abrirModelo");   // the mesh reader of scene elements is not built yet
+                e->abrirModelo(new QString(caminho));
             else
                 e->adicionarImagem(QFile::encodeName(caminho).constData(), fase->elemento, 0, fase->mostrar);
         }
@@ -155,13 +161,13 @@ void VUXQuilm::prepararEstudo()
         ui->wid3d->show();
         for (QWidget* w : {ui->widAxi, ui->widAxi2, ui->widSagi, ui->widCoro, ui->widCoro2})
             w->hide();
-        semEfeito("importarModelo");
+        e->importarModelo(new QString(caminhoAberto), 0);
     } else if (e->modoAbertura == 2) {
         ui->widAxi->show();
         for (QWidget* w : {ui->wid3d, ui->widAxi2, ui->widCoro2})
             w->hide();
-        const QString arquivo = caminhoMinusculo;
-        if (arquivo.endsWith(QLatin1String("tl.jpg"))) {
+        const QString arquivo = caminhoAberto;
+        if (arquivo.toLower().endsWith(QLatin1String("tl.jpg"))) {
             ui->widCoro->show();
             ui->widSagi->show();
             const QString base = arquivo.left(arquivo.size() - 6);
@@ -273,6 +279,40 @@ void VUXQuilm::prepararEstudo()
         e->dialogoProgresso->setValue(100);
         e->dialogoProgresso->hide();
     }
+}
+
+void VUXQuilm::carregarDesenhos()
+{
+    CControleExame* e = controleExame;
+    if (!e || !e->conjuntoCortes || !e->conjuntoCortes->medidas || !e->dadosProjeto || e->pastaProjeto.isEmpty())
+        return;
+    QList<CDesenho2d*>& medidas = e->conjuntoCortes->medidas->medidas;
+    // Once per study: from then on the overlay holds the study's measurements, and reading
+    // the file again would double them.
+    if (!medidas.isEmpty())
+        return;
+    const QString arquivo = e->pastaProjeto + QStringLiteral("/desenhos.dat");
+    if (!QFileInfo(arquivo).isFile())
+        return;
+    if (e->dadosProjeto->getImpressoes()->lerDesenhos(QFile::encodeName(arquivo), medidas))
+        return;
+    // A damaged file: the items read before the damage are shown, and the file is kept
+    // under another name before the next save writes the list over it.
+    QString copia = arquivo + QStringLiteral(".danificado");
+    for (int n = 2; QFileInfo::exists(copia); ++n)
+        copia = arquivo + QStringLiteral(".danificado") + QString::number(n);
+    const bool guardada = QFile::copy(arquivo, copia);
+    showMessage(textoIdioma(QStringLiteral("O arquivo de medidas está danificado:\n%0\n"),
+                            QStringLiteral("The measurement file is damaged:\n%0\n"))
+                        .arg(arquivo)
+                    + (guardada ? textoIdioma(QStringLiteral("As medidas legíveis foram abertas; o arquivo foi guardado "
+                                                             "como\n%0"),
+                                              QStringLiteral("The readable measurements were opened; the file was kept "
+                                                             "as\n%0"))
+                                      .arg(copia)
+                                : textoIdioma(QStringLiteral("Não foi possível guardar uma cópia dele."),
+                                              QStringLiteral("No copy of it could be kept."))),
+                QString(), arquivo);
 }
 
 void VUXQuilm::slot_netwManagerFinished(QNetworkReply* reply)

@@ -30,9 +30,15 @@ bool VUXQuilm::salvar()
     if (!e)
         return true;
     if (e->modoAbertura == 1) {
-        // A mesh study is not a project: the routine that makes one runs instead.
-        executarRotina(QStringLiteral("Gerar3d"));
-        return true;
+        // A mesh study is not a project: the routine that exports its meshes runs instead.
+        if (executarRotina(QStringLiteral("Gerar3d")))
+            return true;
+        showMessage(textoIdioma(QStringLiteral("Um estudo de malhas não é salvo como projeto, e a rotina \"Gerar3d\" "
+                                               "que exporta as malhas não está disponível: nada foi salvo."),
+                                QStringLiteral("A mesh study is not saved as a project, and the routine \"Gerar3d\" "
+                                               "that exports its meshes is not available: nothing was saved.")),
+                    QString(), QString());
+        return false;
     }
     if (e->conjuntoCortes && e->conjuntoCortes->angulacaoAlterada)
         ui->btnNavegar->click();
@@ -60,7 +66,9 @@ void VUXQuilm::closeEvent(QCloseEvent* evento)
         QCoreApplication::quit();
 }
 
-void VUXQuilm::slotExit() { QCoreApplication::exit(0); }
+// "Sair" (Alt+Q) leaves as the window's close button does: a modified study is offered for
+// saving first, and Cancel keeps the program open.
+void VUXQuilm::slotExit() { close(); }
 
 void VUXQuilm::showModified(QString) { std::cout << "xxx" << std::flush; }
 

@@ -1,0 +1,397 @@
+// A study opened through the real main window, used as a user uses it: measurements that
+// come back after a save and a reopen, mesh studies and the meshes of phases, the keys right
+// after an opening, double clicks as Qt delivers them, captures and saves that fail, a failed
+// reopen, and leaving with unsaved changes.
+#include "JanelaPrincipalTeste.h"
+
+#include "FixturesAbertura.h"
+
+#include "CAtor.h"
+#include "CBuildPST.h"
+#include "CDesenho2d.h"
+#include "CFases.h"
+#include "CFormBuilder.h"
+#include "CListaAtores.h"
+#include "CPlanejamento.h"
+#include "EventosAtores.h"
+#include "Ui_VUXQuilm.h"
+#include "views/CMedidas.h"
+#include "views/CVolume3d.h"
+
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkDataSet.h>
+#include <vtkMapper.h>
+#include <vtkPoints.h>
+#include <vtkRenderer.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVTKOpenGLNativeWidget.h>
+
+namespace {
+
+// A tetrahedron as an ASCII STL file.
+void escreverStl(const QString& arquivo)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const char* faces[4][3] = {{"0 0 0", "10 0 0", "0 10 0"},
+                               {"0 0 0", "10 0 0", "0 0 10"},
+                               {"0 0 0", "0 10 0", "0 0 10"},
+                               {"10 0 0", "0 10 0", "0 0 10"}};
+    QByteArray texto = "solid t\n";
+    for (const auto& face : faces) {
+        texto += "facet normal 0 0 0\nouter loop\n";
+        for (const char* v : face)
+            texto += QByteArray("vertex ") + v + "\n";
+        texto += "endloop\nendfacet\n";
+    }
+    texto += "endsolid t\n";
+    f.write(texto);
+}
+
+// The elements whose name ends with `fim` and that carry a mesh with points.
+int malhasComPontos(CControleExame* e, const QString& fim)
+{
+    int n = 0;
+    for (CAtor* a : *e->listaAtores)
+        if (a->nome && a->nome->endsWith(fim) && a->ator && a->ator->GetMapper()
+            && a->ator->GetMapper()->GetInput() && a->ator->GetMapper()->GetInput()->GetNumberOfPoints() > 0)
+            ++n;
+    return n;
+}
+
+// Sends what Qt delivers for a mouse action at `p` of `w`.
+void mouse(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton botao = Qt::LeftButton)
+{
+    const Qt::MouseButtons botoes =
+        tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick ? Qt::MouseButtons(botao) : Qt::NoButton;
+    QMouseEvent evento(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : botao, botoes,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &evento);
+}
+
+// A double click as Qt delivers it: press, release, double click, release.
+void duploClique(QWidget* w, QPoint p)
+{
+    mouse(w, QEvent::MouseButtonPress, p);
+    mouse(w, QEvent::MouseButtonRelease, p);
+    mouse(w, QEvent::MouseButtonDblClick, p);
+    mouse(w, QEvent::MouseButtonRelease, p);
+}
+
+// An asker that reads every message for a while (longer than a progress box waits before
+// it shows itself) and notes whether a progress box of the window was showing then.
+class PerguntadorProgresso : public FakePerguntador
+{
+public:
+    explicit PerguntadorProgresso(QWidget* janela) : janela(janela) {}
+    QWidget* janela;
+    QList<bool> progressoVisivel;
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
+                                         const QString& texto, QMessageBox::StandardButtons botoes,
+                                         QMessageBox::StandardButton padrao) override
+    {
+        QTest::qWait(4500);
+        bool visivel = false;
+        for (QProgressDialog* d : janela->findChildren<QProgressDialog*>())
+            visivel = visivel || d->isVisible();
+        progressoVisivel << visivel;
+        return FakePerguntador::mensagem(icone, pai, titulo, texto, botoes, padrao);
+    }
+};
+
+} // namespace
+
+class EstudoAberto : public JanelaPrincipalTeste
+{
+protected:
+    QTemporaryDir t;
+    CParametros* p = CParametros::getInstancia();
+
+    void SetUp() override
+    {
+        perguntador->perguntas.clear();
+        p->idioma = "en";
+        p->gravarValor("NaoFechar", "S", false);
+        p->gravarValor("MostraCompactar", "N", false);
+        VUXQuilm::reiniciarPrograma() = [] {};
+    }
+    void TearDown() override
+    {
+        Perguntador::instalar(perguntador);
+        if (janela->controleExame && janela->controleExame != controle.get()) {
+            janela->controleExame->modificado = false;
+            liberarEstudo(janela);
+        }
+        JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+    }
+    // Opens a series of its own (a folder under the test's folder) through the window.
+    CControleExame* abrirSerie(const QString& nome, int lado = 12)
+    {
+        if (!QFileInfo::exists(t.path() + "/" + nome))
+            serie(t.path() + "/" + nome, lado);
+        janela->abrirG(t.path() + "/" + nome);
+        return janela->controleExame;
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& q : perguntador->perguntas)
+            r << q.texto;
+        return r;
+    }
+    bool disse(const QString& inicio) const
+    {
+        for (const QString& texto : textos())
+            if (texto.startsWith(inicio))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(EstudoAberto, MedidasVoltamAoReabrirEUmaSegundaMantemAsDuas)
+{
+    CControleExame* e = abrirSerie("M");
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->conjuntoCortes, nullptr);
+    CDesenho2d* d = e->conjuntoCortes->medidas->novaMedida(3);
+    d->x = 1.5;
+    d->y = 2.5;
+    d->x2 = 7.25;
+    d->y2 = 2.5;
+    d->lado = 3;
+    ASSERT_TRUE(janela->salvar());
+    const QString desenhos = e->pastaProjeto + "/desenhos.dat";
+    ASSERT_TRUE(QFileInfo::exists(desenhos));
+
+    // Reopened: the distance is there, and a second one is saved with it.
+    e = abrirSerie("M");
+    ASSERT_NE(e, nullptr);
+    QList<CDesenho2d*>* medidas = &e->conjuntoCortes->medidas->medidas;
+    ASSERT_EQ(medidas->size(), 1);
+    EXPECT_EQ(medidas->at(0)->tipo, 3);
+    EXPECT_DOUBLE_EQ(medidas->at(0)->x2, 7.25);
+    EXPECT_EQ(medidas->at(0)->lado, 3);
+    e->conjuntoCortes->medidas->novaMedida(3)->x = 4;
+    ASSERT_TRUE(janela->salvar());
+    e = abrirSerie("M");
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), 2);
+    // Reading again (as a reload of the phase tree does) does not double them.
+    janela->carregarDesenhos();
+    EXPECT_EQ(e->conjuntoCortes->medidas->medidas.size(), 2);
+
+    // A file cut short: the items before the cut are shown, the user is told, and the file
+    // is kept under another name before a save replaces it.
+    QFile f(desenhos);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    f.close();
+    const QByteArray cortado = inteiro.left(inteiro.lastIndexOf("<Desenho>") + 20);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cortado);
+    f.close();
+    perguntador->perguntas.clear();
+    e = abrirSerie("M");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->conjuntoCortes->medidas->medidas.size(), 1);
+    EXPECT_TRUE(disse("The measurement file is damaged")) << textos().join(" | ").toStdString();
+    QFile copia(desenhos + ".danificado");
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), cortado);
+}
+
+TEST_F(EstudoAberto, EstudoDeMalhaMostraAMalhaESalvarNaoDizQueSalvou)
+{
+    const QString stl = t.path() + "/Dente.stl";
+    escreverStl(stl);
+    janela->abrirG(stl);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->modoAbertura, 1);
+    EXPECT_EQ(malhasComPontos(e, "Dente.stl"), 1);
+    ASSERT_NE(e->volume3d, nullptr);
+    EXPECT_GT(e->volume3d->renderer->GetActors()->GetNumberOfItems(), 0);
+
+    // A mesh study is no project: without the routine that exports it, nothing is saved,
+    // and the save says so.
+    perguntador->perguntas.clear();
+    EXPECT_FALSE(janela->salvar());
+    EXPECT_TRUE(disse("A mesh study is not saved as a project")) << textos().join(" | ").toStdString();
+}
+
+TEST_F(EstudoAberto, MalhaDeUmaFaseVoltaAoAbrir)
+{
+    CControleExame* e = abrirSerie("F");
+    ASSERT_NE(e, nullptr);
+    QDir().mkpath(e->pastaProjeto);
+    escreverStl(e->pastaProjeto + "/Implante.stl");
+    auto* fase = new CFases();
+    fase->numero = 4321;
+    fase->arquivo = "Implante.stl";
+    fase->tipoElemento = 5;
+    fase->elemento = 1;
+    janela->build->getPlanejamento()->adicionarFase(fase);
+    ASSERT_TRUE(janela->salvar());
+
+    e = abrirSerie("F");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(malhasComPontos(e, "Implante.stl"), 1);
+}
+
+TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
+{
+    // Alt+Q would end the run: its slot is taken off for the test.
+    QObject::disconnect(janela->ui->actionSair, nullptr, janela, nullptr);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    ASSERT_NE(abrirSerie("K"), nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), janela);
+    QSignalSpy salvar(janela->ui->actionSalvar, &QAction::triggered);
+    QSignalSpy sair(janela->ui->actionSair, &QAction::triggered);
+    QTest::keyClick(janela, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(janela, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(salvar.count(), 1);
+    EXPECT_EQ(sair.count(), 1);
+    QObject::connect(janela->ui->actionSair, SIGNAL(triggered()), janela, SLOT(slotExit()));
+}
+
+TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)
+{
+    registrarEstilosPaineis();
+    janela->resize(1400, 1000);
+    janela->show();
+    CControleExame* e = abrirSerie("D", 24);
+    ASSERT_NE(e, nullptr);
+    QTest::qWait(100);
+
+    // The axial pane: its double click expands it.
+    QVTKOpenGLNativeWidget* axial = janela->janelaAxial->janelaVTK;
+    ASSERT_NE(axial, nullptr);
+    ASSERT_TRUE(axial->isVisible());
+    const QPoint meio(axial->width() / 2, axial->height() / 2);
+    duploClique(axial, meio);
+    EXPECT_EQ(e->disposicao, 503);
+    EXPECT_FALSE(janela->janelaCoronal->container->isVisible());
+    duploClique(axial, meio);   // and a second one restores the layout
+    EXPECT_NE(e->disposicao, 503);
+    EXPECT_TRUE(janela->janelaCoronal->container->isVisible());
+
+    // The 3-D crop outline: three clicks, the last one doubled, cut the volume.
+    QVTKOpenGLNativeWidget* vista3d = janela->janela3d->janelaVTK;
+    ASSERT_NE(vista3d, nullptr);
+    janela->janela3d->recorte3d();
+    ASSERT_TRUE(e->volume3d->modoRecorte);
+    const int l = vista3d->width(), a = vista3d->height();
+    const QPoint pontos[] = {{l / 3, a / 3}, {2 * l / 3, a / 3}, {l / 2, 2 * a / 3}};
+    for (const QPoint& ponto : pontos) {
+        mouse(vista3d, QEvent::MouseMove, ponto, Qt::NoButton);
+        mouse(vista3d, QEvent::MouseButtonPress, ponto);
+        mouse(vista3d, QEvent::MouseButtonRelease, ponto);
+    }
+    EXPECT_EQ(e->volume3d->pontosRecorte->GetNumberOfPoints(), 3);
+    mouse(vista3d, QEvent::MouseButtonDblClick, pontos[2]);
+    mouse(vista3d, QEvent::MouseButtonRelease, pontos[2]);
+    EXPECT_EQ(e->volume3d->historicoRecortes.size(), 1);
+    EXPECT_EQ(e->volume3d->pontosRecorte->GetNumberOfPoints(), 0);
+    janela->janela3d->recorte3d();
+}
+
+TEST_F(EstudoAberto, CapturaQueFalhaEDitaENaoFazFase)
+{
+    janela->show();
+    CControleExame* e = abrirSerie("C");
+    ASSERT_NE(e, nullptr);
+    // The capture phases go under phase 8998.
+    auto* capturas = new CFases();
+    capturas->numero = 8998;
+    janela->build->getPlanejamento()->adicionarFase(capturas);
+    QList<CFases*>* fases = janela->build->getFases();
+    const int antes = fases->size();
+
+    // The project folder cannot be made (a file holds its parent's name).
+    const QString pasta = e->pastaProjeto;
+    QFile bloqueio(t.path() + "/arquivo");
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    e->pastaProjeto = t.path() + "/arquivo/sub";
+    perguntador->perguntas.clear();
+    janela->janelaAxial->btnSalvar->click();
+    EXPECT_TRUE(disse("The picture was not written")) << textos().join(" | ").toStdString();
+    EXPECT_EQ(fases->size(), antes);
+
+    // Written: no message, and the capture phase.
+    e->pastaProjeto = pasta;
+    perguntador->perguntas.clear();
+    janela->janelaAxial->btnSalvar->click();
+    EXPECT_FALSE(disse("The picture was not written")) << textos().join(" | ").toStdString();
+    EXPECT_EQ(fases->size(), antes + 1);
+    ASSERT_FALSE(janela->janelaAxial->capturasGravadas.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(janela->janelaAxial->capturasGravadas.last()));
+}
+
+TEST_F(EstudoAberto, ImagemEVideoQueNaoSaoGravadosSaoDitos)
+{
+    CControleExame* e = abrirSerie("V");
+    ASSERT_NE(e, nullptr);
+    QFile bloqueio(t.path() + "/arquivo");
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+
+    // "Salvar como imagem" into a folder that cannot exist.
+    perguntador->responder(t.path() + "/arquivo/figura.jpg");
+    perguntador->responder(0);
+    janela->menuController("actionSalvar_como_imagem", QString());
+    EXPECT_TRUE(disse("The picture was not written")) << textos().join(" | ").toStdString();
+
+    // A 3-D video whose file cannot be written.
+    VUXQuilm::dialogoVideo() = [](VUXQuilm::ValoresVideo* v) {
+        v->quadros = 2;
+        return true;
+    };
+    const QString pasta = e->pastaProjeto;
+    e->pastaProjeto = t.path() + "/arquivo/sub";
+    perguntador->perguntas.clear();
+    janela->menuController("actionSequencia_PNG", QString());
+    EXPECT_TRUE(disse("The video was not written")) << textos().join(" | ").toStdString();
+    e->pastaProjeto = pasta;
+    VUXQuilm::dialogoVideo() = [](VUXQuilm::ValoresVideo*) { return false; };
+}
+
+TEST_F(EstudoAberto, ReaberturaQueFalhaMostraOErroSemCaixaDeProgresso)
+{
+    ASSERT_NE(abrirSerie("R"), nullptr);
+    PerguntadorProgresso respostas(janela);
+    janela->abrirG(t.path() + "/nada-aqui");
+    ASSERT_FALSE(respostas.perguntas.isEmpty());
+    EXPECT_TRUE(respostas.perguntas.first().texto.startsWith("The study could not be opened"));
+    EXPECT_EQ(respostas.progressoVisivel.first(), false);
+    for (QProgressDialog* d : janela->findChildren<QProgressDialog*>())
+        EXPECT_FALSE(d->isVisible());
+    Perguntador::instalar(perguntador);
+}
+
+TEST_F(EstudoAberto, SairPerguntaComoOBotaoDeFechar)
+{
+    CControleExame* e = abrirSerie("S");
+    ASSERT_NE(e, nullptr);
+    janela->show();
+    e->modificado = true;
+    PerguntadorSalvar respostas;
+    respostas.respostasSalvar = {QMessageBox::Cancel};
+    janela->ui->actionSair->trigger();
+    EXPECT_EQ(respostas.perguntasSalvar, 1);
+    EXPECT_TRUE(janela->isVisible());
+    e->modificado = false;
+    Perguntador::instalar(perguntador);
+}
