@@ -271,7 +271,7 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
                          QStringLiteral(".f3d");
     // Without a project folder the thumbnail would land at the file-system root.
     if (volume3d && !pastaProjeto.isEmpty()) {
-        const QByteArray caminho = (pastaProjeto + QLatin1Char('/') + nome).toLatin1();
+        const QByteArray caminho = QFile::encodeName(pastaProjeto + QLatin1Char('/') + nome);
         volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true);
     }
     posicao->filtro3d = nome.toLatin1();
@@ -549,13 +549,13 @@ bool CControleExame::salvarProjeto()
             falhas << plan;
         if (conjuntoCortes && conjuntoCortes->medidas && !conjuntoCortes->medidas->medidas.isEmpty()) {
             const QString desenhos = QStringLiteral("%0/desenhos.dat").arg(pastaProjeto);
-            dadosProjeto->getImpressoes()->salvarDesenhos(desenhos.toLatin1(), conjuntoCortes->medidas->medidas);
+            dadosProjeto->getImpressoes()->salvarDesenhos(QFile::encodeName(desenhos), conjuntoCortes->medidas->medidas);
             if (!QFile::exists(desenhos))
                 falhas << desenhos;
         }
         if (conjuntoJanelas && conjuntoJanelas->getMedidas() && !conjuntoJanelas->getMedidas()->medidas.isEmpty()) {
             const QString desenhosPan = QStringLiteral("%0/desenhos_pan.dat").arg(pastaProjeto);
-            dadosProjeto->getImpressoes()->salvarDesenhos(desenhosPan.toLatin1(),
+            dadosProjeto->getImpressoes()->salvarDesenhos(QFile::encodeName(desenhosPan),
                                                          conjuntoJanelas->getMedidas()->medidas);
             if (!QFile::exists(desenhosPan))
                 falhas << desenhosPan;
