@@ -106,6 +106,7 @@ protected:
         perguntador->respostas.clear();
         if (janela->controleExame != controle.get())
             liberarEstudo(janela);
+        janela->hide();
         JanelaPrincipalTeste::TearDown();
     }
     // Opens a 40 x 60 x 30 series of 0.5 x 1 x 2 mm voxels written into `pasta`.
