@@ -6,6 +6,7 @@
 #include "JanelaPrincipalTeste.h"
 
 #include "ArrastarSoltar.h"
+#include "CAtor.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "views/CMedidas.h"
@@ -27,6 +28,7 @@
 #include <QSlider>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -93,7 +95,7 @@ protected:
     {
         instalarCodecNomesArquivo();
         perguntador->perguntas.clear();
-        perguntador->respostas.clear();
+        perguntador->esquecerRespostas();
         p->gravarValor("NaoFechar", "S", false);
         p->gravarValor("MostraCompactar", "N", false);
         VUXQuilm::reiniciarPrograma() = [] {};
@@ -103,7 +105,7 @@ protected:
     void TearDown() override
     {
         Perguntador::instalar(perguntador);
-        perguntador->respostas.clear();
+        perguntador->esquecerRespostas();
         if (janela->controleExame != controle.get())
             liberarEstudo(janela);
         janela->hide();
@@ -262,7 +264,7 @@ TEST_F(PrimeiroUso, PastasComAcentoRecebemFiguraMalhaEMedidas)
 
         // "Salvar como imagem": the coronal view.
         const QString figura = pasta + QString::fromUtf8("/corte coronal ç.jpg");
-        perguntador->respostas.clear();
+        perguntador->esquecerRespostas();
         perguntador->responder(figura);
         perguntador->responder(1);
         static_cast<IEventListener*>(janela)->menuController("actionSalvar_como_imagem", QString());
