@@ -228,7 +228,10 @@ void CFormBuilder::configurarScroll(char eixo)
 
 void CFormBuilder::atualizarScroll()
 {
-    if (!exame || !corte || !sb)
+    // Only a slice view of the current study: while a new study attaches its windows one
+    // by one, the others still hold the last study's views.
+    if (!atualizarExame() || !corte || !sb || !exame->conjuntoCortes
+        || !exame->conjuntoCortes->getCortes().contains(corte))
         return;
     vtkImageData* imagem = exame->getImagemAtual();
     if (!imagem)

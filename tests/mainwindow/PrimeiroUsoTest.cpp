@@ -8,6 +8,7 @@
 #include "ArrastarSoltar.h"
 #include "CAtor.h"
 #include "CFormBuilder.h"
+#include "EventosAtores.h"
 #include "CListaAtores.h"
 #include "views/CMedidas.h"
 #include "CodecNomesArquivo.h"
@@ -35,6 +36,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkMapper.h>
@@ -73,13 +75,14 @@ double cinzaMedio(vtkRenderWindow* janela)
     return n ? soma / n : 0;
 }
 
-// A wheel turn over a pane, as Qt delivers it to the render widget.
-void roda(QWidget* alvo, int passos)
+// A wheel notch over a pane, as the render widget's adapter hands it to the pane's
+// interactor (backward for a negative count).
+void roda(CFormBuilder* janela, int passos)
 {
-    const QPoint centro(alvo->width() / 2, alvo->height() / 2);
-    QWheelEvent evento(centro, alvo->mapToGlobal(centro), QPoint(), QPoint(0, 120 * passos), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(alvo, &evento);
+    vtkRenderWindowInteractor* i = janela->janelaRender ? janela->janelaRender->GetInteractor() : nullptr;
+    ASSERT_NE(i, nullptr);
+    i->SetEventPosition(100, 100);
+    i->InvokeEvent(passos > 0 ? vtkCommand::MouseWheelForwardEvent : vtkCommand::MouseWheelBackwardEvent);
     QApplication::processEvents();
 }
 
@@ -94,6 +97,8 @@ protected:
     void SetUp() override
     {
         instalarCodecNomesArquivo();
+        // The panes' interactor styles, as the program sets them up.
+        registrarEstilosPaineis();
         perguntador->perguntas.clear();
         perguntador->esquecerRespostas();
         p->gravarValor("NaoFechar", "S", false);
@@ -118,8 +123,9 @@ protected:
         s.colunas = 40;
         s.linhas = 60;
         s.fatias = 30;
-        s.espacamentoColuna = 0.5;
-        s.espacamentoLinha = 1.0;
+        // The writer's first spacing is the step along a row (x), its second down the rows.
+        s.espacamentoLinha = 0.5;
+        s.espacamentoColuna = 1.0;
         s.dz = 2.0;
         s.escrever(pasta);
         janela->abrirG(pasta);
@@ -161,7 +167,7 @@ TEST_F(PrimeiroUso, BarrasCoronalESagitalNoEixoDaNormalSeguemARoda)
     for (CFormBuilder* j : {coronal, sagital, axial}) {
         const double antes = j->corte->getPosicao();
         const double passo = j == coronal ? esp[1] : j == sagital ? esp[0] : esp[2];
-        roda(j->janelaVTK, -3);
+        roda(j, -1);
         const double depois = j->corte->getPosicao();
         EXPECT_NE(depois, antes) << j->tipo;
         EXPECT_EQ(j->sb->value(), int(depois / passo)) << j->tipo;
@@ -172,7 +178,7 @@ TEST_F(PrimeiroUso, BarrasCoronalESagitalNoEixoDaNormalSeguemARoda)
     coronal->sb->setSliderPosition(45);
     coronal->sb->setSliderDown(false);
     EXPECT_DOUBLE_EQ(coronal->corte->getPosicao(), 45.0);
-    roda(coronal->janelaVTK, -1);
+    roda(coronal, -1);
     EXPECT_NEAR(std::abs(coronal->sb->value() - 45), 1, 0);
     // So does a click in the bar's trough (a page step).
     const int valor = sagital->sb->value();
