@@ -24,6 +24,7 @@
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 #include <vtkActor.h>
@@ -278,7 +279,7 @@ void AdaptadorExamePST::salvarFiltroPosicao(const QString& nome)
         return;
     // Registered under the position's file name; its thumbnail goes beside the project's
     // other files rather than into the process's current folder.
-    const QByteArray caminho = (c->pastaProjeto + QLatin1Char('/') + nome).toLatin1();
+    const QByteArray caminho = QFile::encodeName(c->pastaProjeto + QLatin1Char('/') + nome);
     const QByteArray descricao = nome.toLatin1();
     c->volume3d->salvarFiltro(caminho.constData(), descricao.constData(), "none", true);
 }

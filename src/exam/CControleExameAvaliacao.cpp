@@ -2,6 +2,8 @@
 // and planes, camera side, crop region) and its registration and angulation by landmarks.
 #include "CControleExame.h"
 
+#include <QFile>
+
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CCalculoCefalometrico.h"
@@ -341,7 +343,7 @@ void CControleExame::desenharAvaliacao(CRelatorios* avaliacao)
         QString nome = QStringLiteral("%0.flt").arg(filtro);
         nome.replace(QStringLiteral(".f3d.flt"), QStringLiteral(".f3d"));
         const QString caminho = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), nome);
-        carregarFiltro(caminho.toLatin1().constData());
+        carregarFiltro(QFile::encodeName(caminho).constData());
     }
 
     CExportarSTL* coletor = exportarStl();

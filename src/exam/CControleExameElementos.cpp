@@ -2,6 +2,8 @@
 // laying pictures (photographs, radiographs) into the slice views as scene elements.
 #include "CControleExame.h"
 
+#include <QFile>
+
 #include "CAtor.h"
 #include "CCalculoCefalometrico.h"
 #include "CFases.h"
@@ -133,7 +135,7 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
     else
         return;
 
-    const QString nome = QString::fromLatin1(caminho);
+    const QString nome = QFile::decodeName(caminho);
     vtkSmartPointer<vtkImageReader2> leitor = lerImagem2d(caminho);
     if (!leitor) {
         gravarLog(QStringLiteral("Picture not readable: ") + nome);

@@ -9,6 +9,7 @@
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
 #include "CPropriedadesElemento.h"
+#include "IEventListener.h"
 #include "Geometria.h"
 #include "LeituraDicom.h"
 #include "LeituraImagem2d.h"
@@ -132,7 +133,7 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
     if (!caminhoRecebido || !listaAtores)
         return;
     const QString caminho = *caminhoRecebido;
-    const QByteArray latin = caminho.toLatin1();
+    const QByteArray latin = QFile::encodeName(caminho);
     vtkRenderer* renderer3d = volume3d ? volume3d->renderer.GetPointer() : nullptr;
     vtkRenderWindow* janela3d = volume3d ? volume3d->janela.GetPointer() : nullptr;
 
@@ -172,8 +173,8 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
             const QList<vtkActor*> antes = atoresDe(renderer3d);
             vtkNew<vtkOBJImporter> importador;
             importador->SetFileName(latin.constData());
-            importador->SetFileNameMTL(material.toLatin1().constData());
-            importador->SetTexturePath(QFileInfo(caminho).path().toLatin1().constData());
+            importador->SetFileNameMTL(QFile::encodeName(material).constData());
+            importador->SetTexturePath(QFile::encodeName(QFileInfo(caminho).path()).constData());
             importador->SetRenderWindow(janela3d);
             if (existe)
                 importador->Update();
@@ -208,6 +209,16 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
     }
     if (!mapper->GetInput())
         mapper->SetInputData(vtkSmartPointer<vtkPolyData>::New());
+    // A mesh file that is there but gives no mesh (damaged, not a mesh) is told, not shown
+    // as an empty element without a word.
+    if (existe && !atorImportado && !terminaCom(caminho, "fromDicom") && ouvinte) {
+        auto* malha = vtkPolyData::SafeDownCast(mapper->GetInput());
+        if (!malha || malha->GetNumberOfPoints() == 0)
+            ouvinte->showMessage(textoIdioma(QStringLiteral("Nenhuma malha pôde ser lida de %0"),
+                                             QStringLiteral("No mesh could be read from %0"))
+                                     .arg(caminho),
+                                 QString(), QString());
+    }
 
     const bool atorProprio = !atorImportado;
     vtkSmartPointer<vtkActor> ator = atorImportado ? atorImportado : vtkSmartPointer<vtkActor>::New();
@@ -230,7 +241,7 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
             for (const char* fim : {".png", ".jpg"}) {
                 const QString figura = trocarFim(caminho, 4, fim);
                 vtkSmartPointer<vtkImageReader2> leitor =
-                    QFileInfo::exists(figura) ? lerImagem2d(figura.toLatin1().constData()) : nullptr;
+                    QFileInfo::exists(figura) ? lerImagem2d(QFile::encodeName(figura).constData()) : nullptr;
                 if (!leitor)
                     continue;
                 vtkNew<vtkTexture> textura;
@@ -295,7 +306,7 @@ void CControleExame::abrirArquivos(const QString& caminho, int lado)
     if (terminaCom(caminho, "stl") || terminaCom(caminho, "obj") || terminaCom(caminho, "ply"))
         importarModelo(new QString(caminho), 0);
     else
-        adicionarImagem(caminho.toLatin1().constData(), tipo, 0, false);
+        adicionarImagem(QFile::encodeName(caminho).constData(), tipo, 0, false);
 
     if (!dadosProjeto)
         return;

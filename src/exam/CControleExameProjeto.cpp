@@ -271,7 +271,7 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
                          QStringLiteral(".f3d");
     // Without a project folder the thumbnail would land at the file-system root.
     if (volume3d && !pastaProjeto.isEmpty()) {
-        const QByteArray caminho = (pastaProjeto + QLatin1Char('/') + nome).toLatin1();
+        const QByteArray caminho = QFile::encodeName(pastaProjeto + QLatin1Char('/') + nome);
         volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true);
     }
     posicao->filtro3d = nome.toLatin1();

@@ -672,7 +672,7 @@ ResultadoExportacao converterPastaDicom(const QString& origem, const QString& de
             progresso->setValue(1);
         }
         auto leitor = vtkSmartPointer<vtkDICOMImageReader>::New();
-        leitor->SetDirectoryName(destino.toLatin1().constData());
+        leitor->SetDirectoryName(QFile::encodeName(destino).constData());
         leitor->Update();
         vtkImageData* volume = leitor->GetOutput();
         const QString pastaImagens = destino + QStringLiteral("_Imagens");

@@ -118,7 +118,7 @@ bool vuxVideo::Update()
 
     if (CControleExame* controle = CControleExame::atual()) {
         for (const QString& f : filters)
-            controle->carregarFiltro(f.toLocal8Bit().constData());
+            controle->carregarFiltro(QFile::encodeName(f).constData());
         for (CRelatorios* a : evaluations)
             controle->aplicarAvaliacao(a, true);
     }

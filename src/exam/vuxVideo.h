@@ -7,6 +7,7 @@
 // The camera is put back as it was when the recording ends.
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,13 +20,13 @@ class vtkRenderWindow;
 class vuxVideo
 {
 public:
-    void SetFileName(const char* nome) { fileName = QString::fromLocal8Bit(nome); }
+    void SetFileName(const char* nome) { fileName = QFile::decodeName(nome); }
     void SetRenderWindow(vtkRenderWindow* janela) { renderWindow = janela; }
     void SetFrameRate(int valor) { frameRate = valor; }
     void SetFrameCount(int valor) { frameCount = valor; }
     void SetAxis(int valor) { axis = valor; }
     void SetAngle(int valor) { angle = valor; }
-    void AddFilter(const char* nome) { filters.append(QString::fromLocal8Bit(nome)); }
+    void AddFilter(const char* nome) { filters.append(QFile::decodeName(nome)); }
     void AddEvaluation(CRelatorios* avaliacao) { evaluations.append(avaliacao); }
 
     // Records; false with a message on the error stream (kept in `erro`) when nothing or

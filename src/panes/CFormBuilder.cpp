@@ -99,6 +99,11 @@ void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidge
     sb->setCursor(Qt::PointingHandCursor);
     connect(sb, SIGNAL(sliderMoved(int)), this, SLOT(moverCorte(int)));
     connect(sb, SIGNAL(sliderReleased()), this, SLOT(soltaScroll()));
+    // A click on the bar's arrows or trough steps the slice too (a drag is sliderMoved).
+    connect(sb, &QAbstractSlider::actionTriggered, this, [this](int acao) {
+        if (acao != QAbstractSlider::SliderMove && acao != QAbstractSlider::SliderNoAction)
+            moverCorte(sb->sliderPosition());
+    });
     hl3d->addWidget(sb);
 
     if (lados) {
@@ -212,8 +217,10 @@ void CFormBuilder::configurarScroll(char eixo)
     imagem->GetSpacing(espacamento);
     int maximo = 0;
     int valor = 0;
-    if (!LayoutJanelaVista::limitesScroll(eixo, dimensoes, espacamento, exame->getPosicaoCorte(eixo), &maximo,
-                                          &valor))
+    // The window's own slice view gives the position (the controller's axis letters name
+    // views, not volume axes).
+    const double posicao = corte ? corte->getPosicao() : 0.0;
+    if (!LayoutJanelaVista::limitesScroll(eixo, dimensoes, espacamento, posicao, &maximo, &valor))
         return;
     sb->setMaximum(maximo);
     sb->setValue(valor);
@@ -221,7 +228,10 @@ void CFormBuilder::configurarScroll(char eixo)
 
 void CFormBuilder::atualizarScroll()
 {
-    if (!exame || !corte || !sb)
+    // Only a slice view of the current study: while a new study attaches its windows one
+    // by one, the others still hold the last study's views.
+    if (!atualizarExame() || !corte || !sb || !exame->conjuntoCortes
+        || !exame->conjuntoCortes->getCortes().contains(corte))
         return;
     vtkImageData* imagem = exame->getImagemAtual();
     if (!imagem)

@@ -64,7 +64,7 @@ void CFormBuilder::salvar(bool forcarCaptura, bool semRecortar)
 
     const QString origem = sender() ? sender()->objectName() : QString();
     if (origem == QLatin1String("btnSalvarHD")) {
-        gravarCaptura(nome.toLatin1().constData(), tipo, 4);
+        gravarCaptura(QFile::encodeName(nome).constData(), tipo, 4);
     } else if (origem == QLatin1String("btnSalvaVideo")) {
         if (CConjuntoJanelas* janelas = janelasPanoramicas()) {
             CFatias* cortes = janelas->getPainelCortes();
@@ -76,7 +76,7 @@ void CFormBuilder::salvar(bool forcarCaptura, bool semRecortar)
     } else if (origem == QLatin1String("btnPrintScreen") || forcarCaptura) {
         printScreen(origem == QLatin1String("btnPrintScreen"), semRecortar);
     } else {
-        gravarCaptura(nome.toLatin1().constData(), tipo, 2);
+        gravarCaptura(QFile::encodeName(nome).constData(), tipo, 2);
     }
 
     // The camera sound of the application folder.
@@ -92,7 +92,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
     CParametros* p = CParametros::getInstancia();
     p->criarPasta(exame->pastaProjeto);
     const QString pasta = exame->pastaProjeto;
-    const QString prefixo = QString::fromLatin1(nomeCaptura ? nomeCaptura : "");
+    const QString prefixo = QFile::decodeName(nomeCaptura ? nomeCaptura : "");
     const bool video = prefixo == QLatin1String("video");
 
     QString s1, s2, s3;

@@ -20,6 +20,7 @@
 #include "panes/CfrmFiltro2d.h"
 #include "views/CVolume3d.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -196,8 +197,8 @@ void CFormBuilder::moverCorte(int valor)
         double passo = 0.0;
         switch (exame->eixoFatia) {
         case 3: vista = cortes->getCorteAxial(); passo = esp[2]; break;
-        case 1: vista = cortes->getCorteCoronal(); passo = esp[0]; break;
-        case 2: vista = cortes->getCorteSagital(); passo = esp[1]; break;
+        case 1: vista = cortes->getCorteCoronal(); passo = esp[1]; break;
+        case 2: vista = cortes->getCorteSagital(); passo = esp[0]; break;
         default: break;
         }
         if (vista) {
@@ -221,7 +222,7 @@ void CFormBuilder::moverCorte(int valor)
             janelas->getPainelPanoramico()->renderizar();
         }
     } else {
-        // The window's own axis spacing: coronal x, sagittal y, axial z.
+        // The window's own axis spacing: coronal y, sagittal x, axial z.
         if (corte)
             corte->setPosicao(valor * passoEixo());
         cortes->renderizarTodos();
@@ -393,7 +394,7 @@ void CFormBuilder::mudaFiltro()
     if (indice < 0 || indice >= lista.size())
         return;
     const QString novo = QString::fromLatin1(lista[indice]->nome.constData());
-    exame->carregarFiltro(novo.toLatin1().constData());
+    exame->carregarFiltro(QFile::encodeName(novo).constData());
     *exame->volume3d->nomeFiltro = novo;
     exame->renderizar3d();
 }

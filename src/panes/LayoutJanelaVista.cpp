@@ -124,9 +124,9 @@ char eixoScroll(int tipo)
     switch (tipo) {
     case 1:
     case 101:
-        return 'X';
-    case 2:
         return 'Y';
+    case 2:
+        return 'X';
     case 3:
     case 103:
     case 203:

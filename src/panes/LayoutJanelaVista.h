@@ -58,7 +58,8 @@ bool temAlturaPan(int tipo);       // panoramic height
 // first spacing component for the slices.
 double espessuraInicial(int tipo, double espacamentoX);
 
-// The axis of the scroll bar of a kind ('X', 'Y', 'Z'), 0 when its scroll is not set up.
+// The volume axis a kind's scroll bar steps along, its slice normal: 'Y' for the coronal
+// kinds, 'X' for the sagittal one, 'Z' for the axial ones; 0 when its scroll is not set up.
 char eixoScroll(int tipo);
 // Range maximum and value of the scroll bar of an axis, from the volume's dimension and
 // spacing along that axis ('X' the first, 'Y' the second, 'Z' the third) and the slice

@@ -2,6 +2,7 @@
 
 #include "LimitesLeitura.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 
@@ -16,7 +17,7 @@ vtkSmartPointer<vtkImageReader2> lerImagem2d(const char* caminho)
     if (!caminho)
         return nullptr;
     vtkSmartPointer<vtkImageReader2> leitor;
-    if (QString::fromLatin1(caminho).toLower().endsWith(QLatin1String(".png")))
+    if (QFile::decodeName(caminho).toLower().endsWith(QLatin1String(".png")))
         leitor = vtkSmartPointer<vtkPNGReader>::New();
     else
         leitor = vtkSmartPointer<vtkJPEGReader>::New();

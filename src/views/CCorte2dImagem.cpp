@@ -2,6 +2,8 @@
 // the slice views' overlay painters and styles) and the true-size capture of a slice view.
 #include "CCorte2d.h"
 
+#include <QFile>
+
 #include "CCaixaRecorte.h"
 #include "CConjuntoCortes.h"
 #include "CVUXDesenhos.h"
@@ -95,7 +97,7 @@ void CCorte2d::carregarImagem(int codigoVista, const char* arquivo)
     atorImagem = vtkSmartPointer<vtkImageActor>::New();
     atorImagem->GetMapper()->SetInputConnection(leitor->GetOutputPort());
     renderizador->AddActor(atorImagem);
-    const QString nome = QString::fromLatin1(arquivo);
+    const QString nome = QFile::decodeName(arquivo);
     if (codigoVista == 500)
         atorImagem->SetScale(escalaPelaResolucao(nome));
     if (CListaAtores* lista = controle ? controle->listaAtores() : nullptr)

@@ -12,6 +12,7 @@
 
 class CCorte2d;
 class IControleVistas;
+class vtkImageData;
 class IMarcasPanoramicas;
 class ITradutor;
 class QDateTime;
@@ -51,6 +52,11 @@ public:
     void retanguloCaixa(double minimo[2], double maximo[2]);
     // Shows the patient lines again for 15 s from the next paint and renders the view.
     void reexibirDadosPaciente();
+
+    // The density readout at a world point: the voxel under it (each axis by its own
+    // spacing) and the mean of its 3 x 3 x 3 block for "short" images, the value for
+    // "double" ones; empty outside the volume and for other scalar types.
+    static QString textoDensidade(vtkImageData* img, const double cursor[3]);
 
     int getTipo() const { return tipo; }
     const QString& getLetraOrientacao() const { return *letraOrientacao; }

@@ -68,20 +68,23 @@ QString textoPosicao(double posicao)
     return t;
 }
 
-// Density readout at the cursor; empty outside the volume or for other scalar types.
-QString textoDensidade(vtkImageData* img, const double cursor[3])
+}
+
+QString CVUXDesenhos::textoDensidade(vtkImageData* img, const double cursor[3])
 {
     if (!img)
         return QString();
     const double* o = img->GetOrigin();
-    const double passo = img->GetSpacing()[1];
-    if (!(passo > 0))
-        return QString();
+    const double* passo = img->GetSpacing();
     int ext[6];
     img->GetExtent(ext);
     int idx[3];
     for (int k = 0; k < 3; ++k)
-        idx[k] = static_cast<int>((cursor[k] - o[k]) / passo);
+    {
+        if (!(passo[k] > 0) || !std::isfinite(cursor[k]))
+            return QString();
+        idx[k] = static_cast<int>((cursor[k] - o[k]) / passo[k]);
+    }
     auto dentro = [&](int i, int j, int k) {
         return i >= ext[0] && i <= ext[1] && j >= ext[2] && j <= ext[3] && k >= ext[4] && k <= ext[5];
     };
@@ -114,7 +117,6 @@ QString textoDensidade(vtkImageData* img, const double cursor[3])
         return QStringLiteral(" %2 : %1 ").arg(QString::number(v, 'g', 6), rotulo);
     }
     return QString();
-}
 }
 
 bool CVUXDesenhos::Paint(vtkContext2D* ctx)

@@ -137,6 +137,14 @@ QByteArray cortarCampo(const char* texto, int largura)
 // registered on first use).
 static void iniciarFiltroEmbutido() { Q_INIT_RESOURCE(filtros3d); }
 
+QString CVolume3d::filtroOuEmbutido(const QString& caminho)
+{
+    if (!caminho.isEmpty() && QFileInfo::exists(ResolvedorCaminho::resolver(caminho)))
+        return caminho;
+    iniciarFiltroEmbutido();
+    return QStringLiteral(":/img/img/FLT020.flt");
+}
+
 CVolume3d::CVolume3d()
 {
     controle = IControleVistas::controleAtual();
@@ -217,11 +225,8 @@ void CVolume3d::montarCena(int percentual, double desvio)
             caminho = nomeArquivoFiltro(catalogo->filtros.first());
     }
     // Without downloaded filters the study opens with the bone filter built into the program.
-    if (!existe(caminho)) {
-        iniciarFiltroEmbutido();
-        caminho = QStringLiteral(":/img/img/FLT020.flt");
-    }
-    carregarFiltro(caminho.toLatin1().constData());
+    caminho = filtroOuEmbutido(caminho);
+    carregarFiltro(QFile::encodeName(caminho).constData());
     delete nomeFiltro;
     nomeFiltro = new QString(caminho.mid(caminho.lastIndexOf('/') + 1));
 
@@ -735,7 +740,7 @@ void CVolume3d::registrarFiltroUsado(CFiltro3d* filtro, const char* caminho, boo
     if (!controle || !filtro)
         return;
     QList<CFiltro3d*>& usados = controle->filtros3d();
-    const QString novo = nomeSemPasta(QString::fromLatin1(caminho ? caminho : ""));
+    const QString novo = nomeSemPasta(QFile::decodeName(caminho ? caminho : ""));
     for (int i = 0; i < usados.size(); ++i)
     {
         if (!nomeSemPasta(nomeArquivoFiltro(usados[i])).contains(novo))
@@ -837,9 +842,10 @@ void CVolume3d::carregarFiltro(const char* nome)
 
 void CVolume3d::carregarFiltroArquivo(const char* nome, vtkVolume* volume)
 {
-    const QString texto = QString::fromLatin1(nome ? nome : "");
+    // File names are the file system's bytes (QFile::encodeName).
+    const QString texto = QFile::decodeName(nome ? nome : "");
     camadasTexto.clear();
-    camadasTexto.push_back(texto.toLatin1().toStdString());
+    camadasTexto.push_back(nome ? nome : "");
 
     const QString n = nomeSemPasta(texto);
     QString semExtensao = n;
@@ -898,7 +904,7 @@ void CVolume3d::lerCamadasTexto(vtkVolume* volume)
     bool algumLido = false;
     for (size_t i = 0; i < camadasTexto.size(); ++i)
     {
-        const QString nome = QString::fromLatin1(camadasTexto[i].c_str());
+        const QString nome = QFile::decodeName(camadasTexto[i].c_str());
         CFiltro3d camada;
         const QString caminho = ResolvedorCaminho::resolver(nome);
         const QString alternativo = ResolvedorCaminho::resolver(QString(nome).replace(QStringLiteral(".flt"), QStringLiteral(".f3d")));
@@ -1131,7 +1137,7 @@ void CVolume3d::salvarFiltro(const char* caminho, const char* descricao, const c
         }
         else
         {
-            r->salvarArquivo(QString::fromLatin1(caminho ? caminho : ""));
+            r->salvarArquivo(QFile::decodeName(caminho ? caminho : ""));
             delete r;
         }
     }
@@ -1140,7 +1146,7 @@ void CVolume3d::salvarFiltro(const char* caminho, const char* descricao, const c
 
 void CVolume3d::salvarMiniaturaFiltro(const char* caminho, bool forcar)
 {
-    const QFileInfo info(ResolvedorCaminho::resolver(QString::fromLatin1(caminho ? caminho : "")));
+    const QFileInfo info(ResolvedorCaminho::resolver(QFile::decodeName(caminho ? caminho : "")));
     QString nome = info.fileName();
     const int ponto = nome.lastIndexOf('.');
     if (ponto >= 0)

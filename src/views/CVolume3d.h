@@ -226,6 +226,9 @@ public:
     // The reference copy of the points becomes `original` (owned from now on).
     void trocarOriginal(CFiltro3d* original);
     // A new record with the settings and all three point lists of `origem`.
+    // The preset file when it exists (names matched without regard to case), else the bone
+    // preset built into the program.
+    static QString filtroOuEmbutido(const QString& caminho);
     static CFiltro3d* copiarCamada(const CFiltro3d* origem);
     // A new record holding copies of the colour and scalar-opacity points of `origem`.
     static CFiltro3d* copiarReferencia(const CFiltro3d* origem);

@@ -702,7 +702,9 @@ void CVolume3d::gerarPanoramica3d(int modo)
         }
     }
     if (vtkVolume* volume = controle->volume())
-        carregarFiltroArquivo(CParametros::getInstancia()->caminhoDados("filtros/", "flt020.flt").toLatin1().constData(),
-                              volume);
+        carregarFiltroArquivo(
+            QFile::encodeName(filtroOuEmbutido(CParametros::getInstancia()->caminhoDados("filtros/", "flt020.flt")))
+                .constData(),
+            volume);
     renderizar();
 }

@@ -12,6 +12,7 @@
 #include "app/CParametros.h"
 #include "views/CapturaImagem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <vtkCamera.h>
 #include <vtkContextActor.h>
@@ -63,7 +64,7 @@ void CVolume3d::salvarImagem(const char* arquivo, int vista, int escala)
     const int uhd = nome.indexOf(QLatin1String("uhd.jpg"), 0, Qt::CaseInsensitive);
     if (uhd >= 0) {
         nome.replace(uhd, 7, QStringLiteral(".jpg"));
-        salvarImagemAltaResolucao(nome.toLocal8Bit().constData(), vista, corte->getRenderizador(), corte->getJanela(),
+        salvarImagemAltaResolucao(QFile::encodeName(nome).constData(), vista, corte->getRenderizador(), corte->getJanela(),
                                   4.0);
     } else {
         capturarJanelaGaleria(arquivo, vista, corte->getRenderizador(), corte->getJanela());
@@ -135,7 +136,7 @@ void CVolume3d::salvarMiniaturaFiltroAtual()
     if (!nomeFiltro || nomeFiltro->isEmpty())
         return;
     const QString caminho = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros"), nomeFiltro->toLower());
-    salvarMiniaturaFiltro(caminho.toLatin1().constData(), false);
+    salvarMiniaturaFiltro(QFile::encodeName(caminho).constData(), false);
 }
 
 void CVolume3d::usarComoCorte()

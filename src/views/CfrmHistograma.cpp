@@ -11,6 +11,7 @@
 #include "persistence/CFiltro3dPST.h"
 #include "persistence/CBuildPST.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
@@ -423,7 +424,7 @@ void CfrmHistograma::salvarEm(const QString& caminho)
     IControleVistas* c = IControleVistas::controleAtual();
     if (!c || !c->volume3d() || caminho.isEmpty())
         return;
-    c->volume3d()->salvarFiltro(caminho.toLatin1().constData(), txtDescricao->toPlainText().toLatin1().constData(),
+    c->volume3d()->salvarFiltro(QFile::encodeName(caminho).constData(), txtDescricao->toPlainText().toLatin1().constData(),
                                 txtTag->text().toLatin1().constData(), false);
     // The catalogue is read again, so that the boxes list the file just written.
     if (CBuildPST* dados = c->dadosProjeto())

@@ -7,6 +7,7 @@
 #include "CControleExame.h"
 #include "CParametros.h"
 #include "VUXQuilm.h"
+#include "views/CConjuntoCortes.h"
 #include "support/FakePerguntador.h"
 
 #include <QDir>
@@ -55,6 +56,19 @@ public:
 
 protected:
     void TearDown() override { fecharEstudo(); }
+
+    // Takes a study the window opened itself away and frees it (the window shows no study
+    // afterwards).
+    static void liberarEstudo(VUXQuilm* janela)
+    {
+        CControleExame* e = janela->controleExame;
+        if (!e)
+            return;
+        if (e->conjuntoCortes)
+            e->conjuntoCortes->removerRenderizadores();
+        janela->definirControleExame(nullptr);
+        delete e;
+    }
 
     // A study as far as the shell sees it: an exam controller with a project folder.
     CControleExame* abrirEstudo()

@@ -334,12 +334,12 @@ TEST_F(JanelasVista, EstudoAnexadoMostraOsControles)
     for (int t : {101, 103, 203})
         EXPECT_EQ(topo(janelas[t]).size(), 2) << t;
 
-    // Scroll bars: the axial-like windows along z (32 slices), the coronal along x, the
-    // sagittal along y.
+    // Scroll bars: the axial-like windows along z (32 slices), the coronal along y (its
+    // normal), the sagittal along x.
     EXPECT_EQ(janelas[103]->sb->maximum(), 32);
     EXPECT_EQ(janelas[3]->sb->maximum(), 32);
-    EXPECT_EQ(janelas[1]->sb->maximum(), 48);
-    EXPECT_EQ(janelas[2]->sb->maximum(), 40);
+    EXPECT_EQ(janelas[1]->sb->maximum(), 40);
+    EXPECT_EQ(janelas[2]->sb->maximum(), 48);
     EXPECT_EQ(janelas[103]->sb->value(), int(controle->getPosicaoCorte('Z')));
     EXPECT_EQ(janelas[0]->sb->maximum(), 99);   // never configured
 
@@ -754,18 +754,19 @@ TEST_F(JanelasVista, EspacamentoDeCadaEixoNasBarrasDeRolagem)
     vtkSmartPointer<vtkImageData> volume = volumeBola();
     volume->SetSpacing(0.5, 1.0, 2.0);
     abrirEstudo(volume);
-    EXPECT_EQ(janelas[1]->sb->maximum(), 48);
-    EXPECT_EQ(janelas[2]->sb->maximum(), 40);
+    EXPECT_EQ(janelas[1]->sb->maximum(), 40);
+    EXPECT_EQ(janelas[2]->sb->maximum(), 48);
     EXPECT_EQ(janelas[3]->sb->maximum(), 32);
     EXPECT_EQ(janelas[3]->sb->value(), int(controle->getPosicaoCorte('Z') / 2.0));
 
-    // Each window's scroll steps by its own axis's spacing.
+    // Each window's scroll steps by the spacing along its slice normal (the controller's
+    // 'X' is the coronal view, 'Y' the sagittal one).
     janelas[3]->moverCorte(10);
     EXPECT_NEAR(controle->getPosicaoCorte('Z'), 20.0, 1e-9);
     janelas[2]->moverCorte(10);
-    EXPECT_NEAR(controle->getPosicaoCorte('Y'), 10.0, 1e-9);
+    EXPECT_NEAR(controle->getPosicaoCorte('Y'), 5.0, 1e-9);
     janelas[1]->moverCorte(10);
-    EXPECT_NEAR(controle->getPosicaoCorte('X'), 5.0, 1e-9);
+    EXPECT_NEAR(controle->getPosicaoCorte('X'), 10.0, 1e-9);
     // And the bar follows the slice back by the same spacing.
     janelas[3]->atualizarScroll();
     EXPECT_EQ(janelas[3]->sb->value(), 10);

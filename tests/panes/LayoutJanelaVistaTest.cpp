@@ -122,9 +122,10 @@ TEST(LayoutJanelaVista, GruposDoTopoPorTipo)
 
 TEST(LayoutJanelaVista, Rolagem)
 {
-    EXPECT_EQ(eixoScroll(1), 'X');
-    EXPECT_EQ(eixoScroll(101), 'X');
-    EXPECT_EQ(eixoScroll(2), 'Y');
+    // Along each slice's normal: coronal y, sagittal x, axial z.
+    EXPECT_EQ(eixoScroll(1), 'Y');
+    EXPECT_EQ(eixoScroll(101), 'Y');
+    EXPECT_EQ(eixoScroll(2), 'X');
     EXPECT_EQ(eixoScroll(3), 'Z');
     EXPECT_EQ(eixoScroll(103), 'Z');
     EXPECT_EQ(eixoScroll(203), 'Z');

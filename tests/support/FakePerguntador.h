@@ -29,6 +29,8 @@ public:
 
     // Queues the answer of the next question (its type follows the question).
     void responder(const QVariant& resposta) { respostas.append(resposta); }
+    // Drops the answers not used yet.
+    void esquecerRespostas() { respostas.clear(); }
 
     QList<Pergunta> perguntas;
 

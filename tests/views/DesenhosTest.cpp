@@ -8,6 +8,9 @@
 #include "views/TradutorSagital.h"
 #include "views/TradutorSec.h"
 
+#include <vtkImageData.h>
+#include <vtkNew.h>
+
 using Desenhos = EstudoVistas;
 
 TEST_F(Desenhos, TypeChoosesColoursTranslatorsExtentsAndLetter)
@@ -110,4 +113,38 @@ TEST_F(Desenhos, CropRectangleAndPicking)
     EXPECT_EQ(d->pontaSelecionada, 2);
     EXPECT_EQ(d->pegarPontaDesenho(30, 30, 30, 3), 0);
     EXPECT_EQ(conjunto->indiceDesenhoAtual, 0);
+}
+
+TEST(DesenhosLeitura, DensityReadoutFindsTheVoxelByEachAxisSpacing)
+{
+    // 40 x 60 x 30 voxels of 0.5 x 1 x 2 mm; voxel (i, j, k) holds i + 100 j + 10000 k
+    // (short) or the same as a double.
+    for (const int tipo : {VTK_SHORT, VTK_DOUBLE}) {
+        vtkNew<vtkImageData> img;
+        img->SetDimensions(40, 60, 30);
+        img->SetSpacing(0.5, 1.0, 2.0);
+        img->SetOrigin(-10, 5, 0);
+        img->AllocateScalars(tipo, 1);
+        for (int k = 0; k < 30; ++k)
+            for (int j = 0; j < 60; ++j)
+                for (int i = 0; i < 40; ++i)
+                    img->SetScalarComponentFromDouble(i, j, k, 0, (i + 100 * j + 10000 * k) % 30000);
+        CParametros* p = CParametros::getInstancia();
+        const QString idioma = p->idioma;
+        p->idioma = "en-US";
+        // World (-10 + 7.25, 5 + 20.5, 2 * 1.5 + 0.2): voxel (14, 20, 1).
+        const double ponto[3] = {-2.75, 25.5, 3.2};
+        const QString t = CVUXDesenhos::textoDensidade(img, ponto);
+        const QString esperado = QString::number(14 + 2000 + 10000);
+        if (tipo == VTK_SHORT) {
+            // The 3 x 3 x 3 block's mean is the centre value (the values are linear).
+            EXPECT_EQ(t, QStringLiteral(" Density : %1 avg2: %1").arg(esperado));
+        } else {
+            EXPECT_EQ(t, QStringLiteral(" Density : %1 ").arg(esperado));
+        }
+        // Past the x extent (x index 40) though the y spacing would still say inside.
+        const double fora[3] = {-10 + 20.2, 6, 1};
+        EXPECT_TRUE(CVUXDesenhos::textoDensidade(img, fora).isEmpty());
+        p->idioma = idioma;
+    }
 }

@@ -5,6 +5,7 @@
 #include "CParametros.h"
 #include "FuncoesJanela.h"
 
+#include <QFile>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -116,7 +117,7 @@ void CGUIGrid::galeriaItemClique(QListWidgetItem* item)
     if (!item || !exame)
         return;
     // The gallery keeps the preset file's full path under the status-tip role.
-    const QByteArray caminho = item->data(Qt::StatusTipRole).toString().toLatin1();
+    const QByteArray caminho = QFile::encodeName(item->data(Qt::StatusTipRole).toString());
     exame->carregarFiltro(caminho.constData());
     exame->renderizar3d();
 }

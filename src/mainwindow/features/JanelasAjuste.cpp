@@ -1,6 +1,7 @@
 #include "JanelasAjuste.h"
 
 #include "CfrmConfig.h"
+#include "CfrmHistograma.h"
 #include "CfrmProporcao.h"
 #include "RegistroJanelas.h"
 #include "frmAparelho.h"
@@ -14,4 +15,15 @@ void registrarJanelasAjuste()
     registrarJanela(QStringLiteral("display"), [](QWidget* pai, const QVariant&) { abrirDisplay(pai); });
     registrarJanela(QStringLiteral("cadastroProp"), [](QWidget* pai, const QVariant&) { abrirProporcao(pai); });
     registrarJanela(QStringLiteral("aparelho"), [](QWidget* pai, const QVariant&) { abrirAparelho(pai); });
+    // The 3-D transfer-function editor: one window, brought forward when it is open.
+    registrarJanela(QStringLiteral("frmHistograma"), [](QWidget* pai, const QVariant&) {
+        auto* editor = pai ? pai->findChild<CfrmHistograma*>(QStringLiteral("frmHistograma")) : nullptr;
+        if (!editor) {
+            editor = new CfrmHistograma(pai);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    });
 }

@@ -16,6 +16,9 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -91,6 +94,19 @@ frmDisplay::frmDisplay(QWidget* parent)
     ui->setupUi(this);
 
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // The bottom row of buttons takes the widths its texts need with this platform's fonts
+    // and style sheet (the form's fixed widths cut "Fechar" and "Novo Perfil"); the window
+    // widens to hold the row.
+    int x = ui->btnCancelar->x();
+    for (QPushButton* b : {ui->btnCancelar, ui->btnSalvarComo, ui->btnSalvarPerfil, ui->btnExcluir}) {
+        b->ensurePolished();
+        const int largura = std::max(b->width(), b->sizeHint().width());
+        b->setGeometry(x, b->y(), largura, b->height());
+        x += largura + 2;
+    }
+    if (x > width())
+        resize(x, height());
 
     // Default place: the right and bottom edges 20 pixels inside the parent's.
     QRect r(0, 0, width(), height());

@@ -130,7 +130,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         const QString nome =
             Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
         if (!nome.isEmpty())
-            c->salvarPropriedadesVolume(nome.toLatin1().constData());
+            c->salvarPropriedadesVolume(QFile::encodeName(nome).constData());
     } else if (e("actionSalvar_filtro_2d_como")) {
         const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
         const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros 2d(*.f2d)"), QString(), QString());
@@ -200,7 +200,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         QListWidgetItem* item = listaFiltros ? listaFiltros->currentItem() : nullptr;
         if (item && c->volume3d) {
             const QString caminho = p->caminhoDados(QStringLiteral("filtros/"), item->data(Qt::StatusTipRole).toString());
-            c->volume3d->salvarMiniaturaFiltro(caminho.toLatin1().constData(), true);
+            c->volume3d->salvarMiniaturaFiltro(QFile::encodeName(caminho).constData(), true);
             QString icone = caminho;
             icone.replace(QLatin1String(".flt"), QLatin1String(".bmp")).replace(QLatin1String(".f3d"), QLatin1String(".bmp"));
             if (QFileInfo::exists(icone))
@@ -242,7 +242,7 @@ void VUXQuilm::salvarComoImagem()
         {QStringLiteral("3d"), QStringLiteral("Coronal"), QStringLiteral("Sagital"), QStringLiteral("Axial")});
     if (vista < 0)
         return;
-    if (!salvarImagemVista(controleExame, nome.toLatin1().constData(), vista, 2))
+    if (!salvarImagemVista(controleExame, QFile::encodeName(nome).constData(), vista, 2))
         avisarNaoGravado(nome);
 }
 
@@ -259,15 +259,15 @@ void VUXQuilm::gravarVideoComando(const char* extensao)
     c->limparAvaliacoesVideo();
     if (filtrosVideo.isEmpty()) {
         for (const char* padrao : {"/Filtros/FLT015.flt", "/Filtros/FLT012.flt", "/Filtros/FLT020.flt"})
-            c->adicionarFiltroVideo(p->caminhoDados(QString::fromLatin1(padrao)).toLatin1().constData());
+            c->adicionarFiltroVideo(QFile::encodeName(p->caminhoDados(QString::fromLatin1(padrao))).constData());
     } else {
         for (const QString& nome : filtrosVideo)
-            c->adicionarFiltroVideo((p->caminhoDados(QStringLiteral("/Filtros/")) + nome).toLatin1().constData());
+            c->adicionarFiltroVideo(QFile::encodeName(p->caminhoDados(QStringLiteral("/Filtros/")) + nome).constData());
     }
     const QString arquivo =
         QStringLiteral("%0/%1.%2").arg(c->pastaProjeto, valores.nome, QString::fromLatin1(extensao));
     // Half the angle, truncated toward zero (360 gives 180, -5 gives -2).
-    if (!c->gravarVideo(arquivo.toLatin1().constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
+    if (!c->gravarVideo(QFile::encodeName(arquivo).constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
                         valores.angulo / 2))
         avisarNaoGravado(arquivo, true, c->gravadorVideo ? c->gravadorVideo->erro : QString());
 }

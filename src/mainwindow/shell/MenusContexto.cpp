@@ -9,6 +9,7 @@
 #include "CListaAtores.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
+#include "ArrastarSoltar.h"
 #include "ResolvedorCaminho.h"
 #include "Ui_VUXQuilm.h"
 #include "VUXQuilm.h"
@@ -380,14 +381,20 @@ void VUXQuilm::imagemGaleria()
     if (nome.contains(QLatin1String("Pequena")))
         ui->lstGaleria->setIconSize(QSize(87, 87));
     if (nome.contains(QLatin1String("pImprimir"))) {
-        const QList<QListWidgetItem*> selecionados = ui->lstGaleria->selectedItems();
-        if (selecionados.isEmpty())
+        // The selected picture, the same path a drag carries.
+        const QString caminho = caminhoItemArrastado(ui->lstGaleria);
+        const QPixmap figura(caminho);
+        if (caminho.isEmpty() || figura.isNull())
             return;
-        const QPixmap figura(selecionados.first()->data(Qt::StatusTipRole).toString());
-        if (figura.isNull())
-            return;
+        imprimirFigura()(figura, this);
+    }
+}
+
+std::function<void(const QPixmap&, QWidget*)>& VUXQuilm::imprimirFigura()
+{
+    static std::function<void(const QPixmap&, QWidget*)> imprimir = [](const QPixmap& figura, QWidget* pai) {
         QPrinter impressora;
-        QPrintDialog dialogo(&impressora, this);
+        QPrintDialog dialogo(&impressora, pai);
         if (dialogo.exec() != QDialog::Accepted)
             return;
         QPainter pintor(&impressora);
@@ -395,5 +402,6 @@ void VUXQuilm::imagemGaleria()
         pintor.drawPixmap(QRect(pagina.topLeft(), figura.size().scaled(pagina.width(), pagina.height() * 1000,
                                                                         Qt::KeepAspectRatio)),
                           figura);
-    }
+    };
+    return imprimir;
 }

@@ -28,6 +28,7 @@
 class CBuildPST;
 class CControleExame;
 class CFormBuilder;
+class CfrmFiltro2d;
 class CfrmLaudoDinamico;
 class CfrmOclusograma;
 class frmAngulacao;
@@ -38,6 +39,7 @@ class QListWidget;
 class QListWidgetItem;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QPixmap;
 class QSplashScreen;
 class QSplitter;
 class QSystemTrayIcon;
@@ -68,6 +70,9 @@ public:
                  *janelaAxial2 = nullptr, *janelaAxial3 = nullptr, *janelaSorriso = nullptr, *janelaCortes = nullptr,
                  *janelaPan = nullptr;
     CFormBuilder* janelaImagem = nullptr;
+    // The 2-D display-filter panel of the "2D" tab: made at the first volume study and
+    // handed to every later one.
+    CfrmFiltro2d* frmFiltro2d = nullptr;
     QSplitter *splitterPrincipal = nullptr, *splitterDireito = nullptr, *splitterSuperior = nullptr,
               *splitterInferior = nullptr, *splitterExtra1 = nullptr, *splitterExtra2 = nullptr;
     QFrame* quadroExtra = nullptr;
@@ -168,6 +173,9 @@ public:
     // Shows the video dialog over `valores`; true (values updated) only when it was
     // accepted with Ok. Replaceable, so tests show no dialog.
     static std::function<bool(ValoresVideo*)>& dialogoVideo();
+    // Prints a gallery picture through the print dialog (replaceable, so tests print
+    // nothing).
+    static std::function<void(const QPixmap&, QWidget*)>& imprimirFigura();
     // Whether the desktop has a system tray (replaceable, so tests choose).
     static std::function<bool()>& bandejaDisponivel();
     // The message page of the maker's client-service host for this workstation; empty
@@ -244,6 +252,9 @@ public slots:
     virtual void messageClicked();
     virtual void iconActivated(int motivo);
     virtual void tabPrincipalMudou(int indice);
+    // Tab 1 ("2D") under an open volume study: builds the 2-D filter panel into the tab
+    // once and gives it to the study.
+    virtual void tabFiltroMudou(int aba);
     // Feature slots that later parts fill (each writes a log line until then).
     virtual void novoPonto();
     virtual void novaRaca();

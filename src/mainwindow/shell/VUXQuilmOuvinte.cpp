@@ -4,9 +4,11 @@
 #include "CAtor.h"
 #include "CConjuntoCortes.h"
 #include "CControleExame.h"
+#include "CFormBuilder.h"
 #include "CCorte2d.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
+#include "CfrmFiltro2d.h"
 #include "CfrmOclusograma.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
@@ -21,6 +23,7 @@
 #include <QProgressDialog>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -131,7 +134,8 @@ void VUXQuilm::addGaleria(const QString& nomeArq)
         return;
     auto* item = new QListWidgetItem(QFileInfo(nomeArq).fileName(), ui->lstGaleria);
     item->setToolTip(nomeArq);
-    item->setData(Qt::UserRole, nomeArq);
+    // The path under the status-tip role: printing and dragging read it there.
+    item->setData(Qt::StatusTipRole, nomeArq);
     item->setForeground(Qt::black);
     if (nomeArq.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         item->setIcon(QIcon(QStringLiteral(":/img/img/pdf.png")));
@@ -199,14 +203,50 @@ void VUXQuilm::disparaAcao(int) {}
 
 void VUXQuilm::novoExibirPan(int) { semEfeito("novoExibirPan"); }
 
-void VUXQuilm::atualizaSBR() { semEfeito("atualizaSBR"); }
+void VUXQuilm::atualizaSBR()
+{
+    // Every slice window's bar follows its slice, whoever moved it (wheel, keys, another
+    // pane); the bars' own signals stay blocked.
+    for (CFormBuilder* j : {janelaCoronal, janelaSagital, janelaAxial, janelaSorriso, janelaAxial2, janelaAxial3})
+        if (j)
+            j->atualizarScroll();
+}
 
 void VUXQuilm::alternaTipoFiltro(int) {}
 
 void VUXQuilm::atualizaWL()
 {
-    if (controleExame)
-        semEfeito("atualizaWL");
+    if (controleExame && controleExame->frmFiltro2d)
+        controleExame->frmFiltro2d->atualizarWL();
+}
+
+void VUXQuilm::tabFiltroMudou(int aba)
+{
+    CControleExame* e = controleExame;
+    if (aba != 1 || !e || e->modoAbertura != 0)
+        return;
+    QVBoxLayout* camada = ui->verticalLayout_13;
+    if (frmFiltro2d && camada->indexOf(frmFiltro2d->getJanelaProp()) >= 0) {
+        if (!e->frmFiltro2d)
+            e->frmFiltro2d = frmFiltro2d;
+        return;
+    }
+    // The panel connects its controls against the study open when it is made.
+    frmFiltro2d = new CfrmFiltro2d(this);
+    frmFiltro2d->hide();
+    e->frmFiltro2d = frmFiltro2d;
+    if (camada->count() > 0)
+        camada->setStretch(0, 0);
+    camada->addWidget(frmFiltro2d->getJanelaProp());
+}
+
+void VUXQuilm::tabPrincipalMudou(int indice)
+{
+    QWidget* pagina = ui->tabWidget->widget(indice);
+    if (pagina == ui->tabFiltro2d)
+        tabFiltroMudou(1);
+    else if (pagina == ui->tab_2)
+        semEfeito("carregarGaleria");
 }
 
 int VUXQuilm::getOption(int opt)

@@ -69,6 +69,8 @@ void VUXQuilm::prepararEstudo()
         const QString aparelhoProjeto = e->projeto ? QString::fromLatin1(e->projeto->aparelho) : QString();
         filtro.reset(prepararFiltro2dEstudo(e->conjuntoCortes, e->nomeFiltro2d, info->getAparelho(),
                                             info->getEspacamentoPixel(), aparelhoProjeto, nullptr));
+        // The "2D" tab's window/level and filter panel, against this study.
+        tabFiltroMudou(1);
         e->renderizar3d();
         if (e->conjuntoCortes) {
             e->conjuntoCortes->renderizarTodos();
@@ -248,8 +250,9 @@ void VUXQuilm::prepararEstudo()
         }
     }
 
-    // 20.
-    ui->tabWidget->setCurrentWidget(e->modoAbertura == 0 ? ui->tabPan : ui->tabAtores);
+    // 20. The side panel opens on a page that is built: the 3-D presets for a volume, the
+    // elements for a mesh or picture.
+    ui->tabWidget->setCurrentWidget(e->modoAbertura == 0 ? ui->tabFiltros3d : ui->tabAtores);
 
     // 22.
     setDadosPacTB();

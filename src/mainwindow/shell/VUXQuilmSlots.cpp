@@ -89,7 +89,6 @@ SEM_EFEITO(grdRegiaoClick(const QModelIndex&), "grdRegiaoClick")
 SEM_EFEITO(grdDescricaoClick(const QModelIndex&), "grdDescricaoClick")
 SEM_EFEITO(carregaFiltro2d(), "carregaFiltro2d")
 SEM_EFEITO(abreLinkVideo(), "abreLinkVideo")
-SEM_EFEITO(tabPrincipalMudou(int), "tabPrincipalMudou")
 // Feature slots that the context menus reach.
 SEM_EFEITO(ocultarMostrar(), "ocultarMostrar")
 SEM_EFEITO(excluirElemento(), "excluirElemento")
