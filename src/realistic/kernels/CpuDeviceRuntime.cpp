@@ -416,12 +416,12 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
     // when the launch ends; short last runs let every thread finish within about a block of
     // the others, and a thread that another program's load slows down takes fewer.
     CpuThreadPool& pool = CpuDevice::Instance().Pool();
-    const int threads = pool.GetThreadCount();
+    const int noThreads = pool.GetThreadCount();
     thread_local std::vector<int> runStarts;
     runStarts.clear();
     for (int next = 0; next < noBlocks;) {
         runStarts.push_back(next);
-        next += std::max(1, (noBlocks - next) / (8 * threads));
+        next += std::max(1, (noBlocks - next) / (8 * noThreads));
     }
     const int noRuns = int(runStarts.size());
     runStarts.push_back(noBlocks);
