@@ -80,10 +80,9 @@ TEST_F(Superficie, IsoSurfaceExportInEachFormat)
     EXPECT_TRUE(obj.readAll().startsWith("# wavefront obj file written by the visualization toolkit\n"));
 }
 
-// The export's surface is the marching-cubes surface: same triangles, same area, on a
-// skull-like shell with a loose fragment beside it (the largest region is kept), with
-// voxels exactly at the iso value and an anisotropic, offset grid.
-TEST_F(Superficie, IsoSurfaceIsTheMarchingCubesSurface)
+// A skull-like shell with a loose fragment beside it, on an anisotropic, offset grid; with
+// `exatos`, scattered voxels hold the iso value 400 exactly.
+static vtkSmartPointer<vtkImageData> casca(bool exatos)
 {
     auto v = vtkSmartPointer<vtkImageData>::New();
     v->SetExtent(2, 49, 0, 39, 1, 36);
@@ -97,38 +96,60 @@ TEST_F(Superficie, IsoSurfaceIsTheMarchingCubesSurface)
                 const double fragmento = std::sqrt((x - 44.0) * (x - 44.0) + (y - 8.0) * (y - 8.0) + (z - 6.0) * (z - 6.0));
                 double valor = 1200 - 120 * std::abs(r - 12.0) + 30 * std::sin(0.7 * x) * std::cos(0.5 * z);
                 valor = std::max(valor, 1000 - 300 * fragmento);
-                if ((x + y + z) % 17 == 0)
-                    valor = 400;
-                *static_cast<short*>(v->GetScalarPointer(x, y, z)) = short(std::lround(std::max(-1000.0, valor)));
+                long inteiro = std::lround(std::max(-1000.0, valor));
+                if (exatos && (x + y + z) % 17 == 0)
+                    inteiro = 400;
+                else if (!exatos && inteiro == 400)
+                    inteiro = 401;
+                *static_cast<short*>(v->GetScalarPointer(x, y, z)) = short(inteiro);
             }
-    auto referencia = vtkSmartPointer<vtkMarchingCubes>::New();
-    referencia->SetInputData(v);
-    referencia->ComputeNormalsOn();
-    referencia->SetValue(0, 400);
-    auto maior = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
-    maior->SetInputConnection(referencia->GetOutputPort());
-    maior->SetExtractionModeToLargestRegion();
-    maior->Update();
+    return v;
+}
 
-    auto malha = vtkSmartPointer<vtkPolyData>::New();
-    ASSERT_TRUE(extrairIsoSuperficie(v, 400.0f, malha));
-    ASSERT_GT(maior->GetOutput()->GetNumberOfPolys(), 1000);
-    EXPECT_EQ(malha->GetNumberOfPolys(), maior->GetOutput()->GetNumberOfPolys());
+// The export's surface is the marching-cubes surface (largest region): the same triangles
+// and area. Where voxels hold the iso value exactly, marching cubes merges the coincident
+// points of the edges cut there: the triangles of no area are left out as it does, and the
+// region kept may differ by a triangle that touches it only at such a point.
+TEST_F(Superficie, IsoSurfaceIsTheMarchingCubesSurface)
+{
     const auto area = [](vtkPolyData* m) {
         auto massa = vtkSmartPointer<vtkMassProperties>::New();
         massa->SetInputData(m);
         massa->Update();
         return massa->GetSurfaceArea();
     };
-    EXPECT_NEAR(area(malha), area(maior->GetOutput()), 1e-3 * area(maior->GetOutput()));
-    ASSERT_NE(malha->GetPointData()->GetNormals(), nullptr);
-    double a[6], b[6];
-    malha->GetBounds(a);
-    maior->GetOutput()->GetBounds(b);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(a[i], b[i], 1e-4) << i;
+    for (const bool exatos : {false, true}) {
+        auto v = casca(exatos);
+        auto referencia = vtkSmartPointer<vtkMarchingCubes>::New();
+        referencia->SetInputData(v);
+        referencia->ComputeNormalsOn();
+        referencia->SetValue(0, 400);
+        auto maior = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+        maior->SetInputConnection(referencia->GetOutputPort());
+        maior->SetExtractionModeToLargestRegion();
+        maior->Update();
+        vtkPolyData* esperada = maior->GetOutput();
+
+        auto malha = vtkSmartPointer<vtkPolyData>::New();
+        ASSERT_TRUE(extrairIsoSuperficie(v, 400.0f, malha));
+        ASSERT_GT(esperada->GetNumberOfPolys(), 1000);
+        if (exatos)
+            EXPECT_NEAR(double(malha->GetNumberOfPolys()), double(esperada->GetNumberOfPolys()),
+                        1e-3 * esperada->GetNumberOfPolys());
+        else
+            EXPECT_EQ(malha->GetNumberOfPolys(), esperada->GetNumberOfPolys());
+        EXPECT_NEAR(area(malha), area(esperada), 1e-3 * area(esperada)) << exatos;
+        ASSERT_NE(malha->GetPointData()->GetNormals(), nullptr);
+        double a[6], b[6];
+        malha->GetBounds(a);
+        esperada->GetBounds(b);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(a[i], b[i], 1e-4) << i;
+    }
 
     // Nothing above the iso value: no surface, nothing written.
+    auto v = casca(false);
+    auto malha = vtkSmartPointer<vtkPolyData>::New();
     EXPECT_FALSE(extrairIsoSuperficie(v, 5000.0f, malha));
     EXPECT_FALSE(exportarSuperficie(v, caminho("vazio.stl"), 5000.0f));
     EXPECT_FALSE(QFile::exists(caminho("vazio.stl")));
