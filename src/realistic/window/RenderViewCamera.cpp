@@ -1,5 +1,6 @@
 #include "RenderViewCamera.h"
 
+#include "QCamera.h"
 #include "QRenderThread.h"
 
 #include <vtkCamera.h>
@@ -54,8 +55,15 @@ bool FrameSceneVolume(const Vec3f& Direction, const Vec3f& Up)
     camera.Up = up;
     camera.Update();
     // The nearest eye from which every corner of the box lies inside the film's window
-    // (half-widths ScreenXMax and ScreenYMax at unit distance), with a margin.
-    const float tx = camera.Film.ScreenXMax, ty = camera.Film.ScreenYMax;
+    // (half-widths ScreenXMax and ScreenYMax at unit distance), with a margin. The film and
+    // the field of view are the camera panel's: the scene takes them at its next update.
+    CFilm film = camera.Film;
+    const int w = gCamera.GetFilm().GetWidth(), h = gCamera.GetFilm().GetHeight();
+    if (w > 0 && h > 0)
+        film.Resolution.Set(Vec2i(w, h));
+    float unused = 0.0f;
+    film.Update(gCamera.GetProjection().GetFieldOfView(), unused);
+    const float tx = film.ScreenXMax, ty = film.ScreenYMax;
     if (!(tx > 0.0f) || !(ty > 0.0f))
         return false;
     float distance = 0.0f;
