@@ -4,7 +4,9 @@
 //    (one process per file, emptying and replacing the same identifiers), with the ratio
 //    (target: ours faster);
 //  - the DICOM series export of the opened study (target: faster than the gdcmanon loop);
-//  - surface extraction at 400 and STL / OBJ export of the bone;
+//  - the bone's iso-surface at 400: marching cubes against the export's extraction (flying
+//    edges), with the ratio (target: at most 0.5) and both triangle counts; then STL / OBJ
+//    export of the bone;
 //  - a 92-frame 3-D video at 640 x 480 through ffmpeg (target: faster than real time at
 //    20 frames per second, 4.6 s).
 // Needs an X server for the render window (xvfb-run).
@@ -29,6 +31,9 @@
 #include <vtkConeSource.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkImageData.h>
+#include <vtkMarchingCubes.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -37,7 +42,9 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -70,10 +77,12 @@ int main(int argc, char** argv)
     escreverSerie(serie);
     figura("write_series_s", t.elapsed() / 1000.0, "s");
 
-    // "video" as the first argument: only the open and the videos.
+    // "video" as the first argument: only the open and the videos; "mesh": only the open and
+    // the surfaces.
     const bool soVideo = argc > 1 && QByteArray(argv[1]) == "video";
+    const bool soMalha = argc > 1 && QByteArray(argv[1]) == "mesh";
     double gdcm = 0;
-    if (!soVideo) {
+    if (!soVideo && !soMalha) {
         // Anonymised copy against a loop of gdcmanon.
         t.restart();
         const ResultadoExportacao anon = anonimizarPastaDicom(serie, pasta.path() + "/anon");
@@ -108,6 +117,36 @@ int main(int argc, char** argv)
     }
     figura("open_s", t.elapsed() / 1000.0, "s");
     if (!soVideo) {
+        // The bone's iso-surface at 400 (largest region): marching cubes, as the export
+        // was made before, against the export's own extraction, in rounds side by side.
+        std::vector<double> cubos, bordas;
+        long long triangulosCubos = 0, triangulosBordas = 0;
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            t.restart();
+            auto mc = vtkSmartPointer<vtkMarchingCubes>::New();
+            mc->SetInputData(controle->getImagemAtual());
+            mc->ComputeNormalsOn();
+            mc->SetValue(0, 400.0);
+            auto maior = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+            maior->SetInputConnection(mc->GetOutputPort());
+            maior->SetExtractionModeToLargestRegion();
+            maior->Update();
+            cubos.push_back(t.nsecsElapsed() / 1e9);
+            triangulosCubos = maior->GetOutput()->GetNumberOfPolys();
+            t.restart();
+            auto malha = vtkSmartPointer<vtkPolyData>::New();
+            extrairIsoSuperficie(controle->getImagemAtual(), 400.0f, malha);
+            bordas.push_back(t.nsecsElapsed() / 1e9);
+            triangulosBordas = malha->GetNumberOfPolys();
+        }
+        std::sort(cubos.begin(), cubos.end());
+        std::sort(bordas.begin(), bordas.end());
+        figura("isosurface_marching_cubes_s", cubos[1], "s");
+        figura("isosurface_export_s", bordas[1], "s");
+        figura("isosurface_export_over_marching_cubes", bordas[1] / cubos[1], "x");
+        std::printf("isosurface_triangles marching_cubes=%lld export=%lld\n", triangulosCubos, triangulosBordas);
+    }
+    if (!soVideo && !soMalha) {
         t.restart();
         const ResultadoExportacao exp =
             exportarSerieDicom(controle->getImagemAtual(), QFile::encodeName(pasta.path() + "/export/").constData(), true, true);
@@ -116,7 +155,8 @@ int main(int argc, char** argv)
         std::printf("export_written=%d failed=%d\n", exp.escritos, exp.falhas);
         if (gdcm > 0)
             figura("export_speedup_vs_gdcmanon", gdcm / exportacao, "x");
-
+    }
+    if (!soVideo) {
         // Surface of the bone and mesh export.
         for (const char* nome : {"/cranio.stl", "/cranio.obj"}) {
             t.restart();
@@ -125,6 +165,9 @@ int main(int argc, char** argv)
                         static_cast<long long>(QFileInfo(pasta.path() + nome).size()));
         }
     }
+
+    if (soMalha)
+        return 0;
 
     // A 92-frame turning video of the volume rendering at 640 x 480.
     auto janela = vtkSmartPointer<vtkRenderWindow>::New();

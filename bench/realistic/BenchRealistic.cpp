@@ -8,6 +8,8 @@
 //    summed rate over the all-cores time (cores may differ in speed, and a lone core may
 //    run faster than a busy machine's; this efficiency is what the program's parallel work
 //    loses);
+//  - with one core kept busy by a spinning thread, the all-cores iteration over the quiet
+//    one, in rounds of the two side by side (the ideal is cores / (cores - 1));
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -40,9 +42,11 @@
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace
@@ -179,6 +183,33 @@ void PrintPaired(const char* Name, const int Width, const int Height, const int 
                 int(Ratios.size()));
     std::fflush(stdout);
 }
+
+// A thread that keeps one core busy while it lives, as another program's work would.
+class BusyCore
+{
+public:
+    BusyCore()
+        : Thread([this] {
+              volatile unsigned long long n = 0;
+              while (!Stop.load(std::memory_order_relaxed))
+                  n = n + 1;
+          })
+    {
+    }
+    ~BusyCore()
+    {
+        Stop = true;
+        Thread.join();
+    }
+
+private:
+    std::atomic<bool> Stop{ false };
+    std::thread Thread;
+};
+
+// Frames of each render in the busy-core measurement: enough for several of the system's
+// time slices.
+const int BusyCoreFrames = 40;
 
 // Frames of each render in the capacity measurement.
 const int CapacityFrames = 60;
@@ -359,6 +390,17 @@ int main(int argc, char** argv)
         PrintPaired("paired_parallel_efficiency", sizes[s].Width, sizes[s].Height, cores,
                     PairedRatios(6, [&] { return run(1, iterations); },
                                  [&] { return double(cores) * run(cores, iterations); }));
+        // One core busy with another program's work (a spinning thread started here): an
+        // all-cores iteration with it, over one without it, in rounds. With the cores equal
+        // the ideal is cores / (cores - 1); a launch that waited for its slowest thread would
+        // pay the other program's time slices.
+        PrintPaired("one_busy_core_over_quiet_iteration", sizes[s].Width, sizes[s].Height, cores,
+                    PairedRatios(6, [&] {
+                        BusyCore spinner;
+                        return run(cores, BusyCoreFrames);
+                    },
+                                 [&] { return run(cores, BusyCoreFrames); }));
+        std::printf("one_busy_core_ideal=%.2f\n", double(cores) / double(cores - 1));
         // Rounds of the machine's capacity next to an all-cores run: what the program's
         // parallel work loses, whichever cores a lone run lands on.
         std::vector<double> capacities, fastest, slowest;

@@ -183,6 +183,7 @@ RenderSession::Result RenderSession::Render(const QString& Volume, vtkImageData*
     // counted belongs to one accumulation.
     QRenderThread* thread = new QRenderThread(image ? QString("FileName") : Volume);
     gRenderThread = thread;
+    thread->IterationBudget = 0;   // the caller counts the iterations
     const bool loaded = image ? thread->SetVolumeData(image) : thread->LoadVolumeFile(Volume);
     if (!loaded) {
         if (Error)

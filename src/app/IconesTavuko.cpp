@@ -28,6 +28,10 @@ const QHash<QString, QString>& tabela()
         {"editarrelatorio", "editar"}, {"visualizaimpressao", "visualizar"},
         {"vorlen", "vorlen"},        {"ligado", "ligado"},         {"desligado", "desligado"},
         {"poligono", "poligono"},
+        // The path-tracer window's tool bar.
+        {"foto", "capturar"},        {"3d frente", "vista-frente"}, {"3d atras", "vista-atras"},
+        {"3d cima", "vista-cima"},   {"3d baixo", "vista-baixo"},   {"3d esquerda", "vista-esquerda"},
+        {"3d direita", "vista-direita"},
     };
     return t;
 }

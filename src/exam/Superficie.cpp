@@ -14,6 +14,7 @@
 #include <QSaveFile>
 
 #include <vtkActor.h>
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkContourFilter.h>
 #include <vtkErrorCode.h>
@@ -21,10 +22,11 @@
 #include <vtkImageGaussianSmooth.h>
 #include <vtkImageReslice.h>
 #include <vtkImageResample.h>
-#include <vtkMarchingCubes.h>
+#include <vtkFlyingEdges3D.h>
 #include <vtkMassProperties.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPLYWriter.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPolyDataMapper.h>
@@ -173,20 +175,73 @@ double gerarSuperficie(vtkImageData* imagem, double inferior, double superior, b
     return volume;
 }
 
-bool exportarSuperficie(vtkImageData* imagem, const QString& arquivo, float iso)
+namespace {
+
+// Drops the triangles two of whose corners are the same point. Flying edges gives every cut
+// edge a point of its own, so where a voxel holds the iso value exactly, edges cut at that
+// voxel give coincident points and triangles of no area; marching cubes merges such
+// points and leaves these triangles out.
+void descartarTriangulosDegenerados(vtkPolyData* malha)
 {
-    if (!imagem || imagem->GetNumberOfPoints() == 0)
+    vtkCellArray* poligonos = malha->GetPolys();
+    vtkPoints* pontos = malha->GetPoints();
+    if (!poligonos || !pontos)
+        return;
+    const auto degenerado = [&](vtkIdType n, const vtkIdType* ids) {
+        if (n != 3)
+            return false;
+        double a[3], b[3], c[3];
+        pontos->GetPoint(ids[0], a);
+        pontos->GetPoint(ids[1], b);
+        pontos->GetPoint(ids[2], c);
+        const auto igual = [](const double* p, const double* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; };
+        return igual(a, b) || igual(a, c) || igual(b, c);
+    };
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    bool algum = false;
+    for (poligonos->InitTraversal(); !algum && poligonos->GetNextCell(n, ids);)
+        algum = degenerado(n, ids);
+    if (!algum)
+        return;
+    auto mantidos = vtkSmartPointer<vtkCellArray>::New();
+    mantidos->AllocateEstimate(poligonos->GetNumberOfCells(), 3);
+    for (poligonos->InitTraversal(); poligonos->GetNextCell(n, ids);)
+        if (!degenerado(n, ids))
+            mantidos->InsertNextCell(n, ids);
+    malha->SetPolys(mantidos);
+}
+
+} // namespace
+
+bool extrairIsoSuperficie(vtkImageData* imagem, float iso, vtkPolyData* saida)
+{
+    if (!imagem || !saida || imagem->GetNumberOfPoints() == 0)
         return false;
-    auto cubos = vtkSmartPointer<vtkMarchingCubes>::New();
-    cubos->SetInputData(imagem);
-    cubos->ComputeNormalsOn();
-    cubos->SetValue(0, iso);
-    cubos->Update();
+    // Flying edges gives the marching-cubes triangles (same case table) in a few passes over
+    // the rows, on every core.
+    auto bordas = vtkSmartPointer<vtkFlyingEdges3D>::New();
+    bordas->SetInputData(imagem);
+    bordas->ComputeNormalsOn();
+    bordas->SetValue(0, iso);
+    bordas->Update();
+    auto superficie = vtkSmartPointer<vtkPolyData>::New();
+    superficie->ShallowCopy(bordas->GetOutput());
+    descartarTriangulosDegenerados(superficie);
     auto conexo = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
-    conexo->SetInputConnection(cubos->GetOutputPort());
+    conexo->SetInputData(superficie);
     conexo->SetExtractionModeToLargestRegion();
     conexo->Update();
-    return gravarMalha(conexo->GetOutput(), arquivo);
+    saida->ShallowCopy(conexo->GetOutput());
+    return saida->GetNumberOfPolys() > 0;
+}
+
+bool exportarSuperficie(vtkImageData* imagem, const QString& arquivo, float iso)
+{
+    auto malha = vtkSmartPointer<vtkPolyData>::New();
+    if (!extrairIsoSuperficie(imagem, iso, malha))
+        return false;
+    return gravarMalha(malha, arquivo);
 }
 
 QString sufixoExportacao(int tipoArticulador, bool girarX, bool girarY, bool girarZ)

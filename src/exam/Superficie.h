@@ -18,8 +18,12 @@ class vtkPolyData;
 double gerarSuperficie(vtkImageData* imagem, double inferior, double superior, bool girarX, vtkPolyData* saida,
                        double nivel, double suavizacao, bool girarY, double anguloCaracteristico);
 
-// Marching cubes at `iso`, largest region, written as ".ply", ".obj", ".vtp" or ".stl"
-// (by the name's end, any case). False when nothing was written.
+// The iso-surface at `iso` (flying edges, with normals), largest connected region only,
+// into `saida`. False when the volume is empty or no surface crosses it.
+bool extrairIsoSuperficie(vtkImageData* imagem, float iso, vtkPolyData* saida);
+
+// extrairIsoSuperficie written as ".ply", ".obj", ".vtp" or ".stl" (by the name's end,
+// any case). False when nothing was written.
 bool exportarSuperficie(vtkImageData* imagem, const QString& arquivo, float iso);
 
 // Writes `malha` in the format its name's extension selects (".stl", ".obj", ".ply",

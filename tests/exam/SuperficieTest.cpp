@@ -13,9 +13,16 @@
 #include <vtkActor.h>
 #include <vtkCubeSource.h>
 #include <vtkImageData.h>
+#include <vtkMarchingCubes.h>
+#include <vtkMassProperties.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPointData.h>
 #include <vtkSTLReader.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +78,81 @@ TEST_F(Superficie, IsoSurfaceExportInEachFormat)
     QFile obj(caminho("c.OBJ"));
     ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
     EXPECT_TRUE(obj.readAll().startsWith("# wavefront obj file written by the visualization toolkit\n"));
+}
+
+// A skull-like shell with a loose fragment beside it, on an anisotropic, offset grid; with
+// `exatos`, scattered voxels hold the iso value 400 exactly.
+static vtkSmartPointer<vtkImageData> casca(bool exatos)
+{
+    auto v = vtkSmartPointer<vtkImageData>::New();
+    v->SetExtent(2, 49, 0, 39, 1, 36);
+    v->SetSpacing(0.5, 0.4, 0.7);
+    v->SetOrigin(-3, 7, 2);
+    v->AllocateScalars(VTK_SHORT, 1);
+    for (int z = 1; z <= 36; ++z)
+        for (int y = 0; y <= 39; ++y)
+            for (int x = 2; x <= 49; ++x) {
+                const double r = std::sqrt((x - 22.0) * (x - 22.0) + (y - 20.0) * (y - 20.0) + (z - 18.0) * (z - 18.0));
+                const double fragmento = std::sqrt((x - 44.0) * (x - 44.0) + (y - 8.0) * (y - 8.0) + (z - 6.0) * (z - 6.0));
+                double valor = 1200 - 120 * std::abs(r - 12.0) + 30 * std::sin(0.7 * x) * std::cos(0.5 * z);
+                valor = std::max(valor, 1000 - 300 * fragmento);
+                long inteiro = std::lround(std::max(-1000.0, valor));
+                if (exatos && (x + y + z) % 17 == 0)
+                    inteiro = 400;
+                else if (!exatos && inteiro == 400)
+                    inteiro = 401;
+                *static_cast<short*>(v->GetScalarPointer(x, y, z)) = short(inteiro);
+            }
+    return v;
+}
+
+// The export's surface is the marching-cubes surface (largest region): the same triangles
+// and area. Where voxels hold the iso value exactly, marching cubes merges the coincident
+// points of the edges cut there: the triangles of no area are left out as it does, and the
+// region kept may differ by a triangle that touches it only at such a point.
+TEST_F(Superficie, IsoSurfaceIsTheMarchingCubesSurface)
+{
+    const auto area = [](vtkPolyData* m) {
+        auto massa = vtkSmartPointer<vtkMassProperties>::New();
+        massa->SetInputData(m);
+        massa->Update();
+        return massa->GetSurfaceArea();
+    };
+    for (const bool exatos : {false, true}) {
+        auto v = casca(exatos);
+        auto referencia = vtkSmartPointer<vtkMarchingCubes>::New();
+        referencia->SetInputData(v);
+        referencia->ComputeNormalsOn();
+        referencia->SetValue(0, 400);
+        auto maior = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+        maior->SetInputConnection(referencia->GetOutputPort());
+        maior->SetExtractionModeToLargestRegion();
+        maior->Update();
+        vtkPolyData* esperada = maior->GetOutput();
+
+        auto malha = vtkSmartPointer<vtkPolyData>::New();
+        ASSERT_TRUE(extrairIsoSuperficie(v, 400.0f, malha));
+        ASSERT_GT(esperada->GetNumberOfPolys(), 1000);
+        if (exatos)
+            EXPECT_NEAR(double(malha->GetNumberOfPolys()), double(esperada->GetNumberOfPolys()),
+                        1e-3 * esperada->GetNumberOfPolys());
+        else
+            EXPECT_EQ(malha->GetNumberOfPolys(), esperada->GetNumberOfPolys());
+        EXPECT_NEAR(area(malha), area(esperada), 1e-3 * area(esperada)) << exatos;
+        ASSERT_NE(malha->GetPointData()->GetNormals(), nullptr);
+        double a[6], b[6];
+        malha->GetBounds(a);
+        esperada->GetBounds(b);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(a[i], b[i], 1e-4) << i;
+    }
+
+    // Nothing above the iso value: no surface, nothing written.
+    auto v = casca(false);
+    auto malha = vtkSmartPointer<vtkPolyData>::New();
+    EXPECT_FALSE(extrairIsoSuperficie(v, 5000.0f, malha));
+    EXPECT_FALSE(exportarSuperficie(v, caminho("vazio.stl"), 5000.0f));
+    EXPECT_FALSE(QFile::exists(caminho("vazio.stl")));
 }
 
 TEST_F(Superficie, ExportNamesCarryTheirSuffixesAndTheTexture)

@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         view = &window->VtkWidget;
         interactor = view->renderWindow()->GetInteractor();
-        // Let the activation's camera import run now (there is no study: it does nothing).
+        // Let the activation's framing run now.
         QTest::qWait(250);
         PlaceCamera(Vec3f(5.0f, 0.0f, 0.0f), Vec3f(0.0f, 0.0f, 1.0f));
     }
@@ -384,7 +384,7 @@ TEST_F(RenderViewCameraTest, TheMainViewsCameraIsImportedIntoTheScene)
 
     // The eye scales with the parallel scale (zooming the main view moves the eye).
     camera->SetParallelScale(25);
-    window->InicarCams();
+    window->atualizarCams();
     ExpectNear(SceneCamera().From, Vec3f(0.5f, 0.5f, 0.5f), "eye at half the scale");
 
     // A study whose volume failed (upper z bound 0) or a zero scale would divide by zero:

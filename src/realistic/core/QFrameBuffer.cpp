@@ -49,4 +49,5 @@ void QFrameBuffer::Set(int NewWidth, int NewHeight, const unsigned char* Source)
     Resize(NewWidth, NewHeight);
     if (Pixels && Source)
         std::memcpy(Pixels, Source, size_t(NoPixels) * 3);
+    ++NoFramesPublished;
 }

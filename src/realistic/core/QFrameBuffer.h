@@ -26,6 +26,8 @@ public:
     int Width = 0;
     int Height = 0;
     int NoPixels = 0;
+    // Counts the frames published (Set), so that a viewer shows each one once.
+    unsigned long long NoFramesPublished = 0;
 
 private:
     void Resize(int NewWidth, int NewHeight);

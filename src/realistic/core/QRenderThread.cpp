@@ -499,6 +499,17 @@ void QRenderThread::run()
     }
 }
 
+bool QRenderThread::Idle()
+{
+    if (Pause || Hidden)
+        return true;
+    const int budget = IterationBudget;
+    if (budget <= 0)
+        return false;
+    QMutexLocker lock(&gSceneMutex);
+    return gScene.DirtyFlags.Get() == 0 && gScene.NoIterations >= budget;
+}
+
 void QRenderThread::RenderLoop()
 {
     SetCudaDevice(gCudaDeviceId);
@@ -552,7 +563,7 @@ void QRenderThread::RenderLoop()
     CScene scene;
 
     while (!Abort) {
-        if (Pause) {
+        if (Idle()) {
             QThread::msleep(5);
             continue;
         }
@@ -609,10 +620,15 @@ void QRenderThread::RenderLoop()
 
         Render(scene, singleScattering, blur, estimate, denoise);
 
+        int done = 0;
         {
             QMutexLocker lock(&gSceneMutex);
             gScene.NoIterations += 1;
+            done = gScene.NoIterations;
         }
+        if (done == IterationBudget)
+            Log("Converged after " + QString::number(done) + " iterations: rendering waits for a change",
+                "control-pause");
 
         Statistic("Timings", "Render Image", TwoDecimals(singleScattering.FilteredDuration), "ms.");
         Statistic("Timings", "Blur Estimate", TwoDecimals(blur.FilteredDuration), "ms.");

@@ -52,6 +52,14 @@ public:
     short* GradientMagnitudeBuffer = nullptr;
     std::atomic<bool> Abort{false};
     std::atomic<bool> Pause{false};
+    // Set while no one can see the picture (the window hidden or minimised): the loop
+    // renders nothing until it is cleared.
+    std::atomic<bool> Hidden{false};
+    // Iterations of one accumulation after which the picture counts as converged: the loop
+    // then renders nothing until the scene changes (any dirty bit), which starts a new
+    // accumulation. 0 renders on without end (benchmarks).
+    std::atomic<int> IterationBudget{DefaultIterationBudget};
+    static constexpr int DefaultIterationBudget = 1024;
     QMutex Mutex;
 
 public slots:
@@ -63,6 +71,9 @@ public slots:
 private:
     void RenderLoop();
     void ReleaseHostFrame();
+    // True while the loop has nothing to render: paused, hidden, or converged with no
+    // change waiting in the scene.
+    bool Idle();
 
     qint64 NoVoxels = 0;
 };

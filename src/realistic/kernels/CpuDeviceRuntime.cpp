@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 struct CpuEvent
 {
@@ -407,17 +408,26 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
     if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
         return Fail(cudaErrorInvalidConfiguration);
     const int noBlocks = int(Grid.x * Grid.y * Grid.z);
-    // Blocks are handed out in runs of consecutive blocks: fewer hand-outs, and a run keeps
-    // neighbouring pixels (and their volume samples) on one core. Runs stay short (about
-    // 32 per thread): the blocks that see the volume cost tens of times more than those
-    // beside it, and the last runs handed out decide when the launch ends. (Measured on the
-    // sample: 32 runs per thread beat both 128 and 12 by 4 to 7 %.)
+    // Blocks are handed out in runs of consecutive blocks, from one atomic ticket: fewer
+    // hand-outs, and a run keeps neighbouring pixels (and their volume samples) on one core.
+    // The runs shrink as the launch goes on (guided): each is an eighth of an even share of
+    // the blocks not yet handed out, down to a single block. The blocks that see the volume
+    // cost tens of times more than those beside it, and the last runs handed out decide
+    // when the launch ends; short last runs let every thread finish within about a block of
+    // the others, and a thread that another program's load slows down takes fewer.
     CpuThreadPool& pool = CpuDevice::Instance().Pool();
-    const int runLength = std::max(1, std::min(int(Grid.x), noBlocks / (pool.GetThreadCount() * 32)));
-    const int noRuns = (noBlocks + runLength - 1) / runLength;
+    const int noThreads = pool.GetThreadCount();
+    thread_local std::vector<int> runStarts;
+    runStarts.clear();
+    for (int next = 0; next < noBlocks;) {
+        runStarts.push_back(next);
+        next += std::max(1, (noBlocks - next) / (8 * noThreads));
+    }
+    const int noRuns = int(runStarts.size());
+    runStarts.push_back(noBlocks);
+    const std::vector<int>& starts = runStarts;
     pool.Run(noRuns, [&](int run) {
-        const int first = run * runLength, last = std::min(noBlocks, first + runLength);
-        for (int b = first; b < last; ++b) {
+        for (int b = starts[size_t(run)]; b < starts[size_t(run) + 1]; ++b) {
             const dim3 idx(unsigned(b) % Grid.x, (unsigned(b) / Grid.x) % Grid.y, unsigned(b) / (Grid.x * Grid.y));
             Kernel(idx, Block);
         }

@@ -15,6 +15,14 @@ namespace
 // through it spares the next frame the wake-up of every worker (tens of microseconds
 // each, measured on the sample).
 const std::chrono::microseconds SpinTime(1000);
+// How long a thread polls while the run it has left still has tasks running on other
+// threads, before sleeping. On a quiet machine the last tasks end well within this. When
+// they do not, a thread holding one has usually been descheduled (another program took its
+// core), and the run waits for it: a poller would keep its own core busy for nothing,
+// while a sleeping thread leaves an idle core, onto which the system moves the waiting
+// thread at once. So one busy core costs a launch a fraction of a millisecond, not the
+// other program's whole time slice.
+const std::chrono::microseconds StragglerTime(150);
 
 inline void CpuRelax()
 {
@@ -25,19 +33,21 @@ inline void CpuRelax()
 #endif
 }
 
-// Polls Ready() for up to SpinTime; true as soon as it holds. Between rounds of polling
-// the thread offers its core to others: on a machine with more runnable threads than cores
-// a poller must not keep a worker that holds a task (or the caller) off the processor.
-template <class F> bool SpinUntil(F&& Ready)
+// Polls Ready() for up to SpinTime, or up to StragglerTime while Waiting() holds; true as
+// soon as Ready() holds. Between rounds of polling the thread offers its core to others: on
+// a machine with more runnable threads than cores a poller must not keep a worker that
+// holds a task (or the caller) off the processor.
+template <class F, class G> bool SpinUntil(F&& Ready, G&& Waiting)
 {
-    const auto end = std::chrono::steady_clock::now() + SpinTime;
+    const auto start = std::chrono::steady_clock::now();
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (Ready())
                 return true;
             CpuRelax();
         }
-        if (std::chrono::steady_clock::now() >= end)
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= SpinTime || (spent >= StragglerTime && Waiting()))
             return Ready();
         std::this_thread::yield();
     }
@@ -118,7 +128,8 @@ void CpuThreadPool::WorkerLoop()
 {
     std::uint32_t seen = JobNo.load();
     for (;;) {
-        SpinUntil([&] { return Quit.load(std::memory_order_relaxed) || JobNo.load(std::memory_order_relaxed) != seen; });
+        SpinUntil([&] { return Quit.load(std::memory_order_relaxed) || JobNo.load(std::memory_order_relaxed) != seen; },
+                  [&] { return FinishedTasks.load(std::memory_order_relaxed) < RunTasks.load(std::memory_order_relaxed); });
         const std::function<void(int)>* job = nullptr;
         int tasks = 0;
         {
@@ -154,17 +165,19 @@ void CpuThreadPool::Run(int NoTasks, const std::function<void(int)>& Task)
         Job = &Task;
         JobTasks = NoTasks;
         FinishedTasks.store(0);
+        RunTasks.store(NoTasks);
         Ticket.store(TicketOf(number, 0));
         JobNo.store(number);
     }
     WakeUp.notify_all();
     Work(&Task, NoTasks, number);
     const auto finished = [&] { return FinishedTasks.load(std::memory_order_acquire) >= NoTasks; };
-    if (!SpinUntil(finished)) {
+    if (!SpinUntil(finished, [] { return true; })) {
         std::unique_lock<std::mutex> lock(StateMutex);
         Done.wait(lock, finished);
     }
     std::lock_guard<std::mutex> lock(StateMutex);
     Job = nullptr;
     JobTasks = 0;
+    RunTasks.store(0, std::memory_order_relaxed);
 }

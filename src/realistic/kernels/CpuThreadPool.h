@@ -7,7 +7,9 @@
 // a run ends as soon as its tasks have finished. The caller never waits for a worker that
 // took no task (one that is slow to wake, or was descheduled on a busy machine): the
 // ticket carries the run's number, so a late worker can claim nothing of a run that has
-// ended and never touches its task function.
+// ended and never touches its task function. Threads left without a task while the run's
+// last tasks are still running poll only briefly before they sleep: a descheduled thread
+// that holds a task then finds an idle core to move to (see StragglerTime).
 #pragma once
 
 #include <atomic>
@@ -59,4 +61,7 @@ private:
     // them, and the job fields above are read by every worker.
     alignas(64) std::atomic<std::uint64_t> Ticket{ 0 }; // run number << 32 | next task
     alignas(64) std::atomic<int> FinishedTasks{ 0 };
+    // Tasks of the run in progress (0 between runs): idle threads poll only briefly while
+    // FinishedTasks is below it.
+    std::atomic<int> RunTasks{ 0 };
 };

@@ -643,8 +643,13 @@ QCheckBox* QAppearanceWidget::FineTuningBox() const
 
 void QAppearanceWidget::OnLoadPreset(const QString& Name)
 {
-    // "Default" means the downloaded default preset when the list holds it.
-    const QString name = Name == "Default" ? QString("Dente e osso 02") : Name;
+    // "Default" means the downloaded default preset when the list holds it, else the
+    // built-in one (offline, or the download declined): nothing is missing then.
+    QString name = Name;
+    if (Name == "Default")
+        for (QTransferFunction* preset : m_Presets->Presets())
+            if (preset->GetName() == "Dente e osso 02")
+                name = preset->GetName();
     m_Presets->ApplyPreset(gTransferFunction, name);
     if (QDoubleSlider* fine = FineAdjustSlider())
         fine->setValue(0.0, true);

@@ -8,6 +8,7 @@
 #include "RenderViewCamera.h"
 #include "CStatus.h"
 #include "CudaUtilities.h"
+#include "IconesTavuko.h"
 #include "PathTracerUi.h"
 #include "Perguntador.h"
 #include "QFrameBuffer.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vtkCamera.h>
 #include <vtkRenderer.h>
 
 CMainWindow* gMainWindow = nullptr;
@@ -108,22 +110,30 @@ void CMainWindow::CreateMenus()
 
     QToolBar* file = addToolBar(tr("File"));
     auto* open = new QToolButton(file);
-    open->setIcon(QIcon(":img/Icons/Abrir.png"));
+    open->setObjectName("tbAbrir");
+    open->setIcon(iconeTavuko(":img/Icons/Abrir.png"));
+    open->setToolTip(textoIdioma("Abrir", "Open"));
     connect(open, &QToolButton::pressed, this, QOverload<>::of(&CMainWindow::Open));
     file->addWidget(open);
     auto* photo = new QToolButton(file);
-    photo->setIcon(QIcon(":img/Icons/foto.png"));
+    photo->setObjectName("tbFoto");
+    photo->setIcon(iconeTavuko(":img/Icons/foto.png"));
+    photo->setToolTip(textoIdioma("Salvar Imagem", "Save Image"));
     connect(photo, &QToolButton::pressed, this, &CMainWindow::OnSaveImage);
     file->addWidget(photo);
 
     QToolBar* left = addToolBar(tr("Left"));
-    const char* const views[][2] = {{"tbAnterior", ":/img/Icons/3d frente"}, {"tbPosterior", ":/img/Icons/3d atras"},
-                                    {"tbCima", ":/img/Icons/3d cima"},       {"tbBaixo", ":/img/Icons/3d baixo"},
-                                    {"tbEsquerdo", ":/img/Icons/3d esquerda"}, {"tbDireito", ":/img/Icons/3d direita"}};
+    const char* const views[][4] = {{"tbAnterior", ":/img/Icons/3d frente", "Frente", "Front"},
+                                    {"tbPosterior", ":/img/Icons/3d atras", "Tras", "Back"},
+                                    {"tbCima", ":/img/Icons/3d cima", "Cima", "Top"},
+                                    {"tbBaixo", ":/img/Icons/3d baixo", "Baixo", "Bottom"},
+                                    {"tbEsquerdo", ":/img/Icons/3d esquerda", "Esquerda", "Left"},
+                                    {"tbDireito", ":/img/Icons/3d direita", "Direita", "Right"}};
     for (const auto& view : views) {
         auto* button = new QToolButton(left);
         button->setObjectName(view[0]);
-        button->setIcon(QIcon(view[1]));
+        button->setIcon(iconeTavuko(view[1]));
+        button->setToolTip(textoIdioma(view[2], view[3]));
         connect(button, &QToolButton::pressed, this, &CMainWindow::Posicionar);
         left->addWidget(button);
     }
@@ -181,6 +191,8 @@ void CMainWindow::Exit()
 void CMainWindow::OnRenderBegin()
 {
     Log("Rendering started", "control");
+    FrameVolume();
+    UpdateRenderVisibility();
     AppearanceDock.setEnabled(true);
     LightingDock.setEnabled(true);
     CameraDock.setEnabled(true);
@@ -242,7 +254,23 @@ void CMainWindow::atualizarCams()
 
 void CMainWindow::InicarCams()
 {
-    atualizarCams();
+    FrameVolume();
+}
+
+void CMainWindow::FrameVolume()
+{
+    // Seen from the side the main 3-D view shows, when a study is open; else from the front.
+    Vec3f direction(0.0f, -1.0f, 0.0f), up(0.0f, 0.0f, -1.0f);
+    CControleExame* exame = CParametros::getInstancia()->controleExame;
+    if (exame && exame->volume3d && exame->volume3d->renderer) {
+        vtkCamera* camera = exame->volume3d->renderer->GetActiveCamera();
+        double d[3], u[3];
+        camera->GetDirectionOfProjection(d);
+        camera->GetViewUp(u);
+        direction = Vec3f(float(d[0]), float(d[1]), float(d[2]));
+        up = Vec3f(float(u[0]), float(u[1]), float(u[2]));
+    }
+    FrameSceneVolume(direction, up);
 }
 
 void CMainWindow::Expandir()
@@ -300,8 +328,16 @@ void CMainWindow::UpdateRecentFileActions()
         RecentFileActions[i]->setVisible(false);
 }
 
+void CMainWindow::UpdateRenderVisibility()
+{
+    if (gRenderThread)
+        gRenderThread->Hidden = !isVisible() || isMinimized();
+}
+
 bool CMainWindow::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::WindowStateChange)
+        QTimer::singleShot(0, this, &CMainWindow::UpdateRenderVisibility);
     if (e->type() == QEvent::WindowActivate && !CamerasStarted) {
         QTimer::singleShot(200, this, &CMainWindow::InicarCams);
         CamerasStarted = true;

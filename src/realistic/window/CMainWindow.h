@@ -54,6 +54,11 @@ public slots:
     void InicarCams();
     void Posicionar();
     void Expandir();
+    // Frames the whole volume, centred, seen from the side the main 3-D view shows (from
+    // the front without a study). Done when a render begins and on the first activation.
+    void FrameVolume();
+    // The render thread renders only while the window is shown and not minimised.
+    void UpdateRenderVisibility();
 
 protected:
     bool event(QEvent* e) override;

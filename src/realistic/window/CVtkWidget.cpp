@@ -127,6 +127,11 @@ void CVtkWidget::OnRenderLoopTimer()
         QMutexLocker lock(&gFrameBuffer.Mutex);
         if (!gFrameBuffer.Pixels || gFrameBuffer.Width <= 0 || gFrameBuffer.Height <= 0)
             return;
+        // Nothing new (the render has converged, is paused or hidden) and the view as it
+        // was: the picture shown stays, and the processor rests.
+        if (gFrameBuffer.NoFramesPublished == LastFrameShown && FittedViewSize == size() && NoFramesShown > 0)
+            return;
+        LastFrameShown = gFrameBuffer.NoFramesPublished;
         width = gFrameBuffer.Width;
         height = gFrameBuffer.Height;
         pixels.assign(gFrameBuffer.Pixels, gFrameBuffer.Pixels + size_t(width) * height * 3);

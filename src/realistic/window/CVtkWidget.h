@@ -67,6 +67,7 @@ private:
     vtkSmartPointer<vtkCallbackCommand> KeyPressCallback;
     vtkSmartPointer<vtkCallbackCommand> KeyReleaseCallback;
     int NoFramesShown = 0;
+    unsigned long long LastFrameShown = 0;   // gFrameBuffer.NoFramesPublished shown last
     // The view size the picture was last fitted to; the picture is fitted again only when
     // the view or the frame changes size, so a zoom made with the space bar held stays.
     QSize FittedViewSize;

@@ -1,6 +1,7 @@
 #include "PathTracerDocks.h"
 
 #include "CParametros.h"
+#include "CServidores.h"
 #include "CStatus.h"
 #include "DownloadDados.h"
 #include "PathTracerUi.h"
@@ -15,6 +16,15 @@
 
 bool OfferPresetDownload(QWidget* pParent)
 {
+    // Offline (no web server set) there is nothing to fetch: the built-in presets serve.
+    if (CServidores::servidorWeb().isEmpty())
+        return false;
+    // The three preset panels are built together: one question serves them all, and the
+    // answer stands for the rest of the session.
+    static bool asked = false;
+    if (asked)
+        return false;
+    asked = true;
     if (Perguntador::atual()->pergunta(pParent, "Presets", "Download presets?",
                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
@@ -325,7 +335,10 @@ QCameraDockWidget::QCameraDockWidget(QWidget* pParent) : QDockWidget(pParent)
     connect(m_Presets, &QPresetsWidgetBase::LoadPreset, this, [this](const QString& Name) {
         if (!m_Presets->ApplyPreset(gCamera, Name))
             return;
-        // A stored preset carries its viewpoint; the scene camera takes it.
+        // A stored preset carries its viewpoint; the scene camera takes it. The built-in
+        // preset has none (eye on the target) and leaves the framing alone.
+        if (gCamera.GetFrom() == gCamera.GetTarget())
+            return;
         QMutexLocker lock(&gSceneMutex);
         gScene.Camera.From = gCamera.GetFrom();
         gScene.Camera.Target = gCamera.GetTarget();

@@ -152,5 +152,6 @@ void FillPresetChooser(QPresetsWidget<T>& Chooser, const T& BuiltIn)
     Chooser.RefreshPresetList();
 }
 
-// Asks "Download presets?" and downloads the path-tracer presets on Yes.
+// Asks "Download presets?" and downloads the path-tracer presets on Yes. Asks at most once
+// a session, and never offline (no web server set); false when nothing was downloaded.
 bool OfferPresetDownload(QWidget* pParent);

@@ -1,9 +1,11 @@
 #include "RenderViewCamera.h"
 
+#include "QCamera.h"
 #include "QRenderThread.h"
 
 #include <vtkCamera.h>
 
+#include <algorithm>
 #include <cmath>
 
 void MarkSceneCamera(unsigned int Flags)
@@ -30,6 +32,52 @@ void AimSceneCameraAlongAxis(char Axis)
     }
     gScene.DirtyFlags.SetFlag(CameraChanged | FilmResized);
     camera.Update();
+}
+
+bool FrameSceneVolume(const Vec3f& Direction, const Vec3f& Up)
+{
+    QMutexLocker lock(&gSceneMutex);
+    CCamera& camera = gScene.Camera;
+    const CBoundingBox& box = gScene.BoundingBox;
+    const Vec3f extent = box.GetExtent();
+    const auto finite = [](const Vec3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(Direction) || !finite(Up) || !(Direction.Length() > 0.0f) || !(extent.x > 0.0f) ||
+        !(extent.y > 0.0f) || !(extent.z > 0.0f))
+        return false;
+    const Vec3f c = box.GetCenter();
+    const Vec3f n = Normalize(Direction);
+    // An up vector along the view has no side: take the axis least along the view.
+    Vec3f up = Up;
+    if (!(up.Cross(n).Length() > 1e-3f * up.Length()))
+        up = std::fabs(n.z) < 0.9f ? Vec3f(0.0f, 0.0f, -1.0f) : Vec3f(0.0f, -1.0f, 0.0f);
+    camera.Target = c;
+    camera.From = c - n;
+    camera.Up = up;
+    camera.Update();
+    // The nearest eye from which every corner of the box lies inside the film's window
+    // (half-widths ScreenXMax and ScreenYMax at unit distance), with a margin. The film and
+    // the field of view are the camera panel's: the scene takes them at its next update.
+    CFilm film = camera.Film;
+    const int w = gCamera.GetFilm().GetWidth(), h = gCamera.GetFilm().GetHeight();
+    if (w > 0 && h > 0)
+        film.Resolution.Set(Vec2i(w, h));
+    float unused = 0.0f;
+    film.Update(gCamera.GetProjection().GetFieldOfView(), unused);
+    const float tx = film.ScreenXMax, ty = film.ScreenYMax;
+    if (!(tx > 0.0f) || !(ty > 0.0f))
+        return false;
+    float distance = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3f q(corner & 1 ? 0.5f * extent.x : -0.5f * extent.x, corner & 2 ? 0.5f * extent.y : -0.5f * extent.y,
+                      corner & 4 ? 0.5f * extent.z : -0.5f * extent.z);
+        const float along = q.Dot(camera.N);
+        distance = std::max({distance, std::fabs(q.Dot(camera.U)) / tx - along, std::fabs(q.Dot(camera.V)) / ty - along,
+                             0.5f * extent.Length()});
+    }
+    camera.From = c - camera.N * (1.08f * distance);
+    camera.Update();
+    gScene.DirtyFlags.SetFlag(CameraChanged);
+    return true;
 }
 
 bool ImportViewCamera(vtkCamera* Camera, const double UpperBounds[3])

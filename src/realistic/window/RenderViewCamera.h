@@ -17,6 +17,13 @@ void MarkSceneCamera(unsigned int Flags);
 // CameraChanged and FilmResized and rebuilds the camera frame.
 void AimSceneCameraAlongAxis(char Axis);
 
+// Frames the whole volume box, centred: the eye looks at the box's centre along Direction
+// (scene units), Up giving the film's up side, from the nearest distance at which every
+// corner of the box lies inside the film (field of view and film shape of the scene
+// camera), plus 8 %. Sets CameraChanged. False, leaving the scene alone, for a null
+// direction or an empty box.
+bool FrameSceneVolume(const Vec3f& Direction, const Vec3f& Up);
+
 // Copies a VTK camera of the main 3-D view into the scene camera. Scene units are the
 // volume's upper bounds (Bx, By, Bz): target = focal point / B, eye = position / B x parallel
 // scale / 50, up vector unchanged. Returns false and leaves the scene alone when a bound or
