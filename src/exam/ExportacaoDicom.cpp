@@ -245,6 +245,9 @@ void copiarElementosEstudo(DcmDataset& ds, bool& naoAscii)
     CDicomInfoPST* info = controle && controle->dadosProjeto ? controle->dadosProjeto->getDicomInfo() : nullptr;
     if (!info)
         return;
+    // Values are checked as UTF-8 text; the caller keeps the character set only when a value
+    // needs it.
+    ds.putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
     for (const CElementoDicom* e : info->lista) {
         QString chave = e->tag;
         chave.remove('(').remove(')');
@@ -270,6 +273,8 @@ void copiarElementosEstudo(DcmDataset& ds, bool& naoAscii)
             continue;
         }
         ds.findAndDeleteElement(tag);
+        if (std::find(std::begin(kTipo2), std::end(kTipo2), DcmTagKey(g, el)) != std::end(kTipo2))
+            ds.insertEmptyElement(tag);
     }
 }
 
@@ -407,6 +412,8 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
         copiarElementosEstudo(comum, naoAscii);
     if (naoAscii)
         comum.putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
+    else
+        comum.findAndDeleteElement(DCM_SpecificCharacterSet);
     OFString modalidade;
     comum.findAndGetOFString(DCM_Modality, modalidade);
     const bool ct = modalidade == "CT";

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,27 @@ std::unique_ptr<QLockFile> novaTrava(const QString& pasta)
     // be told (cut short as it was made) is taken after ten minutes, longer than any save.
     trava->setStaleLockTime(10 * 60 * 1000);
     return trava;
+}
+
+// Takes the lock, waiting up to `esperaMs`. A lock file cut short as it was made (its holder
+// died before writing who it is) names no holder; when no process holds the file either, it
+// is left over and is taken at once instead of after the stale time.
+bool travar(QLockFile* trava, const QString& arquivo, int esperaMs)
+{
+    if (trava->tryLock(esperaMs))
+        return true;
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (trava->error() != QLockFile::LockFailedError || trava->getLockInfo(&pid, &maquina, &programa))
+        return false;
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return trava->tryLock(0);
+    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);   // also releases the probe's own flock
+    if (!livre || !trava->removeStaleLockFile())
+        return false;
+    return trava->tryLock(0);
 }
 
 // Renames over an existing target in one step.
@@ -66,7 +90,7 @@ QString GravacaoEstudo::caminho(const QString& nome) const { return pastaTempora
 bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
 {
     m_trava = novaTrava(m_pasta);
-    if (!m_trava->tryLock(esperaMs)) {
+    if (!travar(m_trava.get(), m_pasta + QLatin1Char('/') + QLatin1String(kTrava), esperaMs)) {
         *erro = m_trava->error() == QLockFile::LockFailedError
                     ? QStringLiteral("%1: another save of this study is under way").arg(m_pasta)
                     : QStringLiteral("%1: the study cannot be locked for saving").arg(m_pasta);
@@ -144,7 +168,7 @@ QString GravacaoEstudo::recuperar(const QString& pastaProjeto)
     if (!QFileInfo(temporaria).isDir())
         return QString();
     std::unique_ptr<QLockFile> trava = novaTrava(pastaProjeto);
-    if (!trava->tryLock(0))
+    if (!travar(trava.get(), pastaProjeto + QLatin1Char('/') + QLatin1String(kTrava), 0))
         return QString();   // another process is saving the study right now
     if (QFileInfo::exists(temporaria + QLatin1Char('/') + QLatin1String(kLista))) {
         QString erro;

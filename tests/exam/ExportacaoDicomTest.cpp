@@ -292,9 +292,8 @@ TEST_F(ExportacaoDicom, TheSampleAndItsExportPassTheValidatorAndTheExportReopens
 
     // The files hold the volume's rows in memory order, slice k in file k (the plain
     // export), or mirrored in the second and third axes (the inverted one, the dialog's
-    // default). The program reads DICOM rows bottom-up, so the inverted export reopens with
-    // the same rows and spacing, its slices in mirrored order (their positions are
-    // mirrored too).
+    // default). The program reads DICOM rows bottom-up and orders slices by position, so the
+    // inverted export reopens with the same voxels and spacing.
     std::vector<short> valores(static_cast<const short*>(original->GetScalarPointer()),
                                static_cast<const short*>(original->GetScalarPointer()) + size_t(dim[0]) * dim[1] * dim[2]);
     double esp[3];
@@ -322,7 +321,7 @@ TEST_F(ExportacaoDicom, TheSampleAndItsExportPassTheValidatorAndTheExportReopens
     const size_t fatia = size_t(dim[0]) * dim[1];
     int diferentes = 0;
     for (int z = 0; z < dim[2]; ++z)
-        diferentes += !std::equal(w + z * fatia, w + (z + 1) * fatia, valores.begin() + size_t(dim[2] - 1 - z) * fatia);
+        diferentes += !std::equal(w + z * fatia, w + (z + 1) * fatia, valores.begin() + size_t(z) * fatia);
     EXPECT_EQ(diferentes, 0);
 }
 
