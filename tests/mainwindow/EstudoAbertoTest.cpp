@@ -257,7 +257,8 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
     if (!QTest::qWaitForWindowActive(janela))
         GTEST_SKIP() << "another window on the display keeps the focus";
     ASSERT_NE(abrirSerie("K"), nullptr);
-    QTest::qWait(300);
+    // The X server may take a moment to hand the focus back on a loaded machine.
+    QTest::qWaitFor([this] { return QApplication::activeWindow() == janela; }, 3000);
     EXPECT_EQ(QApplication::activeWindow(), janela);
     QSignalSpy salvar(janela->ui->actionSalvar, &QAction::triggered);
     QSignalSpy sair(janela->ui->actionSair, &QAction::triggered);
