@@ -249,6 +249,10 @@ TEST_F(EstudoAberto, MalhaDeUmaFaseVoltaAoAbrir)
 
 TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
 {
+    // Which window has the keys is the display's to say: tests running beside this one
+    // would take the focus. It runs alone through its own serial entry.
+    if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
+        GTEST_SKIP() << "runs alone on the display (EstudoAberto.TeclasSozinho)";
     // Alt+Q would end the run: its slot is taken off for the test.
     QObject::disconnect(janela->ui->actionSair, nullptr, janela, nullptr);
     janela->show();
