@@ -44,18 +44,6 @@ public:
     }
 };
 
-// Takes the window's study away and frees it (the window shows no study afterwards).
-inline void liberarEstudo(VUXQuilm* janela)
-{
-    CControleExame* e = janela->controleExame;
-    if (!e)
-        return;
-    if (e->conjuntoCortes)
-        e->conjuntoCortes->removerRenderizadores();
-    janela->definirControleExame(nullptr);
-    delete e;
-}
-
 // A DICOM series whose scanner is "unit" and whose first pixel spacing is 0.7.
 inline QStringList serie(const QString& pasta, int lado = 12)
 {
