@@ -6,6 +6,7 @@
 #include "CodecNomesArquivo.h"
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
+#include "JanelasPacientes.h"
 #include "CFrmRealistic.h"
 #include "panes/ConfiguracaoRender.h"
 #include "panes/EventosAtores.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     registrarJanelasAjuste();
     // The DICOM series chooser and the DICOM information window.
     registrarFerramentasDicom();
+    // The start window, the picture gallery and the patient form.
+    registrarJanelasPacientes();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));
