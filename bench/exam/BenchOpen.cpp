@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kLado = 512;
@@ -117,9 +119,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir base(QDir::tempPath() + "/bench_open-XXXXXX");
-    // A private base folder: the benchmark does not touch the user's configuration.
+    // A private base folder: the benchmark does not touch the user's configuration. It is
+    // kept in memory where the machine offers a memory file system: the open writes its
+    // crash marker to the settings file (a synchronous write), and on a disk busy with other
+    // work that write alone can take longer than the read being measured.
+    QTemporaryDir baseMemoria(QStringLiteral("/dev/shm/bench_open-XXXXXX"));
     if (qEnvironmentVariableIsEmpty("TAVUKO_BASE"))
-        qputenv("TAVUKO_BASE", QFile::encodeName(base.path() + "/base"));
+        qputenv("TAVUKO_BASE", QFile::encodeName((baseMemoria.isValid() ? baseMemoria.path() : base.path()) + "/base"));
     QApplication app(argc, argv);
     sonda::prepararAmbiente(argv[0]);
 
@@ -128,6 +134,7 @@ int main(int argc, char** argv)
     QDir().mkpath(gPasta);
     std::fprintf(stderr, "writing %d slices of %dx%d into %s\n", kFatias, kLado, kLado, qPrintable(gPasta));
     escreverSerie(gPasta);
+    ::sync();   // the series is on disk before anything is timed, as a scanner's series is
 
     benchmark::RegisterBenchmark("open_dicom_series_400x512x512", BM_AbrirSerieDicom)
         ->Unit(benchmark::kMillisecond)
