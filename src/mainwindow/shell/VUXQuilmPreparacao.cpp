@@ -66,9 +66,7 @@ void VUXQuilm::prepararEstudo()
         const QString aparelhoProjeto = e->projeto ? QString::fromLatin1(e->projeto->aparelho) : QString();
         filtro.reset(prepararFiltro2dEstudo(e->conjuntoCortes, e->nomeFiltro2d, info->getAparelho(),
                                             info->getEspacamentoPixel(), aparelhoProjeto, nullptr));
-        e->renderizar3d();
         if (e->conjuntoCortes) {
-            e->conjuntoCortes->renderizarTodos();
             const double espessura = filtro->filtroMpr.thickness;
             double esp[3] = {1, 1, 1};
             if (vtkImageData* imagem = e->getImagemAtual())
@@ -200,8 +198,6 @@ void VUXQuilm::prepararEstudo()
                 e->conjuntoCortes->ocultarElementoObliquo();
             if (e->volume3d && e->volume3d->renderer)
                 e->volume3d->renderer->SetGradientBackground(e->perfilExibicao->degrade);
-            e->renderizar3d();
-            e->conjuntoCortes->renderizarTodos();
         } else {
             e->perfilExibicao->salvarArquivo(design);
         }
@@ -267,12 +263,8 @@ void VUXQuilm::prepararEstudo()
         gerenciadorRede->get(QNetworkRequest(url));
     }
 
-    // 24.
+    // 24. (The panes are drawn, and the progress dialog closed, by the opening that called.)
     p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
-    if (e->dialogoProgresso) {
-        e->dialogoProgresso->setValue(100);
-        e->dialogoProgresso->hide();
-    }
 }
 
 void VUXQuilm::slot_netwManagerFinished(QNetworkReply* reply)
