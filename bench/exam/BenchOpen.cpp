@@ -3,11 +3,14 @@
 // Writes a CT-like series of 400 uncompressed 512 x 512 signed 16-bit slices into a
 // temporary folder, then measures, in the same run:
 //  - our open (the program's opening path, CControleExame::abrirExame): wall time, peak
-//    resident memory during the open and its growth over the memory before it, as a
-//    multiple of the volume's size (target: under 1.25);
-//  - the time dcm2niix takes to convert the same folder (target: ours is no slower).
+//    resident memory during the open and its growth over the memory before it (the base),
+//    as a multiple of the volume's size (target: at most 1.1);
+//  - dcm2niix on the same folder in its input-only mode ("-b i": the files are read and
+//    nothing is written), so that neither side pays for writing;
+// and prints the ratio of the medians (target: ours at most 0.2 x dcm2niix).
 #include "AbrirComoOPrograma.h"
 
+#include "CCabecalhoDicom.h"
 #include "FantasmaCT.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +26,11 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,16 +44,32 @@ void escreverSerie(const QString& pasta)
 
 QString gPasta;
 QString gSaidaDcm2niix;
+std::vector<double> gTemposAbrir, gTemposDcm2niix;   // ms of every timed run
+double gCrescimentoPorVolume = 0;
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 void BM_AbrirSerieDicom(benchmark::State& estado)
 {
     const double volumeMb = double(kLado) * kLado * kFatias * 2 / (1024.0 * 1024.0);
     double pico = 0, crescimento = 0;
     for (auto _ : estado) {
+        // Every open parses the headers anew, as a fresh process does.
+        CCabecalhoDicom::esquecerTodos();
         const double antes = sonda::rssAtualMb();
         sonda::zerarPico();
         QString erro;
+        QElapsedTimer relogio;
+        relogio.start();
         auto controle = sonda::abrir(gPasta, &erro);
+        const double ms = relogio.nsecsElapsed() / 1e6;
         if (!controle) {
             estado.SkipWithError(erro.toLocal8Bit().constData());
             return;
@@ -55,6 +77,7 @@ void BM_AbrirSerieDicom(benchmark::State& estado)
         benchmark::DoNotOptimize(controle->imagem->GetScalarPointer());
         pico = sonda::picoRssMb();
         crescimento = std::max(crescimento, pico - antes);
+        gTemposAbrir.push_back(ms);
         estado.PauseTiming();
         controle.reset();
         estado.ResumeTiming();
@@ -63,6 +86,7 @@ void BM_AbrirSerieDicom(benchmark::State& estado)
     estado.counters["peak_rss_mb"] = pico;
     estado.counters["peak_growth_mb"] = crescimento;
     estado.counters["growth_per_volume"] = crescimento / volumeMb;
+    gCrescimentoPorVolume = crescimento / volumeMb;
 }
 
 void BM_Dcm2niix(benchmark::State& estado)
@@ -76,9 +100,12 @@ void BM_Dcm2niix(benchmark::State& estado)
         QDir(gSaidaDcm2niix).removeRecursively();
         QDir().mkpath(gSaidaDcm2niix);
         QProcess p;
-        p.start(programa, {"-z", "n", "-b", "n", "-o", gSaidaDcm2niix, "-f", "vol", gPasta});
+        QElapsedTimer relogio;
+        relogio.start();
+        p.start(programa, {"-b", "i", "-o", gSaidaDcm2niix, "-f", "vol", gPasta});
         p.waitForFinished(-1);
-        if (p.exitCode() != 0) {
+        gTemposDcm2niix.push_back(relogio.nsecsElapsed() / 1e6);
+        if (p.exitCode() != 0 || !QDir(gSaidaDcm2niix).isEmpty()) {
             estado.SkipWithError("dcm2niix failed");
             return;
         }
@@ -92,9 +119,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir base(QDir::tempPath() + "/bench_open-XXXXXX");
-    // A private base folder: the benchmark does not touch the user's configuration.
+    // A private base folder: the benchmark does not touch the user's configuration. It is
+    // kept in memory where the machine offers a memory file system: the open writes its
+    // crash marker to the settings file (a synchronous write), and on a disk busy with other
+    // work that write alone can take longer than the read being measured.
+    QTemporaryDir baseMemoria(QStringLiteral("/dev/shm/bench_open-XXXXXX"));
     if (qEnvironmentVariableIsEmpty("TAVUKO_BASE"))
-        qputenv("TAVUKO_BASE", QFile::encodeName(base.path() + "/base"));
+        qputenv("TAVUKO_BASE", QFile::encodeName((baseMemoria.isValid() ? baseMemoria.path() : base.path()) + "/base"));
     QApplication app(argc, argv);
     sonda::prepararAmbiente(argv[0]);
 
@@ -103,17 +134,24 @@ int main(int argc, char** argv)
     QDir().mkpath(gPasta);
     std::fprintf(stderr, "writing %d slices of %dx%d into %s\n", kFatias, kLado, kLado, qPrintable(gPasta));
     escreverSerie(gPasta);
+    ::sync();   // the series is on disk before anything is timed, as a scanner's series is
 
     benchmark::RegisterBenchmark("open_dicom_series_400x512x512", BM_AbrirSerieDicom)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(3);
-    benchmark::RegisterBenchmark("dcm2niix_same_folder", BM_Dcm2niix)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("dcm2niix_no_output_same_folder", BM_Dcm2niix)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(3);
+        ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gTemposAbrir.empty() && !gTemposDcm2niix.empty()) {
+        const double nosso = mediana(gTemposAbrir), deles = mediana(gTemposDcm2niix);
+        std::printf("bare read: %.0f ms, dcm2niix -b i: %.0f ms (medians), ratio %.3f (target <= 0.2); "
+                    "peak above the base %.2f x the volume (target <= 1.1)\n",
+                    nosso, deles, nosso / deles, gCrescimentoPorVolume);
+    }
     return 0;
 }

@@ -84,9 +84,12 @@ QStringList arquivosDicomDaPasta(const QString& pasta)
 
 int contarSeries(const QString& pasta, const QStringList& nomes)
 {
+    QStringList arquivos;
+    arquivos.reserve(nomes.size());
+    for (const QString& nome : nomes)
+        arquivos << pasta + '/' + nome;
     std::set<QByteArray> series;
-    for (const QString& nome : nomes) {
-        const Cabecalho c = cabecalho(pasta + '/' + nome);
+    for (const Cabecalho& c : CCabecalhoDicom::obterTodos(arquivos)) {
         if (c->valido && c->tem(0x0020, 0x000e))
             series.insert(c->texto(0x0020, 0x000e));
     }

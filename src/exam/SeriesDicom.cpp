@@ -68,9 +68,15 @@ bool seriesDaPasta(const QString& pasta, std::vector<CSerieDicom>& series, QStri
     QStringList chaves;
     QHash<QString, std::shared_ptr<const CCabecalhoDicom>> primeiro;
     QHash<QString, std::vector<std::string>> arquivosDaChave;
-    for (const QString& nome : nomes) {
-        const QString arquivo = pasta + QLatin1Char('/') + nome;
-        const std::shared_ptr<const CCabecalhoDicom> c = CCabecalhoDicom::obter(arquivo);
+    QStringList arquivos;
+    arquivos.reserve(nomes.size());
+    for (const QString& nome : nomes)
+        arquivos << pasta + QLatin1Char('/') + nome;
+    const std::vector<std::shared_ptr<const CCabecalhoDicom>> cabecalhos = CCabecalhoDicom::obterTodos(arquivos);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString& nome = nomes.at(i);
+        const QString& arquivo = arquivos.at(i);
+        const std::shared_ptr<const CCabecalhoDicom>& c = cabecalhos[size_t(i)];
         if (!c->valido) {
             const bool dicom = c->pareceDicom || !c->serieAntesDoDano.isEmpty()
                                || nome.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive);

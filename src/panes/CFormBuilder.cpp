@@ -3,6 +3,7 @@
 #include "CControleExame.h"
 #include "CParametros.h"
 #include "CConjuntoJanelas.h"
+#include "ConfiguracaoRender.h"
 #include "IJanelasPanoramicas.h"
 #include "LayoutJanelaVista.h"
 #include "views/CConjuntoCortes.h"
@@ -83,6 +84,7 @@ void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidge
 
     janelaRender = janelaVTK->renderWindow();
     janelaRender->SetMultiSamples(0);   // see configurarJanelasRender
+    registrarQuadrosRender(janelaRender, nome);
     hl3d->addWidget(janelaVTK);
     if (tipo == 0) {
         // A renderer of its own until a study gives the window the 3-D view's renderer.

@@ -5,3 +5,11 @@
 // on a software renderer it multiplies the cost of every frame and of every frame buffer
 // (each pane resize rebuilds them).
 void configurarJanelasRender();
+
+class vtkRenderWindow;
+class QString;
+
+// A developer's trace: with TAVUKO_REGISTRO_RENDER set, every frame `janela` draws is one line
+// on the error stream ("render <nome> <width>x<height> <monotonic ms>"), so that a benchmark
+// can count the frames of an opening and see at which size each was drawn. Nothing otherwise.
+void registrarQuadrosRender(vtkRenderWindow* janela, const QString& nome);

@@ -13,8 +13,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -552,6 +554,27 @@ std::shared_ptr<const CCabecalhoDicom> CCabecalhoDicom::obter(const QString& cam
         cache().clear();
     cache().insert(caminho, EntradaCache{versao, novo});
     return novo;
+}
+
+std::vector<std::shared_ptr<const CCabecalhoDicom>> CCabecalhoDicom::obterTodos(const QStringList& arquivos)
+{
+    const size_t total = size_t(arquivos.size());
+    std::vector<std::shared_ptr<const CCabecalhoDicom>> cabecalhos(total);
+    // A few files per thread at least: a thread costs more than a small header.
+    const size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
+    const size_t n = std::min<size_t>({nucleos, 16, (total + 7) / 8});
+    std::atomic<size_t> proximo{0};
+    auto laco = [&] {
+        for (size_t i = proximo.fetch_add(1); i < total; i = proximo.fetch_add(1))
+            cabecalhos[i] = obter(arquivos.at(int(i)));
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < n; ++t)
+        threads.emplace_back(laco);
+    laco();
+    for (std::thread& t : threads)
+        t.join();
+    return cabecalhos;
 }
 
 long CCabecalhoDicom::leituras()

@@ -22,6 +22,7 @@
 // are read through the typed accessors below, which check the form first.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
@@ -48,6 +49,9 @@ public:
     // (summary, classification, series scan, reading) parses each header once. Never null;
     // check `valido`.
     static std::shared_ptr<const CCabecalhoDicom> obter(const QString& arquivo);
+    // The headers of many files, each as `obter` gives it, in the order given; the files
+    // are parsed on all cores (a folder's first pass is most of its opening time).
+    static std::vector<std::shared_ptr<const CCabecalhoDicom>> obterTodos(const QStringList& arquivos);
     static void esquecerTodos();
     // How many files were parsed (not taken from the shared results) in this process.
     static long leituras();

@@ -14,6 +14,7 @@
 #include "CListaAtores.h"
 #include "CPlanejamento.h"
 #include "EventosAtores.h"
+#include "panes/RelogioCliques.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
@@ -276,6 +277,9 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
 TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)
 {
     registrarEstilosPaineis();
+    // The double-click pairing's clock stands still: each click renders, and on a loaded
+    // machine that alone can take longer than a double click's interval.
+    RelogioCliques::definir([] { return 100.0; });
     janela->resize(1400, 1000);
     janela->show();
     CControleExame* e = abrirSerie("D", 24);
@@ -311,6 +315,7 @@ TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)
     mouse(vista3d, QEvent::MouseButtonRelease, pontos[2]);
     EXPECT_EQ(e->volume3d->historicoRecortes.size(), 1);
     EXPECT_EQ(e->volume3d->pontosRecorte->GetNumberOfPoints(), 0);
+    RelogioCliques::definir({});
     janela->janela3d->recorte3d();
 }
 

@@ -28,7 +28,9 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
+#include <vtkSmartPointer.h>
 
 #include <QAction>
 #include <QApplication>
@@ -38,11 +40,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QThread>
 #include <QToolButton>
+
+#include <vector>
 
 namespace {
 
@@ -60,6 +65,57 @@ QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
     inicio.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QFile::decodeName(escolherArquivo(pai, *titulo, inicio, QString::fromLatin1(kFiltroAbrir)).c_str());
 }
+
+// Holds the frames of a window's render panes while a study is set up in them: the set-up
+// renders its views many times over (and the panes just shown are resized once their layout
+// settles), and only the last frame of each is seen. `desenhar` then lets every pane of the
+// study draw once, at the size it keeps.
+class EsperaPaineis
+{
+public:
+    explicit EsperaPaineis(QWidget* janela)
+    {
+        for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>()) {
+            auto* j = vtkGenericOpenGLRenderWindow::SafeDownCast(w->renderWindow());
+            if (j && j->GetReadyForRendering()) {
+                j->SetReadyForRendering(false);
+                retidas.push_back({w, j});
+            }
+        }
+    }
+    ~EsperaPaineis() { liberar(); }
+
+    // The layout of the panes shown during the set-up settles first (its requests are
+    // posted), so that no frame is drawn at a size a resize then throws away; then every
+    // pane on screen draws one frame.
+    void desenhar()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<Retida> paineis;
+        paineis.swap(retidas);
+        for (const Retida& r : paineis)
+            r.janela->SetReadyForRendering(true);
+        for (const Retida& r : paineis)
+            if (r.widget && r.widget->isVisible())
+                r.janela->Render();
+    }
+
+private:
+    void liberar()
+    {
+        for (const Retida& r : retidas)
+            r.janela->SetReadyForRendering(true);
+        retidas.clear();
+    }
+
+    struct Retida
+    {
+        QPointer<QVTKOpenGLNativeWidget> widget;
+        vtkSmartPointer<vtkGenericOpenGLRenderWindow> janela;
+    };
+    std::vector<Retida> retidas;
+};
 
 // Makes an exam the window's current one without touching its element list (null: none).
 void tornarAtual(VUXQuilm* janela, CControleExame* exame)
@@ -450,6 +506,14 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         return;
     }
 
+    // The study's panes draw once, when it is set up.
+    EsperaPaineis espera(this);
+    if (novo->dialogoProgresso) {
+        novo->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Preparando as vistas..."),
+                                                         QStringLiteral("Preparing the views...")));
+        novo->dialogoProgresso->setValue(0);
+    }
+
     // 15. The old study's views leave the windows, the new one's come in.
     if (anterior && anterior->conjuntoCortes)
         anterior->conjuntoCortes->removerRenderizadores();
@@ -484,6 +548,18 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     }
     // 19.
     prepararEstudo();
+
+    // Every pane of the study drawn once, at its final size (the 3-D view is most of it).
+    if (novo->dialogoProgresso) {
+        novo->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Desenhando as vistas..."),
+                                                         QStringLiteral("Drawing the views...")));
+        novo->dialogoProgresso->setValue(0);
+    }
+    espera.desenhar();
+    if (novo->dialogoProgresso) {
+        novo->dialogoProgresso->setValue(100);
+        novo->dialogoProgresso->hide();
+    }
     devolverFoco(this, novo->dialogoProgresso);
 }
 

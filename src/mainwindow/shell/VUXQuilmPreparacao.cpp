@@ -71,9 +71,7 @@ void VUXQuilm::prepararEstudo()
                                             info->getEspacamentoPixel(), aparelhoProjeto, nullptr));
         // The "2D" tab's window/level and filter panel, against this study.
         tabFiltroMudou(1);
-        e->renderizar3d();
         if (e->conjuntoCortes) {
-            e->conjuntoCortes->renderizarTodos();
             const double espessura = filtro->filtroMpr.thickness;
             double esp[3] = {1, 1, 1};
             if (vtkImageData* imagem = e->getImagemAtual())
@@ -208,8 +206,6 @@ void VUXQuilm::prepararEstudo()
                 e->conjuntoCortes->ocultarElementoObliquo();
             if (e->volume3d && e->volume3d->renderer)
                 e->volume3d->renderer->SetGradientBackground(e->perfilExibicao->degrade);
-            e->renderizar3d();
-            e->conjuntoCortes->renderizarTodos();
         } else {
             e->perfilExibicao->salvarArquivo(design);
         }
@@ -276,12 +272,8 @@ void VUXQuilm::prepararEstudo()
         gerenciadorRede->get(QNetworkRequest(url));
     }
 
-    // 24.
+    // 24. (The panes are drawn, and the progress dialog closed, by the opening that called.)
     p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
-    if (e->dialogoProgresso) {
-        e->dialogoProgresso->setValue(100);
-        e->dialogoProgresso->hide();
-    }
 }
 
 void VUXQuilm::carregarDesenhos()
