@@ -20,12 +20,24 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QCursor>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+// The date edits' "no date".
+const QDate kSemData(1800, 1, 1);
+
+// Property of a blank date edit that shows today only while the user is in it.
+const char* const kDataProvisoria = "dataProvisoria";
+
+QDate dataDoCampo(const QDateTimeEdit* campo)
+{
+    return campo->date() <= kSemData ? QDate() : campo->date();
+}
 
 CControleExame* estudoAberto()
 {
@@ -99,9 +111,17 @@ CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique
     disposicao->setContentsMargins(0, 0, 0, 0);
     disposicao->addWidget(ui->tabWidget);
 
-    if (inglesEua()) {
-        ui->cmbSexo->setItemText(0, QStringLiteral("Male"));
-        ui->cmbSexo->setItemText(1, QStringLiteral("Female"));
+    // The sex items in the UI language ('M' and 'F' stay their first letters either way).
+    ui->cmbSexo->setItemText(0, textoIdioma(QStringLiteral("Masculino"), QStringLiteral("Male")));
+    ui->cmbSexo->setItemText(1, textoIdioma(QStringLiteral("Feminino"), QStringLiteral("Female")));
+    // A date edit at its minimum shows blank and means "no date": a record without a date
+    // never shows (nor saves) the date of the record shown before it.
+    for (QDateTimeEdit* data : {static_cast<QDateTimeEdit*>(ui->dateDataAtend), static_cast<QDateTimeEdit*>(ui->dateDataNasc)}) {
+        data->setMinimumDate(kSemData);
+        data->setSpecialValueText(QStringLiteral(" "));
+        data->setDate(kSemData);
+        data->installEventFilter(this);
+        connect(data, &QDateTimeEdit::dateChanged, this, [data] { data->setProperty(kDataProvisoria, false); });
     }
     connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmPaciente::salvar);
     connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmPaciente::cancelar);
@@ -130,6 +150,23 @@ CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique
 
 CfrmPaciente::~CfrmPaciente() = default;
 
+bool CfrmPaciente::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A blank date edit entered by the user starts from today so that a date can be typed or
+    // picked; left without a change, it is blank again.
+    auto* data = qobject_cast<QDateTimeEdit*>(objeto);
+    if (data && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonPress) &&
+        data->date() <= kSemData) {
+        data->setDate(QDate::currentDate());
+        data->setProperty(kDataProvisoria, true);
+    } else if (data && evento->type() == QEvent::FocusOut && data->property(kDataProvisoria).toBool() &&
+               static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+        data->setDate(kSemData);
+        data->setProperty(kDataProvisoria, false);
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
 void CfrmPaciente::ajustarIdioma()
 {
     if (!inglesEua())
@@ -155,10 +192,8 @@ void CfrmPaciente::mostrarRegistro(const CPaciente& registro)
     ui->txtId->setText(QString::number(registro.id));
     ui->txtNome->setText(QString::fromLatin1(registro.nome));
     ui->txtIndicacao->setText(QString::fromLatin1(registro.indicacao));
-    if (registro.dataAtend.isValid())
-        ui->dateDataAtend->setDate(registro.dataAtend);
-    if (registro.dataNasc.isValid())
-        ui->dateDataNasc->setDate(registro.dataNasc);
+    ui->dateDataAtend->setDate(registro.dataAtend.isValid() ? registro.dataAtend : kSemData);
+    ui->dateDataNasc->setDate(registro.dataNasc.isValid() ? registro.dataNasc : kSemData);
     ui->cmbSexo->setCurrentIndex(registro.sexo == 'M' ? 0 : 1);
     ui->cmbRaca->setCurrentIndex(registro.idRaca == 0 && ui->cmbRaca->count() > 0
                                      ? 0
@@ -209,10 +244,10 @@ void CfrmPaciente::salvar()
     CPaciente r = registroAtual;
     r.id = ui->txtId->text().trimmed().toInt();   // 0 when it is not a number
     r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
-    r.dataNasc = ui->dateDataNasc->date();
+    r.dataNasc = dataDoCampo(ui->dateDataNasc);
     r.sexo = ui->cmbSexo->currentText().startsWith(QLatin1Char('F')) ? 'F' : 'M';
     r.indicacao = textoParaCampo(ui->txtIndicacao->text(), LARGURA_TEXTO);
-    r.dataAtend = ui->dateDataAtend->date();
+    r.dataAtend = dataDoCampo(ui->dateDataAtend);
     r.idRaca = ui->cmbRaca->currentIndex() >= 0 ? ui->cmbRaca->currentData().toInt() : 0;
 
     const QString arquivo = QStringLiteral("%1.pac").arg(r.id);

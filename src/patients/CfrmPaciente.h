@@ -68,6 +68,9 @@ public slots:
     virtual void listaRaca();
     virtual void fromMolarix();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     // Shows a new model in the table and frees the one it replaces.
     void trocarModelo(CPacientePST* novoModelo);

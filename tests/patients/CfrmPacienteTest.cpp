@@ -292,6 +292,30 @@ TEST_F(RegistroPacientes, AgeLabel)
     }
 }
 
+// A record without dates shows blank date fields (never the dates of the record shown
+// before it) and is saved without dates.
+TEST_F(RegistroPacientes, RecordWithoutDatesKeepsNone)
+{
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    CPaciente comDatas;
+    comDatas.dataNasc = QDate(1970, 5, 6);
+    comDatas.dataAtend = QDate(2020, 1, 2);
+    f->mostrarRegistro(comDatas);
+    EXPECT_EQ(f->form()->dateDataNasc->text(), "06/05/1970");
+    f->novo();
+    EXPECT_EQ(f->form()->dateDataNasc->text().trimmed(), "");
+    EXPECT_EQ(f->form()->dateDataAtend->text().trimmed(), "");
+    f->form()->txtNome->setText("Sem Datas");
+    f->salvar();
+    const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
+    ASSERT_EQ(r.size(), CPaciente::TAMANHO);
+    CPaciente lido;
+    lido.ler(r);
+    EXPECT_FALSE(lido.dataNasc.isValid());
+    EXPECT_FALSE(lido.dataAtend.isValid());
+}
+
 TEST_F(RegistroPacientes, WithoutAStudyTheStudyStepsDoNothing)
 {
     gravarPac(pastaPacientes, 4, "Ja Existe");
