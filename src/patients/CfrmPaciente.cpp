@@ -16,6 +16,7 @@
 #include "TextoCampo.h"
 #include "VUXQuilm.h"
 #include "frmAparelho.h"
+#include "views/CConjuntoCortes.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -279,6 +280,9 @@ void CfrmPaciente::salvar()
             return;
         if (auto* principal = qobject_cast<VUXQuilm*>(janela.data()))
             principal->setDadosPacTB();
+        // The slice views' patient captions too.
+        if (c->conjuntoCortes)
+            c->conjuntoCortes->renderizarTodos();
         if (!gravado)
             return;   // the save told why; the form stays for another try
         if (!QFileInfo::exists(frmAparelho::arquivoAparelho(QString::fromLatin1(projeto->aparelho))))
