@@ -7,6 +7,7 @@
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CElementoDicom.h"
+#include "persistence/DadosRelatorio.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -694,10 +695,8 @@ ResultadoExportacao converterPastaDicom(const QString& origem, const QString& de
             gravar(QStringLiteral("Volume"), 0);
         if (nivel > 0)
             gravar(QStringLiteral("VolumeComp"), nivel);
-        CDicomInfoPST info;
-        info.carregar(destino);
         const QString xml = pastaImagens + QStringLiteral("/Dicom.xml");
-        r.contar(info.salvarXml(xml), xml, QStringLiteral("%1 was not written").arg(xml));
+        r.contar(gravarDicomXml(xml, destino), xml, QStringLiteral("%1 was not written").arg(xml));
     }
     return r;
 }

@@ -672,7 +672,7 @@ QString CCabecalhoDicom::valorComoTexto(const Elemento& e) const
              || tipo == "UN" || tipo == "AT" || tipo == "SV" || tipo == "UV")
         return QString();
     if (passo == 0)
-        return QString::fromLatin1(e.valor);   // a text form; the caller decodes it
+        return QString::fromLatin1(e.valor.constData(), e.valor.size());   // a text form, every byte; the caller decodes it
     if (n % passo)
         return QString();
     for (int i = 0; i + passo <= n && partes.size() < 256; i += passo) {

@@ -137,8 +137,12 @@ CElementoDicom* CDicomInfoPST::lerElemento(QXmlStreamReader& r)
         if (t != QXmlStreamReader::StartElement)
             continue;
         // Control characters were written as their pictures: they come back as they were.
-        if (r.name() == QLatin1String("Tag"))
-            e->tag = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements));
+        if (r.name() == QLatin1String("Tag")) {
+            // "(0010,0010)" in the file, "0010,0010" in memory, as a header gives it.
+            e->tag = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements)).trimmed();
+            if (e->tag.startsWith(QLatin1Char('(')) && e->tag.endsWith(QLatin1Char(')')))
+                e->tag = e->tag.mid(1, e->tag.size() - 2);
+        }
         else if (r.name() == QLatin1String("Name"))
             e->nomeElemento = EscapeXml::restaurar(r.readElementText(QXmlStreamReader::SkipChildElements));
         else if (r.name() == QLatin1String("Value"))
@@ -167,7 +171,10 @@ void CDicomInfoPST::lerCabecalhoDicom(const QString& pasta, const QString& nome)
             continue;   // file meta information, not the data set
         QString t = QStringLiteral("%1,%2").arg(g, 4, 16, QLatin1Char('0')).arg(n, 4, 16, QLatin1Char('0'));
         const QString valor = c->valorComoTexto(el);
-        const QByteArray bruto = valor.toLatin1();
+        QByteArray bruto = valor.toLatin1();
+        // A NUL at the end pads a value (a UID) to its even length: it is not part of it.
+        while (bruto.endsWith('\0'))
+            bruto.chop(1);
         auto* e = new CElementoDicom;
         e->tag = t;
         e->nomeElemento = nomeDoElemento(g, n);
@@ -190,13 +197,19 @@ void CDicomInfoPST::lerCabecalhoDicom(const QString& pasta, const QString& nome)
 
 bool CDicomInfoPST::salvarXml(const QString& caminho) const
 {
+    return salvarXml(caminho, lista);
+}
+
+bool CDicomInfoPST::salvarXml(const QString& caminho, const QList<CElementoDicom*>& elementos)
+{
     QString t;
     t += QStringLiteral("<?xml version='1.0' encoding='utf-8'?>\r\n<DicomInfo>\r\n<Elements>\r\n");
-    for (const CElementoDicom* e : lista) {
+    for (const CElementoDicom* e : elementos) {
+        const QString tag = e->tag.startsWith(QLatin1Char('(')) ? e->tag : QLatin1Char('(') + e->tag + QLatin1Char(')');
         t += QStringLiteral("<Element>\r\n");
-        t += QStringLiteral("<Tag>") + EscapeXml::texto(e->tag) + QStringLiteral("</Tag>\r\n");
+        t += QStringLiteral("<Tag>") + EscapeXml::textoAscii(tag) + QStringLiteral("</Tag>\r\n");
         t += QStringLiteral("<Name>") + EscapeXml::texto(e->nomeElemento) + QStringLiteral("</Name>\r\n");
-        t += QStringLiteral("<Value>") + EscapeXml::texto(e->valor) + QStringLiteral("</Value>\r\n");
+        t += QStringLiteral("<Value>") + EscapeXml::textoAscii(e->valor) + QStringLiteral("</Value>\r\n");
         t += QStringLiteral("</Element>\r\n");
     }
     t += QStringLiteral("</Elements>\r\n</DicomInfo>\r\n");

@@ -28,7 +28,11 @@ public:
     // nothing else.
     static QList<CElementoDicom*> elementosDoArquivo(const QString& arquivo);
     // Writes the summary file; false when it could not be written (the old file stays).
+    // Lines end with CR LF; tags are written in parentheses, "(0010,0010)"; values in the
+    // 7-bit form of EscapeXml::textoAscii, so the file reads the same whatever encoding a
+    // reader assumes.
     bool salvarXml(const QString& caminho) const;
+    static bool salvarXml(const QString& caminho, const QList<CElementoDicom*>& elementos);
 
     CElementoDicom* buscarElemento(const QString& tag) const;
     QString getValor(const QString& tag) const;

@@ -5,7 +5,7 @@
 class CElementoDicom
 {
 public:
-    QString tag;          // "gggg,eeee" (entries read from a summary keep the file's text)
+    QString tag;          // "gggg,eeee"
     QString nomeElemento; // dictionary name
     QString valor;        // value as text
 };

@@ -55,6 +55,29 @@ QString EscapeXml::atributo(const QString& valor) { return escapar(valor, true, 
 
 QString EscapeXml::caracteresValidos(const QString& valor) { return escapar(valor, false, false); }
 
+QString EscapeXml::textoAscii(const QString& valor)
+{
+    const QString valido = escapar(valor, true, true);
+    QString r;
+    r.reserve(valido.size() + valido.size() / 4);
+    const int n = valido.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = valido.at(i).unicode();
+        if (c >= 0x20 && c <= 0x7F) {
+            r += QChar(c);
+            continue;
+        }
+        uint ponto = c;
+        // Lone surrogates were replaced above: a high one here always has its pair.
+        if (valido.at(i).isHighSurrogate() && i + 1 < n) {
+            ponto = QChar::surrogateToUcs4(valido.at(i), valido.at(i + 1));
+            ++i;
+        }
+        r += QLatin1String("&#") + QString::number(ponto) + QLatin1Char(';');
+    }
+    return r;
+}
+
 QString EscapeXml::restaurar(const QString& valor)
 {
     QString r = valor;

@@ -21,4 +21,10 @@ public:
     static QString caracteresValidos(const QString& valor);
     // The text as it was before `caracteresValidos`: the control pictures back to controls.
     static QString restaurar(const QString& valor);
+    // Element text in 7-bit form, for files that other programs read whatever encoding they
+    // assume: as `atributo` (both quotes as entities too), then every character outside
+    // U+0020..U+007F as a decimal character reference ("&#231;" for a c cedilla), tab, line
+    // feed and carriage return included ("&#9;", "&#10;", "&#13;"), so a value's line breaks
+    // come back as they were. The control pictures come back through `restaurar`.
+    static QString textoAscii(const QString& valor);
 };

@@ -72,7 +72,7 @@ TEST(DicomInfo, SummaryFromGeneratedFileWritesTheExactLines)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("<?xml version='1.0' encoding='utf-8'?>\r\n<DicomInfo>\r\n<Elements>\r\n<Element>\r\n<Tag>"));
-    EXPECT_TRUE(bytes.contains("<Element>\r\n<Tag>0010,0010</Tag>\r\n<Name>Patient's Name</Name>\r\n"
+    EXPECT_TRUE(bytes.contains("<Element>\r\n<Tag>(0010,0010)</Tag>\r\n<Name>Patient's Name</Name>\r\n"
                                "<Value>Silva &amp; &lt;Filho&gt; </Value>\r\n</Element>\r\n"));
     EXPECT_TRUE(bytes.endsWith("</Element>\r\n</Elements>\r\n</DicomInfo>\r\n"));
 
@@ -103,7 +103,7 @@ TEST(DicomInfo, Iso2022NameReadsBackWhole)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_FALSE(bytes.contains('\x1b'));
-    EXPECT_TRUE(bytes.contains(QString(QChar(0x241b)).toUtf8()));
+    EXPECT_TRUE(bytes.contains("&#9243;"));   // its picture, as a character reference
 
     CDicomInfoPST lido(dir.path());
     ASSERT_EQ(lido.lista.size(), info.lista.size());

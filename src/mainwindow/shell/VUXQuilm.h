@@ -93,6 +93,11 @@ public:
     QPointer<QAction> acaoQualidade;
     // The watched text field that got the focus last (the target of dictated text).
     QPointer<QWidget> campoTexto;
+    // The patient name, indication and attendance number of the case last opened from the
+    // remote case manager (empty and 0 until then); the patient form imports them.
+    QString nomePaciente;
+    QString indicacao;
+    qint32 seqAtend = 0;
 
     // The progress values the constructor reported, in order (shown on the splash screen
     // when there is one).

@@ -337,15 +337,15 @@ void VUXQuilm::setDadosPacTB()
     CParametros* p = CParametros::getInstancia();
     const CProjeto* projeto = controleExame->projeto;
     QString nome = QString::fromLatin1(projeto->paciente);
-    QString indicacao = QString::fromLatin1(projeto->indicacao);
+    QString indicacaoProjeto = QString::fromLatin1(projeto->indicacao);
     const QString idade = textoIdade(QString::fromLatin1(projeto->dataNasc), QString::fromLatin1(projeto->dataAtend),
                                      p->idioma.startsWith(QLatin1String("pt")));
     if (p->modoAnonimo) {
         // The organisation shown instead of patient data.
         nome = QCoreApplication::organizationName();
-        indicacao = nome;
+        indicacaoProjeto = nome;
     }
-    ui->lblClinica->setText(textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacao, idade));
+    ui->lblClinica->setText(textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacaoProjeto, idade));
 }
 
 bool VUXQuilm::verificarDadosPaciente()
@@ -365,6 +365,12 @@ bool VUXQuilm::verificarDadosPaciente()
     if (!QFileInfo::exists(ini))
         abrirJanelaRegistrada(QStringLiteral("aparelho"), this);
     return true;
+}
+
+void VUXQuilm::novoPaciente()
+{
+    // The patient form (patients part), without the DICOM import.
+    abrirJanelaRegistrada(QStringLiteral("paciente"), this, false);
 }
 
 void VUXQuilm::atualizarDadosPaci()

@@ -1,0 +1,469 @@
+#include "CfrmPaciente.h"
+#include "ui_CfrmPaciente.h"
+
+#include "AberturaEstudo.h"
+#include "CBuildPST.h"
+#include "CCabecalhoDicom.h"
+#include "CControleExame.h"
+#include "CDicomInfoPST.h"
+#include "CElementoDicom.h"
+#include "CPacientePST.h"
+#include "CParametros.h"
+#include "CProjeto.h"
+#include "CRacaPST.h"
+#include "Pacs.h"
+#include "TabelaTraducao.h"
+#include "TextoCampo.h"
+#include "VUXQuilm.h"
+#include "frmAparelho.h"
+#include "views/CConjuntoCortes.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QCursor>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+// The date edits' "no date".
+const QDate kSemData(1800, 1, 1);
+
+// Property of a blank date edit that shows today only while the user is in it.
+const char* const kDataProvisoria = "dataProvisoria";
+
+QDate dataDoCampo(const QDateTimeEdit* campo)
+{
+    return campo->date() <= kSemData ? QDate() : campo->date();
+}
+
+CControleExame* estudoAberto()
+{
+    return CParametros::getInstancia()->controleExame;
+}
+
+bool inglesEua()
+{
+    return CParametros::getInstancia()->idioma == QLatin1String("en-us");
+}
+
+// A record date as the project record's text ("dd/MM/yyyy"; empty for no date).
+QByteArray textoData(const QDate& data)
+{
+    return data.isValid() ? data.toString(kFormatoData).toLatin1() : QByteArray();
+}
+
+// A project record date: only a text of exactly 10 characters counts.
+bool dataCompleta(const QByteArray& texto)
+{
+    return texto.size() == 10;
+}
+
+QDate lerData(const QString& texto, const QString& formato)
+{
+    return QDate::fromString(texto.trimmed(), formato);
+}
+
+// The patient texts of one DICOM file, decoded by its character set.
+class TextosDicom
+{
+public:
+    explicit TextosDicom(const CCabecalhoDicom& c) : c(c), conjunto(c.texto(0x0008, 0x0005)) {}
+    QString texto(quint16 g, quint16 e) const { return decodificarTextoDicom(c.texto(g, e), conjunto).trimmed(); }
+    QDate data(quint16 g, quint16 e) const
+    {
+        return lerData(QString::fromLatin1(c.texto(g, e)), QStringLiteral("yyyyMMdd"));
+    }
+    int inteiro(quint16 g, quint16 e) const
+    {
+        bool ok = false;
+        const int v = QString::fromLatin1(c.texto(g, e)).trimmed().toInt(&ok);
+        return ok ? v : 0;
+    }
+    char sexo() const { return c.texto(0x0010, 0x0040).trimmed().startsWith('F') ? 'F' : 'M'; }
+    // Referring physician, else the patient comments.
+    QString indicacao() const
+    {
+        const QString medico = texto(0x0008, 0x0090);
+        return medico.isEmpty() ? texto(0x0010, 0x4000) : medico;
+    }
+
+private:
+    const CCabecalhoDicom& c;
+    QByteArray conjunto;
+};
+
+std::shared_ptr<const CCabecalhoDicom> cabecalhoLegivel(const QString& arquivo)
+{
+    std::shared_ptr<const CCabecalhoDicom> c = CCabecalhoDicom::obter(arquivo);
+    return c && c->valido ? c : nullptr;
+}
+
+} // namespace
+
+CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique<Ui::frmPaciente>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* disposicao = new QVBoxLayout(ui->centralwidget);
+    disposicao->setContentsMargins(0, 0, 0, 0);
+    disposicao->addWidget(ui->tabWidget);
+
+    // The sex items in the UI language ('M' and 'F' stay their first letters either way).
+    ui->cmbSexo->setItemText(0, textoIdioma(QStringLiteral("Masculino"), QStringLiteral("Male")));
+    ui->cmbSexo->setItemText(1, textoIdioma(QStringLiteral("Feminino"), QStringLiteral("Female")));
+    // A date edit at its minimum shows blank and means "no date": a record without a date
+    // never shows (nor saves) the date of the record shown before it.
+    for (QDateTimeEdit* data : {static_cast<QDateTimeEdit*>(ui->dateDataAtend), static_cast<QDateTimeEdit*>(ui->dateDataNasc)}) {
+        data->setMinimumDate(kSemData);
+        data->setSpecialValueText(QStringLiteral(" "));
+        data->setDate(kSemData);
+        data->installEventFilter(this);
+        connect(data, &QDateTimeEdit::dateChanged, this, [data] { data->setProperty(kDataProvisoria, false); });
+    }
+    connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmPaciente::salvar);
+    connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmPaciente::cancelar);
+    connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmPaciente::novo);
+    connect(ui->btnBusca, &QPushButton::pressed, this, &CfrmPaciente::Buscar);
+    connect(ui->btnFromMolarix, &QPushButton::pressed, this, &CfrmPaciente::fromMolarix);
+    connect(ui->txtBusca, &QLineEdit::returnPressed, this, &CfrmPaciente::Buscar);
+    connect(ui->tableView, &QTableView::doubleClicked, this, &CfrmPaciente::seleciona);
+    connect(ui->tableView, &QWidget::customContextMenuRequested, this,
+            static_cast<void (CfrmPaciente::*)(const QPoint&)>(&CfrmPaciente::contextMenuEvent));
+    listaRaca();
+
+    modelo = new CPacientePST(this);
+    registroAtual = CPaciente();
+
+    CParametros* p = CParametros::getInstancia();
+    p->traduzirControles(this);
+    setWindowTitle(*buscarTraducao(p->getTraducoes(), QStringLiteral("Paciente.title"), QStringLiteral("Paciente"),
+                                   QString()));
+
+    mostrarRegistro(registroAtual);
+    ui->tableView->setModel(modelo);
+    ui->tableView->resizeColumnsToContents();
+    ajustarIdioma();
+}
+
+CfrmPaciente::~CfrmPaciente() = default;
+
+bool CfrmPaciente::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // A blank date edit entered by the user starts from today so that a date can be typed or
+    // picked; left without a change, it is blank again.
+    auto* data = qobject_cast<QDateTimeEdit*>(objeto);
+    if (data && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonPress) &&
+        data->date() <= kSemData) {
+        data->setDate(QDate::currentDate());
+        data->setProperty(kDataProvisoria, true);
+    } else if (data && evento->type() == QEvent::FocusOut && data->property(kDataProvisoria).toBool() &&
+               static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+        data->setDate(kSemData);
+        data->setProperty(kDataProvisoria, false);
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void CfrmPaciente::ajustarIdioma()
+{
+    if (!inglesEua())
+        return;
+    ui->dateDataAtend->setDisplayFormat(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    ui->dateDataNasc->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    ui->label_7->setText(QStringLiteral("m/d/y"));
+    ui->label_8->setText(QStringLiteral("m/d/y"));
+}
+
+void CfrmPaciente::listaRaca()
+{
+    CRacaPST racas;
+    ui->cmbRaca->clear();
+    for (const CRaca* r : racas.registros)
+        ui->cmbRaca->addItem(QString::fromLatin1(r->nome), r->id);
+    ui->cmbRaca->model()->sort(0, Qt::AscendingOrder);
+    ui->cmbRaca->setCurrentIndex(ui->cmbRaca->count() > 0 ? 0 : -1);
+}
+
+void CfrmPaciente::mostrarRegistro(const CPaciente& registro)
+{
+    ui->txtId->setText(QString::number(registro.id));
+    ui->txtNome->setText(QString::fromLatin1(registro.nome));
+    ui->txtIndicacao->setText(QString::fromLatin1(registro.indicacao));
+    ui->dateDataAtend->setDate(registro.dataAtend.isValid() ? registro.dataAtend : kSemData);
+    ui->dateDataNasc->setDate(registro.dataNasc.isValid() ? registro.dataNasc : kSemData);
+    ui->cmbSexo->setCurrentIndex(registro.sexo == 'M' ? 0 : 1);
+    ui->cmbRaca->setCurrentIndex(registro.idRaca == 0 && ui->cmbRaca->count() > 0
+                                     ? 0
+                                     : ui->cmbRaca->findData(registro.idRaca));
+    const bool datas = registro.dataNasc.isValid() && registro.dataAtend.isValid();
+    ui->lblIdade->setText(datas ? textoIdade(QString::fromLatin1(textoData(registro.dataNasc)),
+                                             QString::fromLatin1(textoData(registro.dataAtend)),
+                                             CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt")))
+                                : QString());
+}
+
+void CfrmPaciente::novo()
+{
+    CPaciente registro;
+    registro.id = modelo->proximoId();
+    if (CControleExame* c = estudoAberto(); c && c->projeto)
+        registro.nome = c->projeto->paciente;
+    registroAtual = registro;
+    mostrarRegistro(registroAtual);
+}
+
+void CfrmPaciente::trocarModelo(CPacientePST* novoModelo)
+{
+    CPacientePST* antigo = modelo;
+    modelo = novoModelo;
+    ui->tableView->setModel(modelo);
+    ui->tableView->resizeColumnsToContents();
+    if (antigo != modelo)
+        delete antigo;
+}
+
+void CfrmPaciente::salvar()
+{
+    CParametros* p = CParametros::getInstancia();
+    const QPointer<CfrmPaciente> viva(this);
+    if (ui->txtNome->text().size() > MAXIMO_CARACTERES) {
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Nome maior que 50 chars"), QStringLiteral("Name longer than 50 chars")),
+                           QStringLiteral("ltr.nomelongo"));
+        return;
+    }
+    if (ui->txtIndicacao->text().size() > MAXIMO_CARACTERES) {
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Indicacao maior que 50 chars"),
+                                       QStringLiteral("Dentist name longer than 50 chars")),
+                           QStringLiteral("ltr.indicacaolonga"));
+        return;
+    }
+
+    CPaciente r = registroAtual;
+    r.id = ui->txtId->text().trimmed().toInt();   // 0 when it is not a number
+    r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
+    r.dataNasc = dataDoCampo(ui->dateDataNasc);
+    r.sexo = ui->cmbSexo->currentText().startsWith(QLatin1Char('F')) ? 'F' : 'M';
+    r.indicacao = textoParaCampo(ui->txtIndicacao->text(), LARGURA_TEXTO);
+    r.dataAtend = dataDoCampo(ui->dateDataAtend);
+    r.idRaca = ui->cmbRaca->currentIndex() >= 0 ? ui->cmbRaca->currentData().toInt() : 0;
+
+    const QString arquivo = QStringLiteral("%1.pac").arg(r.id);
+    if (!modelo->salvarArquivo(arquivo, r)) {
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Não foi possível gravar %1"), QStringLiteral("Could not write %1"))
+                               .arg(modelo->caminho(arquivo, true)));
+        return;
+    }
+    registroAtual = r;
+    trocarModelo(new CPacientePST(this));
+    if (const CPaciente* gravado = buscarPorId(modelo, r.id))
+        registroAtual = *gravado;
+    mostrarRegistro(registroAtual);
+
+    // The open study takes the patient.
+    CControleExame* c = estudoAberto();
+    if (c && c->projeto) {
+        CProjeto* projeto = c->projeto;
+        projeto->seqAtend = registroAtual.id;
+        projeto->paciente = registroAtual.nome;
+        projeto->indicacao = registroAtual.indicacao;
+        projeto->sexo = registroAtual.sexo;
+        projeto->dataNasc = textoData(registroAtual.dataNasc);
+        projeto->dataAtend = textoData(registroAtual.dataAtend);
+        projeto->idRaca = registroAtual.idRaca;
+        c->modificado = true;
+        const bool gravado = c->salvarProjeto();
+        if (!viva)
+            return;
+        if (auto* principal = qobject_cast<VUXQuilm*>(janela.data()))
+            principal->setDadosPacTB();
+        // The slice views' patient captions too.
+        if (c->conjuntoCortes)
+            c->conjuntoCortes->renderizarTodos();
+        if (!gravado)
+            return;   // the save told why; the form stays for another try
+        if (!QFileInfo::exists(frmAparelho::arquivoAparelho(QString::fromLatin1(projeto->aparelho))))
+            abrirAparelho(janela ? janela.data() : parentWidget());
+        if (!viva)
+            return;
+    }
+    close();
+}
+
+void CfrmPaciente::cancelar()
+{
+    close();
+}
+
+void CfrmPaciente::Buscar()
+{
+    auto* encontrados = new CPacientePST(this);
+    encontrados->buscar(ui->txtBusca->text());
+    trocarModelo(encontrados);
+}
+
+void CfrmPaciente::seleciona(const QModelIndex& indice)
+{
+    if (!indice.isValid() || !modelo)
+        return;
+    const int id = modelo->index(indice.row(), 0).data().toInt();
+    const CPaciente* r = buscarPorId(modelo, id);
+    if (!r)
+        return;
+    registroAtual = *r;
+    mostrarRegistro(registroAtual);
+    ui->tabWidget->setCurrentWidget(ui->tabCadastro);
+}
+
+void CfrmPaciente::contextMenuEvent(const QPoint&)
+{
+    const QPointer<CfrmPaciente> viva(this);
+    QMenu menu(this);
+    QAction* excluir = menu.addAction(textoIdioma(QStringLiteral("Excluir"), QStringLiteral("Delete")));
+    QAction* escolhida = menu.exec(QCursor::pos());
+    if (viva && escolhida == excluir)
+        excluirRegistro();
+}
+
+void CfrmPaciente::excluirRegistro()
+{
+    // Only the row the table shows as current; none (a click beside the rows) deletes nothing.
+    const QModelIndex atual = ui->tableView->currentIndex();
+    if (!modelo || !atual.isValid())
+        return;
+    const int id = modelo->index(atual.row(), 0).data().toInt();
+    if (!buscarPorId(modelo, id))
+        return;
+    const QString arquivo = modelo->caminho(QStringLiteral("%1.pac").arg(id), true);
+    if (!QFile::remove(arquivo) && QFileInfo::exists(arquivo)) {
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("Não foi possível excluir %1"), QStringLiteral("Could not delete %1")).arg(arquivo));
+        return;
+    }
+    trocarModelo(new CPacientePST(this));
+    registroAtual = modelo->registros.isEmpty() ? CPaciente() : *modelo->registros.last();
+    mostrarRegistro(registroAtual);
+}
+
+void CfrmPaciente::fromMolarix()
+{
+    auto* principal = qobject_cast<VUXQuilm*>(janela.data());
+    ui->txtNome->setText(principal ? principal->nomePaciente : QString());
+    ui->txtIndicacao->setText(principal ? principal->indicacao : QString());
+}
+
+QString CfrmPaciente::nomeDePessoa(const QString& nomeDicom)
+{
+    // The alphabetic group; the ideographic and phonetic ones follow "=".
+    const QString alfabetico = nomeDicom.section(QLatin1Char('='), 0, 0);
+    const QString nome = alfabetico.isEmpty() ? nomeDicom : alfabetico;
+    if (!nome.contains(QLatin1Char('^')))
+        return nome;
+    const QStringList partes = nome.split(QLatin1Char('^'));
+    return (partes.value(1).trimmed() + QLatin1Char(' ') + partes.value(0).trimmed()).trimmed();
+}
+
+bool CfrmPaciente::lerPacienteDicom(const QString& arquivo, CPaciente* registro)
+{
+    const std::shared_ptr<const CCabecalhoDicom> c = cabecalhoLegivel(arquivo);
+    if (!c || !registro)
+        return false;
+    const TextosDicom d(*c);
+    registro->nome = textoParaCampo(d.texto(0x0010, 0x0010), 52);
+    registro->id = d.inteiro(0x0010, 0x0020);
+    registro->dataNasc = d.data(0x0010, 0x0030);
+    registro->sexo = d.sexo();
+    registro->dataAtend = d.data(0x0008, 0x0020);
+    registro->indicacao = textoParaCampo(d.indicacao(), 55);
+    return true;
+}
+
+void CfrmPaciente::importarDicom()
+{
+    CControleExame* c = estudoAberto();
+    if (!c || !c->projeto)
+        return;
+    const CProjeto& projeto = *c->projeto;
+    CPaciente& r = registroAtual;
+    QString nome;
+    QString indicacao;
+
+    // The first file of the study folder that reads as DICOM.
+    std::shared_ptr<const CCabecalhoDicom> cabecalho;
+    for (const QString& arquivo : CDicomInfoPST::arquivosDicom(c->pastaExame)) {
+        const QString caminho = c->pastaExame + QLatin1Char('/') + arquivo;
+        if (QFileInfo(caminho).isFile() && (cabecalho = cabecalhoLegivel(caminho)))
+            break;
+    }
+    if (cabecalho) {
+        const TextosDicom d(*cabecalho);
+        nome = projeto.paciente.size() > 1 ? QString::fromLatin1(projeto.paciente) : d.texto(0x0010, 0x0010);
+        r.id = projeto.seqAtend > 0 ? projeto.seqAtend : d.inteiro(0x0010, 0x0020);
+        r.dataNasc = dataCompleta(projeto.dataNasc) ? lerData(QString::fromLatin1(projeto.dataNasc), kFormatoData)
+                                                    : d.data(0x0010, 0x0030);
+        r.sexo = d.sexo();
+        r.dataAtend = dataCompleta(projeto.dataAtend) ? lerData(QString::fromLatin1(projeto.dataAtend), kFormatoData)
+                                                      : d.data(0x0008, 0x0020);
+        indicacao = d.indicacao();
+        if (indicacao.isEmpty() || indicacao == QLatin1String("-^-"))
+            indicacao = d.texto(0x0008, 0x0080);
+        if (projeto.indicacao.size() > 1)
+            indicacao = QString::fromLatin1(projeto.indicacao);
+    } else {
+        nome = QString::fromLatin1(projeto.paciente);
+        r.id = projeto.seqAtend;
+        r.dataNasc = lerData(QString::fromLatin1(projeto.dataNasc), kFormatoData);
+        r.dataAtend = lerData(QString::fromLatin1(projeto.dataAtend), kFormatoData);
+        r.sexo = projeto.sexo == 'F' ? 'F' : 'M';
+        indicacao = QString::fromLatin1(projeto.indicacao);
+    }
+
+    // What is still missing, from the study's DICOM summary.
+    if (CDicomInfoPST* info = c->dadosProjeto ? c->dadosProjeto->getDicomInfo() : nullptr) {
+        const CElementoDicom* e = nullptr;
+        if (nome.isEmpty() && (e = info->buscarElemento(QStringLiteral("0010,0010"))))
+            nome = e->valor.trimmed();
+        if (r.id == 0 && (e = info->buscarElemento(QStringLiteral("0010,0020"))))
+            r.id = e->valor.trimmed().toInt();
+        if (!dataCompleta(projeto.dataNasc) && (e = info->buscarElemento(QStringLiteral("0010,0030"))))
+            r.dataNasc = lerData(e->valor, kFormatoData);
+        if (!dataCompleta(projeto.dataAtend) && (e = info->buscarElemento(QStringLiteral("0008,0020"))))
+            r.dataAtend = lerData(e->valor, kFormatoData);
+        if (indicacao.isEmpty() && (e = info->buscarElemento(QStringLiteral("0008,0090")))) {
+            indicacao = e->valor.trimmed();
+            if (indicacao.isEmpty() && (e = info->buscarElemento(QStringLiteral("0010,4000"))))
+                indicacao = e->valor.trimmed();
+            if (indicacao.isEmpty())
+                indicacao = QString::fromLatin1(projeto.indicacao);
+        }
+    }
+
+    // Given name before family name; both texts as much as the study's record holds.
+    r.nome = textoParaCampo(nomeDePessoa(nome), LARGURA_TEXTO);
+    r.indicacao = textoParaCampo(indicacao, LARGURA_TEXTO);
+    mostrarRegistro(r);
+}
+
+CfrmPaciente* abrirPacienteRegistro(QWidget* principal, bool importar)
+{
+    // The one already open is brought forward; a closed one is on its way out.
+    CfrmPaciente* janela = nullptr;
+    if (principal)
+        for (CfrmPaciente* aberta : principal->findChildren<CfrmPaciente*>(QString(), Qt::FindDirectChildrenOnly))
+            if (aberta->isVisible())
+                janela = aberta;
+    if (!janela) {
+        janela = new CfrmPaciente(principal);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->janela = principal;
+    }
+    if (importar)
+        janela->importarDicom();
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    return janela;
+}

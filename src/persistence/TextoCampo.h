@@ -1,0 +1,11 @@
+#pragma once
+// The bytes a text takes in a fixed-size Latin-1 field of a binary record.
+//
+// A field of `largura` bytes holds at most largura - 1 bytes and its terminator. The text is
+// cut on a character boundary (a character outside the Basic Multilingual Plane is one
+// character, never half of it), and a character outside Latin-1 becomes its base letter when
+// it has one there ("Ł" has none and becomes '?', "ă" becomes 'a'), else '?'.
+#include <QByteArray>
+#include <QString>
+
+QByteArray textoParaCampo(const QString& texto, int largura);

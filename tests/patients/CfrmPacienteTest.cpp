@@ -1,0 +1,461 @@
+// The patient registry window opened through the real main window: the form it shows,
+// saving into the register and into the open study (the main window's patient caption
+// follows), the limits of the name and the indication, searching, deleting, the import
+// from the study's DICOM tags, and what it does without an open study.
+#include "JanelaPrincipalTeste.h"
+
+#include "CPaciente.h"
+#include "CPacientePST.h"
+#include "CProjeto.h"
+#include "CfrmPaciente.h"
+#include "JanelasPacientes.h"
+#include "Ui_VUXQuilm.h"
+#include "support/ArquivoDicomBytes.h"
+#include "ui_CfrmPaciente.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+// A record file written from the record's byte layout, not through the program.
+void gravarPac(const QString& pasta, int id, const QByteArray& nome, int idRaca = 0)
+{
+    QByteArray b(CPaciente::TAMANHO, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint32(id) >> (8 * i)) & 0xff);
+    b.replace(4, nome.size(), nome);
+    const qint64 semData = std::numeric_limits<qint64>::min();
+    for (int off : {56, 120})
+        for (int i = 0; i < 8; ++i)
+            b[off + i] = char((quint64(semData) >> (8 * i)) & 0xff);
+    b[64] = 'M';
+    b[128] = char(idRaca);
+    QFile f(QStringLiteral("%1/%2.pac").arg(pasta).arg(id));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+QByteArray lerBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The zero-terminated text of a record field.
+QByteArray campo(const QByteArray& registro, int offset, int largura)
+{
+    const QByteArray c = registro.mid(offset, largura);
+    const int fim = c.indexOf('\0');
+    return fim < 0 ? c : c.left(fim);
+}
+
+} // namespace
+
+class RegistroPacientes : public JanelaPrincipalTeste
+{
+protected:
+    CParametros* p = CParametros::getInstancia();
+    QString pastaPacientes;
+
+    static void SetUpTestSuite()
+    {
+        JanelaPrincipalTeste::SetUpTestSuite();
+        registrarJanelasPacientes();
+    }
+    void SetUp() override
+    {
+        perguntador->perguntas.clear();
+        p->idioma = "pt-BR";
+        pastaPacientes = p->pastaDados + "Paciente";
+        QDir(pastaPacientes).removeRecursively();
+        QDir().mkpath(pastaPacientes);
+    }
+    void TearDown() override
+    {
+        Perguntador::instalar(perguntador);
+        for (CfrmPaciente* f : janela->findChildren<CfrmPaciente*>())
+            delete f;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAparelho"))
+                delete w;
+        for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("frmAparelho")))
+            delete w;
+        JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+    }
+    // The form as the menu entry "Cadastros > Paciente" opens it.
+    CfrmPaciente* abrirPeloMenu()
+    {
+        janela->findChild<QAction*>(QStringLiteral("actionNovo_Paciente"))->trigger();
+        CfrmPaciente* f = formAberto();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    // The registry window shown over the main window (one that was closed is on its way out).
+    CfrmPaciente* formAberto() const
+    {
+        for (CfrmPaciente* f : janela->findChildren<CfrmPaciente*>(QStringLiteral("frmPaciente")))
+            if (f->isVisible())
+                return f;
+        return nullptr;
+    }
+    QStringList avisos() const
+    {
+        QStringList r;
+        for (const auto& q : perguntador->perguntas)
+            r << q.texto;
+        return r;
+    }
+};
+
+TEST_F(RegistroPacientes, FormShowsItsPagesAndFields)
+{
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), "Paciente");
+    Ui::frmPaciente* ui = f->form();
+    EXPECT_EQ(ui->tabWidget->tabText(0), "Cadastro");
+    EXPECT_EQ(ui->tabWidget->tabText(1), "Lista");
+    EXPECT_EQ(ui->cmbSexo->itemText(0), "Masculino");
+    EXPECT_EQ(ui->cmbSexo->itemText(1), "Feminino");
+    EXPECT_EQ(ui->label_2->text(), "Nome :");
+    EXPECT_EQ(ui->btnCancelar->text(), "Fechar");
+    EXPECT_EQ(ui->label_7->text(), "d/m/a");
+    EXPECT_EQ(ui->txtId->text(), "0");
+    EXPECT_EQ(ui->tableView->model()->headerData(1, Qt::Horizontal).toString(), "Nome");
+    delete f;
+
+    // US English: sex items, date formats and hints.
+    p->idioma = "en-us";
+    f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->form()->cmbSexo->itemText(0), "Male");
+    EXPECT_EQ(f->form()->cmbSexo->itemText(1), "Female");
+    EXPECT_EQ(f->form()->dateDataNasc->displayFormat(), "MM/dd/yyyy");
+    EXPECT_EQ(f->form()->dateDataAtend->displayFormat(), "MM/dd/yyyy HH:mm:ss");
+    EXPECT_EQ(f->form()->label_8->text(), "m/d/y");
+    EXPECT_EQ(f->form()->btnCancelar->text(), "Close");
+}
+
+TEST_F(RegistroPacientes, SaveWritesTheRecordAndTheStudyAndTheCaptionFollows)
+{
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->paciente = "Paciente do estudo";
+    estudo->projeto->aparelho = "unit";
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);   // pressed() fires on the press
+    EXPECT_EQ(f->form()->txtId->text(), "1");               // an empty register starts at 1
+    EXPECT_EQ(f->form()->txtNome->text(), "Paciente do estudo");
+    f->form()->txtNome->setText(QString::fromUtf8("Maria Conceição"));
+    f->form()->txtIndicacao->setText("Dr. Souza");
+    f->form()->dateDataNasc->setDate(QDate(2000, 3, 15));
+    f->form()->dateDataAtend->setDate(QDate(2010, 3, 2));
+    f->form()->cmbSexo->setCurrentIndex(1);
+    const QPointer<CfrmPaciente> viva(f);
+    f->salvar();
+
+    const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
+    ASSERT_EQ(r.size(), CPaciente::TAMANHO);
+    EXPECT_EQ(campo(r, 4, 52), "Maria Concei\xe7\xe3o");
+    EXPECT_EQ(r.at(64), 'F');
+    EXPECT_EQ(campo(r, 65, 55), "Dr. Souza");
+    EXPECT_EQ(estudo->projeto->paciente, "Maria Concei\xe7\xe3o");
+    EXPECT_EQ(estudo->projeto->seqAtend, 1);
+    EXPECT_EQ(estudo->projeto->dataNasc, "15/03/2000");
+    EXPECT_EQ(estudo->projeto->dataAtend, "02/03/2010");
+    EXPECT_EQ(estudo->projeto->sexo, 'F');
+    EXPECT_FALSE(estudo->modificado);
+    EXPECT_TRUE(QFile::exists(estudo->pastaProjeto + "/paciente.cef"));
+    EXPECT_TRUE(janela->ui->lblClinica->text().contains(QString::fromUtf8("Maria Conceição")));
+    EXPECT_TRUE(janela->ui->lblClinica->text().contains("10a 0m"));
+    QApplication::processEvents();
+    EXPECT_TRUE(!viva || !viva->isVisible());   // a successful save closes the window
+}
+
+TEST_F(RegistroPacientes, NameAndIndicationLimits)
+{
+    struct Caso
+    {
+        QString nome, indicacao;
+        bool grava;
+        QByteArray nomeGravado;
+        const char* aviso;
+    } casos[] = {
+        {QString(50, 'n'), "i", true, QByteArray(49, 'n'), nullptr},   // cut to what the study holds
+        {QString(51, 'n'), "i", false, {}, "Nome maior que 50 chars"},
+        {"n", QString(51, 'i'), false, {}, "Indicacao maior que 50 chars"},
+        {QString::fromUtf8("Łukasz Żak"), "i", true, "?ukasz Zak", nullptr},
+    };
+    for (const Caso& c : casos) {
+        perguntador->perguntas.clear();
+        QFile::remove(pastaPacientes + "/7.pac");
+        CfrmPaciente* f = abrirPeloMenu();
+        ASSERT_NE(f, nullptr);
+        f->form()->txtId->setText("7");
+        f->form()->txtNome->setText(c.nome);
+        f->form()->txtIndicacao->setText(c.indicacao);
+        f->salvar();
+        EXPECT_EQ(QFile::exists(pastaPacientes + "/7.pac"), c.grava) << c.nome.toStdString();
+        if (c.grava)
+            EXPECT_EQ(campo(lerBytes(pastaPacientes + "/7.pac"), 4, 52), c.nomeGravado);
+        if (c.aviso)
+            EXPECT_EQ(avisos(), QStringList{c.aviso});
+        qDeleteAll(janela->findChildren<CfrmPaciente*>());
+    }
+}
+
+TEST_F(RegistroPacientes, SearchSelectOverwriteAndDelete)
+{
+    gravarPac(pastaPacientes, 12, "Ana Silva");
+    gravarPac(pastaPacientes, 3, "SILVANA Costa");
+    gravarPac(pastaPacientes, 120, "Bruno Lima");
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    auto ids = [f] {
+        QStringList r;
+        for (int i = 0; i < f->form()->tableView->model()->rowCount(); ++i)
+            r << f->form()->tableView->model()->index(i, 0).data().toString();
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(ids(), (QStringList{"12", "120", "3"}));
+    f->form()->txtBusca->setText("12");
+    QTest::keyClick(f->form()->txtBusca, Qt::Key_Return);
+    EXPECT_EQ(ids(), QStringList{"12"});
+    f->form()->txtBusca->setText("silva");
+    f->Buscar();
+    EXPECT_EQ(ids(), (QStringList{"12", "3"}));
+
+    // A double click makes the row's patient current and shows the record page.
+    f->form()->tabWidget->setCurrentIndex(1);
+    QAbstractItemModel* m = f->form()->tableView->model();
+    int linha12 = m->index(0, 0).data().toInt() == 12 ? 0 : 1;
+    f->seleciona(m->index(linha12, 1));
+    EXPECT_EQ(f->form()->txtNome->text(), "Ana Silva");
+    EXPECT_EQ(f->form()->tabWidget->currentWidget(), f->form()->tabCadastro);
+
+    // Saving under an existing id replaces that patient's file (no study open: only the register).
+    f->form()->txtId->setText("3");
+    f->form()->txtNome->setText("Outra Pessoa");
+    f->salvar();
+    EXPECT_EQ(campo(lerBytes(pastaPacientes + "/3.pac"), 4, 52), "Outra Pessoa");
+    EXPECT_EQ(QDir(pastaPacientes).entryList(QDir::Files).size(), 3);
+
+    f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    // No current row (a right click beside the rows): nothing is deleted.
+    f->form()->tableView->setCurrentIndex(QModelIndex());
+    f->excluirRegistro();
+    EXPECT_EQ(QDir(pastaPacientes).entryList(QDir::Files).size(), 3);
+    m = f->form()->tableView->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->index(i, 0).data().toInt() == 120)
+            f->form()->tableView->setCurrentIndex(m->index(i, 0));
+    f->excluirRegistro();
+    EXPECT_FALSE(QFile::exists(pastaPacientes + "/120.pac"));
+    EXPECT_EQ(f->form()->tableView->model()->rowCount(), 2);
+}
+
+TEST_F(RegistroPacientes, AgeLabel)
+{
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    struct
+    {
+        QDate nasc, atend;
+        const char* idade;
+    } casos[] = {{QDate(2000, 3, 1), QDate(2010, 3, 20), "10a 0m"},
+                 {QDate(1985, 11, 2), QDate(2021, 3, 1), "35a 4m"},
+                 {QDate(2010, 1, 1), QDate(2010, 12, 1), ""},
+                 {QDate(), QDate(2010, 1, 1), ""}};
+    for (const auto& c : casos) {
+        CPaciente r;
+        r.dataNasc = c.nasc;
+        r.dataAtend = c.atend;
+        f->form()->lblIdade->setText("x");
+        f->mostrarRegistro(r);
+        EXPECT_EQ(f->form()->lblIdade->text(), c.idade);
+    }
+}
+
+// A record without dates shows blank date fields (never the dates of the record shown
+// before it) and is saved without dates.
+TEST_F(RegistroPacientes, RecordWithoutDatesKeepsNone)
+{
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    CPaciente comDatas;
+    comDatas.dataNasc = QDate(1970, 5, 6);
+    comDatas.dataAtend = QDate(2020, 1, 2);
+    f->mostrarRegistro(comDatas);
+    EXPECT_EQ(f->form()->dateDataNasc->text(), "06/05/1970");
+    f->novo();
+    EXPECT_EQ(f->form()->dateDataNasc->text().trimmed(), "");
+    EXPECT_EQ(f->form()->dateDataAtend->text().trimmed(), "");
+    f->form()->txtNome->setText("Sem Datas");
+    f->salvar();
+    const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
+    ASSERT_EQ(r.size(), CPaciente::TAMANHO);
+    CPaciente lido;
+    lido.ler(r);
+    EXPECT_FALSE(lido.dataNasc.isValid());
+    EXPECT_FALSE(lido.dataAtend.isValid());
+}
+
+TEST_F(RegistroPacientes, WithoutAStudyTheStudyStepsDoNothing)
+{
+    gravarPac(pastaPacientes, 4, "Ja Existe");
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->novo();
+    EXPECT_EQ(f->form()->txtId->text(), "5");
+    EXPECT_EQ(f->form()->txtNome->text(), "");
+    f->form()->txtNome->setText("Sem Estudo");
+    f->importarDicom();   // nothing to import from
+    EXPECT_EQ(f->form()->txtNome->text(), "Sem Estudo");
+    f->salvar();
+    EXPECT_EQ(campo(lerBytes(pastaPacientes + "/5.pac"), 4, 52), "Sem Estudo");
+}
+
+// The case manager's last case fills name and indication; nothing is saved.
+TEST_F(RegistroPacientes, ImportFromTheLastCase)
+{
+    janela->nomePaciente = "Caso Remoto";
+    janela->indicacao = "Dra. Lima";
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->form()->btnFromMolarix, Qt::LeftButton);
+    EXPECT_EQ(f->form()->txtNome->text(), "Caso Remoto");
+    EXPECT_EQ(f->form()->txtIndicacao->text(), "Dra. Lima");
+    EXPECT_TRUE(QDir(pastaPacientes).entryList(QDir::Files).isEmpty());
+    janela->nomePaciente.clear();
+    janela->indicacao.clear();
+}
+
+// A question shown while saving (the study is read-only) during which the window goes away:
+// the save does not touch it afterwards.
+TEST_F(RegistroPacientes, WindowClosedDuringTheSaveQuestionIsNotTouched)
+{
+    class Fechador : public FakePerguntador
+    {
+    public:
+        QPointer<QWidget> alvo;
+        QMessageBox::StandardButton mensagem(QMessageBox::Icon i, QWidget* pai, const QString& t, const QString& x,
+                                             QMessageBox::StandardButtons b, QMessageBox::StandardButton d) override
+        {
+            delete alvo.data();
+            return FakePerguntador::mensagem(i, pai, t, x, b, d);
+        }
+    };
+    CControleExame* estudo = abrirEstudo();
+    estudo->somenteLeitura = true;
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->form()->txtId->setText("9");
+    f->form()->txtNome->setText("Nome");
+    Fechador fechador;
+    fechador.alvo = f;
+    QMetaObject::invokeMethod(f, "salvar");
+    EXPECT_TRUE(fechador.alvo.isNull());
+    EXPECT_TRUE(QFile::exists(pastaPacientes + "/9.pac"));
+}
+
+// The import from the open study: its DICOM tags, its project record and its summary.
+class ImportacaoDicom : public RegistroPacientes
+{
+protected:
+    CControleExame* estudoComDicom(const QByteArray& pid, const QByteArray& medico)
+    {
+        CControleExame* e = abrirEstudo();
+        const QString pasta = e->pastaExame;
+        // A stray file first, then the slice: files without extension, read through "*".
+        QFile lixo(pasta + "/000README");
+        lixo.open(QIODevice::WriteOnly);
+        lixo.write("not DICOM");
+        lixo.close();
+        ArquivoDicomBytes()(0x0008, 0x0020, "DA", "20230405")(0x0008, 0x0080, "LO", "Clinica Boa Vista")(
+            0x0008, 0x0090, "PN", medico)(0x0010, 0x0010, "PN", "SILVA^JOAO")(0x0010, 0x0020, "LO", pid)(
+            0x0010, 0x0030, "DA", "19800131")(0x0010, 0x0040, "CS", "F")
+            .gravar(pasta + "/IM0001");
+        return e;
+    }
+};
+
+TEST_F(ImportacaoDicom, TagsAndProjectRecordMakeTheRecord)
+{
+    struct Caso
+    {
+        QByteArray pid;
+        int seqAtend;
+        QByteArray dataNascProjeto;
+        int id;
+        QDate nasc;
+    } casos[] = {
+        {"88", 0, "", 88, QDate(1980, 1, 31)},
+        {"AB12", 0, "", 0, QDate(1980, 1, 31)},
+        {"88", 57, "01/02/1990", 57, QDate(1990, 2, 1)},
+        {"88", 0, "1/2/90", 88, QDate(1980, 1, 31)},   // only a full date counts
+    };
+    for (const Caso& c : casos) {
+        CControleExame* e = estudoComDicom(c.pid, "-^-");
+        e->projeto->seqAtend = c.seqAtend;
+        e->projeto->dataNasc = c.dataNascProjeto;
+        // The patient check of an opened study asks for the form with the import.
+        janela->verificarDadosPaciente();
+        CfrmPaciente* f = formAberto();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->form()->txtNome->text(), "JOAO SILVA");
+        EXPECT_EQ(f->registroAtual.id, c.id) << c.pid.toStdString();
+        EXPECT_EQ(f->registroAtual.dataNasc, c.nasc) << c.dataNascProjeto.toStdString();
+        EXPECT_EQ(f->registroAtual.dataAtend, QDate(2023, 4, 5));
+        EXPECT_EQ(f->registroAtual.sexo, 'F');
+        // "-^-" as the referring physician gives the institution.
+        EXPECT_EQ(f->form()->txtIndicacao->text(), "Clinica Boa Vista");
+        delete f;
+        fecharEstudo();
+    }
+}
+
+TEST_F(ImportacaoDicom, LongTextsAreCutAndTheStartTableKeepsTheName)
+{
+    const QByteArray longo = QByteArray("DR ") + QByteArray(61, 'X');
+    CControleExame* e = estudoComDicom("5", longo);
+    CfrmPaciente* f = abrirPacienteRegistro(janela, true);
+    EXPECT_EQ(f->form()->txtIndicacao->text().size(), 49);   // what the study's record holds
+
+    // The start window's table reads one file as stored, to the record's widths.
+    CPaciente r;
+    ASSERT_TRUE(CfrmPaciente::lerPacienteDicom(e->pastaExame + "/IM0001", &r));
+    EXPECT_EQ(r.nome, "SILVA^JOAO");
+    EXPECT_EQ(r.id, 5);
+    EXPECT_EQ(r.indicacao, longo.left(54));
+    EXPECT_EQ(r.dataAtend, QDate(2023, 4, 5));
+    CPaciente intacto;
+    intacto.id = 77;
+    EXPECT_FALSE(CfrmPaciente::lerPacienteDicom(e->pastaExame + "/000README", &intacto));
+    EXPECT_EQ(intacto.id, 77);
+}
+
+TEST(NomeDePessoa, GivenNameBeforeFamilyName)
+{
+    EXPECT_EQ(CfrmPaciente::nomeDePessoa("SILVA^JOAO"), "JOAO SILVA");
+    EXPECT_EQ(CfrmPaciente::nomeDePessoa("SILVA^JOAO^M"), "JOAO SILVA");
+    EXPECT_EQ(CfrmPaciente::nomeDePessoa("SILVA"), "SILVA");
+    EXPECT_EQ(CfrmPaciente::nomeDePessoa("SILVA^"), "SILVA");
+    EXPECT_EQ(CfrmPaciente::nomeDePessoa(QString::fromLatin1("Yamada^Tarou=\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B")),
+              "Tarou Yamada");
+}
