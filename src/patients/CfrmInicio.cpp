@@ -60,9 +60,11 @@ CfrmInicio::CfrmInicio(QWidget* pai) : QMainWindow(pai), principal(qobject_cast<
     p->traduzirControles(this);
     ui->groupBox->setTitle(textoIdioma(QStringLiteral("Importar Dataset : "), QStringLiteral("Import Data : ")));
     // 4.
-    setStyleSheet(QStringLiteral("background: url(:/img/img/inicio%0.png) 0 0 0 0 stretch stretch;background-repeat:none")
-                      .arg(p->nomeArquivos)
-                      .toLower());
+    // The picture fills the window behind its widgets (a rule without a selector would also
+    // draw it behind every child widget).
+    ui->centralwidget->setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#centralwidget { border-image: url(:/img/img/inicio%0.png) 0 0 0 0 stretch stretch; }")
+                      .arg(p->nomeArquivos.toLower()));
     ui->label_2->setStyleSheet(
         QStringLiteral("background: url(:/img/img/logo%0.png);background-repeat:none").arg(p->nomeArquivos).toLower());
     // 5. - 7.
@@ -123,8 +125,11 @@ CfrmInicio::CfrmInicio(QWidget* pai) : QMainWindow(pai), principal(qobject_cast<
     fonte.setPointSize(8);
     fonte.setBold(false);
     fonte.setWeight(50);
-    for (QListWidget* l : {ui->lstRecentes, ui->lstExemplos, ui->lstCursos, ui->lstWeb})
+    for (QListWidget* l : {ui->lstRecentes, ui->lstExemplos, ui->lstCursos, ui->lstWeb}) {
         l->setFont(fonte);
+        // One cell per study: the picture with its three lines of text under it.
+        l->setGridSize(QSize(l->iconSize().width() + 24, l->iconSize().height() + 64));
+    }
     for (QListWidget* l : {ui->lstRecentes, ui->lstExemplos, ui->lstCursos, ui->lstWeb, ui->lvwPacientesPacs,
                            ui->lvwStudies})
         l->setStyleSheet(QStringLiteral("QToolTip { color: #fff; background-color: #000; border: none; }"));

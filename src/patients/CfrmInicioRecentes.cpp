@@ -7,6 +7,7 @@
 #include "CProjeto.h"
 #include "CRecentesPST.h"
 #include "CTarefaFundo.h"
+#include "CacheNomesPasta.h"
 #include "ResolvedorCaminho.h"
 #include "VUXQuilm.h"
 #include "VarreduraEstudos.h"
@@ -40,14 +41,15 @@ void CfrmInicio::setRecentes(CBuildPST* novo)
     CRecentesPST* recentes = build ? build->getRecentes() : nullptr;
     if (!recentes)
         return;
-    // 2.
+    // 2. Studies often share their parent folder: it is listed once for all of them.
+    CacheNomesPasta nomes;
     for (int i = 0; i < recentes->size(); ++i) {
         const QString caminho = recentes->at(i);
         const QFileInfo info(caminho);
         const QString pasta = info.isDir() ? caminho : info.absolutePath();
         const QString minusculo = caminho.toLower();
         CProjeto projeto;
-        lerProjetoEstudo(pasta, &projeto);
+        lerProjetoEstudo(pasta, &projeto, &nomes);
         const bool figuraOuMalha = minusculo.endsWith(QLatin1String(".jpg")) || minusculo.endsWith(QLatin1String(".png"))
                                    || minusculo.endsWith(QLatin1String(".stl"));
         // Pictures and meshes show their path as the name.
@@ -62,7 +64,7 @@ void CfrmInicio::setRecentes(CBuildPST* novo)
         else if (minusculo.endsWith(QLatin1String(".stl")))
             miniatura = p->caminhoDados(QStringLiteral("img/MF.jpg"));
         else
-            miniatura = miniaturaEstudo(pasta);
+            miniatura = miniaturaEstudo(pasta, &nomes);
         item->setData(PAPEL_MINIATURA, miniatura);
         item->setForeground(QBrush(Qt::white));
         ui->lstRecentes->addItem(item);
