@@ -63,7 +63,11 @@ QString CfrmInicio::pastaVarredura() const
 {
     if (ui->cmbPasta->currentIndex() == 1)
         return ui->cmbPasta->currentText();
-    return QStringLiteral("%0/%1/").arg(CParametros::getInstancia()->caminhoDicom, ui->cmbPasta->currentText());
+    // The entry "/" names the configured folder itself; the doubled separators go, so the
+    // rows show and open plain paths.
+    return QDir::cleanPath(QStringLiteral("%0/%1").arg(CParametros::getInstancia()->caminhoDicom,
+                                                        ui->cmbPasta->currentText()))
+           + QLatin1Char('/');
 }
 
 void CfrmInicio::listarPastas()

@@ -374,7 +374,8 @@ TEST_F(JanelaInicio, TabelaDePacientesLocais)
     EXPECT_EQ(g->item(0, 0)->text(), "7");
     EXPECT_EQ(g->item(0, 2)->text(), "Dr. Lima");
     EXPECT_EQ(g->item(0, 3)->text(), "05/03/2024");
-    EXPECT_TRUE(g->item(0, 4)->text().endsWith("/Clinica/A"));
+    EXPECT_EQ(g->item(0, 4)->text(), dicom + "/Clinica/A");
+    EXPECT_EQ(g->item(0, 0)->data(Qt::StatusTipRole).toString(), dicom + "/Clinica/A");
     EXPECT_EQ(g->item(1, 1)->text(), "Joao");
 
     // The name filter, then one sub-folder.
