@@ -126,6 +126,21 @@ TEST_F(JanelaInicio, FormularioSeisAbasEControlesOcultos)
     EXPECT_EQ(j->principal, janela);
 }
 
+TEST_F(JanelaInicio, ProgramaSemEstudoMostraAJanelaSobreOPrincipal)
+{
+    recentes({raiz()});
+    ASSERT_EQ(janela->podeExecutar(QString()), 0);
+    auto* j = qobject_cast<CfrmInicio*>(buscarInicio());
+    ASSERT_NE(j, nullptr);
+    EXPECT_TRUE(janela->isMaximized() || janela->isVisible());
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_TRUE(j->windowFlags() & Qt::FramelessWindowHint);
+    // Over the main window, with the recent studies.
+    EXPECT_TRUE(janela->frameGeometry().contains(j->frameGeometry().center()));
+    EXPECT_EQ(j->ui->lstRecentes->count(), 1);
+    EXPECT_EQ(j->ui->lstRecentes->item(0)->toolTip(), raiz());
+}
+
 TEST_F(JanelaInicio, UmaJanelaSoReabertaPeloBotaoEPeloMenu)
 {
     CfrmInicio* j = inicio();
