@@ -295,6 +295,32 @@ TEST_F(JanelaInicio, DuploCliqueNumLadrilhoAbreOEstudoNosPaineis)
     EXPECT_EQ(janela->build->getRecentes()->at(0), r + "/Tomografia");
 }
 
+TEST_F(JanelaInicio, BotoesDeAbrirComODialogoCancelado)
+{
+    CParametros* p = CParametros::getInstancia();
+    CfrmInicio* j = inicio();
+    // "Abrir Pasta DICOM": the advanced reading is asked for before the dialog; a cancelled
+    // dialog leaves the start window up.
+    p->gravarValor("abrirAvancado", "", false);
+    j->ui->chkAvancado->setChecked(true);
+    perguntador->perguntas.clear();
+    emit j->ui->btnNovo2->pressed();
+    EXPECT_EQ(p->lerValor("abrirAvancado"), "S");
+    ASSERT_FALSE(perguntador->perguntas.isEmpty());
+    EXPECT_EQ(perguntador->perguntas.first().tipo, "arquivoAbrir");
+    EXPECT_TRUE(j->isVisible());
+    j->ui->chkAvancado->setChecked(false);
+    p->gravarValor("abrirAvancado", "N", false);
+    emit j->ui->btnNovo2->pressed();
+    EXPECT_EQ(p->lerValor("abrirAvancado"), "N");
+    // "Abrir Arquivo": the start window goes first, whatever the dialog gives.
+    janela->ultimoCaminhoAberto.clear();
+    emit j->ui->btnNovo1->pressed();
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_TRUE(janela->ultimoCaminhoAberto.isEmpty());   // cancelled: nothing opens
+    p->gravarValor("abrirAvancado", "", false);
+}
+
 TEST_F(JanelaInicio, MenuDeContextoPorLista)
 {
     escreverArquivo(raiz() + "/Estudo/arquivo.raw");
