@@ -46,4 +46,9 @@ ligado actions/view-reveal
 desligado actions/view-conceal
 poligono actions/view-app-grid
 navegar actions/find-location
+paciente status/avatar-default
+pasta-dicom places/folder
+site legacy/web-browser
+video mimetypes/video-x-generic
+social legacy/system-users
 LISTA

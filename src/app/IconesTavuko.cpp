@@ -32,6 +32,10 @@ const QHash<QString, QString>& tabela()
         {"foto", "capturar"},        {"3d frente", "vista-frente"}, {"3d atras", "vista-atras"},
         {"3d cima", "vista-cima"},   {"3d baixo", "vista-baixo"},   {"3d esquerda", "vista-esquerda"},
         {"3d direita", "vista-direita"},
+        // The start window's open buttons and the maker's pages.
+        {"paci", "paciente"},        {"atend", "pasta-dicom"},      {"rez", "pasta-dicom"},
+        {"btnkelvra2", "pasta-dicom"}, {"logovux", "site"},         {"ytube2", "video"},
+        {"fb", "social"},
     };
     return t;
 }

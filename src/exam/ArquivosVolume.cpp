@@ -346,8 +346,12 @@ QString procurarArquivoVolume(const QString& pasta, const QString& extensao)
         padroes += QStringLiteral(";*.") + extensao;
     const QStringList nomes = listarArquivos(pasta, padroes);
     if (nomes.isEmpty()) {
+        // A picture folder "X_imagens" stands for its study folder X; only the last name of
+        // the path is cut ("/dr_silva/caso" is not "/dr"), and only to a folder that exists.
         const int i = pasta.lastIndexOf('_');
-        return i < 0 ? pasta : pasta.left(i);
+        if (i > pasta.lastIndexOf('/') && QFileInfo(pasta.left(i)).isDir())
+            return pasta.left(i);
+        return pasta;
     }
     for (const QString& nome : nomes)
         if (nome.endsWith(QLatin1String("volume.dvux"), Qt::CaseInsensitive))

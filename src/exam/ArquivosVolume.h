@@ -53,8 +53,8 @@ void observarLeitor(vtkAlgorithm* leitor);
 // itself when neither holds one.
 QString procurarArquivoCef(const QString& pasta);
 // The volume file of a study folder ("volume*.dvux", "volume*.dfx", "*.dct", "*.dfx" and
-// "*." + extensao), preferring a name ending in "volume.dvux"; with none, the folder cut
-// before its last "_".
+// "*." + extensao), preferring a name ending in "volume.dvux"; with none, the folder's last
+// name cut before its last "_" when that folder exists ("X_imagens" gives X), else the folder.
 QString procurarArquivoVolume(const QString& pasta, const QString& extensao);
 
 // The "flip" value of the scanner's settings file "Filtros/<scanner>.ini" (group

@@ -1,12 +1,18 @@
 #include "JanelasPacientes.h"
 
 #include "CfrmImagens.h"
+#include "CfrmInicio.h"
 #include "CfrmPaciente.h"
 #include "RegistroJanelas.h"
+#include "VUXQuilm.h"
+
+class CBuildPST;
 
 void registrarJanelasPacientes()
 {
-    // Each window of this folder adds its opener here as it is built.
+    registrarJanela(QStringLiteral("frmInicio"), [](QWidget* pai, const QVariant& argumento) {
+        CfrmInicio::mostrar(qobject_cast<VUXQuilm*>(pai), static_cast<CBuildPST*>(argumento.value<void*>()));
+    });
     registrarJanela(QStringLiteral("paciente"),
                     [](QWidget* pai, const QVariant& importar) { abrirPacienteRegistro(pai, importar.toBool()); });
     registrarJanela(QStringLiteral("frmImagens"),

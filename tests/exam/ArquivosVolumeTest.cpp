@@ -430,7 +430,13 @@ TEST_F(ArquivosVolume, SeriesTiffEBmp)
 TEST_F(ArquivosVolume, ProcurarArquivosDoEstudoEFlipDoAparelho)
 {
     QDir().mkpath(caminho("case1_imagens"));
+    QDir().mkpath(caminho("case1"));
     EXPECT_EQ(procurarArquivoVolume(caminho("case1_imagens"), ""), caminho("case1"));
+    // Only the last name is cut, and only to a folder that exists.
+    QDir().mkpath(caminho("dr_silva/caso"));
+    EXPECT_EQ(procurarArquivoVolume(caminho("dr_silva/caso"), ""), caminho("dr_silva/caso"));
+    QDir().mkpath(caminho("so_imagens"));
+    EXPECT_EQ(procurarArquivoVolume(caminho("so_imagens"), ""), caminho("so_imagens"));
     for (const char* nome : {"a.dfx", "volume.dvux"})
         QFile(caminho(QStringLiteral("case1_imagens/") + nome)).open(QIODevice::WriteOnly);
     EXPECT_EQ(procurarArquivoVolume(caminho("case1_imagens"), ""), caminho("case1_imagens/volume.dvux"));

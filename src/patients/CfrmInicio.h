@@ -1,0 +1,126 @@
+// CfrmInicio: the start window, the patient chooser that stands frameless in front of the
+// main window ("frmInicio").
+//
+// Shown when the program starts without a study and again on the main window's home button
+// and menu action; created once and found again by its object name (mostrar). Its tabs:
+// recent studies (tiles with the patient, date and indication, a context menu), local
+// patients (a table of the study folders below a chosen folder), examples, courses, the
+// remote service and a PACS. A chosen study goes back to the main window's opening
+// operations (abrirG, abrirPasta, abrirPastaBln) and the window hides itself.
+//
+// Folder scans and thumbnails are read on a worker thread (CTarefaFundo): rows and tiles
+// appear as they are read, a progress bar under the tabs shows the scan and its button
+// cancels it. GUI thread only.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class CBuildPST;
+class CTarefaFundo;
+class QListWidget;
+class QMenu;
+class QListWidgetItem;
+class QModelIndex;
+class QNetworkReply;
+class Ui_frmInicio;
+class VUXQuilm;
+
+class CfrmInicio : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit CfrmInicio(QWidget* pai);
+    ~CfrmInicio() override;
+
+    // The start window of the main window: the existing one (by object name) or a new one,
+    // frameless over it; shown, with the recent list of `build`.
+    static CfrmInicio* mostrar(VUXQuilm* principal, CBuildPST* build);
+
+    // Item data role of a tile's chosen thumbnail path.
+    static constexpr int PAPEL_MINIATURA = Qt::UserRole + 1;
+
+    VUXQuilm* principal = nullptr;
+    Ui_frmInicio* ui = nullptr;
+    CBuildPST* build = nullptr;
+    QString enderecoServidor;   // clinic-server base address
+    QListWidget* listaAtual = nullptr;
+    QString tipoUsuario;        // user type of the last cloud listing
+
+    // The background readers (rows of the patient table, gallery tiles, thumbnails).
+    CTarefaFundo* tarefaTabela = nullptr;
+    CTarefaFundo* tarefaGaleria = nullptr;
+    CTarefaFundo* tarefaMiniaturas = nullptr;
+
+    // Shows a context menu at a screen position (replaceable, so tests read the menu).
+    static std::function<void(QMenu*, const QPoint&)>& exibidorMenu();
+
+    // The patient table's folder for the current entry of cmbPasta.
+    QString pastaVarredura() const;
+    // The six columns of the patient table, `linhas` empty rows.
+    void prepararGridPacientes(int linhas);
+
+public slots:
+    virtual void fechar();
+    virtual void abrirFb();
+    virtual void abrirVUX();
+    virtual void abrirYtube();
+    virtual void abrirArquivo();
+    virtual void abrirDicom();
+    virtual void abrirForm();
+    virtual void abrirPastaImagens();
+    virtual void removerItem();
+    virtual void abrirEspecial();
+    virtual void selecionaRecente(QListWidgetItem* item);
+    virtual void lstExamplesDoubleClick(QListWidgetItem* item);
+    virtual void selecionaWeb(QListWidgetItem* item);
+    virtual void contextMenuRecentes(QPoint pt);
+    virtual void replyFinished(QNetworkReply* reply);
+    virtual void btnLoginClick();
+    virtual void btnProcessosClick();
+    virtual void btnPesquisarClick();
+    virtual void abrirWeb(QString* str);
+    virtual void abrirCloud(bool grid);
+    virtual void changeToEnglish();
+    void popularGrid(QString val, bool gridArqs);
+    virtual void baixarPaciente(QString* str);
+    void baixarPacienteCloud(QString str);
+    virtual void parseServidorSO();
+    virtual void parseProcessos();
+    virtual void trocouTab(int t);
+    virtual void btnExemplosClick();
+    virtual void btnDICOMClick();
+    virtual void btnUltimaClick();
+    virtual void btnDownloadExemplosClick();
+    virtual void btnBaixarAbrirClick();
+    virtual void btnConverterClick();
+    virtual void btnQuery_Click();
+    virtual void lvwPacientesPacs_Click(QListWidgetItem* item);
+    virtual void lvwStudies_DblClick(QListWidgetItem* item);
+    virtual void btnBaixarPacs_Click();
+    virtual void procurarMensagens();
+    virtual void pastaClick(int idx);
+    virtual void grdPacientesDblClick(const QModelIndex& idx);
+    void setRecentes(CBuildPST* build);
+    void escondeServicos();
+    void popularExemplos(int tipo);
+    void popularPastas(QString* pasta, QListWidget* ctr);
+    void listarPastas();
+    void listarPastasCursos();
+    void listarPacientesDicom();
+    void parseListaClinicas();
+
+private:
+    // Loads the thumbnails of the tiles of `lista` on the worker thread (each tile's
+    // PAPEL_MINIATURA); tiles removed meanwhile are passed over.
+    void carregarMiniaturas(QListWidget* lista);
+    // The progress row under the tabs follows the running scans.
+    void atualizarProgresso();
+    void cancelarVarreduras();
+    // Opening `caminho` through the main window after closing this window.
+    void abrirNoPrincipal(const QString& caminho, int modo);
+    // The item the context-menu actions act on (current item of listaAtual), or null.
+    QListWidgetItem* itemAtual() const;
+};

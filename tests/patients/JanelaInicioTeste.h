@@ -1,0 +1,59 @@
+// Fixture of the start window tests: the main window fixture (one main window for the
+// whole run) with the start side's windows registered, a configured DICOM folder, the
+// date format "dd/MM/yyyy", second studies opened in place and web addresses recorded.
+#pragma once
+
+#include "JanelaPrincipalTeste.h"
+
+#include "CBuildPST.h"
+#include "CRecentesPST.h"
+#include "CfrmInicio.h"
+#include "EstudosTeste.h"
+#include "FuncoesJanela.h"
+#include "JanelasPacientes.h"
+
+#include <QUrl>
+
+class JanelaInicioTeste : public JanelaPrincipalTeste
+{
+public:
+    static void SetUpTestSuite()
+    {
+        registrarJanelasPacientes();
+        JanelaPrincipalTeste::SetUpTestSuite();
+        CParametros* p = CParametros::getInstancia();
+        p->formatoData = "dd/MM/yyyy";
+        p->caminhoDicom = pastaBase->path() + "/DICOM";
+        QDir().mkpath(p->caminhoDicom);
+        p->gravarValor("NaoFechar", "S", false);
+        VUXQuilm::abrirEndereco() = [](const QUrl& url) { enderecos << url; };
+        VUXQuilm::reiniciarPrograma() = [] {};
+    }
+
+protected:
+    void SetUp() override
+    {
+        perguntador->perguntas.clear();
+        enderecos.clear();
+        CRecentesPST* r = janela->build->getRecentes();
+        while (r->size() > 0)
+            r->remover(0);
+    }
+    void TearDown() override
+    {
+        if (QWidget* w = buscarInicio())
+            w->hide();
+        liberarEstudo(janela);
+        JanelaPrincipalTeste::TearDown();
+    }
+
+    // The start window as the main window's home button shows it.
+    static CfrmInicio* inicio()
+    {
+        janela->menuController(QStringLiteral("btnHome"), QString());
+        return qobject_cast<CfrmInicio*>(buscarInicio());
+    }
+    static QWidget* buscarInicio() { return buscarJanelaWidget(QStringLiteral("frmInicio")); }
+
+    static inline QList<QUrl> enderecos;
+};
