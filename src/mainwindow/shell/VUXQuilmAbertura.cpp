@@ -208,10 +208,12 @@ bool VUXQuilm::abrirPastaBln(const QString& chOriginal, QWidget* oquefechar)
         if (estudoNovo)
             // The patient photo dialog (patients part) for the study's picture folder.
             abrirJanelaRegistrada(QStringLiteral("frmImagens"), this, pasta + QStringLiteral("_imagens/"));
+        arquivoDicomEscolhido = escolha.arquivoDicom;
         if (escolha.resolver)
             abrirG(escolha.caminho);
         else
             abrirG(escolha.caminho, escolha.tipo);
+        arquivoDicomEscolhido.clear();
         p->pastaDicom = pasta;
         p->salvar();
     } else {
@@ -374,6 +376,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     CParametros* p = CParametros::getInstancia();
     ultimoCaminhoAberto = arq;
     ultimoTipoAberto = tpExtensao;
+    const QString dicomEscolhido = arquivoDicomEscolhido;
+    arquivoDicomEscolhido.clear();
     // 1. A modified study is saved first (or the opening is cancelled).
     if (!perguntarSalvar())
         return;
@@ -412,6 +416,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     // 6. The new exam controller becomes current.
     auto* novo = new CControleExame(build);
     definirControleExame(novo);
+    novo->arquivoDicomEscolhido = dicomEscolhido;
     *novo->estiloCanal->nome = QStringLiteral("Canal Manibular");
     // 7.
     novo->modoAbertura = modoAberturaDoCaminho(arq);
