@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QThread>
@@ -78,8 +79,22 @@ void devolverFoco(QWidget* janela, QWidget* progresso)
     if (!janela->isVisible())
         return;
     QWidget* ativa = QApplication::activeWindow();
-    if (!ativa || ativa == progresso || ativa == janela)
-        janela->activateWindow();
+    if (ativa && ativa != progresso && ativa != janela)
+        return;
+    // Qt keeps routing the keys to the box's window, hidden or not, as long as that window
+    // exists; its native window goes (it is made again when the box shows next).
+    if (progresso && !progresso->isVisible() && progresso->windowHandle())
+        progresso->windowHandle()->destroy();
+    janela->activateWindow();
+    // The window manager kept the keyboard on the main window while the box blocked it: no
+    // new focus event comes, and Qt would go on taking the main window as inactive. Qt's
+    // own check for a focus event that does not come ends after 200 ms: once more after it.
+    const auto ativar = [janela] {
+        if (janela->isVisible() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(janela);
+    };
+    ativar();
+    QTimer::singleShot(400, janela, ativar);
 }
 
 } // namespace
@@ -332,6 +347,12 @@ void VUXQuilm::PreparaAmbiente()
     dialogo->setMinimumSize(250, 100);
     dialogo->setMaximumSize(250, 100);
     dialogo->setWindowModality(Qt::WindowModal);
+    // The box has nothing to type into and never takes the keyboard focus: a modal window
+    // that took it would have it handed back to it (Qt relays the focus to the modal window
+    // blocking the one that got it, deferred while the box is hidden between the steps),
+    // and the main window's shortcuts would stay dead after the opening.
+    dialogo->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    dialogo->setAttribute(Qt::WA_ShowWithoutActivating);
     dialogo->setValue(0);
     vtkNew<AbreVolumeCallback> observador;
     observador->dialogo = dialogo;
