@@ -390,6 +390,24 @@ TEST_F(AberturaJanela, ArquivoDanificadoAoLadoDoEscolhido)
         }
     }
 
+    // With a study open the program restarts with the folder: the picked file goes along
+    // and the restarted open leaves the damaged file out as well.
+    serie(t.path() + "/aberto");
+    janela->abrirG(t.path() + "/aberto");
+    ASSERT_NE(janela->controleExame, nullptr);
+    p->gravarValor("NaoFechar", "", false);
+    perguntador->responder(t.path() + "/copia/im0003.dcm");
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+    ASSERT_EQ(reinicios.size(), 1);
+    EXPECT_EQ(reinicios.first(), t.path() + "/copia");
+    p->gravarValor("NaoFechar", "S", false);
+    liberarEstudo(janela);
+    p->gravarValor("UltimoAberto", "", true);
+    janela->abrirG(reinicios.first());
+    ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+    EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], 6);
+    liberarEstudo(janela);
+
     // The folder opened as such (a recent study, a dropped folder): its damaged slice fails
     // the open as before.
     perguntador->perguntas.clear();

@@ -397,8 +397,15 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     CParametros* p = CParametros::getInstancia();
     ultimoCaminhoAberto = arq;
     ultimoTipoAberto = tpExtensao;
-    const QString dicomEscolhido = arquivoDicomEscolhido;
+    QString dicomEscolhido = arquivoDicomEscolhido;
     arquivoDicomEscolhido.clear();
+    // The file picked before a restart comes back through the settings, once, for its folder.
+    const QString escolhidoAntes = p->lerValor(QStringLiteral("DicomEscolhidoReabrir"));
+    if (!escolhidoAntes.isEmpty()) {
+        p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), QString(), true);
+        if (dicomEscolhido.isEmpty() && QFileInfo(escolhidoAntes).absolutePath() == QFileInfo(arq).absoluteFilePath())
+            dicomEscolhido = escolhidoAntes;
+    }
     // 1. A modified study is saved first (or the opening is cancelled).
     if (!perguntarSalvar())
         return;
@@ -414,6 +421,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         if (p->lerValor(QStringLiteral("NaoFechar")) != QLatin1String("S")) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             p->gravarArquivoAbrir(arq);
+            if (!dicomEscolhido.isEmpty())
+                p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), dicomEscolhido, true);
             reiniciarPrograma()();
             return;
         }
