@@ -11,6 +11,7 @@ PACKAGES=(
   libgdcm-dev libgdcm-tools libdcmtk-dev dcmtk dicom3tools zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base mesa-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  openbox xdotool
   python3 ca-certificates
   qt5keychain-dev gnome-keyring dbus-daemon
   invesalius-examples dcm2niix

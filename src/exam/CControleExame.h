@@ -242,6 +242,9 @@ public:
     double pontoFerramentaC[3] = {0, 0, 0};
     QString pastaExame;
     QString pastaProjeto;
+    // The DICOM file the user picked in the open dialog when its folder is opened (empty
+    // otherwise): its series is read, and damaged files beside it may be left out.
+    QString arquivoDicomEscolhido;
     bool fatiado = false;
     bool modificado = false;
     bool mostrarDesenhosAvaliacao = true;

@@ -67,6 +67,33 @@ bool finito(const double* v, int n)
     return true;
 }
 
+// A damaged file left out beside the picked one: its claimed series and slice position,
+// when they could be read.
+struct Deixado
+{
+    QString arquivo, problema;
+    QByteArray serie;
+    double posicao[3] = {0, 0, 0};
+    bool temPosicao = false;
+};
+
+Deixado deixado(const Fatia& f, const QString& problema)
+{
+    Deixado r;
+    r.arquivo = f.arquivo;
+    r.problema = problema;
+    const CCabecalhoDicom& c = *f.cab;
+    r.serie = c.valido ? c.texto(0x0020, 0x000e) : c.serieAntesDoDano;
+    const QList<QByteArray> partes = (c.valido ? c.texto(0x0020, 0x0032) : c.posicaoAntesDoDano).split('\\');
+    if (partes.size() == 3) {
+        bool ok[3] = {false, false, false};
+        for (int i = 0; i < 3; ++i)
+            r.posicao[i] = partes[i].trimmed().toDouble(&ok[i]);   // QByteArray: C locale
+        r.temPosicao = ok[0] && ok[1] && ok[2] && finito(r.posicao, 3);
+    }
+    return r;
+}
+
 Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
 {
     f.cab = CCabecalhoDicom::obter(arquivo);
@@ -472,6 +499,7 @@ struct CLeitorDicomRapido::Dados
     QString caminho;
     bool ehPasta = false;
     QStringList arquivosDados;
+    QString escolhido;                  // the file the user picked (setArquivoEscolhido)
     bool converter = false;
     bool lidoInformacao = false;
     std::vector<Fatia> fatias;          // files in slice order (fast layout: highest first)
@@ -523,6 +551,13 @@ void CLeitorDicomRapido::setArquivos(const QStringList& arquivos)
     d->arquivosDados = arquivos;
     d->caminho = arquivos.value(0);
     d->ehPasta = false;
+    d->lidoInformacao = false;
+    Modified();
+}
+
+void CLeitorDicomRapido::setArquivoEscolhido(const QString& arquivo)
+{
+    d->escolhido = arquivo;
     d->lidoInformacao = false;
     Modified();
 }
@@ -601,14 +636,33 @@ bool CLeitorDicomRapido::lerInformacao()
     emParalelo(size_t(arquivos.size()), numeroThreads(d->threads, size_t(arquivos.size())),
                [&](size_t i) { leitura[i] = lerFatia(lista.at(int(i)), cabecalhos[i], problemas[i]); },
                [](size_t) {});
+    // The picked file, when it is one of them: a damaged one fails the read by its own name;
+    // a sound one gives the series, and the other damaged files are left out, to be weighed
+    // once the slices are in order. Without it the first damaged file fails the read.
+    int iEscolhido = -1;
+    if (!d->escolhido.isEmpty()) {
+        const QString alvo = QFileInfo(d->escolhido).absoluteFilePath();
+        for (int i = 0; i < arquivos.size() && iEscolhido < 0; ++i)
+            if (QFileInfo(arquivos[i]).absoluteFilePath() == alvo)
+                iEscolhido = i;
+    }
+    if (iEscolhido >= 0 && leitura[size_t(iEscolhido)] == Leitura::Ilegivel) {
+        d->erro = QStringLiteral("%1: %2").arg(arquivos[iEscolhido], problemas[size_t(iEscolhido)]);
+        return false;
+    }
+    const bool deixarDanificados = iEscolhido >= 0 && leitura[size_t(iEscolhido)] == Leitura::Imagem;
+    std::vector<Deixado> deixados;
     for (size_t i = 0; i < leitura.size(); ++i) {
-        if (leitura[i] == Leitura::Ilegivel) {
+        if (leitura[i] != Leitura::Ilegivel)
+            continue;
+        if (!deixarDanificados) {
             d->erro = QStringLiteral("%1: %2").arg(arquivos[int(i)], problemas[i]);
             return false;
         }
+        deixados.push_back(deixado(cabecalhos[i], problemas[i]));
     }
-    // The series of the first image in the listing.
-    const Fatia* primeiro = nullptr;
+    // The series of the picked file, else of the first image in the listing.
+    const Fatia* primeiro = deixarDanificados ? &cabecalhos[size_t(iEscolhido)] : nullptr;
     for (size_t i = 0; i < cabecalhos.size() && !primeiro; ++i)
         if (leitura[i] == Leitura::Imagem)
             primeiro = &cabecalhos[i];
@@ -623,10 +677,41 @@ bool CLeitorDicomRapido::lerInformacao()
         return false;
     }
     const QByteArray serie = primeiro->serie;
+    const QString nomeEscolhido = primeiro->arquivo;
     for (size_t i = 0; i < cabecalhos.size(); ++i)
         if (leitura[i] == Leitura::Imagem && cabecalhos[i].serie == serie)
             d->fatias.push_back(std::move(cabecalhos[i]));
     cabecalhos.clear();
+    // Damaged files that name another series are no slice of this one.
+    deixados.erase(std::remove_if(deixados.begin(), deixados.end(),
+                                  [&](const Deixado& x) {
+                                      if (x.serie.isEmpty() || x.serie == serie)
+                                          return false;
+                                      d->avisos << QStringLiteral("DICOM file skipped: %1: %2 (damaged, of another series)")
+                                                       .arg(x.arquivo, x.problema);
+                                      return true;
+                                  }),
+                   deixados.end());
+    // A damaged file that names this series and whose place cannot be told may be any slice.
+    for (const Deixado& x : deixados) {
+        if (!x.serie.isEmpty() && !x.temPosicao) {
+            d->erro = QStringLiteral("%1: %2; it names the series of %3 and its slice position cannot be read, so "
+                                     "the series is not opened without it")
+                          .arg(x.arquivo, x.problema, nomeEscolhido);
+            return false;
+        }
+    }
+    if (!deixados.empty() && d->fatias.size() == 1) {
+        d->erro = QStringLiteral("%1: %2; the series of %3 has no other readable slice, so it is not opened")
+                      .arg(deixados.front().arquivo, deixados.front().problema, nomeEscolhido);
+        return false;
+    }
+    // The text that names the damaged files left out when the slices show a gap.
+    QString semDeixados;
+    if (!deixados.empty())
+        semDeixados = QStringLiteral("; the damaged file %1 (%2) was left out and may be the missing slice, so the "
+                                     "series is not opened")
+                          .arg(deixados.front().arquivo, deixados.front().problema);
 
     std::vector<Fatia>& fs = d->fatias;
     const Fatia& c0 = fs.front();
@@ -728,7 +813,25 @@ bool CLeitorDicomRapido::lerInformacao()
                                          "(a slice may be missing)")
                               .arg(dz, 0, 'g', 4)
                               .arg(fs[i - 1].arquivo, fs[i].arquivo)
-                              .arg(passo, 0, 'g', 4);
+                              .arg(passo, 0, 'g', 4)
+                          + semDeixados;
+                return false;
+            }
+        }
+        // A damaged file left out is not needed when it lies on a slice the others hold, or
+        // well away from the stack; one step beyond an end, or between slices, it is needed.
+        for (const Deixado& x : deixados) {
+            if (!x.temPosicao)
+                continue;
+            const double p = x.posicao[0] * normal[0] + x.posicao[1] * normal[1] + x.posicao[2] * normal[2];
+            bool repetida = false;
+            for (const Fatia& c : fs)
+                repetida = repetida || std::fabs(c.projecao - p) <= tolerancia;
+            if (!repetida && p > fs.back().projecao - 1.5 * passo && p < fs.front().projecao + 1.5 * passo) {
+                d->erro = QStringLiteral("%1: %2; it holds a slice of the series of %3 (at %4 mm along the slices) "
+                                         "that no other file holds, so the series is not opened without it")
+                              .arg(x.arquivo, x.problema, nomeEscolhido)
+                              .arg(p, 0, 'f', 2);
                 return false;
             }
         }
@@ -768,6 +871,10 @@ bool CLeitorDicomRapido::lerInformacao()
                              .arg(graus, 0, 'f', 1);
         }
     }
+
+    for (const Deixado& x : deixados)
+        d->avisos << QStringLiteral("DICOM file skipped: %1: %2 (damaged; the series of %3 is whole without it)")
+                         .arg(x.arquivo, x.problema, nomeEscolhido);
 
     // The type the pixels are decoded into.
     d->rescaleInteiro = true;

@@ -18,7 +18,8 @@
 // does not; float only when a slope or an intercept is not a whole number.
 //
 // Refused, with a text in erro() naming the file and the problem, and an empty output:
-// a folder with no DICOM image, damaged files, slices of differing size, pixel layout or
+// a folder with no DICOM image, damaged files (see setArquivoEscolhido for those beside a
+// picked file), slices of differing size, pixel layout or
 // orientation, pixel data whose length is not the one the header describes, sizes beyond
 // the memory of the machine, invalid Pixel Spacing, orientation, positions or rescale
 // values, slices without a position, duplicate positions, irregular steps (a missing
@@ -45,6 +46,14 @@ public:
     void SetFileName(const QString& arquivo);
     // These files (one series) instead of a folder's first series.
     void setArquivos(const QStringList& arquivos);
+    // The file the user picked among the files (empty: none). Its series is read instead of
+    // the first one met. A damaged picked file fails the read by its own name; the other
+    // damaged files are left out with a notice when the series is whole without them: no
+    // gap in the remaining slices, and no known position of theirs on a slice place (between
+    // the slices or one step beyond an end) that no other file holds. A damaged file that
+    // names the series but whose position cannot be read, or beside a single readable slice,
+    // fails the read.
+    void setArquivoEscolhido(const QString& arquivo);
     // Resample a sheared (gantry-tilted) stack instead of refusing it.
     void setConverter(bool converter);
 

@@ -130,6 +130,16 @@ void inverterEixo(vtkImageData* imagem, int eixo)
     }
 }
 
+// The file the user picked, when it lies in the folder being read.
+QString arquivoEscolhidoEm(const QString& pasta)
+{
+    CControleExame* c = controle();
+    if (!c || c->arquivoDicomEscolhido.isEmpty())
+        return QString();
+    const QFileInfo escolhido(c->arquivoDicomEscolhido);
+    return escolhido.absolutePath() == QFileInfo(pasta).absoluteFilePath() ? escolhido.absoluteFilePath() : QString();
+}
+
 bool volumeVazio(vtkImageData* imagem)
 {
     return !imagem || imagem->GetNumberOfPoints() <= 0 || !imagem->GetScalarPointer();
@@ -301,12 +311,14 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
         // other files are passed over with a log line.
         QStringList arquivos;
         QString erro;
-        switch (arquivosDaSerieEscolhida(caminho, &arquivos, &erro)) {
+        const QString escolhido = arquivoEscolhidoEm(caminho);
+        switch (arquivosDaSerieEscolhida(caminho, &arquivos, &erro, escolhido)) {
         case ResultadoSerie::Lida: break;
         case ResultadoSerie::Cancelada: return false;
         case ResultadoSerie::Falhou: falhar(erro); return false;
         }
         leitor->setArquivos(arquivos);
+        leitor->setArquivoEscolhido(escolhido);
     } else {
         leitor->SetFileName(caminho);
     }
@@ -347,6 +359,7 @@ bool lerSerieDicomItk(vtkImageData* destino, const char* pasta)
     // One series of the folder (the user picks one when there are several), or the file.
     const QString nomePasta = QFile::decodeName(pasta);
     QStringList arquivos;
+    QString escolhido;
     if (QFileInfo(nomePasta).isFile()) {
         const Cabecalho c = cabecalho(nomePasta);
         if (!c->valido) {
@@ -356,7 +369,8 @@ bool lerSerieDicomItk(vtkImageData* destino, const char* pasta)
         arquivos << nomePasta;
     } else {
         QString erro;
-        switch (arquivosDaSerieEscolhida(nomePasta, &arquivos, &erro)) {
+        escolhido = arquivoEscolhidoEm(nomePasta);
+        switch (arquivosDaSerieEscolhida(nomePasta, &arquivos, &erro, escolhido)) {
         case ResultadoSerie::Lida: break;
         case ResultadoSerie::Cancelada: return false;
         case ResultadoSerie::Falhou: falhar(erro); return false;
@@ -364,6 +378,7 @@ bool lerSerieDicomItk(vtkImageData* destino, const char* pasta)
     }
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
     leitor->setArquivos(arquivos);
+    leitor->setArquivoEscolhido(escolhido);
     if (!executarLeitorDicom(leitor, nomePasta, destino))
         return false;
     // Rows as stored and slices from the lowest position up.

@@ -8,6 +8,7 @@
 #include "Perguntador.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProgressDialog>
 
@@ -111,7 +112,8 @@ bool seriesDaPasta(const QString& pasta, std::vector<CSerieDicom>& series, QStri
     return true;
 }
 
-ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arquivos, QString* erro)
+ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arquivos, QString* erro,
+                                        const QString& arquivoEscolhido)
 {
     erro->clear();
     arquivos->clear();
@@ -122,6 +124,13 @@ ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arqui
         *erro = QStringLiteral("No files found in %1").arg(pasta);
         return ResultadoSerie::Falhou;
     }
+    const QString escolhido = arquivoEscolhido.isEmpty() ? QString() : QFileInfo(arquivoEscolhido).absoluteFilePath();
+    // A damaged picked file fails the open by its own name, whatever else the folder holds.
+    for (const ArquivoDanificado& d : danificados)
+        if (!escolhido.isEmpty() && QFileInfo(d.arquivo).absoluteFilePath() == escolhido) {
+            *erro = QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
+            return ResultadoSerie::Falhou;
+        }
     if (series.empty()) {
         // Nothing to open: the first damaged file or the first file passed over says why.
         if (!danificados.empty())
@@ -148,12 +157,23 @@ ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arqui
         if (!escolhida)
             return ResultadoSerie::Cancelada;
     }
+    // The picked file is one of the chosen series' files.
+    bool escolhidoNaSerie = false;
+    for (const QString& a : escolhida->listaArquivos())
+        escolhidoNaSerie = escolhidoNaSerie || (!escolhido.isEmpty() && QFileInfo(a).absoluteFilePath() == escolhido);
+    QStringList danificadosDaSerie;
     for (const ArquivoDanificado& d : danificados) {
         // A damaged file that names the chosen series, or whose series is unknown beside a
-        // single series, may be one of its slices: the open fails rather than leave it out.
+        // single series, may be one of its slices: beside a picked file of that series the
+        // reader weighs it with the slices' positions; without one the open fails rather
+        // than leave it out.
         if (d.uid == escolhida->uid || (d.uid.isEmpty() && series.size() == 1)) {
-            *erro = QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
-            return ResultadoSerie::Falhou;
+            if (!escolhidoNaSerie) {
+                *erro = QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
+                return ResultadoSerie::Falhou;
+            }
+            danificadosDaSerie << d.arquivo;
+            continue;
         }
         pulados << QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
     }
@@ -164,6 +184,6 @@ ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arqui
             gravarLog(QStringLiteral("DICOM series skipped (%1 files, not the one chosen): %2")
                           .arg(s.arquivos.size())
                           .arg(s.texto));
-    *arquivos = escolhida->listaArquivos();
+    *arquivos = escolhida->listaArquivos() + danificadosDaSerie;
     return ResultadoSerie::Lida;
 }

@@ -8,7 +8,10 @@
 // parsed are passed over with a line in the log. A damaged DICOM file fails the open when
 // it may be a slice of the series being opened: when it still names that series (its
 // Series Instance UID was read before the damage), or when its series cannot be told and
-// the folder holds that one series only.
+// the folder holds that one series only; unless the user picked a sound file of that series
+// in the open dialog: then the reader leaves the damaged file out when the series is whole
+// without it (CLeitorDicomRapido::setArquivoEscolhido), and a damaged picked file fails the
+// open by its own name.
 #pragma once
 
 #include <QByteArray>
@@ -57,4 +60,8 @@ enum class ResultadoSerie { Lida, Cancelada, Falhou };
 // The files of the series to open in `pasta`: groups the files, asks when there are two or
 // more series (after closing the exam's progress dialog), logs what is passed over.
 // Falhou leaves the reason (naming the file) in `erro`; Cancelada leaves `erro` empty.
-ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arquivos, QString* erro);
+// `arquivoEscolhido` is the file the user picked in `pasta` (empty: the folder was opened);
+// when it is sound and of the chosen series, the damaged files that may be its slices come
+// after the series' files in `arquivos`, for the reader to weigh.
+ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arquivos, QString* erro,
+                                        const QString& arquivoEscolhido = QString());

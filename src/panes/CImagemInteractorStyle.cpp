@@ -320,7 +320,7 @@ void CImagemInteractorStyle::OnLeftButtonDown()
         return;
     }
     atualizarDeslocamento();
-    const int clique = cliques.pressionar();
+    const int clique = cliques.pressionar(Interactor && Interactor->GetRepeatCount() > 0);
     if (clique != 0) {
         if (clique == 1 && conjunto && conjunto->getListener())
             conjunto->getListener()->duploClick(tipoJanela());

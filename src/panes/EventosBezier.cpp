@@ -242,7 +242,7 @@ void EventosBezier::OnLeftButtonDown()
     }
     // 2. Active view and double click.
     conj->corteAtivo = v;
-    const int clique = cliques.pressionar();
+    const int clique = cliques.pressionar(Interactor && Interactor->GetRepeatCount() > 0);
     if (clique != 0) {
         if (clique == 1 && exame->ouvinte)
             exame->ouvinte->duploClick(static_cast<int>(tipoCorte));

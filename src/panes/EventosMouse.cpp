@@ -268,7 +268,7 @@ void EventosMouse::OnLeftButtonDown()
         }
         return;
     }
-    const int clique = cliques.pressionar();
+    const int clique = cliques.pressionar(Interactor && Interactor->GetRepeatCount() > 0);
     if (clique != 0) {
         if (clique == 1 && exame && exame->ouvinte)
             exame->ouvinte->duploClick(tipoVista());

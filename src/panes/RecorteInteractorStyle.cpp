@@ -39,8 +39,9 @@ void RecorteInteractorStyle::recortar()
 void RecorteInteractorStyle::OnLeftButtonDown()
 {
     // First click of a pair: a point of the outline. Second click without a mouse move:
-    // a double click cuts when it came fast enough; a slow one does nothing.
-    switch (cliques.pressionar()) {
+    // a double click cuts when it came fast enough (or the window system calls it one); a
+    // slow one does nothing.
+    switch (cliques.pressionar(Interactor && Interactor->GetRepeatCount() > 0)) {
     case 0: adicionarPontoRecorte(); break;
     case 1: recortar(); break;
     default: break;

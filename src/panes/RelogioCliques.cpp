@@ -24,8 +24,12 @@ void RelogioCliques::definir(std::function<double()> relogio)
     relogioAtual() = std::move(relogio);
 }
 
-int ContadorCliques::pressionar()
+int ContadorCliques::pressionar(bool duplo)
 {
+    if (duplo) {
+        contagem = 0;
+        return 1;
+    }
     ++contagem;
     if (contagem >= 2) {
         contagem = 0;

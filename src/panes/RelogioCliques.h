@@ -26,7 +26,10 @@ public:
     ContadorCliques() : ultimo(RelogioCliques::agora()) {}
     // A press. Returns 0 for the first press of a pair (its time is kept), 1 for a second
     // press that came fast enough (a double click), 2 for a second press that came too late.
-    int pressionar();
+    // `duplo`: the window system delivered the press as the second of a double click (VTK's
+    // repeat count), which it times by the events' own times: a double click, however long
+    // the first press took to handle (a slow render) and whatever the pairing so far.
+    int pressionar(bool duplo = false);
     void mover() { contagem = 0; }
     int getContagem() const { return contagem; }
 

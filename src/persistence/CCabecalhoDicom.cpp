@@ -479,9 +479,10 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     file.unmap(mapa);
     if (problema) {
         erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
-        // Which series the damaged file claims, so that a damaged slice of the series being
-        // opened fails the open instead of being passed over.
+        // Which series the damaged file claims and where its slice lies, so that a damaged
+        // slice of the series being opened is never passed over unnoticed.
         serieAntesDoDano = texto(0x0020, 0x000e);
+        posicaoAntesDoDano = texto(0x0020, 0x0032);
         elementos.clear();
         fragmentos.clear();
         return false;

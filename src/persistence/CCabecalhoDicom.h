@@ -60,8 +60,10 @@ public:
     QString arquivo;
     QString erro;               // why the file was refused (names the problem, not the file)
     bool pareceDicom = false;   // "DICM" preamble or file meta information present
-    // A damaged file: its Series Instance UID when that was read before the damage.
+    // A damaged file: its Series Instance UID and Image Position (Patient) texts when they
+    // were read before the damage.
     QByteArray serieAntesDoDano;
+    QByteArray posicaoAntesDoDano;
     qint64 tamanhoArquivo = 0;
 
     QByteArray sintaxe;          // transfer syntax UID ("1.2.840.10008.1.2" when none is given)

@@ -60,6 +60,8 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
             texto(ds, 0x0020, 0x0032, gdcm::VR::DS, pos.toLatin1());
         texto(ds, 0x0020, 0x0037, gdcm::VR::DS, orientacao.toLatin1());
         texto(ds, 0x0028, 0x0004, gdcm::VR::CS, "MONOCHROME2");
+        if (!numeroQuadros.isEmpty())
+            texto(ds, 0x0028, 0x0008, gdcm::VR::IS, numeroQuadros.toLatin1());
         if (!semEspacamento)
             texto(ds, 0x0028, 0x0030, gdcm::VR::DS,
                   !espacamentoTexto.isEmpty() ? espacamentoTexto.toLatin1()

@@ -21,6 +21,7 @@ struct SerieDicomTeste
     QString serie;                         // empty: a new UID per call
     QString fabricante = "Tavuko test", modelo = "Unit";
     QString inclinacaoGantry;              // written when not empty
+    QString numeroQuadros;                 // Number of Frames, written as it is when not empty
     QString paciente = "DOE^JOHN";
     QString prefixo = "im";
     // Image Position text of slice z (default "10\\20\\<z0 + z * dz>"); a null text leaves

@@ -305,3 +305,115 @@ TEST_F(AberturaJanela, LogoDaClinicaPedidoAoAbrir)
     EXPECT_TRUE(QFileInfo::exists(logo));
     EXPECT_EQ(QImage(logo).pixelColor(5, 5), QColor(Qt::red));
 }
+
+// A damaged file beside a picked DICOM file: left out with a log line when the picked file's
+// series is whole without it; the open is refused, naming it, when it would be one of the
+// series' slices; a damaged picked file is refused by its own name; a folder opened without
+// a pick refuses a damaged file of its series as before.
+TEST_F(AberturaJanela, ArquivoDanificadoAoLadoDoEscolhido)
+{
+    const QString uid = "1.2.826.0.1.3680043.2.1125.30.1";
+    // Six slices at z 30, 32.5, ... 42.5; `sem` is left out of the folder; the damaged file
+    // "badVR0000.dcm" has Number of Frames "1A" and lies at z `zRuim` (a truncated copy of
+    // the slice at z `zTruncada` instead when that is not negative).
+    const auto montar = [&](const QString& nome, int sem, double zRuim, double zTruncada) {
+        const QString dir = t.path() + "/" + nome;
+        SerieDicomTeste s;
+        s.serie = uid;
+        s.fatias = 6;
+        s.colunas = s.linhas = 12;
+        const QStringList arquivos = s.escrever(dir);
+        if (sem >= 0)
+            QFile::remove(arquivos[sem]);
+        if (zTruncada >= 0) {
+            SerieDicomTeste c = s;
+            c.fatias = 1;
+            c.prefixo = "trunc";
+            c.z0 = zTruncada;
+            const QString f = c.escrever(dir).value(0);
+            QFile arquivo(f);
+            EXPECT_TRUE(arquivo.open(QIODevice::ReadWrite) && arquivo.resize(arquivo.size() - 10));
+        } else {
+            SerieDicomTeste ruim = s;
+            ruim.fatias = 1;
+            ruim.prefixo = "badVR";
+            ruim.numeroQuadros = "1A";
+            ruim.z0 = zRuim;
+            ruim.escrever(dir);
+        }
+        return dir;
+    };
+    const struct
+    {
+        const char* nome;
+        int sem;
+        double zRuim, zTruncada;
+        const char* escolhido;   // the file picked in the open dialog
+        int fatias;              // slices opened, 0: refused
+        const char* mensagem;    // in the refusal, after the folder
+    } casos[] = {
+        // A damaged copy of a slice the series holds, and a file far from the stack.
+        {"copia", -1, 32.5, -1, "im0002.dcm", 6, nullptr},
+        {"longe", -1, 200.0, -1, "im0000.dcm", 6, nullptr},
+        {"truncada", -1, -1, 35.0, "im0004.dcm", 6, nullptr},
+        // The damaged file is the slice in the middle, or at an end, of the series.
+        {"meio", 3, 37.5, -1, "im0001.dcm", 0, "/badVR0000.dcm (invalid Number of Frames '1A') was left out and may be the missing slice"},
+        {"fim", 5, 42.5, -1, "im0001.dcm", 0, "/badVR0000.dcm: invalid Number of Frames '1A'; it holds a slice of the series"},
+        {"fimTruncada", 5, -1, 42.5, "im0001.dcm", 0, "/trunc0000.dcm: damaged DICOM file"},
+        // The picked file itself is damaged.
+        {"escolhidoRuim", -1, 32.5, -1, "badVR0000.dcm", 0, "/badVR0000.dcm: invalid Number of Frames '1A'"},
+        {"escolhidoTruncado", -1, -1, 35.0, "trunc0000.dcm", 0, "/trunc0000.dcm: damaged DICOM file"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString dir = montar(caso.nome, caso.sem, caso.zRuim, caso.zTruncada);
+        QFile::remove(p->caminhoLog());
+        perguntador->perguntas.clear();
+        perguntador->responder(dir + "/" + caso.escolhido);
+        EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+        if (caso.fatias > 0) {
+            ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+            EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
+            QFile log(p->caminhoLog());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QString texto = QString::fromUtf8(log.readAll());
+            const QString danificado = dir + (caso.zTruncada >= 0 ? "/trunc0000.dcm: damaged DICOM file"
+                                                                  : "/badVR0000.dcm: invalid Number of Frames '1A'");
+            EXPECT_TRUE(texto.contains("DICOM file skipped: " + danificado)) << texto.toStdString();
+            liberarEstudo(janela);
+        } else {
+            EXPECT_EQ(janela->controleExame, nullptr);
+            bool dito = false;
+            for (const QString& texto : textos())
+                dito = dito || texto.contains(dir + caso.mensagem);
+            EXPECT_TRUE(dito) << textos().join(" | ").toStdString();
+        }
+    }
+
+    // With a study open the program restarts with the folder: the picked file goes along
+    // and the restarted open leaves the damaged file out as well.
+    serie(t.path() + "/aberto");
+    janela->abrirG(t.path() + "/aberto");
+    ASSERT_NE(janela->controleExame, nullptr);
+    p->gravarValor("NaoFechar", "", false);
+    perguntador->responder(t.path() + "/copia/im0003.dcm");
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+    ASSERT_EQ(reinicios.size(), 1);
+    EXPECT_EQ(reinicios.first(), t.path() + "/copia");
+    p->gravarValor("NaoFechar", "S", false);
+    liberarEstudo(janela);
+    p->gravarValor("UltimoAberto", "", true);
+    janela->abrirG(reinicios.first());
+    ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+    EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], 6);
+    liberarEstudo(janela);
+
+    // The folder opened as such (a recent study, a dropped folder): its damaged slice fails
+    // the open as before.
+    perguntador->perguntas.clear();
+    p->gravarValor("UltimoAberto", "", true);
+    janela->abrirG(t.path() + "/copia");
+    EXPECT_EQ(janela->controleExame, nullptr);
+    EXPECT_TRUE(textos().join(" | ").contains(t.path() + "/copia/badVR0000.dcm: invalid Number of Frames '1A'"))
+        << textos().join(" | ").toStdString();
+}

@@ -29,9 +29,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 
@@ -254,24 +257,47 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
     // would take the focus. It runs alone through its own serial entry.
     if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
         GTEST_SKIP() << "runs alone on the display (EstudoAberto.TeclasSozinho)";
+    // The keys go as a user's do: through the X server (xdotool), with a window manager
+    // deciding the focus (openbox), since the fault lay between the two and Qt.
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (openbox.isEmpty() || xdotool.isEmpty())
+        GTEST_SKIP() << "needs openbox and xdotool (scripts/install-deps.sh)";
+    QProcess gerente;
+    gerente.start(openbox, {"--sm-disable"});
+    ASSERT_TRUE(gerente.waitForStarted());
+    QTest::qWait(500);
     // Alt+Q would end the run: its slot is taken off for the test.
     QObject::disconnect(janela->ui->actionSair, nullptr, janela, nullptr);
-    janela->show();
-    janela->activateWindow();
-    // Tests run side by side on one display: another program's window may hold the focus.
-    if (!QTest::qWaitForWindowActive(janela))
-        GTEST_SKIP() << "another window on the display keeps the focus";
-    ASSERT_NE(abrirSerie("K"), nullptr);
-    // The X server may take a moment to hand the focus back on a loaded machine.
-    QTest::qWaitFor([this] { return QApplication::activeWindow() == janela; }, 3000);
-    EXPECT_EQ(QApplication::activeWindow(), janela);
+    // The program's start with a study: the window shows and the study opens at once, its
+    // progress box up before the window manager has answered the window's own show.
+    janela->hide();
+    QTest::qWait(200);
+    serie(t.path() + "/K", 64);
+    // A small series reads in a moment: the box is made to show at its first step, as it
+    // does for a real study that takes seconds (the box processes events at each step).
+    QTimer mostrarCaixa;
+    QObject::connect(&mostrarCaixa, &QTimer::timeout, [this] {
+        for (QProgressDialog* caixa : janela->findChildren<QProgressDialog*>())
+            caixa->setMinimumDuration(0);
+    });
+    mostrarCaixa.start(0);
+    janela->podeExecutar(t.path() + "/K");
+    mostrarCaixa.stop();
+    ASSERT_NE(janela->controleExame, nullptr);
+    QTest::qWait(1500);   // the window manager's answers to the window's and the box's show and hide
     QSignalSpy salvar(janela->ui->actionSalvar, &QAction::triggered);
     QSignalSpy sair(janela->ui->actionSair, &QAction::triggered);
-    QTest::keyClick(janela, Qt::Key_S, Qt::ControlModifier);
-    QTest::keyClick(janela, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QProcess::execute(xdotool, {"key", "ctrl+s", "alt+q"}), 0);
+    QTest::qWaitFor([&] { return salvar.count() + sair.count() >= 2; }, 3000);
     EXPECT_EQ(salvar.count(), 1);
     EXPECT_EQ(sair.count(), 1);
+    // And the keys reach the main window, not the hidden box.
+    EXPECT_EQ(QApplication::activeWindow(), janela);
+    EXPECT_EQ(QGuiApplication::focusWindow(), janela->windowHandle());
     QObject::connect(janela->ui->actionSair, SIGNAL(triggered()), janela, SLOT(slotExit()));
+    gerente.terminate();
+    gerente.waitForFinished(3000);
 }
 
 TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)

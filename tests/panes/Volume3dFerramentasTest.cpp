@@ -255,6 +255,20 @@ TEST_F(Volume3dFerramentas, EstiloDeRecorteDuploCliqueEm02sCortaEm03sNao)
     EXPECT_EQ(v->historicoRecortes.size(), 1);
     EXPECT_EQ(v->pontosRecorte->GetNumberOfPoints(), 0);
 
+    // A double click as the window system reports it cuts, however long the first press
+    // took to handle, also right after a point clicked at the same place (the press of the
+    // double click then closes a slow pair).
+    estilo->OnLeftButtonDown();
+    EXPECT_EQ(v->pontosRecorte->GetNumberOfPoints(), 1);
+    agora += 0.6;
+    estilo->OnLeftButtonDown();
+    agora += 0.6;
+    interator->SetRepeatCount(1);
+    estilo->OnLeftButtonDoubleClick();
+    interator->SetRepeatCount(0);
+    EXPECT_EQ(v->historicoRecortes.size(), 2);
+    EXPECT_EQ(v->pontosRecorte->GetNumberOfPoints(), 0);
+
     // Moving between clicks makes every click a point.
     for (int i = 0; i < 3; ++i) {
         estilo->OnLeftButtonDown();
@@ -268,8 +282,10 @@ TEST_F(Volume3dFerramentas, EstiloDeRecorteDuploCliqueEm02sCortaEm03sNao)
     interator->SetControlKey(1);
     estilo->OnKeyPress();
     interator->SetControlKey(0);
-    EXPECT_TRUE(v->historicoRecortes.isEmpty());
+    EXPECT_EQ(v->historicoRecortes.size(), 1);
     interator->SetKeySym("Delete");
+    estilo->OnKeyPress();
+    EXPECT_TRUE(v->historicoRecortes.isEmpty());
     estilo->OnKeyPress();
     EXPECT_TRUE(v->historicoRecortes.isEmpty());
 }

@@ -4,6 +4,7 @@
 // converged or no one can see it, and starts again on a change or when shown.
 #include "CMainWindow.h"
 #include "QFrameBuffer.h"
+#include "QLighting.h"
 #include "RenderViewCamera.h"
 #include "WindowTestSupport.h"
 #include "support/FakePerguntador.h"
@@ -148,8 +149,7 @@ vtkSmartPointer<vtkImageData> BoxVolume()
     return image;
 }
 
-// Fails still: the picture comes out filled by the box (see the closing note).
-TEST_F(WindowUseTest, DISABLED_TheFirstPictureFramesTheWholeVolumeCentred)
+TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
 {
     WritePresetFiles();
     QWidget main;
@@ -159,10 +159,20 @@ TEST_F(WindowUseTest, DISABLED_TheFirstPictureFramesTheWholeVolumeCentred)
     window->resize(1000, 700);
     ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled() && !presetsChosen.isEmpty(); }));
     QTest::qWait(300);   // the first activation too
+    // Without the background light the box is the only lit part of the picture.
+    gLighting.GetBackground().SetEnable(false);
     // The film keeps the window's 16:9 shape, smaller so that frames come quickly.
     gCamera.GetFilm().SetWidth(192);
     gCamera.GetFilm().SetHeight(108);
-    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= 16; }));
+    // Iterations of the new film: a frame of its size was published.
+    ASSERT_TRUE(WaitFor([] {
+        {
+            QMutexLocker lock(&gFrameBuffer.Mutex);
+            if (gFrameBuffer.Width != 192 || gFrameBuffer.Height != 108)
+                return false;
+        }
+        return SceneIterations() >= 16;
+    }));
     gRenderThread->Pause = true;
     QThread::msleep(100);
 

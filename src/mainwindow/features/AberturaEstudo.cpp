@@ -88,6 +88,7 @@ EscolhaEstudo escolherEstudo(const QString& escolhido, bool estudoNovo, bool (*d
     if (r.dicomComprimido) {
         r.caminho = pasta;
         r.tipo = 3;
+        r.arquivoDicom = escolhido;
         return r;
     }
     // Slice series open their folder; raw and NRRD volumes the file itself.
@@ -105,6 +106,8 @@ EscolhaEstudo escolherEstudo(const QString& escolhido, bool estudoNovo, bool (*d
         }
     }
     r.caminho = arquivoProprio ? minusculoNoDisco : pasta;
+    if (!arquivoProprio)
+        r.arquivoDicom = escolhido;
     r.resolver = true;
     return r;
 }

@@ -36,6 +36,9 @@ struct EscolhaEstudo
     int tipo = 0;          // the study type
     bool resolver = false; // true: the one-parameter abrirG (path resolution), else abrirG(caminho, tipo)
     bool dicomComprimido = false;
+    // The chosen file when its folder is opened as a DICOM study (its series is read, and
+    // damaged files beside it may be left out); empty otherwise.
+    QString arquivoDicom;
 };
 // `escolhido` is the chosen file; `estudoNovo` is true when its folder holds no
 // "paciente.cef"; `dicomDireto` answers the direct-read DICOM test for the file (asked only

@@ -210,6 +210,9 @@ public:
     // the open dialog).
     QString ultimoCaminhoAberto;
     int ultimoTipoAberto = -1;
+    // The DICOM file picked in the open dialog, for the next abrirG only (which hands it to
+    // the new exam controller and clears it).
+    QString arquivoDicomEscolhido;
 
 public slots:
     // Undoes the volume's angulation (an IJanelaPrincipal call and a slot of the form).

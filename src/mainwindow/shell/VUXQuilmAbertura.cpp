@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QThread>
@@ -134,8 +135,22 @@ void devolverFoco(QWidget* janela, QWidget* progresso)
     if (!janela->isVisible())
         return;
     QWidget* ativa = QApplication::activeWindow();
-    if (!ativa || ativa == progresso || ativa == janela)
-        janela->activateWindow();
+    if (ativa && ativa != progresso && ativa != janela)
+        return;
+    // Qt keeps routing the keys to the box's window, hidden or not, as long as that window
+    // exists; its native window goes (it is made again when the box shows next).
+    if (progresso && !progresso->isVisible() && progresso->windowHandle())
+        progresso->windowHandle()->destroy();
+    janela->activateWindow();
+    // The window manager kept the keyboard on the main window while the box blocked it: no
+    // new focus event comes, and Qt would go on taking the main window as inactive. Qt's
+    // own check for a focus event that does not come ends after 200 ms: once more after it.
+    const auto ativar = [janela] {
+        if (janela->isVisible() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(janela);
+    };
+    ativar();
+    QTimer::singleShot(400, janela, ativar);
 }
 
 } // namespace
@@ -264,10 +279,12 @@ bool VUXQuilm::abrirPastaBln(const QString& chOriginal, QWidget* oquefechar)
         if (estudoNovo)
             // The patient photo dialog (patients part) for the study's picture folder.
             abrirJanelaRegistrada(QStringLiteral("frmImagens"), this, pasta + QStringLiteral("_imagens/"));
+        arquivoDicomEscolhido = escolha.arquivoDicom;
         if (escolha.resolver)
             abrirG(escolha.caminho);
         else
             abrirG(escolha.caminho, escolha.tipo);
+        arquivoDicomEscolhido.clear();
         p->pastaDicom = pasta;
         p->salvar();
     } else {
@@ -386,6 +403,12 @@ void VUXQuilm::PreparaAmbiente()
     dialogo->setMinimumSize(250, 100);
     dialogo->setMaximumSize(250, 100);
     dialogo->setWindowModality(Qt::WindowModal);
+    // The box has nothing to type into and never takes the keyboard focus: a modal window
+    // that took it would have it handed back to it (Qt relays the focus to the modal window
+    // blocking the one that got it, deferred while the box is hidden between the steps),
+    // and the main window's shortcuts would stay dead after the opening.
+    dialogo->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    dialogo->setAttribute(Qt::WA_ShowWithoutActivating);
     dialogo->setValue(0);
     vtkNew<AbreVolumeCallback> observador;
     observador->dialogo = dialogo;
@@ -430,6 +453,15 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     CParametros* p = CParametros::getInstancia();
     ultimoCaminhoAberto = arq;
     ultimoTipoAberto = tpExtensao;
+    QString dicomEscolhido = arquivoDicomEscolhido;
+    arquivoDicomEscolhido.clear();
+    // The file picked before a restart comes back through the settings, once, for its folder.
+    const QString escolhidoAntes = p->lerValor(QStringLiteral("DicomEscolhidoReabrir"));
+    if (!escolhidoAntes.isEmpty()) {
+        p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), QString(), true);
+        if (dicomEscolhido.isEmpty() && QFileInfo(escolhidoAntes).absolutePath() == QFileInfo(arq).absoluteFilePath())
+            dicomEscolhido = escolhidoAntes;
+    }
     // 1. A modified study is saved first (or the opening is cancelled).
     if (!perguntarSalvar())
         return;
@@ -445,6 +477,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         if (p->lerValor(QStringLiteral("NaoFechar")) != QLatin1String("S")) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             p->gravarArquivoAbrir(arq);
+            if (!dicomEscolhido.isEmpty())
+                p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), dicomEscolhido, true);
             reiniciarPrograma()();
             return;
         }
@@ -468,6 +502,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     // 6. The new exam controller becomes current.
     auto* novo = new CControleExame(build);
     definirControleExame(novo);
+    novo->arquivoDicomEscolhido = dicomEscolhido;
     *novo->estiloCanal->nome = QStringLiteral("Canal Manibular");
     // 7.
     novo->modoAbertura = modoAberturaDoCaminho(arq);

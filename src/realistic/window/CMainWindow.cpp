@@ -259,18 +259,7 @@ void CMainWindow::InicarCams()
 
 void CMainWindow::FrameVolume()
 {
-    // Seen from the side the main 3-D view shows, when a study is open; else from the front.
-    Vec3f direction(0.0f, -1.0f, 0.0f), up(0.0f, 0.0f, -1.0f);
-    CControleExame* exame = CParametros::getInstancia()->controleExame;
-    if (exame && exame->volume3d && exame->volume3d->renderer) {
-        vtkCamera* camera = exame->volume3d->renderer->GetActiveCamera();
-        double d[3], u[3];
-        camera->GetDirectionOfProjection(d);
-        camera->GetViewUp(u);
-        direction = Vec3f(float(d[0]), float(d[1]), float(d[2]));
-        up = Vec3f(float(u[0]), float(u[1]), float(u[2]));
-    }
-    FrameSceneVolume(direction, up);
+    FrameSceneVolumeFromMainView();
 }
 
 void CMainWindow::Expandir()

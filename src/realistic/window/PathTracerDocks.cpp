@@ -9,6 +9,7 @@
 #include "QHistogram.h"
 #include "QLight.h"
 #include "QRenderThread.h"
+#include "RenderViewCamera.h"
 
 #include <QLabel>
 
@@ -336,7 +337,13 @@ QCameraDockWidget::QCameraDockWidget(QWidget* pParent) : QDockWidget(pParent)
         if (!m_Presets->ApplyPreset(gCamera, Name))
             return;
         // A stored preset carries its viewpoint; the scene camera takes it. The built-in
-        // preset has none (eye on the target) and leaves the framing alone.
+        // "Default" takes the main 3-D view's side instead, the whole volume framed in it
+        // (at the field of view and film shape it has just set); a stored preset without a
+        // viewpoint (eye on the target) leaves the framing alone.
+        if (Name == QLatin1String("Default")) {
+            FrameSceneVolumeFromMainView();
+            return;
+        }
         if (gCamera.GetFrom() == gCamera.GetTarget())
             return;
         QMutexLocker lock(&gSceneMutex);

@@ -1,9 +1,13 @@
 #include "RenderViewCamera.h"
 
+#include "CControleExame.h"
+#include "CParametros.h"
+#include "CVolume3d.h"
 #include "QCamera.h"
 #include "QRenderThread.h"
 
 #include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +82,22 @@ bool FrameSceneVolume(const Vec3f& Direction, const Vec3f& Up)
     camera.Update();
     gScene.DirtyFlags.SetFlag(CameraChanged);
     return true;
+}
+
+bool FrameSceneVolumeFromMainView()
+{
+    // Seen from the side the main 3-D view shows, when a study is open; else from the front.
+    Vec3f direction(0.0f, -1.0f, 0.0f), up(0.0f, 0.0f, -1.0f);
+    CControleExame* exame = CParametros::getInstancia()->controleExame;
+    if (exame && exame->volume3d && exame->volume3d->renderer) {
+        vtkCamera* camera = exame->volume3d->renderer->GetActiveCamera();
+        double d[3], u[3];
+        camera->GetDirectionOfProjection(d);
+        camera->GetViewUp(u);
+        direction = Vec3f(float(d[0]), float(d[1]), float(d[2]));
+        up = Vec3f(float(u[0]), float(u[1]), float(u[2]));
+    }
+    return FrameSceneVolume(direction, up);
 }
 
 bool ImportViewCamera(vtkCamera* Camera, const double UpperBounds[3])

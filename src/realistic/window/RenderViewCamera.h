@@ -24,6 +24,10 @@ void AimSceneCameraAlongAxis(char Axis);
 // direction or an empty box.
 bool FrameSceneVolume(const Vec3f& Direction, const Vec3f& Up);
 
+// FrameSceneVolume seen from the side the main 3-D view of the open study shows (its
+// direction of projection and view-up), from the front (-y, up -z) without a study.
+bool FrameSceneVolumeFromMainView();
+
 // Copies a VTK camera of the main 3-D view into the scene camera. Scene units are the
 // volume's upper bounds (Bx, By, Bz): target = focal point / B, eye = position / B x parallel
 // scale / 50, up vector unchanged. Returns false and leaves the scene alone when a bound or
