@@ -7,6 +7,7 @@
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "JanelasPacientes.h"
+#include "RelogioEtapas.h"
 #include "CFrmRealistic.h"
 #include "panes/ConfiguracaoRender.h"
 #include "panes/EventosAtores.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     configurarJanelasRender();
 
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);
+    marcarEtapa("aplicacao");
     CInicio::definirIdentidade();
 
     CParametros* parametros = CParametros::getInstancia();
@@ -72,7 +74,9 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     {
+        marcarEtapa("janela-inicio");
         CFrmRealistic janela;
+        marcarEtapa("janela-construida");
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
         const QByteArray pastaCaptura = qgetenv("TAVUKO_CAPTURA_PAINEIS");
         if (!pastaCaptura.isEmpty()) {
             QCoreApplication::processEvents();
+            marcarEtapa("captura");
             return janela.controleExame && janela.gravarPaineis(QFile::decodeName(pastaCaptura)) ? 0 : 1;
         }
         resultado = aplicacao->exec();

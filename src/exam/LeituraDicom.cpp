@@ -9,6 +9,7 @@
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "PonteItkVtk.h"
+#include "RelogioEtapas.h"
 #include "SeriesDicom.h"
 #include "FuncoesJanela.h"
 
@@ -246,7 +247,9 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     CParametros* p = CParametros::getInstancia();
     c->erroLeitura.clear();
 
+    marcarEtapa("dicom-classificar");
     const QString classificacao = classificarPastaDicom(caminho);
+    marcarEtapa("dicom-classificada");
     bool converter = classificacao.contains(QLatin1String("invalido")) || classificacao.contains(QLatin1String("gantry"));
     bool seguro = classificacao.contains(QLatin1String("black")) || classificacao.contains(QLatin1String("force"));
 
@@ -312,8 +315,10 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     }
     mostrarProgressoLeitura();
     observarLeitor(leitor);
+    marcarEtapa("dicom-serie-escolhida");
     if (!executarLeitorDicom(leitor, caminho, destino))
         return false;
+    marcarEtapa("dicom-lido");
     c->setProgresso(100);
     if (c->nomePacienteDicom)
         *c->nomePacienteDicom = leitor->GetPatientName();

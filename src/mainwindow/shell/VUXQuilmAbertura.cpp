@@ -22,12 +22,14 @@
 #include "PacoteEstudo.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "RelogioEtapas.h"
 #include "TabelaTraducao.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -47,6 +49,8 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,8 +72,9 @@ QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
 
 // Holds the frames of a window's render panes while a study is set up in them: the set-up
 // renders its views many times over (and the panes just shown are resized once their layout
-// settles), and only the last frame of each is seen. `desenhar` then lets every pane of the
-// study draw once, at the size it keeps.
+// settles), and only the last frame of each is seen. A pane that gets its GL context during
+// the set-up (a pane hidden until the study connects to it) is held from then on too.
+// `desenhar` then lets every pane of the study draw once, at the size it keeps.
 class EsperaPaineis
 {
 public:
@@ -77,35 +82,64 @@ public:
     {
         for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>()) {
             auto* j = vtkGenericOpenGLRenderWindow::SafeDownCast(w->renderWindow());
-            if (j && j->GetReadyForRendering()) {
-                j->SetReadyForRendering(false);
-                retidas.push_back({w, j});
-            }
+            if (!j)
+                continue;
+            auto retida = std::make_unique<Retida>();
+            retida->widget = w;
+            retida->janela = j;
+            retida->pronta = j->GetReadyForRendering();
+            j->SetReadyForRendering(false);
+            // The widget marks its window ready once its GL context exists: that mark is
+            // kept for the release, and the window stays held.
+            vtkNew<vtkCallbackCommand> observador;
+            observador->SetClientData(retida.get());
+            observador->SetCallback([](vtkObject*, unsigned long, void* dados, void*) {
+                auto* r = static_cast<Retida*>(dados);
+                if (r->janela->GetReadyForRendering()) {
+                    r->pronta = true;
+                    r->janela->SetReadyForRendering(false);
+                }
+            });
+            retida->observador = j->AddObserver(vtkCommand::ModifiedEvent, observador);
+            retidas.push_back(std::move(retida));
         }
     }
     ~EsperaPaineis() { liberar(); }
 
     // The layout of the panes shown during the set-up settles first (its requests are
     // posted), so that no frame is drawn at a size a resize then throws away; then every
-    // pane on screen draws one frame.
-    void desenhar()
+    // pane on screen draws one frame, the 3-D pane (most of the time) last. `progresso`
+    // (may be null) follows the panes drawn.
+    void desenhar(QProgressDialog* progresso)
     {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        std::vector<Retida> paineis;
-        paineis.swap(retidas);
-        for (const Retida& r : paineis)
-            r.janela->SetReadyForRendering(true);
-        for (const Retida& r : paineis)
-            if (r.widget && r.widget->isVisible())
-                r.janela->Render();
+        std::vector<vtkSmartPointer<vtkGenericOpenGLRenderWindow>> paineis;
+        for (const auto& r : retidas)
+            if (r->widget && r->widget->isVisible() && r->pronta)
+                paineis.push_back(r->janela);
+        liberar();
+        std::stable_partition(paineis.begin(), paineis.end(), [](vtkGenericOpenGLRenderWindow* j) {
+            return j->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
+        });
+        for (size_t i = 0; i < paineis.size(); ++i) {
+            if (progresso) {
+                progresso->setValue(int(100 * i / paineis.size()));
+                // The dialog's own paint, not the queue: a pane's paint event would draw it
+                // before its frame is rendered here.
+                progresso->repaint();
+            }
+            paineis[i]->Render();
+        }
     }
 
 private:
     void liberar()
     {
-        for (const Retida& r : retidas)
-            r.janela->SetReadyForRendering(true);
+        for (const auto& r : retidas) {
+            r->janela->RemoveObserver(r->observador);
+            r->janela->SetReadyForRendering(r->pronta);
+        }
         retidas.clear();
     }
 
@@ -113,8 +147,10 @@ private:
     {
         QPointer<QVTKOpenGLNativeWidget> widget;
         vtkSmartPointer<vtkGenericOpenGLRenderWindow> janela;
+        bool pronta = false;          // the window has its GL context
+        unsigned long observador = 0;
     };
-    std::vector<Retida> retidas;
+    std::vector<std::unique_ptr<Retida>> retidas;
 };
 
 // Makes an exam the window's current one without touching its element list (null: none).
@@ -155,18 +191,20 @@ std::function<void()>& VUXQuilm::reiniciarPrograma()
 int VUXQuilm::podeExecutar(const QString& arquivo)
 {
     nomeArquivoAbrir = arquivo;
-    // Without a study the render panes have nothing to draw; each one shown costs a GL
-    // context and its frame buffers, most of the start-up on a software renderer. They
-    // stay hidden until a study connects to them (CFormBuilder::conectarExame).
-    if (arquivo.isEmpty())
-        for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
-            QSizePolicy politica = w->sizePolicy();
-            politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
-            w->setSizePolicy(politica);
-            w->hide();
-        }
+    // Until a study is set up in them the render panes have nothing to draw; each one shown
+    // costs a GL context and its frame buffers, most of the start-up on a software
+    // renderer, and the layout that a study brings (its tool bars, its panes) would resize
+    // them. They stay hidden until a study connects to them (CFormBuilder::conectarExame),
+    // also when one is opened right away: then they get their context once, at their size.
+    for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
+        w->setSizePolicy(politica);
+        w->hide();
+    }
     showMaximized();
     QCoreApplication::processEvents();
+    marcarEtapa("janela-mostrada");
     if (arquivo.isEmpty()) {
         // The start window (built by the patients part) gets the recent studies.
         abrirJanelaRegistrada(QStringLiteral("frmInicio"), this, QVariant::fromValue(static_cast<void*>(build)));
@@ -489,6 +527,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         setWindowTitle(QStringLiteral("%1 - %2").arg(QGuiApplication::applicationDisplayName(), arq.toLower()));
 
     // 14. The read.
+    marcarEtapa("leitura");
     if (!novo->abrirExame(QFile::encodeName(arq).constData(), nivel)) {
         novo->setProgresso(100);
         if (novo->dialogoProgresso)
@@ -506,6 +545,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         return;
     }
 
+    marcarEtapa("lido");
     // The study's panes draw once, when it is set up.
     EsperaPaineis espera(this);
     if (novo->dialogoProgresso) {
@@ -521,6 +561,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         if (b)
             b->conectarExame();
 
+    marcarEtapa("conectado");
     // 16. Controls for the kind of study.
     controlesDoEstudo();
 
@@ -547,15 +588,16 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         }
     }
     // 19.
+    marcarEtapa("preparo");
     prepararEstudo();
+    marcarEtapa("preparado");
 
     // Every pane of the study drawn once, at its final size (the 3-D view is most of it).
-    if (novo->dialogoProgresso) {
+    if (novo->dialogoProgresso)
         novo->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Desenhando as vistas..."),
                                                          QStringLiteral("Drawing the views...")));
-        novo->dialogoProgresso->setValue(0);
-    }
-    espera.desenhar();
+    espera.desenhar(novo->dialogoProgresso);
+    marcarEtapa("desenhado");
     if (novo->dialogoProgresso) {
         novo->dialogoProgresso->setValue(100);
         novo->dialogoProgresso->hide();
