@@ -7,6 +7,7 @@
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "JanelasPacientes.h"
+#include "LeituraDicom.h"
 #include "RelogioEtapas.h"
 #include "CFrmRealistic.h"
 #include "panes/ConfiguracaoRender.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");
     parametros->carregar();
+    // A DICOM folder given to open: its headers are parsed on other cores while the main
+    // window is built.
+    PreLeituraCabecalhosDicom preLeitura(parametros->arquivoAbrir);
     // The slice views take the panes' interactor styles.
     registrarEstilosPaineis();
     // The set-up windows the main window opens by name.
@@ -78,6 +82,8 @@ int main(int argc, char** argv)
         CFrmRealistic janela;
         marcarEtapa("janela-construida");
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
+        preLeitura.esperar();
+        marcarEtapa("cabecalhos-lidos");
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);
         // The start-up benchmark: with TAVUKO_TEMPO_INICIO naming a file, the monotonic

@@ -162,6 +162,27 @@ bool executarLeitorDicom(CLeitorDicomRapido* leitor, const QString& caminho, vtk
 
 } // namespace
 
+PreLeituraCabecalhosDicom::PreLeituraCabecalhosDicom(const QString& caminho)
+{
+    if (caminho.isEmpty() || !QFileInfo(caminho).isDir())
+        return;
+    leitura = std::thread([caminho] {
+        // The paths as the classification and the series scan name them (the cache's keys).
+        const QStringList nomes = arquivosDicomDaPasta(caminho);
+        QStringList arquivos;
+        arquivos.reserve(nomes.size());
+        for (const QString& nome : nomes)
+            arquivos << caminho + '/' + nome;
+        CCabecalhoDicom::obterTodos(arquivos);
+    });
+}
+
+void PreLeituraCabecalhosDicom::esperar()
+{
+    if (leitura.joinable())
+        leitura.join();
+}
+
 QString textoAparelhoDicom(const QString& arquivo)
 {
     const Cabecalho c = cabecalho(arquivo);
