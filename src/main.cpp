@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         }
         // The start-up smoke test: with TAVUKO_CAPTURA_PAINEIS naming a folder, once the
         // start-up study is open its 3-D, coronal, sagittal and axial panes are written there
-        // as PNG pictures and the program ends (1 when no study opened).
+        // as PNG pictures and the program ends (1 when no study opened); "<pane>-tela.png"
+        // beside each is what the screen showed of it.
         const QByteArray pastaCaptura = qgetenv("TAVUKO_CAPTURA_PAINEIS");
         if (!pastaCaptura.isEmpty()) {
             QCoreApplication::processEvents();

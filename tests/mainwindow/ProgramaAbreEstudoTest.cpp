@@ -108,7 +108,14 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
             << p.painel;
     }
 
-    for (const char* nome : {"3d", "coronal", "sagital", "axial"}) {
+    // What the screen showed of each pane ("<pane>-tela.png") is checked too when no other
+    // test's window can cover the program's (the serial entry ProgramaAbreEstudo.TelaSozinho).
+    QStringList nomes = {"3d", "coronal", "sagital", "axial"};
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_TELA_SOZINHO"))
+        nomes += {"3d-tela", "coronal-tela", "sagital-tela", "axial-tela"};
+    for (const QString& n : nomes) {
+        const QByteArray bytes = n.toLatin1();
+        const char* nome = bytes.constData();
         const QImage figura(t.path() + "/paineis/" + nome + ".png");
         ASSERT_FALSE(figura.isNull()) << nome;
         // A copy for a look by eye when TAVUKO_CAPTURAS names a folder.

@@ -29,7 +29,6 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkSmartPointer.h>
@@ -72,39 +71,32 @@ QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
 
 // Holds the frames of a window's render panes while a study is set up in them: the set-up
 // renders its views many times over (and the panes just shown are resized once their layout
-// settles), and only the last frame of each is seen. A pane that gets its GL context during
-// the set-up (a pane hidden until the study connects to it) is held from then on too.
-// `desenhar` then lets every pane of the study draw once, at the size it keeps.
-class EsperaPaineis
+// settles), and only the last frame of each is seen. A pane that has its GL context is held by
+// its window (`reter`); a pane hidden until the study connects to it gets its context when
+// shown, and its window must not be held before (the widget sets it up then): its paint
+// events, in which the widget would render its first frame, wait instead. `desenhar` then
+// lets every pane of the study draw once, at the size it keeps.
+class EsperaPaineis : public QObject
 {
 public:
-    explicit EsperaPaineis(QWidget* janela)
+    explicit EsperaPaineis(QWidget* janela) : janela(janela)
+    {
+        for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+            w->installEventFilter(this);
+        reter();
+    }
+    ~EsperaPaineis() override { liberar(); }
+
+    void reter()
     {
         for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>()) {
             auto* j = vtkGenericOpenGLRenderWindow::SafeDownCast(w->renderWindow());
-            if (!j)
-                continue;
-            auto retida = std::make_unique<Retida>();
-            retida->widget = w;
-            retida->janela = j;
-            retida->pronta = j->GetReadyForRendering();
-            j->SetReadyForRendering(false);
-            // The widget marks its window ready once its GL context exists: that mark is
-            // kept for the release, and the window stays held.
-            vtkNew<vtkCallbackCommand> observador;
-            observador->SetClientData(retida.get());
-            observador->SetCallback([](vtkObject*, unsigned long, void* dados, void*) {
-                auto* r = static_cast<Retida*>(dados);
-                if (r->janela->GetReadyForRendering()) {
-                    r->pronta = true;
-                    r->janela->SetReadyForRendering(false);
-                }
-            });
-            retida->observador = j->AddObserver(vtkCommand::ModifiedEvent, observador);
-            retidas.push_back(std::move(retida));
+            if (j && j->GetReadyForRendering()) {
+                j->SetReadyForRendering(false);
+                retidas.push_back({w, j});
+            }
         }
     }
-    ~EsperaPaineis() { liberar(); }
 
     // The layout of the panes shown during the set-up settles first (its requests are
     // posted), so that no frame is drawn at a size a resize then throws away; then every
@@ -114,13 +106,14 @@ public:
     {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        std::vector<vtkSmartPointer<vtkGenericOpenGLRenderWindow>> paineis;
-        for (const auto& r : retidas)
-            if (r->widget && r->widget->isVisible() && r->pronta)
-                paineis.push_back(r->janela);
+        reter();
+        std::vector<Retida> paineis = retidas;
         liberar();
-        std::stable_partition(paineis.begin(), paineis.end(), [](vtkGenericOpenGLRenderWindow* j) {
-            return j->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
+        paineis.erase(std::remove_if(paineis.begin(), paineis.end(),
+                                     [](const Retida& r) { return !r.widget || !r.widget->isVisible(); }),
+                      paineis.end());
+        std::stable_partition(paineis.begin(), paineis.end(), [](const Retida& r) {
+            return r.janela->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
         });
         for (size_t i = 0; i < paineis.size(); ++i) {
             if (progresso) {
@@ -129,17 +122,25 @@ public:
                 // before its frame is rendered here.
                 progresso->repaint();
             }
-            paineis[i]->Render();
+            paineis[i].janela->Render();
+            paineis[i].widget->update();
         }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        return evento->type() == QEvent::Paint || QObject::eventFilter(objeto, evento);
     }
 
 private:
     void liberar()
     {
-        for (const auto& r : retidas) {
-            r->janela->RemoveObserver(r->observador);
-            r->janela->SetReadyForRendering(r->pronta);
-        }
+        if (janela)
+            for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+                w->removeEventFilter(this);
+        for (const Retida& r : retidas)
+            r.janela->SetReadyForRendering(true);
         retidas.clear();
     }
 
@@ -147,10 +148,9 @@ private:
     {
         QPointer<QVTKOpenGLNativeWidget> widget;
         vtkSmartPointer<vtkGenericOpenGLRenderWindow> janela;
-        bool pronta = false;          // the window has its GL context
-        unsigned long observador = 0;
     };
-    std::vector<std::unique_ptr<Retida>> retidas;
+    QPointer<QWidget> janela;
+    std::vector<Retida> retidas;
 };
 
 // Makes an exam the window's current one without touching its element list (null: none).
@@ -569,6 +569,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     for (CFormBuilder* b : {janelaAxial2, janelaAxial3})
         if (b)
             b->conectarExame();
+    // The panes shown just now have their GL context: they are held from here on.
+    espera.reter();
 
     // The previous study is no longer shown anywhere.
     if (anterior) {
