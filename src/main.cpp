@@ -7,6 +7,8 @@
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "JanelasPacientes.h"
+#include "LeituraDicom.h"
+#include "RelogioEtapas.h"
 #include "CFrmRealistic.h"
 #include "panes/ConfiguracaoRender.h"
 #include "panes/EventosAtores.h"
@@ -28,11 +30,15 @@ int main(int argc, char** argv)
     configurarJanelasRender();
 
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);
+    marcarEtapa("aplicacao");
     CInicio::definirIdentidade();
 
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");
     parametros->carregar();
+    // A DICOM folder given to open: its headers are parsed on other cores while the main
+    // window is built.
+    PreLeituraCabecalhosDicom preLeitura(parametros->arquivoAbrir);
     // The slice views take the panes' interactor styles.
     registrarEstilosPaineis();
     // The set-up windows the main window opens by name.
@@ -72,8 +78,12 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     {
+        marcarEtapa("janela-inicio");
         CFrmRealistic janela;
+        marcarEtapa("janela-construida");
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
+        preLeitura.esperar();
+        marcarEtapa("cabecalhos-lidos");
         janela.podeExecutar(QString(parametros->arquivoAbrir));
         splash->finish(&janela);
         // The start-up benchmark: with TAVUKO_TEMPO_INICIO naming a file, the monotonic
@@ -91,10 +101,12 @@ int main(int argc, char** argv)
         }
         // The start-up smoke test: with TAVUKO_CAPTURA_PAINEIS naming a folder, once the
         // start-up study is open its 3-D, coronal, sagittal and axial panes are written there
-        // as PNG pictures and the program ends (1 when no study opened).
+        // as PNG pictures and the program ends (1 when no study opened); "<pane>-tela.png"
+        // beside each is what the screen showed of it.
         const QByteArray pastaCaptura = qgetenv("TAVUKO_CAPTURA_PAINEIS");
         if (!pastaCaptura.isEmpty()) {
             QCoreApplication::processEvents();
+            marcarEtapa("captura");
             return janela.controleExame && janela.gravarPaineis(QFile::decodeName(pastaCaptura)) ? 0 : 1;
         }
         resultado = aplicacao->exec();

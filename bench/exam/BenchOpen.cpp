@@ -5,9 +5,11 @@
 //  - our open (the program's opening path, CControleExame::abrirExame): wall time, peak
 //    resident memory during the open and its growth over the memory before it (the base),
 //    as a multiple of the volume's size (target: at most 1.1);
-//  - dcm2niix on the same folder in its input-only mode ("-b i": the files are read and
-//    nothing is written), so that neither side pays for writing;
-// and prints the ratio of the medians (target: ours at most 0.2 x dcm2niix).
+//  - dcm2niix on the same folder in its input-only mode ("-b i": nothing is written), so that
+//    neither side pays for writing; that mode scans the headers and reads no pixel data;
+//  - dcm2niix converting the same folder into a memory file system (/dev/shm where there is
+//    one): it reads the pixel data as our open does, and writes its volume to memory only;
+// and prints the ratios of the medians (target: ours at most 0.2 x dcm2niix).
 #include "AbrirComoOPrograma.h"
 
 #include "CCabecalhoDicom.h"
@@ -44,7 +46,8 @@ void escreverSerie(const QString& pasta)
 
 QString gPasta;
 QString gSaidaDcm2niix;
-std::vector<double> gTemposAbrir, gTemposDcm2niix;   // ms of every timed run
+std::vector<double> gTemposAbrir, gTemposDcm2niix, gTemposDcm2niixMemoria;   // ms of every timed run
+QString gSaidaMemoria;
 double gCrescimentoPorVolume = 0;
 
 double mediana(std::vector<double> v)
@@ -89,7 +92,10 @@ void BM_AbrirSerieDicom(benchmark::State& estado)
     gCrescimentoPorVolume = crescimento / volumeMb;
 }
 
-void BM_Dcm2niix(benchmark::State& estado)
+// Runs dcm2niix on the series with `opcoes` into `saida` and keeps the times in `tempos`;
+// `escreve`: whether that mode writes its volume (checked, so that a failure is not timed).
+void medirDcm2niix(benchmark::State& estado, const QStringList& opcoes, const QString& saida,
+                   std::vector<double>& tempos, bool escreve)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("dcm2niix"));
     if (programa.isEmpty()) {
@@ -97,19 +103,31 @@ void BM_Dcm2niix(benchmark::State& estado)
         return;
     }
     for (auto _ : estado) {
-        QDir(gSaidaDcm2niix).removeRecursively();
-        QDir().mkpath(gSaidaDcm2niix);
+        QDir(saida).removeRecursively();
+        QDir().mkpath(saida);
         QProcess p;
         QElapsedTimer relogio;
         relogio.start();
-        p.start(programa, {"-b", "i", "-o", gSaidaDcm2niix, "-f", "vol", gPasta});
+        p.start(programa, opcoes + QStringList{"-o", saida, "-f", "vol", gPasta});
         p.waitForFinished(-1);
-        gTemposDcm2niix.push_back(relogio.nsecsElapsed() / 1e6);
-        if (p.exitCode() != 0 || !QDir(gSaidaDcm2niix).isEmpty()) {
+        tempos.push_back(relogio.nsecsElapsed() / 1e6);
+        if (p.exitCode() != 0 || QDir(saida).isEmpty() == escreve) {
             estado.SkipWithError("dcm2niix failed");
             return;
         }
     }
+    QDir(saida).removeRecursively();
+}
+
+void BM_Dcm2niix(benchmark::State& estado)
+{
+    medirDcm2niix(estado, {"-b", "i"}, gSaidaDcm2niix, gTemposDcm2niix, false);
+}
+
+// dcm2niix converting the series into a folder in memory (no compression, no sidecar).
+void BM_Dcm2niixMemoria(benchmark::State& estado)
+{
+    medirDcm2niix(estado, {"-z", "n", "-b", "n"}, gSaidaMemoria, gTemposDcm2niixMemoria, true);
 }
 
 } // namespace
@@ -131,6 +149,7 @@ int main(int argc, char** argv)
 
     gPasta = base.path() + "/series";
     gSaidaDcm2niix = base.path() + "/nifti";
+    gSaidaMemoria = (baseMemoria.isValid() ? baseMemoria.path() : base.path()) + "/nifti";
     QDir().mkpath(gPasta);
     std::fprintf(stderr, "writing %d slices of %dx%d into %s\n", kFatias, kLado, kLado, qPrintable(gPasta));
     escreverSerie(gPasta);
@@ -144,14 +163,23 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(5);
+    benchmark::RegisterBenchmark("dcm2niix_into_memory_same_folder", BM_Dcm2niixMemoria)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!gTemposAbrir.empty() && !gTemposDcm2niix.empty()) {
         const double nosso = mediana(gTemposAbrir), deles = mediana(gTemposDcm2niix);
-        std::printf("bare read: %.0f ms, dcm2niix -b i: %.0f ms (medians), ratio %.3f (target <= 0.2); "
+        std::printf("bare read: %.0f ms, dcm2niix -b i (headers only): %.0f ms (medians), ratio %.3f (target <= 0.2); "
                     "peak above the base %.2f x the volume (target <= 1.1)\n",
                     nosso, deles, nosso / deles, gCrescimentoPorVolume);
+        if (!gTemposDcm2niixMemoria.empty()) {
+            const double memoria = mediana(gTemposDcm2niixMemoria);
+            std::printf("bare read / dcm2niix converting into memory (%.0f ms): %.3f (target <= 0.2)\n", memoria,
+                        nosso / memoria);
+        }
     }
     return 0;
 }

@@ -14,8 +14,9 @@ TAVUKO_REGISTRO_RENDER set, both write one line per frame of a pane; the frames 
 pane are counted and the sizes they were drawn at are shown, so that a frame drawn at a size
 the pane does not keep, or drawn twice, is seen ("pane size@ms after the start").
 
-Prints every round and the medians, with the ratios measured in the same run:
-open / viewer (target <= 1.0) and reopen / open (target <= 1.0).
+Prints every round (with the program's step clock, "steps: name@ms") and the medians, with
+the ratios measured in the same run: open / viewer (target <= 1.0) and reopen / open
+(target <= 1.0).
 Needs an X server (run under xvfb-run).
 
 Usage: abertura_paineis.py [build folder] [rounds]
@@ -35,20 +36,23 @@ visor = os.path.join(build, "bench/panes/visor-quatro-paineis")
 
 
 def executar(comando, ambiente, arquivo_tempo):
-    """Runs one program; returns (ms from start to the panes shown, frames per pane)."""
+    """Runs one program; returns (ms from start to the panes shown, frames per pane, steps)."""
     inicio = time.monotonic() * 1000.0
     saida = subprocess.run(comando, env=ambiente, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                            timeout=300, check=True)
     with open(arquivo_tempo) as f:
         mostrado = float(f.read().strip())
     quadros = OrderedDict()
+    etapas = []
     for linha in saida.stderr.decode("utf-8", "replace").splitlines():
         partes = linha.split()
         if len(partes) == 4 and partes[0] == "render":
             instante = float(partes[3])
             if instante <= mostrado:
                 quadros.setdefault(partes[1], []).append((partes[2], instante - inicio))
-    return mostrado - inicio, quadros
+        elif len(partes) == 3 and partes[0] == "etapa":
+            etapas.append((partes[1], float(partes[2]) - inicio))
+    return mostrado - inicio, quadros, etapas
 
 
 def resumo(quadros):
@@ -64,15 +68,19 @@ with tempfile.TemporaryDirectory() as trabalho:
         base = tempfile.mkdtemp(dir=trabalho)
         comum = dict(os.environ, TAVUKO_REGISTRO_RENDER="1")
         linha = []
-        ms, q = executar([visor, serie, arquivo], comum, arquivo)
+        ms, q, _ = executar([visor, serie, arquivo], comum, arquivo)
         tempos["viewer"].append(ms)
         linha.append("viewer %.0f ms [%s]" % (ms, resumo(q)))
         for nome in ("open", "reopen"):
             ambiente = dict(comum, TAVUKO_BASE=base, TAVUKO_TEMPO_INICIO=arquivo)
-            ms, q = executar([programa, serie], ambiente, arquivo)
+            ms, q, etapas = executar([programa, serie], ambiente, arquivo)
             tempos[nome].append(ms)
             linha.append("%s %.0f ms [%s]" % (nome, ms, resumo(q)))
-        print("round %d: %s" % (r + 1, "\n         ".join(linha)))
+            if etapas:
+                # The program's own clock of its steps (ms after the start), so that the
+                # time between two of them shows where the opening spends it.
+                linha.append("  steps: " + " ".join("%s@%.0f" % e for e in etapas))
+        print("round %d: %s" % (r + 1, "\n         ".join(linha)), flush=True)
         print("         open / viewer %.2f, reopen / open %.2f" % (
             tempos["open"][-1] / tempos["viewer"][-1], tempos["reopen"][-1] / tempos["open"][-1]))
     m = {k: statistics.median(v) for k, v in tempos.items()}

@@ -18,6 +18,7 @@
 
 #include <QVTKOpenGLNativeWidget.h>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkDICOMImageReader.h>
@@ -38,12 +39,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QWidget>
 
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace {
+
+std::vector<vtkGenericOpenGLRenderWindow*> gJanelas;   // the four panes' render windows
+std::map<vtkObject*, int> gQuadros;                    // frames drawn by each
 
 QVTKOpenGLNativeWidget* painel(QGridLayout* grade, int linha, int coluna, const char* nome, vtkRenderer* renderer)
 {
@@ -53,6 +60,10 @@ QVTKOpenGLNativeWidget* painel(QGridLayout* grade, int linha, int coluna, const 
     w->setRenderWindow(janela);
     janela->AddRenderer(renderer);
     registrarQuadrosRender(janela, QString::fromLatin1(nome));
+    gJanelas.push_back(janela);
+    vtkNew<vtkCallbackCommand> contador;
+    contador->SetCallback([](vtkObject* o, unsigned long, void*, void*) { ++gQuadros[o]; });
+    janela->AddObserver(vtkCommand::EndEvent, contador);
     grade->addWidget(w, linha, coluna);
     return w;
 }
@@ -151,12 +162,29 @@ int main(int argc, char** argv)
     fatia(imagem, 1, rCoronal);
     fatia(imagem, 0, rSagital);
     fatia(imagem, 2, rAxial);
+    // The screen's whole work area, as a window manager maximises it (without one, as under
+    // Xvfb, a maximised window keeps its size hint, and four empty panes hint at nothing).
+    janela.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     janela.showMaximized();
 
     if (argc == 3) {
-        // As the program's start-up benchmark does: the events of showing the window (its
-        // layout, then the panes' first paint) are handled, then the clock is read.
-        QCoreApplication::processEvents();
+        // The events of showing the window (its layout, the panes' GL set-up and first
+        // paint, in which each pane renders) are handled until every pane has drawn a
+        // frame, then the clock is read.
+        QElapsedTimer limite;
+        limite.start();
+        auto pintadas = [] {
+            for (vtkGenericOpenGLRenderWindow* j : gJanelas)
+                if (gQuadros[j] == 0)
+                    return false;
+            return true;
+        };
+        while (!pintadas() && limite.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!pintadas()) {
+            std::fprintf(stderr, "the panes drew nothing\n");
+            return 1;
+        }
         QFile saida(QFile::decodeName(argv[2]));
         if (!saida.open(QIODevice::WriteOnly))
             return 1;

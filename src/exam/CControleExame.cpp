@@ -35,6 +35,7 @@
 #include "LeituraDicom.h"
 #include "ListarArquivos.h"
 #include "Perguntador.h"
+#include "RelogioEtapas.h"
 
 #include <vtkActor.h>
 #include <vtkBMPReader.h>
@@ -306,6 +307,7 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
             return false;
         }
         impressaoEstudo = GravacaoEstudo::impressao(pastaProjeto);
+        marcarEtapa("projeto-lido");
         if (arquivoVolume && QFileInfo(caminho + QStringLiteral(".def")).isFile())
             lerArquivoDef(caminho);
     }
@@ -318,16 +320,19 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
             falharAbertura();
             return false;
         }
+        marcarEtapa("volume-lido");
         mudancaInformacao->Update();
         mapperVolume->SetInputConnection(mudancaInformacao->GetOutputPort());
         volume->SetMapper(mapperVolume);
         volume3d->montarCena(0, 0.0);
+        marcarEtapa("cena-montada");
         if (!listaAtores)
             criarListaAtores(ouvinte);
         listaAtores->adicionarVolume(volume, new QString(caminho));
     }
 
     if (p->lerValor(QStringLiteral("Teste")) != QLatin1String("S")) {
+        marcarEtapa("cortes");
         if (!conjuntoCortes) {
             conjuntoCortes = new CConjuntoCortes();
             reiniciarRecorte();

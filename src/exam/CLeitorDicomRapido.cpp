@@ -30,6 +30,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 vtkStandardNewMacro(CLeitorDicomRapido);
 
@@ -284,14 +287,14 @@ int tipoInteiroPara(double minimo, double maximo, int tipoArmazenado, int bytesA
 // (rows bottom-up). With `rescale` the slope and intercept are applied (float output);
 // otherwise values are stored as they are. Bits above Bits Stored are masked (unsigned) or
 // the sign bit is extended (signed). Returns the stored minimum and maximum.
-template <typename Origem, typename Destino>
-void converterQuadro(const unsigned char* bruto, Destino* destino, const Fatia& f, bool trocarBytes, bool rescale,
-                     double& minimo, double& maximo)
+// One frame's rows with the choices fixed at compile time, so that the inner loop has no
+// branch left and the compiler can vectorise it (most of a bare read is spent here).
+template <typename Origem, typename Destino, bool TrocarBytes, bool Mascarar, bool Rescale>
+void converterLinhas(const unsigned char* bruto, Destino* destino, const Fatia& f, double& minimo, double& maximo)
 {
     using U = typename std::make_unsigned<Origem>::type;
     const int colunas = f.colunas, linhas = f.linhas;
     const int sobra = int(sizeof(Origem)) * 8 - f.bitsGuardados;
-    const bool mascarar = sobra > 0;
     Origem mn = std::numeric_limits<Origem>::max(), mx = std::numeric_limits<Origem>::lowest();
     const double a = f.inclinacao, b = f.intercepto;
     for (int y = 0; y < linhas; ++y) {
@@ -300,14 +303,14 @@ void converterQuadro(const unsigned char* bruto, Destino* destino, const Fatia& 
         for (int x = 0; x < colunas; ++x) {
             U u;
             std::memcpy(&u, linha + size_t(x) * sizeof(Origem), sizeof(Origem));
-            if (trocarBytes) {
+            if (TrocarBytes) {
                 U t = 0;
                 for (size_t k = 0; k < sizeof(Origem); ++k)
                     t = U((t << 8) | ((u >> (8 * k)) & 0xff));
                 u = t;
             }
             Origem v;
-            if (mascarar) {
+            if (Mascarar) {
                 if (std::is_signed<Origem>::value)
                     v = Origem(typename std::make_signed<U>::type(U(u << sobra)) >> sobra);
                 else
@@ -315,13 +318,31 @@ void converterQuadro(const unsigned char* bruto, Destino* destino, const Fatia& 
             } else {
                 v = Origem(u);
             }
-            mn = std::min(mn, v);
-            mx = std::max(mx, v);
-            saida[x] = rescale ? static_cast<Destino>(v * a + b) : static_cast<Destino>(v);
+            mn = v < mn ? v : mn;
+            mx = v > mx ? v : mx;
+            saida[x] = Rescale ? static_cast<Destino>(v * a + b) : static_cast<Destino>(v);
         }
     }
     minimo = double(mn);
     maximo = double(mx);
+}
+
+// Converts one frame of stored values (rows top-down as in DICOM) into the output slice
+// (rows bottom-up). With `rescale` the slope and intercept are applied (float output);
+// otherwise values are stored as they are. Bits above Bits Stored are masked (unsigned) or
+// the sign bit is extended (signed). Returns the stored minimum and maximum.
+template <typename Origem, typename Destino>
+void converterQuadro(const unsigned char* bruto, Destino* destino, const Fatia& f, bool trocarBytes, bool rescale,
+                     double& minimo, double& maximo)
+{
+    const bool mascarar = int(sizeof(Origem)) * 8 - f.bitsGuardados > 0;
+    using Funcao = void (*)(const unsigned char*, Destino*, const Fatia&, double&, double&);
+    static const Funcao funcoes[8] = {
+        converterLinhas<Origem, Destino, false, false, false>, converterLinhas<Origem, Destino, false, false, true>,
+        converterLinhas<Origem, Destino, false, true, false>,  converterLinhas<Origem, Destino, false, true, true>,
+        converterLinhas<Origem, Destino, true, false, false>,  converterLinhas<Origem, Destino, true, false, true>,
+        converterLinhas<Origem, Destino, true, true, false>,   converterLinhas<Origem, Destino, true, true, true>};
+    funcoes[(trocarBytes ? 4 : 0) + (mascarar ? 2 : 0) + (rescale ? 1 : 0)](bruto, destino, f, minimo, maximo);
 }
 
 template <typename Destino>
@@ -391,6 +412,23 @@ void rescalarFatia(const void* origem, int tipoOrigem, void* destino, int tipoDe
     switch (tipoOrigem) {
         vtkTemplateMacro(rescalarPara(static_cast<const VTK_TT*>(origem), destino, tipoDestino, n, a, b));
     }
+}
+
+// A volume's buffer is written once, page by page, by every core at once: with 4 KB pages
+// that is tens of thousands of page faults, most of a read's time on a virtual machine. Where
+// the system offers it, the buffer's whole 2 MB blocks are asked to come as large pages.
+void pedirPaginasGrandes(void* inicio, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const size_t bloco = size_t(2) << 20;
+    const uintptr_t a = (reinterpret_cast<uintptr_t>(inicio) + bloco - 1) & ~uintptr_t(bloco - 1);
+    const uintptr_t b = (reinterpret_cast<uintptr_t>(inicio) + bytes) & ~uintptr_t(bloco - 1);
+    if (b > a)
+        ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);   // a hint: refused is fine
+#else
+    (void)inicio;
+    (void)bytes;
+#endif
 }
 
 int numeroThreads(int pedido, size_t tarefas)
@@ -980,6 +1018,7 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
     char* base = static_cast<char*>(imagem->GetScalarPointer());
     const size_t voxelsFatia = size_t(c0.colunas) * size_t(c0.linhas);
     const size_t bytesFatia = voxelsFatia * size_t(imagem->GetScalarSize());
+    pedirPaginasGrandes(base, bytesFatia * size_t(nz));
     const size_t bytesQuadro = voxelsFatia * size_t(c0.bitsAlocados / 8);
 
     std::mutex travaErro;
@@ -1020,18 +1059,21 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                         converterParaSaida(bruto.data() + size_t(k) * bytesQuadro, base + (z0 + k) * bytesFatia,
                                            d->tipoLeitura, c, false, minimos[z0 + k], maximos[z0 + k]);
                 } else {
+                    // Read into a buffer each thread keeps, not mapped: a mapping faults in
+                    // every page of it and its removal stops every core's address lookups.
+                    thread_local std::vector<unsigned char> bruto;
+                    bruto.resize(bytesQuadro);
                     QFile arquivo(c.arquivo);
                     const qint64 inicio = cab.inicioPixels + qint64(quadro) * qint64(bytesQuadro);
-                    uchar* mapa = nullptr;
-                    if (arquivo.open(QIODevice::ReadOnly) && arquivo.size() >= inicio + qint64(bytesQuadro))
-                        mapa = arquivo.map(inicio, qint64(bytesQuadro));
-                    if (!mapa) {
+                    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+                        || arquivo.size() < inicio + qint64(bytesQuadro) || !arquivo.seek(inicio)
+                        || arquivo.read(reinterpret_cast<char*>(bruto.data()), qint64(bytesQuadro))
+                               != qint64(bytesQuadro)) {
                         falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
                         return;
                     }
-                    converterParaSaida(mapa, base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian, minimos[z0],
-                                       maximos[z0]);
-                    arquivo.unmap(mapa);
+                    converterParaSaida(bruto.data(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
+                                       minimos[z0], maximos[z0]);
                 }
             } catch (...) {
                 falhar(QStringLiteral("%1: the pixel data cannot be decoded").arg(c.arquivo));

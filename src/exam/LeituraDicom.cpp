@@ -9,6 +9,7 @@
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "PonteItkVtk.h"
+#include "RelogioEtapas.h"
 #include "SeriesDicom.h"
 #include "FuncoesJanela.h"
 
@@ -171,6 +172,27 @@ bool executarLeitorDicom(CLeitorDicomRapido* leitor, const QString& caminho, vtk
 
 } // namespace
 
+PreLeituraCabecalhosDicom::PreLeituraCabecalhosDicom(const QString& caminho)
+{
+    if (caminho.isEmpty() || !QFileInfo(caminho).isDir())
+        return;
+    leitura = std::thread([caminho] {
+        // The paths as the classification and the series scan name them (the cache's keys).
+        const QStringList nomes = arquivosDicomDaPasta(caminho);
+        QStringList arquivos;
+        arquivos.reserve(nomes.size());
+        for (const QString& nome : nomes)
+            arquivos << caminho + '/' + nome;
+        CCabecalhoDicom::obterTodos(arquivos);
+    });
+}
+
+void PreLeituraCabecalhosDicom::esperar()
+{
+    if (leitura.joinable())
+        leitura.join();
+}
+
 QString textoAparelhoDicom(const QString& arquivo)
 {
     const Cabecalho c = cabecalho(arquivo);
@@ -256,7 +278,9 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     CParametros* p = CParametros::getInstancia();
     c->erroLeitura.clear();
 
+    marcarEtapa("dicom-classificar");
     const QString classificacao = classificarPastaDicom(caminho);
+    marcarEtapa("dicom-classificada");
     bool converter = classificacao.contains(QLatin1String("invalido")) || classificacao.contains(QLatin1String("gantry"));
     bool seguro = classificacao.contains(QLatin1String("black")) || classificacao.contains(QLatin1String("force"));
 
@@ -324,8 +348,10 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     }
     mostrarProgressoLeitura();
     observarLeitor(leitor);
+    marcarEtapa("dicom-serie-escolhida");
     if (!executarLeitorDicom(leitor, caminho, destino))
         return false;
+    marcarEtapa("dicom-lido");
     c->setProgresso(100);
     if (c->nomePacienteDicom)
         *c->nomePacienteDicom = leitor->GetPatientName();

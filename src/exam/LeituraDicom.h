@@ -25,10 +25,29 @@
 
 #include <QString>
 
+#include <thread>
+
 class CControleExame;
 class vtkImageData;
 
 QString classificarPastaDicom(const QString& pasta);
+
+// Parses the headers of a DICOM folder's files into the shared header cache on other threads
+// while the caller goes on (the program builds its main window meanwhile), so that the
+// opening of that folder finds them parsed. Nothing for a file or a folder without files.
+// `esperar` (and the destructor) waits for the parse to end.
+class PreLeituraCabecalhosDicom
+{
+public:
+    explicit PreLeituraCabecalhosDicom(const QString& caminho);
+    ~PreLeituraCabecalhosDicom() { esperar(); }
+    PreLeituraCabecalhosDicom(const PreLeituraCabecalhosDicom&) = delete;
+    PreLeituraCabecalhosDicom& operator=(const PreLeituraCabecalhosDicom&) = delete;
+    void esperar();
+
+private:
+    std::thread leitura;
+};
 
 // True when the file parses as DICOM and its transfer syntax is none of the three of
 // "invalido;". A file that does not parse writes "Failed to read: <file>" to stderr.

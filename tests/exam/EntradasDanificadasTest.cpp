@@ -478,13 +478,25 @@ TEST_F(EntradasDanificadas, CadaCabecalhoEhLidoUmaVez)
     SerieDicomTeste s;
     s.fatias = 6;
     const QString pasta = caminho("uma_vez");
-    s.escrever(pasta);
+    const QStringList arquivos = s.escrever(pasta);
+    ASSERT_EQ(arquivos.size(), 6);
     CCabecalhoDicom::esquecerTodos();
     const long antes = CCabecalhoDicom::leituras();
     CDicomInfoPST resumo(pasta);
     ASSERT_TRUE(abrir(pasta));
     EXPECT_FALSE(resumo.lista.isEmpty());
     EXPECT_EQ(CCabecalhoDicom::leituras() - antes, 6);
+
+    // Parsed ahead (as the program does for the folder it starts with), the opening finds
+    // every header in the cache; a file given in place of a folder is not parsed ahead.
+    CCabecalhoDicom::esquecerTodos();
+    const long antesPrevia = CCabecalhoDicom::leituras();
+    PreLeituraCabecalhosDicom(arquivos.first()).esperar();
+    EXPECT_EQ(CCabecalhoDicom::leituras(), antesPrevia);
+    PreLeituraCabecalhosDicom(pasta).esperar();
+    EXPECT_EQ(CCabecalhoDicom::leituras() - antesPrevia, 6);
+    ASSERT_TRUE(abrir(pasta));
+    EXPECT_EQ(CCabecalhoDicom::leituras() - antesPrevia, 6);
 }
 
 TEST_F(EntradasDanificadas, MetaImageIncompletaOuAbsurdaEhRecusada)

@@ -21,9 +21,11 @@
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
+#include <vtkCallbackCommand.h>
 #include <vtkDataSet.h>
 #include <vtkMapper.h>
 #include <vtkPoints.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
 #include <QAction>
@@ -37,6 +39,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -432,4 +437,49 @@ TEST_F(EstudoAberto, SairPerguntaComoOBotaoDeFechar)
     EXPECT_TRUE(janela->isVisible());
     e->modificado = false;
     Perguntador::instalar(perguntador);
+}
+
+// Panes hidden until a study connects to them (as the program starts): each of the four then
+// draws one frame, at the size it keeps, and shows the study.
+TEST_F(EstudoAberto, PaineisOcultosAteOEstudoDesenhamUmaVezEMostramOEstudo)
+{
+    janela->resize(1400, 1000);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    const std::vector<CFormBuilder*> paineis = {janela->janela3d, janela->janelaCoronal, janela->janelaSagital,
+                                                janela->janelaAxial};
+    std::map<vtkObject*, std::vector<std::pair<int, int>>> quadros;
+    vtkNew<vtkCallbackCommand> contador;
+    contador->SetClientData(&quadros);
+    contador->SetCallback([](vtkObject* o, unsigned long, void* dados, void*) {
+        const int* t = static_cast<vtkRenderWindow*>(o)->GetSize();
+        (*static_cast<std::map<vtkObject*, std::vector<std::pair<int, int>>>*>(dados))[o].push_back({t[0], t[1]});
+    });
+    for (CFormBuilder* b : paineis) {
+        ASSERT_TRUE(b && b->janelaVTK && b->janelaRender);
+        b->janelaVTK->hide();
+        b->janelaRender->AddObserver(vtkCommand::EndEvent, contador);
+    }
+    ASSERT_NE(abrirSerie("P", 24), nullptr);
+    QCoreApplication::processEvents();
+    for (CFormBuilder* b : paineis) {
+        b->janelaRender->RemoveObservers(vtkCommand::EndEvent);
+        const auto& q = quadros[b->janelaRender];
+        ASSERT_EQ(q.size(), 1u) << b->nome.toStdString();
+        EXPECT_EQ(q.front(), std::make_pair(b->janelaVTK->width(), b->janelaVTK->height())) << b->nome.toStdString();
+        // What the widget holds: some of it differs clearly from its corner (the background).
+        // (The display's own pixels are read by ProgramaAbreEstudo.TelaSozinho, alone.)
+        const QImage figura = b->janelaVTK->grabFramebuffer();
+        ASSERT_FALSE(figura.isNull());
+        const QRgb fundo = figura.pixel(0, 0);
+        int diferentes = 0;
+        for (int y = 0; y < figura.height(); y += 2)
+            for (int x = 0; x < figura.width(); x += 2) {
+                const QRgb c = figura.pixel(x, y);
+                diferentes += std::abs(qRed(c) - qRed(fundo)) + std::abs(qGreen(c) - qGreen(fundo))
+                                  + std::abs(qBlue(c) - qBlue(fundo))
+                              > 60;
+            }
+        EXPECT_GT(diferentes, figura.width() * figura.height() / 4 / 50) << b->nome.toStdString();
+    }
 }

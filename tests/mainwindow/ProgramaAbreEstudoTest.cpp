@@ -1,7 +1,8 @@
 // Smoke test of the program itself: "tavuko FOLDER" on a small generated DICOM series under
 // the X server. The start-up test hook writes the 3-D, coronal, sagittal and axial panes as
 // pictures once the study is open and ends the program; each pane must show the volume (a
-// bright ball in a dark block), not an empty view.
+// bright ball in a dark block), not an empty view, and must have drawn it once, at the size
+// it keeps (the program's frame trace, TAVUKO_REGISTRO_RENDER).
 #include "SerieDicomTeste.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -75,15 +77,45 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("TAVUKO_BASE", t.path() + "/base");
     ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
+    ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
     programa.setProcessEnvironment(ambiente);
-    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
     ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    const QList<QByteArray> registro = programa.readAllStandardError().split('\n');
     ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
 
-    for (const char* nome : {"3d", "coronal", "sagital", "axial"}) {
+    // The frames each pane drew before the capture ("render <pane> <w>x<h> <ms>").
+    std::map<QByteArray, QList<QByteArray>> quadros;
+    for (const QByteArray& linha : registro) {
+        const QList<QByteArray> partes = linha.split(' ');
+        if (partes.size() == 3 && partes[0] == "etapa" && partes[1] == "captura")
+            break;
+        if (partes.size() == 4 && partes[0] == "render")
+            quadros[partes[1]].append(partes[2]);
+    }
+    const struct
+    {
+        const char* painel;
+        const char* figura;
+    } paineis[] = {{"3d", "3d"}, {"Coro", "coronal"}, {"Sagi", "sagital"}, {"Axi", "axial"}};
+    for (const auto& p : paineis) {
+        const QImage figura(t.path() + "/paineis/" + p.figura + ".png");
+        const QList<QByteArray>& q = quadros[p.painel];
+        ASSERT_EQ(q.size(), 1) << p.painel << ": " << q.join(' ').constData();
+        EXPECT_EQ(q.first(), QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height()))
+            << p.painel;
+    }
+
+    // What the screen showed of each pane ("<pane>-tela.png") is checked too when no other
+    // test's window can cover the program's (the serial entry ProgramaAbreEstudo.TelaSozinho).
+    QStringList nomes = {"3d", "coronal", "sagital", "axial"};
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_TELA_SOZINHO"))
+        nomes += {"3d-tela", "coronal-tela", "sagital-tela", "axial-tela"};
+    for (const QString& n : nomes) {
+        const QByteArray bytes = n.toLatin1();
+        const char* nome = bytes.constData();
         const QImage figura(t.path() + "/paineis/" + nome + ".png");
         ASSERT_FALSE(figura.isNull()) << nome;
         // A copy for a look by eye when TAVUKO_CAPTURAS names a folder.

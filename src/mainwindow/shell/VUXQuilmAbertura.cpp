@@ -22,6 +22,7 @@
 #include "PacoteEstudo.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "RelogioEtapas.h"
 #include "TabelaTraducao.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
@@ -48,6 +49,8 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -69,12 +72,23 @@ QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
 
 // Holds the frames of a window's render panes while a study is set up in them: the set-up
 // renders its views many times over (and the panes just shown are resized once their layout
-// settles), and only the last frame of each is seen. `desenhar` then lets every pane of the
-// study draw once, at the size it keeps.
-class EsperaPaineis
+// settles), and only the last frame of each is seen. A pane that has its GL context is held by
+// its window (`reter`); a pane hidden until the study connects to it gets its context when
+// shown, and its window must not be held before (the widget sets it up then): its paint
+// events, in which the widget would render its first frame, wait instead. `desenhar` then
+// lets every pane of the study draw once, at the size it keeps.
+class EsperaPaineis : public QObject
 {
 public:
-    explicit EsperaPaineis(QWidget* janela)
+    explicit EsperaPaineis(QWidget* janela) : janela(janela)
+    {
+        for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+            w->installEventFilter(this);
+        reter();
+    }
+    ~EsperaPaineis() override { liberar(); }
+
+    void reter()
     {
         for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>()) {
             auto* j = vtkGenericOpenGLRenderWindow::SafeDownCast(w->renderWindow());
@@ -84,27 +98,48 @@ public:
             }
         }
     }
-    ~EsperaPaineis() { liberar(); }
 
     // The layout of the panes shown during the set-up settles first (its requests are
     // posted), so that no frame is drawn at a size a resize then throws away; then every
-    // pane on screen draws one frame.
-    void desenhar()
+    // pane on screen draws one frame, the 3-D pane (most of the time) last. `progresso`
+    // (may be null) follows the panes drawn.
+    void desenhar(QProgressDialog* progresso)
     {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        std::vector<Retida> paineis;
-        paineis.swap(retidas);
-        for (const Retida& r : paineis)
-            r.janela->SetReadyForRendering(true);
-        for (const Retida& r : paineis)
-            if (r.widget && r.widget->isVisible())
-                r.janela->Render();
+        reter();
+        std::vector<Retida> paineis = retidas;
+        liberar();
+        paineis.erase(std::remove_if(paineis.begin(), paineis.end(),
+                                     [](const Retida& r) { return !r.widget || !r.widget->isVisible(); }),
+                      paineis.end());
+        std::stable_partition(paineis.begin(), paineis.end(), [](const Retida& r) {
+            return r.janela->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
+        });
+        for (size_t i = 0; i < paineis.size(); ++i) {
+            if (progresso) {
+                progresso->setValue(int(100 * i / paineis.size()));
+                // The dialog's own paint, not the queue: a pane's paint event would draw it
+                // before its frame is rendered here.
+                progresso->repaint();
+            }
+            paineis[i].janela->Render();
+            paineis[i].widget->update();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        return evento->type() == QEvent::Paint || QObject::eventFilter(objeto, evento);
     }
 
 private:
     void liberar()
     {
+        if (janela)
+            for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+                w->removeEventFilter(this);
         for (const Retida& r : retidas)
             r.janela->SetReadyForRendering(true);
         retidas.clear();
@@ -115,6 +150,7 @@ private:
         QPointer<QVTKOpenGLNativeWidget> widget;
         vtkSmartPointer<vtkGenericOpenGLRenderWindow> janela;
     };
+    QPointer<QWidget> janela;
     std::vector<Retida> retidas;
 };
 
@@ -170,18 +206,20 @@ std::function<void()>& VUXQuilm::reiniciarPrograma()
 int VUXQuilm::podeExecutar(const QString& arquivo)
 {
     nomeArquivoAbrir = arquivo;
-    // Without a study the render panes have nothing to draw; each one shown costs a GL
-    // context and its frame buffers, most of the start-up on a software renderer. They
-    // stay hidden until a study connects to them (CFormBuilder::conectarExame).
-    if (arquivo.isEmpty())
-        for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
-            QSizePolicy politica = w->sizePolicy();
-            politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
-            w->setSizePolicy(politica);
-            w->hide();
-        }
+    // Until a study is set up in them the render panes have nothing to draw; each one shown
+    // costs a GL context and its frame buffers, most of the start-up on a software
+    // renderer, and the layout that a study brings (its tool bars, its panes) would resize
+    // them. They stay hidden until a study connects to them (CFormBuilder::conectarExame),
+    // also when one is opened right away: then they get their context once, at their size.
+    for (QVTKOpenGLNativeWidget* w : findChildren<QVTKOpenGLNativeWidget*>()) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);   // the pane keeps its layout
+        w->setSizePolicy(politica);
+        w->hide();
+    }
     showMaximized();
     QCoreApplication::processEvents();
+    marcarEtapa("janela-mostrada");
     if (arquivo.isEmpty()) {
         // The start window (built by the patients part) gets the recent studies.
         abrirJanelaRegistrada(QStringLiteral("frmInicio"), this, QVariant::fromValue(static_cast<void*>(build)));
@@ -524,6 +562,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         setWindowTitle(QStringLiteral("%1 - %2").arg(QGuiApplication::applicationDisplayName(), arq.toLower()));
 
     // 14. The read.
+    marcarEtapa("leitura");
     if (!novo->abrirExame(QFile::encodeName(arq).constData(), nivel)) {
         novo->setProgresso(100);
         if (novo->dialogoProgresso)
@@ -541,6 +580,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         return;
     }
 
+    marcarEtapa("lido");
     // The study's panes draw once, when it is set up.
     EsperaPaineis espera(this);
     if (novo->dialogoProgresso) {
@@ -556,6 +596,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         if (b)
             b->conectarExame();
 
+    marcarEtapa("conectado");
     // 16. Controls for the kind of study.
     controlesDoEstudo();
 
@@ -563,6 +604,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     for (CFormBuilder* b : {janelaAxial2, janelaAxial3})
         if (b)
             b->conectarExame();
+    // The panes shown just now have their GL context: they are held from here on.
+    espera.reter();
 
     // The previous study is no longer shown anywhere.
     if (anterior) {
@@ -582,15 +625,16 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         }
     }
     // 19.
+    marcarEtapa("preparo");
     prepararEstudo();
+    marcarEtapa("preparado");
 
     // Every pane of the study drawn once, at its final size (the 3-D view is most of it).
-    if (novo->dialogoProgresso) {
+    if (novo->dialogoProgresso)
         novo->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Desenhando as vistas..."),
                                                          QStringLiteral("Drawing the views...")));
-        novo->dialogoProgresso->setValue(0);
-    }
-    espera.desenhar();
+    espera.desenhar(novo->dialogoProgresso);
+    marcarEtapa("desenhado");
     if (novo->dialogoProgresso) {
         novo->dialogoProgresso->setValue(100);
         novo->dialogoProgresso->hide();

@@ -25,6 +25,7 @@
 #include "CVetorPST.h"
 #include "NomeArquivoSeguro.h"
 #include "RegistroJanelas.h"
+#include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
@@ -64,6 +65,7 @@ void VUXQuilm::prepararEstudo()
     if (e->modoAbertura == 0) {
         if (e->volume3d)
             e->volume3d->aplicarFiltro(0, 0);
+        marcarEtapa("preparo-filtro3d");
         CDicomInfoPST* info = build->getDicomInfo();
         e->nomeFiltro2d = info->getNomeFiltro2d();
         const QString aparelhoProjeto = e->projeto ? QString::fromLatin1(e->projeto->aparelho) : QString();
@@ -91,6 +93,7 @@ void VUXQuilm::prepararEstudo()
         }
     }
 
+    marcarEtapa("preparo-filtro2d");
     // 2. The measurements saved with the study (the phase tree is loaded elsewhere).
     carregarDesenhos();
 
@@ -191,6 +194,7 @@ void VUXQuilm::prepararEstudo()
             w->hide();
     }
 
+    marcarEtapa("preparo-fases");
     // 12.
     atualizaEstadoToolbar();
     QApplication::restoreOverrideCursor();
@@ -211,6 +215,7 @@ void VUXQuilm::prepararEstudo()
         }
     }
 
+    marcarEtapa("preparo-design");
     // 15. The native window handle is kept; the render windows are Qt widgets here and keep
     // their own parents.
     handleJanela = quintptr(winId());
@@ -230,6 +235,7 @@ void VUXQuilm::prepararEstudo()
                              QStringLiteral("msg.volumeCompactado"));
     }
 
+    marcarEtapa("preparo-paciente");
     // 19. The 3-D preset that matches the current filter name becomes the reference of the
     // 3-D view (the property is not rebuilt).
     if (e->volume3d) {

@@ -14,6 +14,9 @@
 #include <vtkSmartPointer.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <QPixmap>
+#include <QScreen>
+#include <QVTKOpenGLNativeWidget.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +84,15 @@ bool VUXQuilm::gravarPaineis(const QString& pasta)
         const char* nome;
     } paineis[] = {{janela3d, "3d"}, {janelaCoronal, "coronal"}, {janelaSagital, "sagital"}, {janelaAxial, "axial"}};
     bool ok = true;
+    // First what the screen shows of each pane (the display's pixels, before any new frame).
+    for (const auto& p : paineis) {
+        if (!p.janela || !p.janela->janelaVTK || !p.janela->janelaVTK->isVisible())
+            continue;
+        const QWidget* w = p.janela->janelaVTK;
+        const QPoint canto = w->mapTo(this, QPoint(0, 0));
+        const QString arquivo = pasta + QLatin1Char('/') + QLatin1String(p.nome) + QStringLiteral("-tela.png");
+        ok = screen()->grabWindow(winId(), canto.x(), canto.y(), w->width(), w->height()).save(arquivo) && ok;
+    }
     for (const auto& p : paineis) {
         if (!p.janela || !p.janela->janelaRender) {
             ok = false;
