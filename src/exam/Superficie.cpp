@@ -41,7 +41,13 @@
 #include <vtkWindowedSincPolyDataFilter.h>
 #include <vtkXMLPolyDataWriter.h>
 
+#include <vtkCellData.h>
+#include <vtkPointData.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -212,6 +218,92 @@ void descartarTriangulosDegenerados(vtkPolyData* malha)
     malha->SetPolys(mantidos);
 }
 
+// Keeps the largest region of a triangle mesh: the one with the most cells, cells joined
+// through the point ids they share (as the connectivity filter's largest-region mode joins
+// them; on a tie the region met first in cell order). One pass over the cells with a
+// union-find of the points, instead of the filter's cell-links walk.
+void manterMaiorRegiao(vtkPolyData* malha, vtkPolyData* saida)
+{
+    vtkCellArray* poligonos = malha->GetPolys();
+    const vtkIdType nPontos = malha->GetNumberOfPoints();
+    if (!poligonos || nPontos == 0 || poligonos->GetNumberOfCells() == 0) {
+        saida->ShallowCopy(malha);
+        return;
+    }
+    std::vector<vtkIdType> pai(static_cast<std::size_t>(nPontos));
+    std::iota(pai.begin(), pai.end(), vtkIdType(0));
+    const auto raiz = [&](vtkIdType x) {
+        while (pai[x] != x) {
+            pai[x] = pai[pai[x]];
+            x = pai[x];
+        }
+        return x;
+    };
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    for (poligonos->InitTraversal(); poligonos->GetNextCell(n, ids);) {
+        for (vtkIdType k = 1; k < n; ++k) {
+            const vtkIdType a = raiz(ids[0]), b = raiz(ids[k]);
+            if (a != b)
+                pai[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    std::vector<vtkIdType> celulas(static_cast<std::size_t>(nPontos), 0);
+    vtkIdType maior = -1;
+    for (poligonos->InitTraversal(); poligonos->GetNextCell(n, ids);) {
+        if (n == 0)
+            continue;
+        const vtkIdType r = raiz(ids[0]);
+        if (++celulas[r] > (maior < 0 ? 0 : celulas[maior]))
+            maior = r;
+    }
+    // Ties go to the region whose first cell comes first.
+    std::vector<char> visto(static_cast<std::size_t>(nPontos), 0);
+    for (poligonos->InitTraversal(); poligonos->GetNextCell(n, ids);) {
+        if (n == 0)
+            continue;
+        const vtkIdType r = raiz(ids[0]);
+        if (visto[r])
+            continue;
+        visto[r] = 1;
+        if (celulas[r] == celulas[maior]) {
+            maior = r;
+            break;
+        }
+    }
+
+    std::vector<vtkIdType> novo(static_cast<std::size_t>(nPontos), -1);
+    auto pontos = vtkSmartPointer<vtkPoints>::New();
+    pontos->SetDataType(malha->GetPoints()->GetDataType());
+    pontos->Allocate(nPontos);
+    auto resultado = vtkSmartPointer<vtkPolyData>::New();
+    resultado->GetPointData()->CopyAllocate(malha->GetPointData(), nPontos);
+    resultado->GetCellData()->CopyAllocate(malha->GetCellData(), poligonos->GetNumberOfCells());
+    auto mantidos = vtkSmartPointer<vtkCellArray>::New();
+    mantidos->AllocateEstimate(celulas[maior], 3);
+    std::vector<vtkIdType> canto;
+    vtkIdType celula = 0;
+    for (poligonos->InitTraversal(); poligonos->GetNextCell(n, ids); ++celula) {
+        if (n == 0 || raiz(ids[0]) != maior)
+            continue;
+        canto.resize(static_cast<std::size_t>(n));
+        for (vtkIdType k = 0; k < n; ++k) {
+            vtkIdType& m = novo[ids[k]];
+            if (m < 0) {
+                m = pontos->InsertNextPoint(malha->GetPoint(ids[k]));
+                resultado->GetPointData()->CopyData(malha->GetPointData(), ids[k], m);
+            }
+            canto[static_cast<std::size_t>(k)] = m;
+        }
+        const vtkIdType nova = mantidos->InsertNextCell(n, canto.data());
+        resultado->GetCellData()->CopyData(malha->GetCellData(), celula, nova);
+    }
+    resultado->SetPoints(pontos);
+    resultado->SetPolys(mantidos);
+    resultado->GetPointData()->Squeeze();
+    saida->ShallowCopy(resultado);
+}
+
 } // namespace
 
 bool extrairIsoSuperficie(vtkImageData* imagem, float iso, vtkPolyData* saida)
@@ -228,11 +320,7 @@ bool extrairIsoSuperficie(vtkImageData* imagem, float iso, vtkPolyData* saida)
     auto superficie = vtkSmartPointer<vtkPolyData>::New();
     superficie->ShallowCopy(bordas->GetOutput());
     descartarTriangulosDegenerados(superficie);
-    auto conexo = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
-    conexo->SetInputData(superficie);
-    conexo->SetExtractionModeToLargestRegion();
-    conexo->Update();
-    saida->ShallowCopy(conexo->GetOutput());
+    manterMaiorRegiao(superficie, saida);
     return saida->GetNumberOfPolys() > 0;
 }
 

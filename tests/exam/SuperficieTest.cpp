@@ -16,6 +16,7 @@
 #include <vtkMarchingCubes.h>
 #include <vtkMassProperties.h>
 #include <vtkPolyData.h>
+#include <vtkCleanPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkPointData.h>
@@ -127,8 +128,13 @@ TEST_F(Superficie, IsoSurfaceIsTheMarchingCubesSurface)
         auto maior = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
         maior->SetInputConnection(referencia->GetOutputPort());
         maior->SetExtractionModeToLargestRegion();
-        maior->Update();
-        vtkPolyData* esperada = maior->GetOutput();
+        // The filter keeps the points of the regions it drops; the bounds below are those of
+        // the triangles.
+        auto usados = vtkSmartPointer<vtkCleanPolyData>::New();
+        usados->SetInputConnection(maior->GetOutputPort());
+        usados->PointMergingOff();
+        usados->Update();
+        vtkPolyData* esperada = usados->GetOutput();
 
         auto malha = vtkSmartPointer<vtkPolyData>::New();
         ASSERT_TRUE(extrairIsoSuperficie(v, 400.0f, malha));
