@@ -115,19 +115,30 @@ void CVolume3d::recortar3d()
     int e[6];
     imagemExibida->GetExtent(e);
     // Index box of the cut: the crop box when the 3-D view shows the box (or no slab),
-    // else the whole image.
+    // else the whole image. The box is in world millimetres, measured from the image's
+    // origin (a scanner's volume seldom starts at 0).
     int caixa[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
     CConjuntoCortes* conjunto = controle->conjuntoCortes();
     if ((controle->fatiado() || controle->eixoFatia() == 0) && conjunto && conjunto->caixaRecorte) {
         const CCaixaRecorte* c = conjunto->caixaRecorte;
-        caixa[0] = static_cast<int>(c->x1 / s[0]);
-        caixa[1] = static_cast<int>(c->x2 / s[0]);
-        caixa[2] = static_cast<int>(c->y1 / s[1]);
-        caixa[3] = static_cast<int>(c->y2 / s[1]);
-        caixa[4] = static_cast<int>(c->z1 / s[2]);
-        caixa[5] = static_cast<int>(c->z2 / s[2]);
+        caixa[0] = static_cast<int>((c->x1 - o[0]) / s[0]);
+        caixa[1] = static_cast<int>((c->x2 - o[0]) / s[0]);
+        caixa[2] = static_cast<int>((c->y1 - o[1]) / s[1]);
+        caixa[3] = static_cast<int>((c->y2 - o[1]) / s[1]);
+        caixa[4] = static_cast<int>((c->z1 - o[2]) / s[2]);
+        caixa[5] = static_cast<int>((c->z2 - o[2]) / s[2]);
     }
-    const int x1 = caixa[1], y1 = caixa[3], z1 = caixa[5];
+    // Points of the outline more than the box's own size outside the box are picks gone
+    // astray; they are left out of the outline. Compared in voxel indices on each axis.
+    auto longeDaCaixa = [&](const double q[3]) {
+        for (int a = 0; a < 3; ++a) {
+            const double indice = (q[a] - o[a]) / s[a];
+            const int tamanho = caixa[2 * a + 1] - caixa[2 * a];
+            if (indice < caixa[2 * a] - tamanho || indice > caixa[2 * a + 1] + tamanho)
+                return true;
+        }
+        return false;
+    };
 
     vtkNew<vtkPolygon> poligono;
     const vtkIdType n = pontosRecorte ? pontosRecorte->GetNumberOfPoints() : 0;
@@ -136,7 +147,7 @@ void CVolume3d::recortar3d()
         double q[3];
         pontosRecorte->GetPoint(i, q);
         log += QStringLiteral("%0 %1 %2\r\n").arg(q[0], 0, 'g', 6).arg(q[1], 0, 'g', 6).arg(q[2], 0, 'g', 6);
-        if (q[0] < -x1 || q[0] > x1 || q[1] < -y1 || q[1] > y1 || q[2] < -z1 || q[2] > z1)
+        if (longeDaCaixa(q))
             continue;
         poligono->GetPoints()->InsertNextPoint(q);
     }
@@ -214,22 +225,40 @@ void CVolume3d::recortar3d()
         return;
     }
 
-    // Extrusion through the depth: y1 voxel steps along the view direction, centred on
-    // the outline's plane. Indices are also kept inside the image, whatever the box says.
+    // Extrusion through the depth: the outline's points are moved along the view direction
+    // in steps of the finest spacing, across the whole index box on both sides of the
+    // outline's plane, and each lands on its nearest voxel. Indices are also kept inside
+    // the image, whatever the box says.
     const int tipo = imagemExibida->GetScalarType();
-    if (tipo == VTK_SHORT || tipo == VTK_FLOAT) {
+    if ((tipo == VTK_SHORT || tipo == VTK_FLOAT) && !marcados.empty()) {
         const int lim[6] = {std::max(caixa[0], e[0]), std::min(caixa[1], e[1]), std::max(caixa[2], e[2]),
                             std::min(caixa[3], e[3]), std::max(caixa[4], e[4]), std::min(caixa[5], e[5])};
         vtkIdType inc[3];
         imagemExibida->GetIncrements(inc);
         void* base = imagemExibida->GetScalarPointer(e[0], e[2], e[4]);
         const std::size_t qtd = marcados.size() / 3;
-        for (int i = -(y1 / 2); i < y1 / 2; ++i) {
+        const double passo = std::min({s[0], s[1], s[2]});
+        // The box's corners give how far the depth reaches from the outline's plane.
+        double p0[3];
+        pontosRecorte->GetPoint(0, p0);
+        double perto = 0.0, longe = 0.0;
+        for (int canto = 0; canto < 8; ++canto) {
+            double d = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                const int indice = lim[2 * a + ((canto >> a) & 1)];
+                d += (o[a] + indice * s[a] - p0[a]) * v[a];
+            }
+            perto = std::min(perto, d);
+            longe = std::max(longe, d);
+        }
+        const int iInicio = static_cast<int>(std::floor(perto / passo)) - 1;
+        const int iFim = static_cast<int>(std::ceil(longe / passo)) + 1;
+        for (int i = iInicio; i <= iFim; ++i) {
             for (std::size_t k = 0; k < qtd; ++k) {
                 const double X = marcados[3 * k], Y = marcados[3 * k + 1], Z = marcados[3 * k + 2];
-                const int xi = static_cast<int>((X - o[0] - i * s[0] * v[0]) / s[0]);
-                const int yi = static_cast<int>((Y - o[1] - i * s[1] * v[1]) / s[1]);
-                const int zi = static_cast<int>((Z - o[2] - i * s[2] * v[2]) / s[2]);
+                const int xi = static_cast<int>(std::floor((X - o[0] + i * passo * v[0]) / s[0] + 0.5));
+                const int yi = static_cast<int>(std::floor((Y - o[1] + i * passo * v[1]) / s[1] + 0.5));
+                const int zi = static_cast<int>(std::floor((Z - o[2] + i * passo * v[2]) / s[2] + 0.5));
                 if (xi < lim[0] || xi > lim[1] || yi < lim[2] || yi > lim[3] || zi < lim[4] || zi > lim[5])
                     continue;
                 const vtkIdType off = (xi - e[0]) * inc[0] + (yi - e[2]) * inc[1] + (zi - e[4]) * inc[2];

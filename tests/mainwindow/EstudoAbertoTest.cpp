@@ -18,10 +18,16 @@
 #include "Ui_VUXQuilm.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
+#include "support/CapturaJanela.h"
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartVolumeMapper.h>
 #include <vtkDataSet.h>
 #include <vtkMapper.h>
 #include <vtkPoints.h>
@@ -346,6 +352,120 @@ TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)
     mouse(vista3d, QEvent::MouseButtonRelease, pontos[2]);
     EXPECT_EQ(e->volume3d->historicoRecortes.size(), 1);
     EXPECT_EQ(e->volume3d->pontosRecorte->GetNumberOfPoints(), 0);
+    RelogioCliques::definir({});
+    janela->janela3d->recorte3d();
+}
+
+TEST_F(EstudoAberto, Recorte3dTiraOContornoAtravesDaProfundidadeEAVistaMostraOCorte)
+{
+    registrarEstilosPaineis();
+    RelogioCliques::definir([] { return 100.0; });
+    janela->resize(1400, 1000);
+    janela->show();
+    // 32 x 32 x 16 voxels of 1 x 1 x 2 mm, placed at (10, 20, 30) mm as the scanner wrote
+    // them, bone-bright, each voxel a little unlike its neighbours so that a moved one shows.
+    SerieDicomTeste s;
+    s.colunas = s.linhas = 32;
+    s.fatias = 16;
+    s.espacamentoLinha = s.espacamentoColuna = 1.0;
+    s.dz = 2.0;
+    s.gerador = [](int x, int y, int z) { return 1600 + (x + 3 * y + 7 * z) % 50; };
+    s.escrever(t.path() + "/R");
+    janela->abrirG(t.path() + "/R");
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    QTest::qWait(100);
+    CVolume3d* v3d = e->volume3d;
+    QVTKOpenGLNativeWidget* vista3d = janela->janela3d->janelaVTK;
+    ASSERT_NE(vista3d, nullptr);
+    vtkRenderWindow* rw = vista3d->renderWindow();
+    rw->Render();
+    vtkSmartPointer<vtkImageData> antes = capturarJanelaRgb(rw);
+
+    // A square outline about the middle of the pane, closed by a double click.
+    janela->janela3d->recorte3d();
+    ASSERT_TRUE(v3d->modoRecorte);
+    const int l = vista3d->width(), a = vista3d->height(), m = a / 5;
+    const QPoint c(l / 2, a / 2);
+    const QPoint pontos[] = {c + QPoint(-m, -m), c + QPoint(m, -m), c + QPoint(m, m), c + QPoint(-m, m)};
+    for (const QPoint& ponto : pontos) {
+        mouse(vista3d, QEvent::MouseMove, ponto, Qt::NoButton);
+        mouse(vista3d, QEvent::MouseButtonPress, ponto);
+        mouse(vista3d, QEvent::MouseButtonRelease, ponto);
+    }
+    ASSERT_EQ(v3d->pontosRecorte->GetNumberOfPoints(), 4);
+    // The outline in the view plane's axes: u up the screen, w across it.
+    double vpn[3], u[3], w[3];
+    vtkCamera* camera = v3d->renderer->GetActiveCamera();
+    camera->GetViewPlaneNormal(vpn);
+    camera->GetViewUp(u);
+    vtkMath::Cross(u, vpn, w);
+    double umin = VTK_DOUBLE_MAX, umax = -VTK_DOUBLE_MAX, wmin = VTK_DOUBLE_MAX, wmax = -VTK_DOUBLE_MAX;
+    for (vtkIdType i = 0; i < 4; ++i) {
+        double q[3];
+        v3d->pontosRecorte->GetPoint(i, q);
+        umin = std::min(umin, vtkMath::Dot(q, u));
+        umax = std::max(umax, vtkMath::Dot(q, u));
+        wmin = std::min(wmin, vtkMath::Dot(q, w));
+        wmax = std::max(wmax, vtkMath::Dot(q, w));
+    }
+    mouse(vista3d, QEvent::MouseButtonDblClick, pontos[3]);
+    mouse(vista3d, QEvent::MouseButtonRelease, pontos[3]);
+    ASSERT_EQ(v3d->historicoRecortes.size(), 1);
+
+    // Every voxel whose centre lies well inside the outline is emptied, through the whole
+    // depth; every one well outside keeps its value.
+    vtkImageData* cortada = v3d->imagemExibida;
+    vtkImageData* lida = e->imagem;
+    ASSERT_NE(cortada, nullptr);
+    EXPECT_EQ(e->mapperVolume->GetInput(), cortada);
+    int ext[6];
+    cortada->GetExtent(ext);
+    int dentro = 0, cortados = 0, fora = 0, intactos = 0;
+    for (int z = ext[4]; z <= ext[5]; ++z)
+        for (int y = ext[2]; y <= ext[3]; ++y)
+            for (int x = ext[0]; x <= ext[1]; ++x) {
+                double p[3];
+                const int ijk[3] = {x, y, z};
+                cortada->TransformIndexToPhysicalPoint(ijk, p);
+                const double pu = vtkMath::Dot(p, u), pw = vtkMath::Dot(p, w);
+                const double valor = cortada->GetScalarComponentAsDouble(x, y, z, 0);
+                if (pu > umin + 2.5 && pu < umax - 2.5 && pw > wmin + 2.5 && pw < wmax - 2.5) {
+                    ++dentro;
+                    cortados += valor == -1500;
+                } else if (pu < umin - 2.5 || pu > umax + 2.5 || pw < wmin - 2.5 || pw > wmax + 2.5) {
+                    ++fora;
+                    intactos += valor == lida->GetScalarComponentAsDouble(x, y, z, 0);
+                }
+            }
+    EXPECT_GT(dentro, 0);
+    EXPECT_EQ(cortados, dentro);
+    EXPECT_GT(fora, 0);
+    EXPECT_EQ(intactos, fora);
+
+    // The pane shows it: inside the outline the picture becomes the bare background (the
+    // pane's picture with the volume hidden).
+    rw->Render();
+    vtkSmartPointer<vtkImageData> depois = capturarJanelaRgb(rw);
+    e->volume->VisibilityOff();
+    rw->Render();
+    vtkSmartPointer<vtkImageData> fundo = capturarJanelaRgb(rw);
+    e->volume->VisibilityOn();
+    int d[3];
+    depois->GetDimensions(d);
+    auto pixel = [&](vtkImageData* img, int x, int y) {
+        const auto* px = static_cast<unsigned char*>(img->GetScalarPointer(x, d[1] - 1 - y, 0));
+        return px[0] + 256 * px[1] + 65536 * px[2];
+    };
+    int mudaram = 0, viraramFundo = 0, n = 0;
+    for (int y = c.y() - m / 2; y <= c.y() + m / 2; ++y)
+        for (int x = c.x() - m / 2; x <= c.x() + m / 2; ++x) {
+            ++n;
+            mudaram += pixel(antes, x, y) != pixel(depois, x, y);
+            viraramFundo += pixel(depois, x, y) == pixel(fundo, x, y);
+        }
+    EXPECT_EQ(mudaram, n);
+    EXPECT_EQ(viraramFundo, n);
     RelogioCliques::definir({});
     janela->janela3d->recorte3d();
 }

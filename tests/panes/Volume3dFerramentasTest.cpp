@@ -111,27 +111,56 @@ protected:
 TEST_F(Volume3dFerramentas, RecorteDeUmCuboComCameraFixaCortaOContornoAtravesDaProfundidade)
 {
     abrir3d(cuboCheio());
-    // Camera 'A' looks along -y: the outline is extruded along y, y1 / 2 steps each way
-    // about the outline's plane (y1 = 39 from the crop box).
+    // Camera 'A' looks along -y: the outline is extruded along y through the whole volume,
+    // both sides of the outline's plane.
     contornoQuadrado(v, 12, 28, 12, 28, 20);
     v->recortar3d();
     vtkImageData* img = v->imagemExibida;
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(v->historicoRecortes.size(), 1);
-    for (int y : {2, 20, 39})
+    for (int y : {0, 2, 20, 39})
         for (int x : {13, 20, 27})
             EXPECT_EQ(voxel(img, x, y, 20), -1500) << x << " " << y;
-    EXPECT_EQ(voxel(img, 20, 1, 20), 1000);   // beyond the depth of the cut
-    EXPECT_EQ(voxel(img, 20, 0, 20), 1000);
     EXPECT_EQ(voxel(img, 8, 20, 20), 1000);   // outside the outline
     EXPECT_EQ(voxel(img, 20, 20, 31), 1000);
     const int n = qtdCortados(img);
-    EXPECT_GE(n, 15 * 15 * 38);
-    EXPECT_LE(n, 17 * 17 * 38);
+    EXPECT_GE(n, 15 * 15 * 40);
+    EXPECT_LE(n, 17 * 17 * 40);
     // The working volume is not touched; the mapper shows the cut copy.
     EXPECT_EQ(voxel(controle->imagem, 20, 20, 20), 1000);
     EXPECT_EQ(controle->mapperVolume->GetInput(), img);
     EXPECT_EQ(v->pontosRecorte->GetNumberOfPoints(), 0);
+}
+
+TEST_F(Volume3dFerramentas, RecorteDeVolumeForaDaOrigemCortaOndeOContornoEsta)
+{
+    // As a scanner places it: centred on the origin, slices thicker than the pixels. The
+    // crop box and the outline are in world millimetres, the cut in voxels.
+    vtkSmartPointer<vtkImageData> volume = cuboCheio();
+    volume->SetSpacing(1.0, 1.0, 1.5);
+    volume->SetOrigin(-19.5, -19.5, -29.25);
+    abrir3d(volume);
+    contornoQuadrado(v, -8, 8, -12, 12, 0);
+    v->recortar3d();
+    vtkImageData* img = v->imagemExibida;
+    ASSERT_NE(img, nullptr);
+    int dentro = 0, cortados = 0, fora = 0, intactos = 0;
+    for (int z = 0; z < 40; ++z)
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const double px = -19.5 + x, pz = -29.25 + 1.5 * z;
+                const bool cortado = voxel(img, x, y, z) == -1500;
+                if (std::fabs(px) < 7 && std::fabs(pz) < 10.5) {
+                    ++dentro;
+                    cortados += cortado;
+                } else if (std::fabs(px) > 9 || std::fabs(pz) > 13.5) {
+                    ++fora;
+                    intactos += !cortado;
+                }
+            }
+    EXPECT_EQ(cortados, dentro);
+    EXPECT_EQ(intactos, fora);
+    EXPECT_GE(dentro, 14 * 40 * 14);
 }
 
 TEST_F(Volume3dFerramentas, NoveCortesGuardamOitoEstadosENoveDesfazeresRestauramOito)
