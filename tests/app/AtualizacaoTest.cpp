@@ -392,10 +392,15 @@ TEST_F(AtualizacaoTest, StartupQuestionBoxShowsItsButtonsAndCheckBox)
     QString marcacao;
     QString dica;
     bool marcada = false;
-    QTimer::singleShot(200, [&]() {
+    // The box comes once the version request has been answered, which on a loaded machine
+    // can take well over any fixed delay: look for it until it is there.
+    QTimer procura;
+    procura.setInterval(50);
+    QObject::connect(&procura, &QTimer::timeout, [&]() {
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!caixa)
             return;
+        procura.stop();
         texto = caixa->text();
         for (QAbstractButton* b : caixa->buttons())
             botoes << b->text();
@@ -406,7 +411,9 @@ TEST_F(AtualizacaoTest, StartupQuestionBoxShowsItsButtonsAndCheckBox)
             if (b->text() == QString::fromUtf8("Lembrar amanhã"))
                 b->click();
     });
+    procura.start();
     EXPECT_TRUE(perguntarAtualizacaoInicio());
+    procura.stop();
     EXPECT_TRUE(texto.startsWith("Existe uma nova versão, deseja instalar?\nNova versao : 6.0.3.64"));
     botoes.sort();
     EXPECT_EQ(botoes, QStringList({QString::fromUtf8("Lembrar amanhã"), QString::fromUtf8("Não"), "Sim"}));
