@@ -8,10 +8,10 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 tema=/usr/share/icons/Adwaita/scalable
 destino="$raiz/resources/icones"
 mkdir -p "$destino"
-# destination name = theme icon (category/name)
+# destination name = theme icon (category/name); the editor's private style properties are dropped
 while read -r nome origem; do
   [ -n "$nome" ] || continue
-  sed -e 's/#2e3436/#d6d6d6/g; s/#222222/#d6d6d6/g; s/#474747/#d6d6d6/g; s/#2e3434/#d6d6d6/g' \
+  sed -e 's/#2e3436/#d6d6d6/g; s/#222222/#d6d6d6/g; s/#474747/#d6d6d6/g; s/#2e3434/#d6d6d6/g; s/-inkscape-[a-z-]*:[^;"]*;\{0,1\}//g' \
       "$tema/$origem-symbolic.svg" > "$destino/$nome.svg"
 done <<LISTA
 inicio actions/go-home
