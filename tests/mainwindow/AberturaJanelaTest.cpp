@@ -54,13 +54,7 @@ protected:
         JanelaPrincipalTeste::TearDown();
         p->idioma = "pt-BR";
     }
-    QStringList textos() const
-    {
-        QStringList r;
-        for (const auto& q : perguntador->perguntas)
-            r << q.texto;
-        return r;
-    }
+    QStringList textos() const { return perguntador->textos(); }
 };
 
 TEST_F(AberturaJanela, TiposDoDialogoNosFixtures)

@@ -156,13 +156,7 @@ protected:
         janela->abrirG(t.path() + "/" + nome);
         return janela->controleExame;
     }
-    QStringList textos() const
-    {
-        QStringList r;
-        for (const auto& q : perguntador->perguntas)
-            r << q.texto;
-        return r;
-    }
+    QStringList textos() const { return perguntador->textos(); }
     bool disse(const QString& inicio) const
     {
         for (const QString& texto : textos())

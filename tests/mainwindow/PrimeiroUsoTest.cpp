@@ -132,13 +132,7 @@ protected:
         QApplication::processEvents();
         return janela->controleExame;
     }
-    QStringList mensagens() const
-    {
-        QStringList r;
-        for (const auto& q : perguntador->perguntas)
-            r << q.texto;
-        return r;
-    }
+    QStringList mensagens() const { return perguntador->textos(); }
 };
 
 TEST_F(PrimeiroUso, BarrasCoronalESagitalNoEixoDaNormalSeguemARoda)

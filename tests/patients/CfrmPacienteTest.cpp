@@ -106,13 +106,7 @@ protected:
                 return f;
         return nullptr;
     }
-    QStringList avisos() const
-    {
-        QStringList r;
-        for (const auto& q : perguntador->perguntas)
-            r << q.texto;
-        return r;
-    }
+    QStringList avisos() const { return perguntador->textos(); }
 };
 
 TEST_F(RegistroPacientes, FormShowsItsPagesAndFields)

@@ -33,6 +33,14 @@ public:
     void esquecerRespostas() { respostas.clear(); }
 
     QList<Pergunta> perguntas;
+    // The texts of the questions asked so far, in order.
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& q : perguntas)
+            r << q.texto;
+        return r;
+    }
 
     QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget*, const QString& titulo,
                                          const QString& texto, QMessageBox::StandardButtons botoes,
