@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +35,26 @@ bool enderecoUtil(const QUrl& url)
            && (esquema == QLatin1String("http") || esquema == QLatin1String("https"));
 }
 
+// The requests now waiting, for cancelarRequisicoesHttp (GUI thread only).
+QList<QPointer<QNetworkReply>>& pendentes()
+{
+    static QList<QPointer<QNetworkReply>> lista;
+    return lista;
+}
+
+// Keeps a reply on the waiting list while it is in scope.
+class RegistroPendente
+{
+public:
+    explicit RegistroPendente(QNetworkReply* r) : resposta(r) { pendentes().append(resposta); }
+    ~RegistroPendente() { pendentes().removeAll(resposta); }
+    RegistroPendente(const RegistroPendente&) = delete;
+    RegistroPendente& operator=(const RegistroPendente&) = delete;
+
+private:
+    QPointer<QNetworkReply> resposta;
+};
+
 QNetworkRequest montarPedido(const QUrl& url)
 {
     QNetworkRequest pedido(url);
@@ -52,6 +73,25 @@ void definirTempoLimiteHttp(int ms)
 int tempoLimiteHttp()
 {
     return gTempoLimite;
+}
+
+void cancelarRequisicoesHttp()
+{
+    // Aborting finishes the reply, which ends its wait; copied first, as each wait that
+    // ends removes itself from the list.
+    const QList<QPointer<QNetworkReply>> copia = pendentes();
+    for (const QPointer<QNetworkReply>& r : copia)
+        if (r && !r->isFinished())
+            r->abort();
+}
+
+int requisicoesHttpPendentes()
+{
+    int n = 0;
+    for (const QPointer<QNetworkReply>& r : pendentes())
+        if (r && !r->isFinished())
+            ++n;
+    return n;
 }
 
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
@@ -75,8 +115,10 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
         relogio.start(gTempoLimite.load());
     }
     QNetworkReply* resposta = corpo ? gerente->post(pedido, *corpo) : gerente->get(pedido);
-    if (!resposta->isFinished())
+    if (!resposta->isFinished()) {
+        RegistroPendente registro(resposta);
         laco.exec();
+    }
 
     if (comTempoLimite) {
         if (relogio.isActive()) {
@@ -103,7 +145,7 @@ QString requisicaoGet(const QString& url)
 QString requisicaoPostJson(const QString& url, const QJsonDocument& documento)
 {
     const QByteArray corpo = documento.toJson(QJsonDocument::Indented);
-    return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, false);
+    return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, true);
 }
 
 bool arquivoRecente(const QString& caminho, double limiteDias)
@@ -117,8 +159,11 @@ bool arquivoRecente(const QString& caminho, double limiteDias)
     return limiteDias >= static_cast<double>(idade);
 }
 
-int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta)
+int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta,
+                      bool* semResposta)
 {
+    if (semResposta)
+        *semResposta = false;
     if (arquivoRecente(caminho, limiteDias))
         return 0;
 
@@ -129,13 +174,21 @@ int baixarParaArquivo(const QString& url, const QString& caminho, double limiteD
     QNetworkAccessManager gerente;
     QEventLoop laco;
     QObject::connect(&gerente, &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
-    QNetworkReply* reply = gerente.get(montarPedido(endereco));
+    QNetworkRequest pedido = montarPedido(endereco);
+    // A server that goes silent (before its headers or within the body) ends the transfer.
+    pedido.setTransferTimeout(gTempoLimite.load());
+    QNetworkReply* reply = gerente.get(pedido);
     if (reply->error() != QNetworkReply::NoError)
         return 1;
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        RegistroPendente registro(reply);
         laco.exec();
-    if (reply->error() != QNetworkReply::NoError)
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        if (semResposta)
+            *semResposta = !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         return 1;
+    }
 
     const QByteArray corpo = reply->readAll();
     if (resposta)

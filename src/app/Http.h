@@ -4,7 +4,9 @@
 //
 //  - requisicaoHttp waits for the reply in a local event loop (events, paint and input go
 //    on meanwhile), optionally with a time-out (tempoLimiteHttp, 30000 ms by default).
-//  - baixarParaArquivo downloads through the same Qt layer into a file and/or a text.
+//  - baixarParaArquivo downloads through the same Qt layer into a file and/or a text; a
+//    transfer that stays silent longer than the time-out is abandoned.
+//  - cancelarRequisicoesHttp ends every request of these two kinds that is waiting, at once.
 //  - baixarArquivo downloads through the platform's URL download service (no events are
 //    processed) and keeps its result codes 0 to 3.
 // Both downloads skip the request when the existing file is young enough, write through a
@@ -24,14 +26,16 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
                        bool comTempoLimite);
 // GET with the time-out.
 QString requisicaoGet(const QString& url);
-// POST of the indented JSON document, without a time-out.
+// POST of the indented JSON document, with the time-out.
 QString requisicaoPostJson(const QString& url, const QJsonDocument& documento);
 
 // Downloads url into caminho (may be empty: no file) and/or *resposta (may be null) unless
 // caminho exists and is at most limiteDias old (0 or less: always download). Sets the file's
-// times from the reply header "DataModif". 0 done or skipped, 1 failed.
+// times from the reply header "DataModif". 0 done or skipped, 1 failed; *semResposta (may be
+// null) tells a failure without any answer of the server (time-out, no connection,
+// cancelled) from one the server answered (an error status) or a target not written.
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
-                      QString* resposta = nullptr);
+                      QString* resposta = nullptr, bool* semResposta = nullptr);
 
 // Downloads url into caminho through the platform download, with the same age rule; with
 // the setting "dw" = "2" the maker's hosts are replaced by the partner host. 0 done or
@@ -46,7 +50,14 @@ void definirDataArquivo(const QString& caminho, const QString& data);
 // equal to the age counts as young enough; 0 or less never).
 bool arquivoRecente(const QString& caminho, double limiteDias);
 
-// The time-out of requisicaoHttp and the inactivity limit of the platform download, in
+// Ends every requisicaoHttp and baixarParaArquivo now waiting (nested ones included): each
+// returns as a failure and writes nothing. A window's Cancel button and its close call it.
+void cancelarRequisicoesHttp();
+// The number of those requests now waiting (a window asks it before it lets itself close).
+int requisicoesHttpPendentes();
+
+// The time-out of requisicaoHttp and the inactivity limit of baixarParaArquivo and of the
+// platform download, in
 // milliseconds (30000 by default; tests shorten it).
 void definirTempoLimiteHttp(int ms);
 int tempoLimiteHttp();

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace
 {
@@ -190,6 +191,42 @@ TEST_F(HttpTest, SilentServerEndsThePlatformDownload)
     EXPECT_EQ(baixarArquivo(servidor.base() + "/mudo", pasta.path() + "/m.bin"), 2);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(QFileInfo::exists(pasta.path() + "/m.bin"));
+}
+
+TEST_F(HttpTest, SilentServerEndsTheQtDownloadAndThePostAndCancelEndsThemAtOnce)
+{
+    definirTempoLimiteHttp(300);
+    servidor.responder("/mudo", silencio());
+    const QString alvo = pasta.path() + "/m.bin";
+    QElapsedTimer t;
+    t.start();
+    bool semResposta = false;
+    EXPECT_EQ(baixarParaArquivo(servidor.base() + "/mudo", alvo, 0, nullptr, &semResposta), 1);
+    EXPECT_TRUE(semResposta);
+    EXPECT_EQ(requisicaoPostJson(servidor.base() + "/mudo", QJsonDocument(QJsonObject{{"a", 1}})), QString());
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+
+    // An error status is an answer.
+    servidor.responder("/erro", "x", 500);
+    EXPECT_EQ(baixarParaArquivo(servidor.base() + "/erro", alvo, 0, nullptr, &semResposta), 1);
+    EXPECT_FALSE(semResposta);
+
+    definirTempoLimiteHttp(20000);
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(150, [] {
+            EXPECT_EQ(requisicoesHttpPendentes(), 1);
+            cancelarRequisicoesHttp();
+        });
+        t.restart();
+        if (i == 0)
+            EXPECT_EQ(baixarParaArquivo(servidor.base() + "/mudo", alvo, 0), 1);
+        else
+            EXPECT_EQ(requisicaoGet(servidor.base() + "/mudo"), QString());
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(requisicoesHttpPendentes(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(alvo));
 }
 
 TEST_F(HttpTest, PartnerHostRewriteFollowsTheDwSetting)

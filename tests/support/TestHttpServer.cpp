@@ -1,6 +1,12 @@
 #include "TestHttpServer.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
@@ -21,12 +27,44 @@ struct TestHttpServer::Estado
     Tratador tratador;
     QList<Pedido> pedidos;
     quint16 porta = 0;
+    QSslCertificate certificado;   // null: plain HTTP
+    QSslKey chave;
     QThread* thread = nullptr;
     QTcpServer* servidor = nullptr;
 };
 
 namespace
 {
+// The listening socket: plain connections, or TLS ones when a certificate is set.
+class ServidorTcp : public QTcpServer
+{
+public:
+    ServidorTcp(const QSslCertificate& c, const QSslKey& k) : certificado(c), chave(k) {}
+
+protected:
+    void incomingConnection(qintptr descritor) override
+    {
+        if (certificado.isNull()) {
+            QTcpServer::incomingConnection(descritor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descritor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificado);
+        socket->setPrivateKey(chave);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate certificado;
+    QSslKey chave;
+};
+
 QByteArray textoStatus(int status)
 {
     switch (status) {
@@ -96,11 +134,52 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
 TestHttpServer::TestHttpServer()
     : m_estado(std::make_shared<Estado>())
 {
+    iniciar();
+}
+
+TestHttpServer::TestHttpServer(const QString& certificado, const QString& chave)
+    : m_estado(std::make_shared<Estado>())
+{
+    QFile c(certificado);
+    QFile k(chave);
+    if (c.open(QIODevice::ReadOnly) && k.open(QIODevice::ReadOnly)) {
+        m_estado->certificado = QSslCertificate(c.readAll(), QSsl::Pem);
+        m_estado->chave = QSslKey(k.readAll(), QSsl::Rsa, QSsl::Pem);
+    }
+    iniciar();
+}
+
+bool TestHttpServer::criarCertificado(const QString& pasta, QString* certificado, QString* chave)
+{
+    const QString cert = pasta + QStringLiteral("/cert.pem");
+    const QString key = pasta + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        return false;
+    if (certificado)
+        *certificado = cert;
+    if (chave)
+        *chave = key;
+    return QFile::exists(cert) && QFile::exists(key);
+}
+
+void TestHttpServer::confiarCertificado(const QString& certificado)
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.addCaCertificates(certificado, QSsl::Pem);
+    QSslConfiguration::setDefaultConfiguration(conf);
+}
+
+void TestHttpServer::iniciar()
+{
     m_estado->padrao.status = 404;
     m_estado->padrao.corpo = "not found";
     std::shared_ptr<Estado> estado = m_estado;
     estado->thread = new QThread;
-    auto* servidor = new QTcpServer;
+    auto* servidor = new ServidorTcp(estado->certificado, estado->chave);
     estado->servidor = servidor;
     servidor->moveToThread(estado->thread);
     estado->thread->start();
@@ -169,7 +248,9 @@ quint16 TestHttpServer::porta() const
 
 QString TestHttpServer::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_estado->porta);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_estado->certificado.isNull() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(m_estado->porta);
 }
 
 void TestHttpServer::responder(const QString& caminho, const Resposta& resposta)

@@ -5,6 +5,10 @@
 // late or never; every request is recorded for the test to inspect. It also writes the
 // forms the program reads from its servers: file lists, the version reply and translation
 // tables.
+//
+// Built with a certificate and its key it speaks HTTPS instead (base() then begins with
+// "https://"); criarCertificado makes a self-signed one for 127.0.0.1 with openssl, and
+// confiarCertificado lets the program's requests accept it.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -42,12 +46,19 @@ public:
     using Tratador = std::function<Resposta(const Pedido&)>;
 
     TestHttpServer();
+    // An HTTPS server with the PEM certificate and key at these paths.
+    TestHttpServer(const QString& certificado, const QString& chave);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     quint16 porta() const;
-    QString base() const;  // "http://127.0.0.1:<port>"
+    QString base() const;  // "http://127.0.0.1:<port>" ("https://" with TLS)
+
+    // Writes "cert.pem" and "key.pem" into pasta with openssl; false when it failed.
+    static bool criarCertificado(const QString& pasta, QString* certificado, QString* chave);
+    // Adds the certificate to the default TLS configuration of this process.
+    static void confiarCertificado(const QString& certificado);
 
     void responder(const QString& caminho, const Resposta& resposta);
     void responder(const QString& caminho, const QByteArray& corpo, int status = 200);
@@ -75,6 +86,7 @@ public:
     static QByteArray tabelaTraducao(const QList<std::tuple<int, QString, QString>>& entradas);
 
 private:
+    void iniciar();
     struct Estado;
     std::shared_ptr<Estado> m_estado;
 };
