@@ -35,6 +35,18 @@ QString CServidores::servidorDados()
     return base(QStringLiteral("hostDados"));
 }
 
+QString CServidores::servidorNuvem()
+{
+    const QString valor = base(QStringLiteral("hostNuvem"));
+    return valor.isEmpty() ? QStringLiteral("https://api.tavucloud.com") : valor;
+}
+
+QString CServidores::servidorArmazenamento()
+{
+    const QString valor = base(QStringLiteral("hostArmazenamento"));
+    return valor.isEmpty() ? QStringLiteral("https://arquivos.tavucloud.com") : valor;
+}
+
 QString CServidores::servidorWeb()
 {
     return base(QStringLiteral("hostWeb"));

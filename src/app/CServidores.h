@@ -7,6 +7,9 @@
 //   "hostWeb"      the web server (listed files, data files, the updater)
 //   "hostApi"      the client-API server (version check)
 //   "hostParceiro" the partner download host chosen by "dw" = "2" (a host name)
+//   "hostNuvem"    the cloud service's API (built-in address when not set)
+//   "hostArmazenamento" the cloud service's file storage, which begins every file link
+//                  (built-in address when not set)
 // A value is a host name (then reached over https) or a base address with its scheme,
 // such as "https://dados.example.com" or "http://127.0.0.1:8080". An empty value means
 // offline: the addresses built on it are empty and every request on them fails at once.
@@ -21,6 +24,9 @@ public:
     static QString servidorDados();
     static QString servidorWeb();
     static QString servidorApi();
+    // The cloud service and its file storage.
+    static QString servidorNuvem();
+    static QString servidorArmazenamento();
     // The data server's base address ending in "/cli/p/", or empty.
     static QString urlBaseDados();
     // The partner host name, or empty.

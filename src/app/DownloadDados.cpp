@@ -146,15 +146,22 @@ CArquivoServidor lerArquivoServidor(CListaArquivosServidor& lista, QXmlStreamRea
     return arquivo;
 }
 
-QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome)
+bool nomeServidorPermitido(const QString& nome)
 {
-    // Names come from the server: nothing in them may lead out of the target folder.
     if (nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1Char(':')) || nome.contains(QChar(0)))
-        return QString();
+        return false;
     const QStringList partes = nome.split(QLatin1Char('/'));
     for (const QString& parte : partes)
         if (parte == QLatin1String(".."))
-            return QString();
+            return false;
+    return true;
+}
+
+QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome)
+{
+    // Names come from the server: nothing in them may lead out of the target folder.
+    if (!nomeServidorPermitido(nome))
+        return QString();
     QString local = pastaDestino + nome;
     while (local.contains(QLatin1String("//")))
         local.replace(QLatin1String("//"), QLatin1String("/"));

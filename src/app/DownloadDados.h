@@ -36,6 +36,9 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
 // an empty text when the name would leave the folder ("..", a drive letter, a backslash
 // path or any other name that resolves outside it).
 QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome);
+// The part of that rule that looks at the name alone: false for a backslash, a colon, a
+// zero character or a ".." component.
+bool nomeServidorPermitido(const QString& nome);
 
 // The weekly download of an application's data files (forced: now, with a fresh list).
 // True when the file list was fetched and every listed file is there (also when the week

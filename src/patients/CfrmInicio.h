@@ -20,6 +20,7 @@
 
 class CBuildPST;
 class CTarefaFundo;
+class DownloadRemoto;
 class QListWidget;
 class QMenu;
 class QListWidgetItem;
@@ -48,6 +49,15 @@ public:
     QString enderecoServidor;   // clinic-server base address
     QListWidget* listaAtual = nullptr;
     QString tipoUsuario;        // user type of the last cloud listing
+
+    // Item data role of a remote row of the patient table: "SeqAtend;Uid;IdClinica".
+    static constexpr int PAPEL_REMOTO = Qt::UserRole + 2;
+    // The remote download running now, or null.
+    DownloadRemoto* downloadAtual = nullptr;
+    // Remote requests the window waits for now; while any runs, closing the window cancels
+    // them and the window closes once they have ended.
+    int esperasRemotas = 0;
+    bool fecharAposEspera = false;
 
     // The background readers (rows of the patient table, gallery tiles, thumbnails).
     CTarefaFundo* tarefaTabela = nullptr;
@@ -112,7 +122,18 @@ public slots:
     void listarPacientesDicom();
     void parseListaClinicas();
 
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
+    // True when the app-name field names the cloud service.
+    bool modoNuvem() const;
+    // Opens the local copy of a cloud case, or downloads it (baixar) when there is none.
+    void abrirCasoNuvem(const QString& dados, bool baixar);
+    // Opens the local copy of a clinic-server attendance.
+    void abrirAtendimentoLocal(const QString& numero);
+    // Ends a remote wait: a close asked for meanwhile is carried out now.
+    void terminarEspera();
     // Loads the thumbnails of the tiles of `lista` on the worker thread (each tile's
     // PAPEL_MINIATURA); tiles removed meanwhile are passed over.
     void carregarMiniaturas(QListWidget* lista);

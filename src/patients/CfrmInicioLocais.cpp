@@ -164,6 +164,12 @@ void CfrmInicio::grdPacientesDblClick(const QModelIndex& idx)
     QTableWidgetItem* item = ui->grdPacientes->item(idx.row(), 0);
     if (!item)
         return;
+    // A cloud case opens its copy on disk (downloaded first when there is none).
+    const QString remoto = item->data(PAPEL_REMOTO).toString();
+    if (!remoto.isEmpty()) {
+        abrirCasoNuvem(remoto, true);
+        return;
+    }
     const QString pasta = item->data(Qt::StatusTipRole).toString();
     if (!pasta.isEmpty())
         abrirNoPrincipal(pasta, -1);

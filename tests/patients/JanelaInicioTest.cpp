@@ -19,19 +19,6 @@
 
 namespace {
 
-// Runs the event loop until the condition holds; false when it did not within the time.
-bool esperar(const std::function<bool()>& condicao, int limiteMs)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > limiteMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Waits until the window's background readers are done and their results delivered.
 void aguardarLeituras(CfrmInicio* j)
 {

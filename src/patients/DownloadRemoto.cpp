@@ -1,0 +1,216 @@
+#include "DownloadRemoto.h"
+
+#include "CParametros.h"
+#include "CServidores.h"
+#include "Http.h"
+#include "ResolvedorCaminho.h"
+#include "ServicoRemoto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTime>
+
+using namespace ServicoRemoto;
+
+void DownloadRemoto::cancelar()
+{
+    m_cancelado = true;
+    cancelarRequisicoesHttp();
+}
+
+void DownloadRemoto::informar(int valor, const QString& texto)
+{
+    if (progresso)
+        progresso(valor, texto);
+}
+
+bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r)
+{
+    if (m_cancelado) {
+        r.cancelado = true;
+        return false;
+    }
+    bool semResposta = false;
+    baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta);
+    if (m_cancelado) {
+        r.cancelado = true;
+        return false;
+    }
+    if (semResposta) {
+        r.semResposta = true;
+        return false;
+    }
+    // An error status or a file not written: the file stays missing (or its earlier copy stays).
+    return true;
+}
+
+DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoBase, const QString& numero)
+{
+    Resultado r;
+    CParametros* p = CParametros::getInstancia();
+    informar(0);
+
+    // 2. The attendance and its pictures.
+    const QString resposta = requisicaoGet(urlAtendimento(enderecoBase, numero));
+    if (m_cancelado) {
+        r.cancelado = true;
+        return r;
+    }
+    bool valido = false;
+    const QJsonArray registros = lerArray(resposta, &valido);
+    if (!valido || registros.isEmpty()) {
+        // No answer, or no such attendance: nothing is fetched under another number.
+        r.semResposta = resposta.isEmpty();
+        r.semRegistro = !r.semResposta;
+        return r;
+    }
+    quint32 n = 0;
+    for (const QJsonValue& v : registros) {
+        const QJsonObject registro = v.toObject();
+        n = static_cast<quint32>(qMax(0, registro.value(QStringLiteral("SeqAtend")).toInt()));
+        const QString pasta = p->caminhoImagensNumerado(n);
+        QDir().mkpath(QFileInfo(pasta).absolutePath());
+        const QJsonArray imagens = registro.value(QStringLiteral("ImagensPaciente")).toArray();
+        for (int k = 0; k < imagens.size(); ++k) {
+            const QJsonObject imagem = imagens[k].toObject();
+            const QString complemento = imagem.value(QStringLiteral("Complemento")).toString();
+            const QString alvo = destinoComplemento(pasta, complemento);
+            if (alvo.isEmpty()) {
+                gravarLog(QStringLiteral("Arquivo recusado do servidor (atendimento %1): %2").arg(n).arg(complemento));
+                continue;
+            }
+            QDir().mkpath(QFileInfo(alvo).absolutePath());
+            const QString link = renovarCarimbo(imagem.value(QStringLiteral("Link")).toString(), QTime::currentTime());
+            if (!buscar(link, alvo, limiteIdade(alvo), r))
+                return r;
+            if (QFileInfo(alvo).isFile()) {
+                r.imagens << alvo;
+                if ((r.abrir.isEmpty() && alvo.endsWith(QLatin1String(".jpg"))) || alvo.endsWith(QLatin1String("tl.jpg")))
+                    r.abrir = alvo;
+            }
+            informar(static_cast<int>(k * 100.0 / imagens.size()));
+        }
+    }
+
+    // 3. The attendance's folders.
+    const QString pastaImagens = p->caminhoImagensNumerado(n);
+    QDir().mkpath(pastaImagens + QStringLiteral("_Dicom"));
+    QDir().mkpath(pastaImagens + QStringLiteral("_Dicom_Imagens"));
+
+    // 4. - 5. The study files, under the server's component prefix when it lists a volume.
+    const QString lista = requisicaoGet(urlListaEstudo(enderecoBase, numero));
+    if (m_cancelado) {
+        r.cancelado = true;
+        return r;
+    }
+    const QString numeroN = QString::number(n);
+    QString d;
+    QString prefixo;
+    QString stem;
+    if (listaTemVolume(lista)) {
+        const QString pastaDicom = p->caminhoDicomNumerado(n);
+        QDir().mkpath(pastaDicom + QStringLiteral("_Dicom"));
+        QDir().mkpath(pastaDicom + QStringLiteral("_Dicom_Imagens"));
+        d = pastaDicom + QStringLiteral("_Dicom_Imagens");
+        prefixo = prefixoComponente(lista);
+        stem = QStringLiteral("Volume");
+        const QStringList& nomes = arquivosEstudo();
+        for (int i = 0; i < nomes.size(); ++i) {
+            const QString alvo = d + QLatin1Char('/') + nomes[i];
+            if (!buscar(urlArquivo(enderecoBase, numeroN, prefixo + nomes[i]), alvo, limiteIdade(alvo), r))
+                return r;
+            if (paginaArquivoAusente(alvo))
+                QFile::remove(alvo);
+        }
+    } else {
+        d = pastaImagens + QStringLiteral("_Dicom_Imagens");
+    }
+
+    // 6. - 7. The volume, and with a real one its companions (asked for without the prefix).
+    // The names are matched without regard to case, as on the file system the server's
+    // layout was made for: the listed "Volume.dvux" is the volume asked for here.
+    const QString volume = ResolvedorCaminho::resolver(d + QStringLiteral("/volume.dvux"));
+    if (!buscar(urlArquivo(enderecoBase, numeroN, prefixo + stem + QStringLiteral(".dvux")), volume, 1, r))
+        return r;
+    if (paginaArquivoAusente(volume))
+        QFile::remove(volume);
+    if (QFileInfo(volume).size() > 2000) {
+        const std::pair<const char*, const char*> companheiros[] = {{".cef", "Paciente.cef"},
+                                                                     {".plan", "Paciente.plan"},
+                                                                     {"pos.dat", "Posicao.dat"},
+                                                                     {"filtros.dat", "filtros.dat"},
+                                                                     {"dicom.xml", "dicom.xml"}};
+        for (const auto& c : companheiros) {
+            const QString alvo = ResolvedorCaminho::resolver(d + QLatin1Char('/') + QLatin1String(c.second));
+            if (!buscar(urlArquivo(enderecoBase, numeroN, QLatin1String(c.first)), alvo, 1, r))
+                return r;
+            if (paginaArquivoAusente(alvo))
+                QFile::remove(alvo);
+        }
+        if (QFileInfo::exists(volume))
+            r.abrir = d;
+    }
+    informar(100);
+    return r;
+}
+
+DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
+{
+    Resultado r;
+    informar(0);
+    const QString resposta = requisicaoGet(urlArmazenamento(uid));
+    if (m_cancelado) {
+        r.cancelado = true;
+        return r;
+    }
+    bool valido = false;
+    const QList<EntradaArmazenamento> entradas = lerArmazenamento(resposta, &valido);
+    if (!valido) {
+        r.semResposta = resposta.isEmpty();
+        return r;
+    }
+
+    // The volume to fetch: the only one offered, or the one the user picks.
+    QStringList escolhas;
+    for (const EntradaArmazenamento& e : entradas)
+        if (e.volume())
+            escolhas << QStringLiteral("%0 %1 MB").arg(e.nome).arg(e.megabytes());
+    QString escolhido = QStringLiteral("xxxxxxxyyyzz.dvux");
+    if (escolhas.size() == 1) {
+        escolhido = escolhas.first();
+    } else if (escolhas.size() > 1) {
+        const int i = escolherVolume ? escolherVolume(escolhas) : -1;
+        if (i >= 0 && i < escolhas.size())
+            escolhido = escolhas[i];
+    }
+
+    const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
+    const QString armazenamento = CServidores::servidorArmazenamento();
+    for (int k = 0; k < entradas.size(); ++k) {
+        const EntradaArmazenamento& e = entradas[k];
+        const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
+        if (alvo.isEmpty()) {
+            gravarLog(QStringLiteral("Arquivo recusado do armazenamento (caso %1): %2").arg(uid, e.link));
+            continue;
+        }
+        QDir().mkpath(QFileInfo(alvo).absolutePath());
+        const bool volume = alvo.endsWith(QLatin1String(".dvux")) || alvo.endsWith(QLatin1String(".dfx"));
+        bool pulado = false;
+        if (!QFileInfo::exists(alvo)) {
+            if (volume && !escolhido.contains(e.nome)) {
+                pulado = true;
+            } else {
+                informar(static_cast<int>(k * 100.0 / entradas.size()),
+                         QStringLiteral("Downloading\n%0\n%1 MB").arg(e.nome).arg(e.megabytes()));
+                if (!buscar(e.link, alvo, 0, r))
+                    return r;
+            }
+        }
+        if (r.abrir.isEmpty() && !pulado && volume && QFileInfo::exists(alvo))
+            r.abrir = alvo;
+        informar(static_cast<int>(k * 100.0 / entradas.size()));
+    }
+    return r;
+}

@@ -1,0 +1,53 @@
+// DownloadRemoto: copies one remote attendance to the local picture and study folders so
+// that the main window can open it.
+//
+// baixarClinica fetches from a clinic server (base address B) the attendance's pictures
+// into {caminhoImagens}/123/123456<Complemento>, its study files into the study folder
+// ({caminhoDicom}/123/123456_Dicom_Imagens when the server lists a volume, else the same
+// name under caminhoImagens) and deletes the server's missing-file pages. baixarNuvem
+// fetches the storage list of a cloud case and every file of series "00" below
+// caminhoDicom, only the chosen one of the offered volumes.
+//
+// Every request has the HTTP layer's time-out; a server that does not answer ends the
+// download with semResposta set, and cancelar() (the progress dialog's button, the window's
+// close) ends it at once. Files arrive whole or not at all. Names the server sends that
+// would leave their folder are skipped and logged. GUI thread only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DownloadRemoto
+{
+public:
+    struct Resultado
+    {
+        QString abrir;             // the picture, study folder or volume to open; empty: nothing
+        QStringList imagens;       // the pictures fetched (clinic server), in order
+        bool semResposta = false;  // the server did not answer (time-out, no connection)
+        bool semRegistro = false;  // the clinic server knows no such attendance
+        bool cancelado = false;
+    };
+
+    // Progress 0..100 with the text to show (empty: keep the text); called between files.
+    std::function<void(int valor, const QString& texto)> progresso;
+    // Picks one of several volume choices ("name N MB"); returns its index, -1 for none.
+    std::function<int(const QStringList& escolhas)> escolherVolume;
+
+    Resultado baixarClinica(const QString& enderecoBase, const QString& numero);
+    Resultado baixarNuvem(const QString& uid);
+
+    // Ends the download at once (the request waiting now included).
+    void cancelar();
+    bool cancelado() const { return m_cancelado; }
+
+private:
+    // Fetches url to alvo with the age limit; false when the server did not answer or the
+    // download was cancelled (the caller then stops).
+    bool buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r);
+    void informar(int valor, const QString& texto = QString());
+
+    bool m_cancelado = false;
+};

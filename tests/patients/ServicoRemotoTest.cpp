@@ -1,0 +1,733 @@
+// What the start window says to the clinic server and to the cloud service and how it reads
+// their answers: the base-address rule, every request address and body, the names that
+// become local paths, and the downloads of an attendance against the local HTTPS server.
+#include "JanelaInicioTeste.h"
+
+#include "CContaNuvem.h"
+#include "CEscritorPlano.h"
+#include "CFases.h"
+#include "CListaDesenhos.h"
+#include "CRegistroDesenho.h"
+#include "ui_CfrmInicio.h"
+
+#include "DownloadRemoto.h"
+#include "Http.h"
+#include "ServicoRemoto.h"
+#include "support/FixturasRemotas.h"
+#include "support/TestHttpServer.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <vtkImageData.h>
+#include <vtkMetaImageWriter.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+using namespace ServicoRemoto;
+namespace F = FixturasRemotas;
+
+// ---- rules without a server ----
+
+TEST(ServicoRemotoRegras, EnderecoBaseTabela)
+{
+    struct Caso
+    {
+        QString t;
+        bool livre;             // the case manager's reading of an address
+        QString consulta;       // lookup reply
+        QString esperado;
+        bool consultou;
+        bool naoAchado;
+    };
+    const QList<Caso> casos = {
+        {"192.168.0.10", false, "", "http://192.168.0.10:8089", false, false},
+        {"10.1", true, "", "http://10.1:8089", false, false},
+        {"1clinica", false, "http://achado:81", "http://achado:81", true, false},  // a digit, no "."
+        {"http://srv:90", false, "", "http://srv:90", false, false},
+        {"https://srv:90", false, "http://outro", "http://outro", true, false},   // start window: looked up
+        {"https://srv:90", true, "", "https://srv:90", false, false},              // case manager: as typed
+        {"TavuCloud", false, "http://molarix:8089", "http://molarix:8089", true, false},
+        {"desconhecido", false, "Erro", "http://anterior", true, true},
+        {"", false, "", "http://anterior", true, true},
+    };
+    for (const Caso& c : casos) {
+        bool consultou = false;
+        bool naoAchado = false;
+        const QString r = enderecoBase(
+            c.t, "http://anterior", c.livre,
+            [&](const QString&) {
+                consultou = true;
+                return c.consulta;
+            },
+            &naoAchado);
+        EXPECT_EQ(r, c.esperado) << c.t.toStdString();
+        EXPECT_EQ(consultou, c.consultou) << c.t.toStdString();
+        EXPECT_EQ(naoAchado, c.naoAchado) << c.t.toStdString();
+    }
+}
+
+TEST(ServicoRemotoRegras, EnderecosDosPedidosByteAByte)
+{
+    CParametros* p = CParametros::getInstancia();
+    p->gravarValor("hostDados", "https://dados.exemplo", false);
+    p->gravarValor("hostNuvem", "https://nuvem.exemplo", false);
+    p->gravarValor("segmentoImagens", "", false);
+    const QString b = "http://10.0.0.2:8089";
+    const QString lista = "http://10.0.0.2:8089/api/mobile/AgendamentoAtendimento/";
+    const QList<QPair<QString, QString>> casos = {
+        // A "/" in a user name or password stays inside its segment; an empty filter ends in "/".
+        {urlListaPorLogin(b, "dra/ana", "s%n/ha 1", ""), lista + "ListaPorLoginIndicacao2/dra%2Fana/s%25n%2Fha%201/0/"},
+        {urlListaPorLogin(b, "u", "p", "Jo\u00e3o"), lista + "ListaPorLoginIndicacao2/u/p/0/Jo%C3%A3o"},
+        {urlListaPorProcesso(b, "u", "p", 4, 2, ""), lista + "ListaPorLoginProcesso/u/p/0/4/2/1901-01-01"},
+        {urlListaPorProcesso(b, "u", "p", 4, -1, "Ana"), lista + "ListaPorLoginProcesso/u/p/0/4/-1/1901-01-01Ana"},
+        {urlProcessos(b), b + "/api/mobile/Processos/listaprocessos/0"},
+        {urlAtendimento(b, "1234"), lista + "ListaPorNome/0/1234"},
+        {urlListaEstudo(b, "1234"), b + "/api/mobile/imagens/1234/vux/lomr@7351"},
+        {urlArquivo(b, "1234", "@x9@Volume.dvux"), b + "/p/getfile.aspx?err=S&atd=1234&cmp=@x9@Volume.dvux"},
+        {urlArquivo(b, "7", "a&b c.jpg"), b + "/p/getfile.aspx?err=S&atd=7&cmp=a%26b%20c.jpg"},
+        {urlBaixaPorLogin(b, "u", "p", 55, 3, 1, QDate(2024, 3, 7)), lista + "BaixaPorLogin/u/p/55/3/1/3-7-2024"},
+        {urlBaixaPorLogin(b, "u", "p", 55, 3, 0, QDate(2024, 12, 25)), lista + "BaixaPorLogin/u/p/55/3/0/12-25-2024"},
+        {urlConsultaApp("minha clinica"), "https://dados.exemplo/cli/p/so.ashx?so=minha%20clinica&geturl=S"},
+        {urlListaClinicas(), "https://nuvem.exemplo/api/v1/Clinica/PostListaAcesso"},
+        {urlListaCasos(), "https://nuvem.exemplo/api/v1/Atendimento/PostListaProcesso"},
+        {urlArmazenamento("9f-2"), "https://nuvem.exemplo/api/v1/Storage/Lista/9f-2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.first, c.second);
+    // The access segment is a setting with the same default.
+    p->gravarValor("segmentoImagens", "outro@1", false);
+    EXPECT_EQ(urlListaEstudo(b, "1"), b + "/api/mobile/imagens/1/vux/outro@1");
+    p->gravarValor("segmentoImagens", "", false);
+}
+
+TEST(ServicoRemotoRegras, CorposDaNuvemByteAByte)
+{
+    EXPECT_EQ(corpoListaClinicas("ana@x.com", "").toJson(QJsonDocument::Indented),
+              QByteArray("{\n    \"email\": \"ana@x.com\",\n    \"senha\": \"\"\n}\n"));
+    EXPECT_EQ(corpoListaCasos("ana@x.com", "s/1", -1, "Jo").toJson(QJsonDocument::Indented),
+              QByteArray("{\n    \"clinica\": -1,\n    \"email\": \"ana@x.com\",\n    \"nomePaciente\": \"Jo\",\n"
+                         "    \"pagina\": 0,\n    \"processo\": -1,\n    \"senha\": \"s/1\",\n    \"tipo\": -1\n}\n"));
+}
+
+TEST(ServicoRemotoRegras, CarimboPrefixoENomes)
+{
+    const QTime t(9, 5, 7);
+    EXPECT_EQ(renovarCarimbo("http://s/p?a=1", t), "http://s/p?a=1&dt=090507");
+    EXPECT_EQ(renovarCarimbo("http://s/p?a=1&dt=111111&x=2", t), "http://s/p?a=1&dt=090507");
+
+    EXPECT_EQ(prefixoComponente("[\"ab@12@9fVolume.dvux\",\"ab@12@9fPaciente.cef\"]"), "@9f");
+    EXPECT_EQ(prefixoComponente("x@77volume.DVUX"), "@77");
+    EXPECT_EQ(prefixoComponente("Volume.dvux"), "");          // no "@"
+    EXPECT_EQ(prefixoComponente("\"@a b\"Volume.dvux"), "");  // not a component name
+    EXPECT_FALSE(listaTemVolume("[\"@1@Paciente.cef\"]"));
+
+    EXPECT_EQ(arquivosEstudo().size(), 40);
+    EXPECT_EQ(arquivosEstudo().mid(0, 3), (QStringList{"Volume.dvux", "Paciente.cef", "Paciente.plan"}));
+    EXPECT_EQ(arquivosEstudo().mid(10, 3), (QStringList{"mx.ply", "md.ply", "sfn.ply"}));
+    EXPECT_EQ(arquivosEstudo().last(), "sfn.stl.prop");
+    EXPECT_EQ(limiteIdade("a/Paciente.cef"), 0);
+    EXPECT_EQ(limiteIdade("a/pontos.dat"), 0);
+    EXPECT_EQ(limiteIdade("a/mx.ply"), 1);
+    EXPECT_EQ(limiteIdade("a/x.DAT"), 1);   // letter case counts
+
+    const QString pasta = "/img/001/001234";
+    const QList<QPair<QString, QString>> complementos = {
+        {"ftcam.jpg", pasta + "ftcam.jpg"},
+        {"_Dicom_Imagens/a.jpg", pasta + "_Dicom_Imagens/a.jpg"},
+        {"", ""},
+        {"/../../etc/x", ""},
+        {"/x.jpg", pasta + "/x.jpg"},   // inside the attendance's folder
+        {"..\\x.jpg", ""},
+        {"_a//b.jpg", ""},
+        {"c:x.jpg", ""},
+    };
+    for (const auto& c : complementos)
+        EXPECT_EQ(destinoComplemento(pasta, c.first), c.second) << c.first.toStdString();
+
+    const QString s = "https://blob.exemplo/casos";
+    const QList<QPair<QString, QString>> links = {
+        {s + "/3/000045/U1/dcm/00/Volume.dvux", "/dicom/3/000045/00/Volume.dvux"},
+        {s + "/3/000045/u1/dfx/00/a%20b.dfx?sig=1&dt=2", "/dicom/3/000045/00/a b.dfx"},
+        {"https://outro.exemplo/casos/3/x.dvux", ""},
+        {"https://blob.exemplo/casosX/x.dvux", ""},
+        {s + "/3/../../x.dvux", ""},
+        {s + "/3//x.dvux", ""},
+        {s + "/3/a\\x.dvux", ""},
+        {s + "/", ""},
+        {s, ""},
+    };
+    for (const auto& c : links)
+        EXPECT_EQ(destinoNuvem("/dicom", s, "U1", c.first), c.second) << c.first.toStdString();
+}
+
+TEST(ServicoRemotoRegras, ArmazenamentoLeTamanhosDe64Bits)
+{
+    bool valido = false;
+    const auto e = lerArmazenamento(QString::fromUtf8(F::armazenamento({{"v.dvux", 3000000000.0, "l"},
+                                                                        {"p.cef", 512, "m"}})),
+                                    &valido);
+    ASSERT_TRUE(valido);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[0].tamanho, 3000000000LL);
+    EXPECT_EQ(e[0].megabytes(), 2861);
+    EXPECT_TRUE(e[0].volume());
+    EXPECT_FALSE(e[1].volume());
+    lerArmazenamento("[]", &valido);
+    EXPECT_FALSE(valido);
+    EXPECT_TRUE(lerArmazenamento("{\"01\":[]}", &valido).isEmpty());
+    EXPECT_TRUE(valido);
+}
+
+// ---- against the local HTTPS server ----
+
+class ServidorRemoto : public JanelaInicioTeste
+{
+public:
+    static void SetUpTestSuite()
+    {
+        JanelaInicioTeste::SetUpTestSuite();
+        certificados = new QTemporaryDir();
+        ASSERT_TRUE(TestHttpServer::criarCertificado(certificados->path(), &certificado, &chave));
+        TestHttpServer::confiarCertificado(certificado);
+    }
+    static void TearDownTestSuite()
+    {
+        delete certificados;
+        JanelaInicioTeste::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        JanelaInicioTeste::SetUp();
+        servidor = std::make_unique<TestHttpServer>(certificado, chave);
+        CParametros* p = CParametros::getInstancia();
+        pastas = std::make_unique<QTemporaryDir>();
+        p->caminhoDicom = pastas->path() + "/DICOM";
+        p->caminhoImagens = pastas->path() + "/Imagens";
+        QDir().mkpath(p->caminhoDicom);
+        QDir().mkpath(p->caminhoImagens);
+        p->gravarValor("hostNuvem", servidor->base() + "/nuvem", false);
+        p->gravarValor("hostArmazenamento", servidor->base() + "/blob", false);
+        p->gravarValor("hostDados", servidor->base(), false);
+        b = servidor->base();
+    }
+    void TearDown() override
+    {
+        definirTempoLimiteHttp(30000);
+        servidor.reset();
+        JanelaInicioTeste::TearDown();
+    }
+
+    QStringList caminhos() const
+    {
+        QStringList r;
+        for (const auto& pedido : servidor->pedidos())
+            r << QString::fromLatin1(pedido.alvo);
+        return r;
+    }
+
+    static inline QTemporaryDir* certificados = nullptr;
+    static inline QString certificado, chave;
+    std::unique_ptr<TestHttpServer> servidor;
+    std::unique_ptr<QTemporaryDir> pastas;
+    QString b;
+};
+
+TEST_F(ServidorRemoto, DownloadDaClinicaMontaAsPastasEApagaPaginasAusentes)
+{
+    const QByteArray volume(4096, 'v');
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/1234",
+                        F::atendimentoComImagens(1234, {{"tl.jpg", b + "/f/tl.jpg?x=1&dt=000000"},
+                                                        {"ft.jpg", b + "/f/ft.jpg"},
+                                                        {"/../../fora.jpg", b + "/f/fora.jpg"},
+                                                        {"laudo.pdf", b + "/f/laudo.pdf"}}));
+    servidor->responder("/api/mobile/imagens/1234/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "arquivo " + pedido.caminho.toUtf8();
+        } else if (pedido.caminho == "/p/getfile.aspx") {
+            const QString cmp = pedido.consulta.queryItemValue("cmp");
+            r.status = 200;
+            if (cmp == "@aVolume.dvux")
+                r.corpo = volume;
+            else if (cmp == "@aPaciente.cef" || cmp == "@apontos.dat")
+                r.corpo = "dados de " + cmp.toUtf8();
+            else
+                r.corpo = F::paginaAusente();
+        }
+        return r;
+    });
+
+    DownloadRemoto d;
+    const DownloadRemoto::Resultado r = d.baixarClinica(b, "1234");
+    const QString imagens = pastas->path() + "/Imagens/001/001234";
+    const QString estudo = pastas->path() + "/DICOM/001/001234_Dicom_Imagens";
+    EXPECT_FALSE(r.semResposta);
+    EXPECT_EQ(r.abrir, estudo);
+    EXPECT_EQ(r.imagens, (QStringList{imagens + "tl.jpg", imagens + "ft.jpg", imagens + "laudo.pdf"}));
+    for (const QString& pasta : {imagens + "_Dicom", imagens + "_Dicom_Imagens", pastas->path() + "/DICOM/001/001234_Dicom"})
+        EXPECT_TRUE(QFileInfo(pasta).isDir()) << pasta.toStdString();
+    EXPECT_FALSE(QFile::exists(pastas->path() + "/fora.jpg"));
+    // Only the files the server holds stay; its missing-file pages are gone.
+    QStringList nomes = QDir(estudo).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(nomes, (QStringList{"Paciente.cef", "Volume.dvux", "pontos.dat"}));
+    QFile v(estudo + "/Volume.dvux");
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), volume);
+
+    // The requests in order: the pictures with a fresh stamp, the 40 study files, then the
+    // companions missing so far without the prefix (the volume and "Paciente.cef" arrived
+    // with the list); nothing for the refused picture.
+    const QStringList pedidos = caminhos();
+    ASSERT_EQ(pedidos.size(), 1 + 3 + 1 + 40 + 4);
+    EXPECT_EQ(pedidos[0], "/api/mobile/AgendamentoAtendimento/ListaPorNome/0/1234");
+    EXPECT_TRUE(QRegularExpression("^/f/tl\\.jpg\\?x=1&dt=\\d{6}$").match(pedidos[1]).hasMatch()) << pedidos[1].toStdString();
+    EXPECT_TRUE(QRegularExpression("^/f/ft\\.jpg&dt=\\d{6}$").match(pedidos[2]).hasMatch()) << pedidos[2].toStdString();
+    EXPECT_EQ(pedidos[4], "/api/mobile/imagens/1234/vux/lomr@7351");
+    EXPECT_EQ(pedidos[5], "/p/getfile.aspx?err=S&atd=1234&cmp=@aVolume.dvux");
+    EXPECT_EQ(pedidos[44], "/p/getfile.aspx?err=S&atd=1234&cmp=@asfn.stl.prop");
+    EXPECT_EQ(pedidos.mid(45), (QStringList{"/p/getfile.aspx?err=S&atd=1234&cmp=.plan",
+                                            "/p/getfile.aspx?err=S&atd=1234&cmp=pos.dat",
+                                            "/p/getfile.aspx?err=S&atd=1234&cmp=filtros.dat",
+                                            "/p/getfile.aspx?err=S&atd=1234&cmp=dicom.xml"}));
+
+    // A second download fetches only the project files (and what is still missing).
+    servidor->limparPedidos();
+    d.baixarClinica(b, "1234");
+    QStringList segundo = caminhos();
+    EXPECT_FALSE(segundo.contains("/p/getfile.aspx?err=S&atd=1234&cmp=@aVolume.dvux"));
+    EXPECT_TRUE(segundo.contains("/p/getfile.aspx?err=S&atd=1234&cmp=@aPaciente.cef"));
+    EXPECT_TRUE(segundo.filter("/f/").isEmpty());
+}
+
+TEST_F(ServidorRemoto, DownloadDaClinicaSemVolumeListadoESemRegistro)
+{
+    // No volume listed: the study folder is the picture side's, and the fallback volume opens.
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/88",
+                        F::atendimentoComImagens(88, {{"a.jpg", b + "/f/a.jpg"}}));
+    servidor->responder("/api/mobile/imagens/88/vux/lomr@7351", "[]");
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho == "/p/getfile.aspx" && pedido.consulta.queryItemValue("cmp") == ".dvux") {
+            r.status = 200;
+            r.corpo = QByteArray(3000, 'v');
+        } else if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "jpg";
+        }
+        return r;
+    });
+    DownloadRemoto d;
+    DownloadRemoto::Resultado r = d.baixarClinica(b, "88");
+    EXPECT_EQ(r.abrir, pastas->path() + "/Imagens/000/000088_Dicom_Imagens");
+    EXPECT_TRUE(QFile::exists(r.abrir + "/volume.dvux"));
+
+    // A reply without a record stops: nothing is asked for attendance 0 (or any other).
+    servidor->limparPedidos();
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/99", "[]");
+    r = d.baixarClinica(b, "99");
+    EXPECT_TRUE(r.semRegistro);
+    EXPECT_TRUE(r.abrir.isEmpty());
+    EXPECT_EQ(caminhos(), (QStringList{"/api/mobile/AgendamentoAtendimento/ListaPorNome/0/99"}));
+    EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/Imagens/000/000000_Dicom"));
+}
+
+TEST_F(ServidorRemoto, DownloadDaNuvemSoOVolumeEscolhidoEDentroDoArmazenamento)
+{
+    const QString s = b + "/blob";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/U9",
+                        F::armazenamento({{"Volume.dfx", 5.0 * 1048576, s + "/4/000021/U9/dfx/00/Volume.dfx"},
+                                          {"Volume.dvux", 3000000000.0, s + "/4/000021/U9/dcm/00/Volume.dvux"},
+                                          {"paciente.cef", 100, s + "/4/000021/U9/dcm/00/paciente.cef"},
+                                          {"fora.cef", 100, s + "/4/../../../fora.cef"},
+                                          {"alheio.cef", 100, b + "/outro/4/000021/00/alheio.cef"},
+                                          {"vazio.cef", 100, s + "/4//000021/vazio.cef"}}));
+    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/") || pedido.caminho.startsWith("/outro/")) {
+            r.status = 200;
+            r.corpo = "bytes de " + pedido.caminho.toUtf8();
+        }
+        return r;
+    });
+    DownloadRemoto d;
+    QStringList oferecidos;
+    d.escolherVolume = [&](const QStringList& escolhas) {
+        oferecidos = escolhas;
+        return 0;
+    };
+    const DownloadRemoto::Resultado r = d.baixarNuvem("U9");
+    // Sizes beyond 32 bits are read whole.
+    EXPECT_EQ(oferecidos, (QStringList{"Volume.dfx 5 MB", "Volume.dvux 2861 MB"}));
+    const QString serie = pastas->path() + "/DICOM/4/000021/00";
+    EXPECT_EQ(r.abrir, serie + "/Volume.dfx");
+    EXPECT_EQ(QDir(serie).entryList(QDir::Files, QDir::Name), (QStringList{"Volume.dfx", "paciente.cef"}));
+    EXPECT_EQ(caminhos(), (QStringList{"/nuvem/api/v1/Storage/Lista/U9", "/blob/4/000021/U9/dfx/00/Volume.dfx",
+                                       "/blob/4/000021/U9/dcm/00/paciente.cef"}));
+    EXPECT_FALSE(QFile::exists(pastas->path() + "/fora.cef"));
+}
+
+TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
+{
+    definirTempoLimiteHttp(700);
+    TestHttpServer::Resposta mudo;
+    mudo.silencio = true;
+    servidor->padrao(mudo);
+    {
+        DownloadRemoto d;
+        QElapsedTimer relogio;
+        relogio.start();
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "5");
+        EXPECT_TRUE(r.semResposta);
+        EXPECT_GE(relogio.elapsed(), 650);
+        EXPECT_LT(relogio.elapsed(), 5000);
+    }
+    // A server that answers the list but goes silent on a file: the download stops there.
+    servidor->responder("/nuvem/api/v1/Storage/Lista/U", F::armazenamento({{"a.cef", 1, b + "/blob/1/a.cef"},
+                                                                          {"b.cef", 1, b + "/blob/1/b.cef"}}));
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("U");
+        EXPECT_TRUE(r.semResposta);
+        EXPECT_EQ(servidor->pedidos("/blob/1/b.cef").size(), 0);
+    }
+    // Cancel ends the wait at once, long before the limit.
+    definirTempoLimiteHttp(20000);
+    {
+        DownloadRemoto d;
+        QTimer::singleShot(200, [&d] { d.cancelar(); });
+        QElapsedTimer relogio;
+        relogio.start();
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "5");
+        EXPECT_TRUE(r.cancelado);
+        EXPECT_FALSE(r.semResposta);
+        EXPECT_LT(relogio.elapsed(), 3000);
+    }
+    // The JSON POST has the limit too.
+    definirTempoLimiteHttp(500);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(requisicaoPostJson(urlListaClinicas(), corpoListaClinicas("a", "b")), QString());
+    EXPECT_LT(relogio.elapsed(), 5000);
+}
+
+// ---- the remote tab of the start window ----
+
+namespace {
+
+// A small MetaImage volume in one file, as a volume file's bytes.
+QByteArray bytesVolume(const QString& pasta)
+{
+    auto img = vtkSmartPointer<vtkImageData>::New();
+    img->SetDimensions(24, 20, 16);
+    img->SetSpacing(0.5, 0.5, 0.5);
+    img->AllocateScalars(VTK_SHORT, 1);
+    auto* v = static_cast<short*>(img->GetScalarPointer());
+    for (vtkIdType i = 0; i < 24 * 20 * 16; ++i)
+        v[i] = static_cast<short>((i * 37) % 2500 - 500);
+    vtkNew<vtkMetaImageWriter> w;
+    w->SetInputData(img);
+    w->SetCompression(false);
+    const QString arquivo = pasta + "/v.mha";
+    w->SetFileName(QFile::encodeName(arquivo).constData());
+    w->Write();
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray lerTudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class AbaRemota : public ServidorRemoto
+{
+protected:
+    CfrmInicio* abrirAba(const QString& app)
+    {
+        CfrmInicio* j = inicio();
+        j->ui->txtApp->setText(app);
+        j->ui->txtUsuario->setText("dra/ana");
+        j->ui->txtSenha->setText("segredo/1");
+        j->ui->txtNomePac->clear();
+        j->ui->lstWeb->clear();
+        j->ui->cmbClinica->clear();
+        j->enderecoServidor.clear();
+        return j;
+    }
+};
+
+TEST_F(AbaRemota, ListaDaClinicaPreencheOsQuadrosEGuardaASenhaCifrada)
+{
+    const QByteArray jpg = [] {
+        QImage imagem(40, 30, QImage::Format_RGB32);
+        imagem.fill(Qt::green);
+        QByteArray b;
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        imagem.save(&buffer, "JPG");
+        return b;
+    }();
+    servidor->responder("/cli/p/so.ashx", b.toUtf8());
+    servidor->responder("/api/mobile/Processos/listaprocessos/0", F::idNomes({{4, "Escaneamento"}, {6, "Laudo"}}));
+    QByteArray lista = F::atendimentos({{1234, 3, "U1", "Ana Lima", "Dr. Reis", "ftcam.jpg", "C"},
+                                        {77, 3, "U2", "Bruno", "Dra. Paz", b + "/mini/77.jpg?a=1&dt=010101&z=9", "C"},
+                                        {78, 3, "U3", "Carla", "", "falta.jpg", "F"}});
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/api/mobile/AgendamentoAtendimento/ListaPorLogin")) {
+            r.status = 200;
+            r.corpo = lista;
+        } else if ((pedido.caminho == "/p/getfile.aspx" && pedido.consulta.queryItemValue("cmp") == "ftcam.jpg")
+                   || pedido.caminho == "/mini/77.jpg") {
+            r.status = 200;
+            r.corpo = jpg;
+        }
+        return r;
+    });
+
+    CfrmInicio* j = abrirAba("minhaclinica");
+    // Showing the remote tab finds the address and fills the filters.
+    j->ui->tabInicio->setCurrentWidget(j->ui->tab_2);
+    EXPECT_EQ(j->enderecoServidor, b);
+    ASSERT_EQ(j->ui->cmbSituacao->count(), 4);
+    EXPECT_EQ(j->ui->cmbSituacao->itemText(2), "Concluídos");
+    EXPECT_EQ(j->ui->cmbSituacao->itemData(2).toInt(), 1);
+    ASSERT_EQ(j->ui->cmbProcessos->count(), 3);
+    EXPECT_EQ(j->ui->cmbProcessos->itemText(1), "Escaneamento");
+    EXPECT_EQ(j->ui->cmbProcessos->itemData(1).toInt(), 4);
+    j->trocouTab(j->ui->tabInicio->currentIndex());   // shown again: one set of entries
+    EXPECT_EQ(j->ui->cmbProcessos->count(), 3);
+    EXPECT_EQ(j->ui->cmbSituacao->count(), 4);
+
+    servidor->limparPedidos();
+    j->ui->btnLogin->click();
+    QStringList pedidos = caminhos();
+    EXPECT_EQ(pedidos.value(1), "/api/mobile/AgendamentoAtendimento/ListaPorLoginIndicacao2/dra%2Fana/segredo%2F1/0/");
+    EXPECT_EQ(pedidos.value(2), "/p/getfile.aspx?err=S&atd=1234&cmp=ftcam.jpg");
+    EXPECT_TRUE(QRegularExpression("^/mini/77\\.jpg\\?a=1&dt=\\d{6}$").match(pedidos.value(3)).hasMatch())
+        << pedidos.value(3).toStdString();
+
+    QListWidget* l = j->ui->lstWeb;
+    ASSERT_EQ(l->count(), 3);
+    EXPECT_EQ(l->item(0)->text(), "Ana Lima\r\n1234\r\nDr. Reis");
+    EXPECT_EQ(l->item(0)->data(Qt::StatusTipRole).toString(), "1234;U1;3");
+    EXPECT_EQ(l->item(1)->toolTip(), b + "/mini/77.jpg?a=1&dt=010101&z=9");
+    EXPECT_EQ(l->item(2)->foreground().color(), QColor(Qt::white));
+    EXPECT_EQ(l->item(2)->foreground().style(), Qt::SolidPattern);
+    EXPECT_EQ(j->tipoUsuario, "F");
+    const QString mini = CParametros::getInstancia()->caminhoImagens + "/001/001234ftcam.jpg";
+    EXPECT_EQ(lerTudo(mini), jpg);
+    EXPECT_FALSE(QFile::exists(CParametros::getInstancia()->caminhoImagens + "/000/000078ftcam.jpg"));
+    EXPECT_FALSE(l->item(0)->icon().isNull());
+
+    // The account keeps the login, the password never in the clear.
+    const QByteArray conta = lerTudo(CContaNuvem::caminhoArquivo());
+    EXPECT_TRUE(conta.contains("minhaclinica"));
+    EXPECT_FALSE(conta.contains("segredo"));
+
+    // A process filter sends the process request; an error text is shown and changes nothing.
+    j->ui->cmbProcessos->setCurrentIndex(1);
+    j->ui->cmbSituacao->setCurrentIndex(3);
+    j->ui->txtNomePac->setText("Ana");
+    lista = "Erro: usuario invalido";
+    servidor->limparPedidos();
+    perguntador->perguntas.clear();
+    j->ui->btnLogin->click();
+    EXPECT_EQ(caminhos().value(1), "/api/mobile/AgendamentoAtendimento/ListaPorLoginProcesso/dra%2Fana/segredo%2F1/0/4/2/1901-01-01Ana");
+    EXPECT_EQ(perguntador->textos(), (QStringList{"Erro: usuario invalido"}));
+    EXPECT_EQ(l->count(), 3);
+
+    // A failed fetch never brings back the list of an earlier request.
+    servidor->tratador({});
+    servidor->responder("/cli/p/so.ashx", b.toUtf8());
+    j->ui->btnLogin->click();
+    EXPECT_FALSE(QFile::exists(CParametros::getInstancia()->caminhoDados("hostcli.txt")));
+    EXPECT_EQ(l->count(), 3);
+
+    // An empty array empties the list.
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorLoginProcesso/dra/ana/segredo/1/0/4/2/1901-01-01Ana", "[]");
+    j->ui->btnLogin->click();
+    EXPECT_EQ(l->count(), 0);
+}
+
+TEST_F(AbaRemota, ListaDaNuvemComClinicasQuadrosETabela)
+{
+    servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{12, "Centro"}, {15, "Norte"}}));
+    servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
+                        F::atendimentos({{21, 12, "c0ffee-01", "Daniela Souza", "Dr. Reis", "https://x/i.jpg", "C"},
+                                         {22, 12, "c0ffee-02", "Eduardo Lima", "Dra. Paz", "", "C"},
+                                         {23, 15, "c0ffee-03", "Fernanda Alves", "Dr. Teles", "", "C"}}));
+    CfrmInicio* j = abrirAba("tavucloud");
+    j->ui->txtNomePac->setText("a");
+    j->ui->btnLogin->click();
+
+    const auto clinicas = servidor->pedidos("/nuvem/api/v1/Clinica/PostListaAcesso");
+    ASSERT_EQ(clinicas.size(), 1);
+    EXPECT_EQ(clinicas[0].corpo, QByteArray("{\n    \"email\": \"dra/ana\",\n    \"senha\": \"segredo/1\"\n}\n"));
+    EXPECT_EQ(clinicas[0].cabecalhos.value("content-type"), "application/json");
+    const auto casos = servidor->pedidos("/nuvem/api/v1/Atendimento/PostListaProcesso");
+    ASSERT_EQ(casos.size(), 1);
+    EXPECT_EQ(casos[0].corpo, QByteArray("{\n    \"clinica\": 12,\n    \"email\": \"dra/ana\",\n    \"nomePaciente\": \"a\",\n"
+                                         "    \"pagina\": 0,\n    \"processo\": -1,\n    \"senha\": \"segredo/1\",\n"
+                                         "    \"tipo\": -1\n}\n"));
+    EXPECT_EQ(j->ui->cmbClinica->count(), 3);
+    EXPECT_EQ(j->ui->cmbClinica->itemText(0), "Todos");
+    EXPECT_EQ(j->ui->cmbClinica->currentText(), "Centro");
+    EXPECT_FALSE(j->ui->cmbClinica->isHidden());
+    EXPECT_FALSE(j->ui->btnConverter->isHidden());
+    ASSERT_EQ(j->ui->lstWeb->count(), 3);
+    EXPECT_EQ(j->ui->lstWeb->item(0)->text(), "Daniela Souza\r\n21\r\nDr. Reis");
+    EXPECT_EQ(j->ui->lstWeb->item(0)->toolTip(), "https://x/i.jpg");
+    EXPECT_EQ(j->ui->grdPacientes->rowCount() == 3, false);   // the table is filled only on request
+
+    // The screenshot of the filled list.
+    j->ui->tabInicio->setCurrentWidget(j->ui->tab_2);
+    j->raise();
+    QCoreApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_CAPTURAS")) {
+        QDir().mkpath(qEnvironmentVariable("TAVUKO_CAPTURAS"));
+        j->grab().save(qEnvironmentVariable("TAVUKO_CAPTURAS") + "/lista-remota.png");
+    }
+
+    // The patient table's cloud rows.
+    j->abrirCloud(true);
+    QTableWidget* t = j->ui->grdPacientes;
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->item(1, 0)->text(), "22");
+    EXPECT_EQ(t->item(1, 0)->data(Qt::StatusTipRole).toString(), "c0ffee-02");
+    EXPECT_EQ(t->item(1, 1)->text(), "Eduardo Lima");
+    EXPECT_EQ(t->item(1, 2)->text(), "Dra. Paz");
+    EXPECT_EQ(t->item(1, 3), nullptr);
+
+    // An empty clinic list leaves "Todos" alone and unselected; the next list asks for clinic 0.
+    servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", "[]");
+    j->parseListaClinicas();
+    EXPECT_EQ(j->ui->cmbClinica->count(), 1);
+    EXPECT_EQ(j->ui->cmbClinica->currentIndex(), -1);
+    servidor->limparPedidos();
+    j->abrirCloud(false);
+    EXPECT_TRUE(servidor->pedidos().value(0).corpo.contains("\"clinica\": 0,"));
+}
+
+TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
+{
+    // Only series 02 of case 21 of clinic 12 is on disk: it opens (not the Uid as a path).
+    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/02";
+    QDir().mkpath(serie);
+    {
+        QFile v(serie + "/Volume.dvux");
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(bytesVolume(pastas->path()));
+    }
+    escreverProjeto(serie, "Daniela Souza");
+    CfrmInicio* j = abrirAba("tavucloud");
+    j->prepararGridPacientes(1);
+    auto* codigo = new QTableWidgetItem("21");
+    codigo->setData(Qt::StatusTipRole, "c0ffee-01");
+    codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
+    j->ui->grdPacientes->setItem(0, 0, codigo);
+    j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 20000));
+    EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
+    EXPECT_TRUE(servidor->pedidos().isEmpty());
+    EXPECT_FALSE(j->isVisible());
+}
+
+TEST_F(AbaRemota, CasoBaixadoDaClinicaAbreComPontosEPlano)
+{
+    // The case on the server: a volume, its project file with two landmarks and its plan
+    // with one phase, under the names the server gives them.
+    QTemporaryDir fonte;
+    const QByteArray volume = bytesVolume(fonte.path());
+    CProjeto projeto;
+    projeto.paciente = "Gabriela Nunes";
+    projeto.dataAtend = "07/03/2024";
+    CRegistroDesenho a, c;
+    a.ponto1 = CPonto3d(3, 4, 5);
+    a.tipo = 1;
+    a.rotulo = "Na";
+    c.ponto1 = CPonto3d(6, 7, 2);
+    c.tipo = 1;
+    c.rotulo = "S";
+    ASSERT_TRUE(CProjetoPST().salvarProjeto(fonte.path() + "/p.cef", {a, c}, {}, false, projeto));
+    CFases fase;
+    fase.numero = 7;
+    fase.setDescricao("Fase do servidor");
+    ASSERT_TRUE(salvarPlanoXml({&fase}, fonte.path() + "/p.plan", nullptr));
+    const QByteArray cef = lerTudo(fonte.path() + "/p.cef");
+    const QByteArray plan = lerTudo(fonte.path() + "/p.plan");
+
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/4321",
+                        F::atendimentoComImagens(4321, {{"ft.jpg", b + "/f/ft.jpg"}}));
+    servidor->responder("/api/mobile/imagens/4321/vux/lomr@7351", "[\"@k1Volume.dvux\"]");
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho == "/p/getfile.aspx") {
+            const QString cmp = pedido.consulta.queryItemValue("cmp");
+            r.status = 200;
+            r.corpo = cmp == "@k1Volume.dvux"    ? volume
+                      : cmp == "@k1Paciente.cef" ? cef
+                      : cmp == "@k1Paciente.plan" ? plan
+                                                  : F::paginaAusente();
+        } else if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "jpg";
+        }
+        return r;
+    });
+
+    CfrmInicio* j = abrirAba("http://nao-usado");
+    j->enderecoServidor = b;
+    auto* item = new QListWidgetItem("Gabriela Nunes\r\n4321\r\n");
+    item->setData(Qt::StatusTipRole, "4321;;0");
+    j->ui->lstWeb->addItem(item);
+    j->ui->lstWeb->setCurrentItem(item);
+    perguntador->responder(int(QMessageBox::Yes));
+    j->ui->btnBaixarAbrir->click();
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 30000));
+
+    const QString estudo = CParametros::getInstancia()->caminhoDicom + "/004/004321_Dicom_Imagens";
+    CControleExame* e = janela->controleExame;
+    EXPECT_EQ(QDir(e->pastaProjeto).canonicalPath(), QDir(estudo).canonicalPath());
+    ASSERT_NE(e->pontosMarcados, nullptr);
+    EXPECT_EQ(e->pontosMarcados->registros().size(), 2);
+    bool achou = false;
+    for (CFases* f : *e->dadosProjeto->getFases())
+        achou = achou || f->numero == 7;
+    EXPECT_TRUE(achou);
+    EXPECT_FALSE(j->isVisible());
+}
+
+TEST_F(AbaRemota, FecharDuranteUmPedidoCancelaEFechaDepois)
+{
+    TestHttpServer::Resposta mudo;
+    mudo.silencio = true;
+    servidor->padrao(mudo);
+    CfrmInicio* j = abrirAba("tavucloud");
+    QTimer::singleShot(300, j, [j] { j->close(); });
+    QElapsedTimer relogio;
+    relogio.start();
+    j->abrirCloud(false);
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_TRUE(esperar([j] { return !j->isVisible(); }, 3000));
+    EXPECT_EQ(j->esperasRemotas, 0);
+}
