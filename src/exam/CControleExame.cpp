@@ -36,6 +36,7 @@
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "RelogioEtapas.h"
+#include "ResolvedorCaminho.h"
 
 #include <vtkActor.h>
 #include <vtkBMPReader.h>
@@ -347,8 +348,10 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
 
 QList<ProblemaArquivo> CControleExame::carregarProjeto()
 {
+    // A study copied from a clinic server or written elsewhere may name its files with
+    // other capitals ("Paciente.cef"): the names are matched without regard to case.
     QList<ProblemaArquivo> problemas;
-    const QString cef = QStringLiteral("%0/paciente.cef").arg(pastaProjeto);
+    const QString cef = ResolvedorCaminho::resolver(QStringLiteral("%0/paciente.cef").arg(pastaProjeto));
     if (QFileInfo(cef).exists() && dadosProjeto) {
         QList<CRegistroDesenho> itens;
         QList<CRegistroDesenho> curva;
@@ -357,7 +360,7 @@ QList<ProblemaArquivo> CControleExame::carregarProjeto()
             problemas.append(ProblemaArquivo{cef, problema});
         pontosMarcados->adicionarRegistros(itens, curva);
     }
-    const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
+    const QString plan = ResolvedorCaminho::resolver(QStringLiteral("%0/paciente.plan").arg(pastaProjeto));
     if (QFileInfo(plan).exists() && dadosProjeto) {
         QString problema;
         try {

@@ -199,7 +199,10 @@ void CBuildPST::recarregarVideos() { videos = new CGravaVideoPST; }
 QList<ProblemaArquivo> CBuildPST::carregarPastaProjeto(const QString& pasta)
 {
     QList<ProblemaArquivo> problemas;
-    const auto arquivo = [&pasta](const char* nome) { return QStringLiteral("%0/").arg(pasta) + QLatin1String(nome); };
+    // Files copied from a server may carry other capitals ("Posicao.dat").
+    const auto arquivo = [&pasta](const char* nome) {
+        return caminhoParaLer(QStringLiteral("%0/").arg(pasta) + QLatin1String(nome));
+    };
     const auto anotar = [&](const char* nome, const QString& problema, bool catalogo) {
         if (!problema.isEmpty())
             problemas.append(ProblemaArquivo{arquivo(nome), problema, catalogo});
