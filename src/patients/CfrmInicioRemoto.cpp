@@ -7,6 +7,7 @@
 #include "CParametros.h"
 #include "DownloadRemoto.h"
 #include "Http.h"
+#include "IconesTavuko.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
 #include "ServicoRemoto.h"
@@ -250,7 +251,7 @@ void CfrmInicio::popularGrid(QString val, bool gridArqs)
         item->setToolTip(imagem);
         item->setForeground(QBrush(Qt::white, Qt::SolidPattern));
         if (nuvem) {
-            item->setIcon(QIcon(QStringLiteral(":img/img/poligono.png")));
+            item->setIcon(iconeTavuko(QStringLiteral(":/img/img/poligono.png")));
             if (gridArqs) {
                 auto* codigo = new QTableWidgetItem(QString::number(seq));
                 codigo->setData(Qt::StatusTipRole, uid);

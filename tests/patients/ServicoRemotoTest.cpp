@@ -596,6 +596,7 @@ TEST_F(AbaRemota, ListaDaNuvemComClinicasQuadrosETabela)
     ASSERT_EQ(j->ui->lstWeb->count(), 3);
     EXPECT_EQ(j->ui->lstWeb->item(0)->text(), "Daniela Souza\r\n21\r\nDr. Reis");
     EXPECT_EQ(j->ui->lstWeb->item(0)->toolTip(), "https://x/i.jpg");
+    EXPECT_FALSE(j->ui->lstWeb->item(0)->icon().isNull());
     EXPECT_EQ(j->ui->grdPacientes->rowCount() == 3, false);   // the table is filled only on request
 
     // The screenshot of the filled list.
