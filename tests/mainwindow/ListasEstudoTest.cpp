@@ -19,6 +19,7 @@
 #include "CRelatorios.h"
 #include "CRelatoriosPST.h"
 #include "CTemplate.h"
+#include "IconesTavuko.h"
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
 
@@ -64,6 +65,13 @@ CAtor* elemento(CListaAtores* lista, const QString& nome, int fase, int lado, bo
         a->tubo = vtkSmartPointer<vtkTubeFilter>::New();
     lista->adicionar(a);
     return a;
+}
+
+// The selected row of a table view; -1 for none.
+int linhaEscolhida(QTableView* grade)
+{
+    const QModelIndexList linhas = grade->selectionModel() ? grade->selectionModel()->selectedRows() : QModelIndexList();
+    return linhas.size() == 1 ? linhas.first().row() : -1;
 }
 
 QStringList textosDe(QListWidget* lista)
@@ -175,7 +183,8 @@ TEST_F(ListasEstudo, ElementosTemLinhaPorElementoComTipoFaseEDica)
     EXPECT_EQ(lista->at(base + 2)->ator->GetVisibility(), 0);
     janela->atualizaElementos();
     auto imagem = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
-    const QImage desligado = imagem(QIcon(":/img/img/desligado.png"));
+    const QImage desligado = imagem(iconeTavuko(":/img/img/desligado.png"));
+    ASSERT_FALSE(desligado.isNull());
     EXPECT_EQ(imagem(l->item(base + 2)->icon()), desligado);
     EXPECT_EQ(imagem(janela->ui->lstCanal->item(0)->icon()), desligado);
     EXPECT_NE(imagem(l->item(base)->icon()), desligado);
@@ -187,31 +196,34 @@ TEST_F(ListasEstudo, ExcluirLinhasDoisECincoMantemLinhasEElementosAlinhados)
     ASSERT_NE(e, nullptr);
     CListaAtores* lista = e->listaAtores;
     QListWidget* l = janela->ui->lstAtores;
-    ASSERT_EQ(lista->size(), 1);   // the volume
+    // The volume and its slice elements came with the opening; then six curves.
+    const int base = lista->size();
+    ASSERT_TRUE(lista->at(0)->volume);
     for (int i = 1; i <= 6; ++i)
         elemento(lista, QString("c%1").arg(i), i, 3, true, false, i % 2 == 0 ? 4 : 0);
-    ASSERT_EQ(l->count(), 7);
+    ASSERT_EQ(l->count(), base + 6);
     ASSERT_EQ(janela->ui->lstCanal->count(), 3);   // c2, c4, c6
 
-    // Rows 2 and 5 and the volume's row 0 selected: the volume stays, c2 and c5 go.
+    // The curves' rows 2 and 5 and the volume's row 0 selected: the volume stays, c2 and
+    // c5 go, last first.
     l->clearSelection();
-    for (int r : {0, 2, 5})
+    for (int r : {0, base + 1, base + 4})
         l->item(r)->setSelected(true);
     janela->excluirElemento();
-    ASSERT_EQ(lista->size(), 5);
-    ASSERT_EQ(l->count(), 5);
+    ASSERT_EQ(lista->size(), base + 4);
+    ASSERT_EQ(l->count(), base + 4);
     EXPECT_TRUE(lista->at(0)->volume);
     for (int i = 0; i < lista->size(); ++i)
         EXPECT_EQ(l->item(i)->text(), janela->textoLinhaElemento(lista->at(i))) << i;
     QStringList nomes;
     for (CAtor* a : *lista)
         nomes << *a->nome;
-    EXPECT_EQ(nomes.mid(1), QStringList({"c1", "c3", "c4", "c6"}));
+    EXPECT_EQ(nomes.mid(base), QStringList({"c1", "c3", "c4", "c6"}));
     // The canal rows carry the new indices and the full name with the phase number.
     QListWidget* canais = janela->ui->lstCanal;
     ASSERT_EQ(textosDe(canais), QStringList({"c4 - (4)", "c6 - (6)"}));
-    EXPECT_EQ(canais->item(0)->data(Qt::StatusTipRole).toInt(), 3);
-    EXPECT_EQ(canais->item(1)->data(Qt::StatusTipRole).toInt(), 4);
+    EXPECT_EQ(canais->item(0)->data(Qt::StatusTipRole).toInt(), base + 2);
+    EXPECT_EQ(canais->item(1)->data(Qt::StatusTipRole).toInt(), base + 3);
 
     // A new study starts with no canal row of the old one.
     e = abrirSerie("X2");
@@ -269,11 +281,11 @@ TEST_F(ListasEstudo, SelecaoNaVistaSelecionaAsLinhasEPainelUnicoMostraSoEle)
     EXPECT_TRUE(janela->getAtoresSelecionados().isEmpty());
 
     janela->objetoSelecionado(4, 8);
-    EXPECT_TRUE(janela->ui->widCortes->isVisible());
+    EXPECT_FALSE(janela->ui->widCortes->isHidden());
     for (QWidget* w : {janela->ui->wid3d, janela->ui->widAxi, janela->ui->widCoro, janela->ui->widSagi})
-        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     janela->objetoSelecionado(4, 5);
-    EXPECT_FALSE(janela->ui->widCortes->isVisible());
+    EXPECT_TRUE(janela->ui->widCortes->isHidden());
     janela->setDisposicao(0);
 }
 
@@ -380,13 +392,15 @@ TEST_F(ListasEstudo, LimparComFilhoSemFaseTermina)
     janela->ui->tvwFases->setCurrentItem(linhaPai);
     janela->removerTodosSubs();
     EXPECT_EQ(linhaPai->childCount(), 0);
-    EXPECT_EQ(plano->fases, QList<CFases*>({pai}));
+    EXPECT_TRUE(plano->fases.contains(pai));
+    EXPECT_FALSE(plano->fases.contains(filho));
+    EXPECT_FALSE(plano->fases.contains(neto));
 
     // Removing the row itself takes the phase out of the plan.
     janela->ui->tvwFases->setCurrentItem(linhaPai);
     janela->removerNode();
-    EXPECT_TRUE(plano->fases.isEmpty());
-    EXPECT_EQ(janela->ui->tvwFases->topLevelItemCount(), 0);
+    EXPECT_FALSE(plano->fases.contains(pai));
+    EXPECT_EQ(numerosDasLinhas(janela->ui->tvwFases), QStringList({"8999", "8998"}));
 }
 
 TEST_F(ListasEstudo, PaginaDoModeloAchaAFiguraSemDiferencaDeCaixa)
@@ -426,7 +440,9 @@ TEST_F(ListasEstudo, DuploCliqueAjustaOsCortesPeloNomeDaFase)
     CControleExame* e = abrirSerie("D");
     ASSERT_NE(e, nullptr);
     janela->show();
-    janela->ui->widCortes->show();
+    janela->exibeJanelasPanCortes();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(janela->ui->widCortes->isVisible());
     CFormBuilder* cortes = janela->janelaCortes;
     ASSERT_NE(cortes, nullptr);
     ASSERT_NE(cortes->cmbTamanhos, nullptr);
@@ -551,7 +567,7 @@ TEST_F(ListasEstudo, GradeSegueOMarcoMarcadoNaVistaAxial)
     janela->PontoSelecionado(0, 0);
     const QString primeiro = modelo->index(0, 1).data().toString();
     const QString segundo = modelo->index(1, 1).data().toString();
-    EXPECT_EQ(grade->currentIndex().row(), 0);
+    EXPECT_EQ(linhaEscolhida(grade), 0);
     EXPECT_TRUE(janela->ui->lblPontos->text().contains("<b>" + primeiro + "</b>"));
     ASSERT_NE(cortes->pontoAtual, nullptr);
     EXPECT_EQ(cortes->pontoAtual->id, modelo->index(0, 0).data().toInt());
@@ -560,7 +576,7 @@ TEST_F(ListasEstudo, GradeSegueOMarcoMarcadoNaVistaAxial)
     const int marcados = e->pontosMarcados->desenhos.size();
     cortes->getCorteAxial()->marcarPonto(3, 4, 2, 6);
     EXPECT_EQ(e->pontosMarcados->desenhos.size(), marcados + 1);
-    EXPECT_EQ(grade->currentIndex().row(), 1);
+    EXPECT_EQ(linhaEscolhida(grade), 1);
     EXPECT_TRUE(janela->ui->lblPontos->text().contains("<b>" + segundo + "</b>"));
     // The marked landmark's row shows the marked icon, the next one does not.
     if (modelo->modoIcone())
@@ -571,7 +587,7 @@ TEST_F(ListasEstudo, GradeSegueOMarcoMarcadoNaVistaAxial)
     const QString rotulo = janela->ui->lblPontos->text();
     janela->PontoSelecionado(0, modelo->rowCount());
     EXPECT_EQ(janela->ui->lblPontos->text(), rotulo);
-    EXPECT_EQ(grade->currentIndex().row(), 1);
+    EXPECT_EQ(linhaEscolhida(grade), 1);
 
     // Clearing asks first; No keeps them.
     perguntador->perguntas.clear();

@@ -11,6 +11,7 @@
 #include "CFases.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
+#include "IconesTavuko.h"
 #include "CRelatoriosPST.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
@@ -123,7 +124,7 @@ void VUXQuilm::adicionaListaAtores(CAtor* ator, const char* imagem)
     if (!ator)
         return;
     auto* item = new QListWidgetItem(textoLinhaElemento(ator));
-    item->setIcon(QIcon(QStringLiteral(":/img/img/") + QString::fromLatin1(imagem)));
+    item->setIcon(iconeTavuko(QStringLiteral(":/img/img/") + QString::fromLatin1(imagem)));
     atualizaToolTip(item, ator);
     ui->lstAtores->addItem(item);
     ui->lstAtores->setCurrentItem(item);
@@ -168,7 +169,7 @@ void VUXQuilm::atualizaElementos()
     if (!lista)
         return;
     auto icone = [lista](int indice) {
-        return QIcon(indice >= 0 && indice < lista->size() && elementoVisivel(lista->at(indice)) ? iconeLigado
+        return iconeTavuko(indice >= 0 && indice < lista->size() && elementoVisivel(lista->at(indice)) ? iconeLigado
                                                                                                   : iconeDesligado);
     };
     for (int i = 0; i < ui->lstAtores->count() && i < lista->size(); ++i)
@@ -241,7 +242,7 @@ void VUXQuilm::selecionaAtorDuploClique(QListWidgetItem*)
             continue;
         const bool oculto = e->alternarVisibilidadeElemento(i) == 1;
         QListWidgetItem* item = ui->lstAtores->item(i);
-        item->setIcon(QIcon(oculto ? iconeDesligado : iconeLigado));
+        item->setIcon(iconeTavuko(oculto ? iconeDesligado : iconeLigado));
         ui->lstAtores->setCurrentItem(item, QItemSelectionModel::NoUpdate);
     }
     if (!linhas.isEmpty())
@@ -296,7 +297,7 @@ void VUXQuilm::bloquearElemento()
         if (!elementoDaLinha(i))
             continue;
         const bool bloqueado = lista->alternarBloqueio(i);
-        ui->lstAtores->item(i)->setIcon(QIcon(bloqueado ? iconeBloqueado : iconeLigado));
+        ui->lstAtores->item(i)->setIcon(iconeTavuko(bloqueado ? iconeBloqueado : iconeLigado));
     }
 }
 
@@ -394,7 +395,7 @@ void VUXQuilm::objetoSelecionado(int tipo, int id)
             if (p.codigo == id)
                 pedido = p.painel;
         for (const auto& p : paineis)
-            if (p.painel != pedido && p.painel->isVisible())
+            if (p.painel != pedido && !p.painel->isHidden())
                 p.painel->hide();
         if (pedido && pedido->isHidden())
             pedido->show();

@@ -16,6 +16,7 @@
 #include "CImpressaoPST.h"
 #include "CObliquo.h"
 #include "CParametros.h"
+#include "IconesTavuko.h"
 #include "CPlanejamento.h"
 #include "CfrmOclusograma.h"
 #include "ResolvedorCaminho.h"
@@ -125,7 +126,7 @@ void VUXQuilm::addItemFase(CFases* nova, const QString& icone)
     // A phase whose parent has no row is shown at the top rather than nowhere.
     auto* item = new QTreeWidgetItem();
     item->setText(0, nova->getDescricao());
-    item->setIcon(0, QIcon(QStringLiteral(":/img/img/") + icone));
+    item->setIcon(0, iconeTavuko(QStringLiteral(":/img/img/") + icone));
     item->setData(0, papelDados, nova->numero);
     item->setData(1, papelDados, nova->getArquivo());
     if (pai)
