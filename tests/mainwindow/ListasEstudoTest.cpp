@@ -169,7 +169,9 @@ TEST_F(ListasEstudo, ElementosTemLinhaPorElementoComTipoFaseEDica)
         EXPECT_EQ(l->item(base + i)->text(), esperado[i].texto);
         EXPECT_EQ(l->item(base + i)->toolTip(), esperado[i].dica);
     }
+    // The element added last is the current row and the only selected one.
     EXPECT_EQ(l->currentRow(), base + 2);
+    EXPECT_EQ(janela->getAtoresSelecionados(), QList<int>({base + 2}));
     EXPECT_EQ(e->elementoSelecionado, base + 2);
     // The canal also has a row in the canal list, tied to its element index.
     ASSERT_EQ(janela->ui->lstCanal->count(), 1);

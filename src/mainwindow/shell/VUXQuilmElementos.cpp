@@ -127,7 +127,8 @@ void VUXQuilm::adicionaListaAtores(CAtor* ator, const char* imagem)
     item->setIcon(iconeTavuko(QStringLiteral(":/img/img/") + QString::fromLatin1(imagem)));
     atualizaToolTip(item, ator);
     ui->lstAtores->addItem(item);
-    ui->lstAtores->setCurrentItem(item);
+    // The new row alone is selected: a later "Excluir" must not take earlier rows with it.
+    ui->lstAtores->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     const int indice = ui->lstAtores->count() - 1;
     if (controleExame)
         controleExame->elementoSelecionado = indice;
