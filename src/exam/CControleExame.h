@@ -329,6 +329,9 @@ public:
     // and 103 only). The current evaluation becomes a copy of `avaliacao` (the controller
     // keeps owning its own record and items; the caller keeps its record).
     void aplicarAvaliacao(CRelatorios* avaliacao, bool renderizar);
+    // `avaliacaoAtual` becomes a copy of the evaluation with copies of its items, so that
+    // the caller may free its record and items at any time.
+    void copiarAvaliacaoAtual(const CRelatorios* avaliacao);
     // Makes the evaluation current, loads its 3-D filter, sets element visibility from its
     // items and draws its factor lines and planes as temporary actors.
     void desenharAvaliacao(CRelatorios* avaliacao);
@@ -397,9 +400,6 @@ private:
     void aplicarItemImagem(const CRelatoriosDetalhe* item, bool porIndice);
     // The volume property of the study's volume prop, or null.
     vtkVolumeProperty* propriedadeVolume();
-    // `avaliacaoAtual` becomes a copy of the evaluation with copies of its items, so that
-    // the caller may free its record and items at any time.
-    void copiarAvaliacaoAtual(const CRelatorios* avaliacao);
 
     // ---- curve and picture elements ----
 public:

@@ -151,7 +151,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
     } else if (e("pAvalicaoSTLAction") || e("pAvaliacaoSTLSepAction")) {
         const int id = avaliacaoDaLinhaAtual();
         if (id >= 0) {
-            semEfeito("selecionaAvaliacao");
+            selecionaAvaliacao(id);
             CRelatorios* r = build->getRelatorios()->getRelatorio(id);
             const QString nomeAvaliacao = r ? QString::fromLatin1(r->nome.constData()) : QString();
             // The evaluation's name is outside text: one safe file-name component.
@@ -173,7 +173,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
     } else if (e("actionAtualizar_Fases")) {
         QFile::remove(p->caminhoDados(QString()) + p->nomeArquivos + QStringLiteral(".xml"));
         build->recarregarPlanejamento();
-        semEfeito("carregarFases");
+        carregarFases();
     } else if (e("actionRedimensionar_Volume")) {
         if (c->volume3d)
             c->volume3d->salvarComoMha();

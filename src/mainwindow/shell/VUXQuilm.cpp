@@ -408,6 +408,7 @@ void VUXQuilm::criarSplitters()
 void VUXQuilm::carregarMenusExecucao()
 {
     criaMenuRecentes();
+    carregaRelatoriosREZ();
     // Video links.
     ui->menuVideos->clear();
     for (const CVideoTutorial& v : carregarListaVideos()) {

@@ -15,12 +15,14 @@
 
 #include "IJanelaPrincipal.h"
 
+#include <QAbstractItemDelegate>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -399,6 +401,55 @@ public slots:
     static void setVisivel(QWidget* widget, bool visivel);
     static void setVisivelDaJanela(CFormBuilder* janela, QWidget* widget, bool visivel);
     static void setVisivelFilhosPorNome(QWidget* pai, const QString& nome, bool visivel);
+
+    // ---- the scene-element list, the phase tree, evaluations and the landmark grid
+    // (VUXQuilmElementos.cpp, VUXQuilmFases.cpp, VUXQuilmAvaliacao.cpp) ----
+public slots:
+    virtual void adicionaListaAtores(CAtor* ator);
+    virtual void adicionaListaAtores(CAtor* ator, const char* imagem);
+    // The visibility icons of the element and canal rows.
+    virtual void atualizaElementos();
+    virtual void atualizaToolTip(QListWidgetItem* item, CAtor* ator);
+    virtual void elementoEditEnd(QWidget* editor, QAbstractItemDelegate::EndEditHint dica);
+    virtual void setNomeAtor(int linha, QString nome);
+    virtual void addItemFase(CFases* nova);
+    virtual void addItemFase(CFases* nova, const QString& icone);
+    virtual void marcarFase();
+    virtual void atualizarFases();
+    virtual void removerTodosSubs(QTreeWidgetItem* selecionado);
+    virtual void filtroFases();
+    virtual void selecionaAvaliacao(int id);
+    virtual void grdPontosCurrentChanged(const QModelIndex& indice, const QModelIndex& anterior);
+
+public:
+    // The rows of lstAtores that are selected, in row order (= element indices).
+    QList<int> getAtoresSelecionados() const;
+    // "%0 - %2 (%1)": the element's short name, its kind and its phase.
+    QString textoLinhaElemento(const CAtor* ator) const;
+    // The 3-D filter preset of a landmark: "<data>/Filtros/<nome>.flt", else ".f3d" (the
+    // folder and file found without regard to case); empty when neither exists.
+    static QString arquivoFiltroPonto(const QString& nome);
+    // Shows a picture of a phase row (the path found without regard to case) and returns
+    // the file shown; empty when there is none.
+    QString mostrarImagemFase(const QString& caminho);
+    QString ultimaImagemFase;
+    // The number the next report-template group of the plan tree takes.
+    int proximoNumeroTemplate = 9000;
+    // The oblique-protocol phases (kind 6) of the last phase-tree fill, for the oblique panel.
+    QList<CFases*> fasesProtocolo;
+
+private:
+    CAtor* elementoDaLinha(int linha) const;
+    CFases* faseDoElemento(const CAtor* ator) const;
+    QString rotuloFase(const CAtor* ator) const;
+    QString prefixoRegiaoCanal() const;
+    void ajustarSlidersElemento(int linha);
+    // Rebuilds the canal list from the element list ("%0 - (%1)": name and phase number).
+    void reconstruirListaCanais();
+    // Takes a phase out of the plan's lists (and its position out of the saved ones).
+    void removerFaseDoPlano(CFases* fase);
+    // Opens a window registered by another part; says so when none is registered.
+    bool abrirJanelaOuAvisar(const QString& nome, const QVariant& argumento);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

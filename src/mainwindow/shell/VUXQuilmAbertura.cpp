@@ -507,6 +507,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     // 2.
     ui->actionAtualizar_Dados_do_Paciente->setEnabled(true);
     ui->lstAtores->clear();
+    // Canal rows address elements by index: none may outlive the study they belong to.
+    ui->lstCanal->clear();
     criaMenuRecentes();
 
     // 3. A second study: by default the program restarts with it.

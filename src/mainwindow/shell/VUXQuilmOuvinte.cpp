@@ -41,20 +41,6 @@ void VUXQuilm::updateCmbTamanho(int) { semEfeito("updateCmbTamanho"); }
 
 // ---- IEventListener ----
 
-void VUXQuilm::atorAdicionado(CAtor*) { semEfeito("adicionaListaAtores"); }
-
-void VUXQuilm::PontoSelecionado(int, int) { semEfeito("PontoSelecionado"); }
-
-void VUXQuilm::objetoSelecionado(int tipo, int id)
-{
-    if (tipo == 3 && id == -2) {
-        ui->lstAtores->clearSelection();
-        return;
-    }
-    if (tipo == 2 || tipo == 3 || tipo == 4)
-        semEfeito("objetoSelecionado");
-}
-
 void VUXQuilm::empilhaLog(QString* msg)
 {
     if (logSistema && msg)
@@ -120,12 +106,6 @@ void VUXQuilm::ativaPosicaoGUI(CFases* fase)
 {
     if (fase)
         semEfeito("ativaPosicaoGUI");
-}
-
-void VUXQuilm::objetoAdicionado(int tipo, int)
-{
-    if (tipo == 5)
-        semEfeito("objetoAdicionado(5)");
 }
 
 void VUXQuilm::addGaleria(const QString& nomeArq)
@@ -321,10 +301,4 @@ void VUXQuilm::abreRotina()
 {
     if (auto* a = qobject_cast<QAction*>(sender()))
         abrirJanelaRegistrada(QStringLiteral("rotina"), this, a->data());
-}
-
-void VUXQuilm::selecionaFase(QTreeWidgetItem* item, int)
-{
-    if (item && controleExame)
-        semEfeito("selecionaFase");
 }

@@ -94,8 +94,8 @@ void VUXQuilm::prepararEstudo()
     }
 
     marcarEtapa("preparo-filtro2d");
-    // 2. The measurements saved with the study (the phase tree is loaded elsewhere).
-    carregarDesenhos();
+    // 2. The phase tree (it also reads the measurements saved with the study).
+    carregarFases();
 
     // 3. The landmark grid.
     if (CPontosPST* grade = build->getGradePontos()) {

@@ -71,6 +71,7 @@ void VUXQuilm::atualizarEstadoExame()
         ui->widObliquo->ocultarQuadro();
     }
     ui->grdPontos->viewport()->update();
+    atualizaElementos();
     ui->widVector->atualizarBotoes();
 }
 
