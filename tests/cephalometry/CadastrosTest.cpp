@@ -18,6 +18,7 @@
 #include "CfrmPontosCalculados.h"
 #include "CfrmVariavel.h"
 #include "JanelasCefalometria.h"
+#include "RegistroJanelas.h"
 #include "TiposCalculo.h"
 
 #include <QCheckBox>
@@ -469,6 +470,7 @@ TEST_F(Cadastros, VariableNamesThatWouldLeaveTheirFolderAreRefused)
 
     // A ".var" file whose stored name points out of the folder: deleting it is refused,
     // and the file it names stays.
+    v->close();
     gravarArquivo(fora, "keep");
     gravarArquivo(dados("Variavel/x.var"), ImagemRegistro(312).txt(0, "../fora").b);
     auto* v2 = abrirPeloMenu<CfrmVariavel>("actionNova_Variavel", "frmVariavel");
@@ -518,8 +520,9 @@ TEST_F(Cadastros, ACancelledColourDialogKeepsTheColour)
 TEST_F(Cadastros, SavedDefinitionsJoinTheOpenStudyAndSelectionModeNeedsOne)
 {
     gravarArquivo(dados("Fatores/1.ftr"), fatorFixture(1, "SN", 5));
-    // Without a study: the selection list is the normal window; export says why it cannot run.
-    janela->findChild<QAction*>(QStringLiteral("actionSelecionar_Fatores"))->trigger();
+    // Without a study: asked for the selection list, the window opens in normal mode; the
+    // export says why it cannot run.
+    abrirJanelaRegistrada(QStringLiteral("frmFatores"), janela, QStringLiteral("selecao"));
     auto* semEstudo = janela->findChild<CfrmFatores*>(QStringLiteral("frmFatores"));
     ASSERT_NE(semEstudo, nullptr);
     EXPECT_FALSE(semEstudo->emModoSelecao());
@@ -550,4 +553,35 @@ TEST_F(Cadastros, SavedDefinitionsJoinTheOpenStudyAndSelectionModeNeedsOne)
     selecao->seleciona(tabela->model()->index(0, 0));
     ASSERT_EQ(c->avaliacaoAtual->detalhes->size(), antes + 2);
     EXPECT_EQ(c->avaliacaoAtual->detalhes->last()->fator, 1);
+}
+
+TEST_F(Cadastros, StyleChooserSetsTheStudysStyleOrOpensTheRegistry)
+{
+    abrirJanelaRegistrada(QStringLiteral("frmSelMedida"), janela, false);
+    auto* seletor = janela->findChild<CfrmSelMedida*>(QStringLiteral("frmSelMedida"));
+    ASSERT_NE(seletor, nullptr);
+    auto* lista = filho<QListWidget>(seletor, "lwMedida");
+    ASSERT_EQ(lista->count(), 3);   // the two built-in styles and "+Adicionar"
+    EXPECT_EQ(lista->item(2)->text(), "+Adicionar");
+    // Without a study the choice is refused with a reason.
+    seletor->seleciona(lista->item(1));
+    ASSERT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_TRUE(perguntador->perguntas.first().texto.contains("exame"));
+
+    CControleExame* c = abrirEstudo();
+    abrirJanelaRegistrada(QStringLiteral("frmSelMedida"), janela, false);
+    EXPECT_EQ(janela->findChildren<CfrmSelMedida*>(QStringLiteral("frmSelMedida")).size(), 1);   // one chooser, refilled
+    seletor->seleciona(lista->item(1));
+    ASSERT_NE(c->medidaAtual, nullptr);
+    EXPECT_EQ(c->medidaAtual->id, 2);
+    EXPECT_FALSE(seletor->isVisible());
+    // The last entry opens the registry and leaves the style alone.
+    seletor->show();
+    seletor->seleciona(lista->item(2));
+    EXPECT_EQ(c->medidaAtual->id, 2);
+    bool registroAberto = false;
+    for (CfrmMedida* m : janela->findChildren<CfrmMedida*>(QStringLiteral("frmMedida")))
+        registroAberto = registroAberto || m->isVisible();
+    EXPECT_TRUE(registroAberto);
+    delete seletor;
 }

@@ -64,12 +64,17 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
 #if !defined(TAVUKO_SONDA)
     GTEST_SKIP() << "tavuko-probe not built";
 #else
-    const QString estudo = amostra();
-    if (estudo.isEmpty() || !QFile::exists(estudo + "/IM0108.dcm"))
+    const QString original = amostra();
+    if (original.isEmpty() || !QFile::exists(original + "/IM0108.dcm"))
         GTEST_SKIP() << "no sample study (invesalius-examples missing)";
-    // A fresh data folder where the probe finds it: the base folder + "/3d/".
+    // A fresh data folder where the probe finds it (the base folder + "/3d/"), and a copy of
+    // the sample, so that nothing of an earlier run is found beside it.
     QTemporaryDir base;
     p->pastaDados = base.path() + "/3d/";
+    const QString estudo = base.path() + "/Cranium";
+    QDir().mkpath(estudo);
+    for (const QString& nome : QDir(original).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(original + "/" + nome, estudo + "/" + nome));
 
     auto* pontos = abrirPeloMenu<CfrmPontos>("actionNovo_Ponto", "frmPontos");
     ASSERT_NE(pontos, nullptr);
@@ -128,7 +133,8 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->conjuntoCortes, nullptr);
     double centro[3];
-    c->getImagemVolume()->GetCenter(centro);
+    ASSERT_NE(c->getImagemAtual(), nullptr);
+    c->getImagemAtual()->GetCenter(centro);
     const double s[3] = {centro[0] - 20, centro[1], centro[2]};
     const double n[3] = {centro[0] + 20, centro[1] + 6, centro[2] + 10};
     CConjuntoCortes* conjunto = c->conjuntoCortes;
