@@ -115,9 +115,16 @@ protected:
     {
         janela->findChild<QAction*>(QLatin1String(acao))->trigger();
         QApplication::processEvents();
-        for (J* j : janela->findChildren<J*>(QLatin1String(nome)))
-            if (j->isVisible())
-                return j;
+        for (J* j : janela->findChildren<J*>(QLatin1String(nome))) {
+            if (!j->isVisible())
+                continue;
+            // TAVUKO_PAUSA_JANELAS=seconds keeps each window on screen that long (to look at
+            // it or take its picture while the tests run on a real display).
+            const int pausa = qEnvironmentVariableIntValue("TAVUKO_PAUSA_JANELAS");
+            if (pausa > 0)
+                QTest::qWait(pausa * 1000);
+            return j;
+        }
         ADD_FAILURE() << acao << " opened no " << nome;
         return nullptr;
     }
