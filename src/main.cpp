@@ -6,6 +6,7 @@
 #include "CodecNomesArquivo.h"
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
+#include "JanelasCefalometria.h"
 #include "JanelasPacientes.h"
 #include "LeituraDicom.h"
 #include "RelogioEtapas.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     registrarJanelasAjuste();
     // The DICOM series chooser and the DICOM information window.
     registrarFerramentasDicom();
+    // The registry windows of the analysis definitions.
+    registrarJanelasCefalometria();
     // The start window, the picture gallery and the patient form.
     registrarJanelasPacientes();
 

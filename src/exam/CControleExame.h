@@ -490,7 +490,8 @@ public:
     void criarAtorTemplate(CTemplate* modelo, const QString& nome, bool respeitaAngular);
     void inserirTemplate(const QString& nome);
     // Writes the element's curve as a template, each point relative to its landmark (one id
-    // per point; 0 keeps the absolute coordinates). False when nothing was written.
+    // per point; 0 keeps the absolute coordinates). `nome` is a whole path or a name in
+    // "templates/". False when nothing was written.
     bool salvarTemplate(int indice, const QString& nome, const QList<int>& ids);
     // Moves the second actors of the curve elements of the phase and its descendant phases.
     void atualizarOclusograma(int fase, double deslocamentoX, double deslocamentoY, double giro);

@@ -17,6 +17,8 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
+#include <QDir>
+
 #include <vtkActor.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
@@ -210,7 +212,8 @@ bool CControleExame::salvarTemplate(int indice, const QString& nome, const QList
             ponto = CPonto3d();
         modelo.adicionarItem(id, p->x - ponto.x, p->y - ponto.y, p->z - ponto.z);
     }
-    return dadosProjeto->getTemplates()->salvarTemplate(nome, modelo);
+    // A name chosen in the file dialog is a whole path; a bare name lies in "templates/".
+    return dadosProjeto->getTemplates()->salvarTemplate(nome, modelo, !QDir::isAbsolutePath(nome));
 }
 
 void CControleExame::atualizarOclusograma(int numero, double deslocamentoX, double deslocamentoY, double giro)

@@ -5,14 +5,9 @@
 #define SEM_EFEITO(assinatura, nome) \
     void VUXQuilm::assinatura { semEfeito(nome); }
 
-SEM_EFEITO(novoPonto(), "novoPonto")
-SEM_EFEITO(novaRaca(), "novaRaca")
-SEM_EFEITO(novaVariavel(), "novaVariavel")
 SEM_EFEITO(novoSlide(), "novoSlide")
-SEM_EFEITO(novoFator(), "novoFator")
 SEM_EFEITO(fatorNormalidade(), "fatorNormalidade")
 SEM_EFEITO(novoRelatorio(), "novoRelatorio")
-SEM_EFEITO(pontosCalculados(), "pontosCalculados")
 SEM_EFEITO(carregarFiltro(), "carregarFiltro")
 SEM_EFEITO(gerarSlides(), "gerarSlides")
 SEM_EFEITO(adicionarFiltro(), "adicionarFiltro")
@@ -22,7 +17,6 @@ SEM_EFEITO(exportaSLT(), "exportaSLT")
 SEM_EFEITO(converterAtor_MF(), "converterAtor_MF")
 SEM_EFEITO(setPino(), "setPino")
 SEM_EFEITO(limparMedidas(), "limparMedidas")
-SEM_EFEITO(salvarComoTemplate(), "salvarComoTemplate")
 SEM_EFEITO(inserirTemplate(), "inserirTemplate")
 SEM_EFEITO(angularPeloPSM(), "angularPeloPSM")
 SEM_EFEITO(exibirGuiasMPR(), "exibirGuiasMPR")
