@@ -7,6 +7,7 @@
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "JanelasPacientes.h"
+#include "JanelasRelatorios.h"
 #include "LeituraDicom.h"
 #include "RelogioEtapas.h"
 #include "CFrmRealistic.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     registrarFerramentasDicom();
     // The start window, the picture gallery and the patient form.
     registrarJanelasPacientes();
+    // The publishing window and the batch converter.
+    registrarJanelasRelatorios();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

@@ -14,7 +14,11 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+#include "CControleExame.h"
 #include "CParametros.h"
+#include "CProjeto.h"
+#include "GravacaoVolume.h"
+#include "ResolvedorCaminho.h"
 #include "Perguntador.h"
 
 #include <functional>
@@ -31,16 +35,31 @@ QString caminhoPacoteTzip(const QString& pastaProjeto, const QString& paciente)
 
 QStringList argumentosTzip(const QString& pastaProjeto, const QString& pacote)
 {
-    const QFileInfo info(QDir::cleanPath(pastaProjeto));
-    // "--" ends the options, so a folder name beginning with '-' is still a name.
-    return {QStringLiteral("-cf"), pacote, QStringLiteral("-C"), info.absolutePath(), QStringLiteral("--"),
-            info.fileName()};
+    // The tool changes into the folder and packs ".": every member begins with "./", and the
+    // package unpacks with the study's files at its top, where the opener looks for them.
+    return {QStringLiteral("-cf"), pacote, QStringLiteral("-C"), pastaProjeto, QStringLiteral(".")};
 }
 
 QString& programaArquivador()
 {
     static QString programa = QStringLiteral("tar");
     return programa;
+}
+
+bool garantirVolumePacote(CControleExame* controle, QString* erro)
+{
+    const QString pasta = QDir::cleanPath(controle->pastaProjeto);
+    for (const char* nome : {"/Volume.dvux", "/VolumeComp.dvux"})
+        if (QFileInfo(ResolvedorCaminho::resolver(pasta + QLatin1String(nome))).isFile())
+            return true;
+    const QString volume = pasta + QStringLiteral("/Volume.dvux");
+    if (!QDir().mkpath(pasta) || !controle->salvarVolume(QFile::encodeName(volume).constData(), 0, true, false, 0)) {
+        *erro = QStringLiteral("%1 could not be written").arg(volume);
+        return false;
+    }
+    const CProjeto* pr = controle->projeto;
+    gravarArquivoDef(volume, pr ? pr->angx : 0.0, pr ? pr->angy : 0.0, pr ? pr->angz : 0.0, 0, true, false);
+    return true;
 }
 
 QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente)
