@@ -2,8 +2,8 @@
 
 #include "CParametros.h"
 #include "NomeArquivoSeguro.h"
+#include "PacoteEstudo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,36 +143,14 @@ QString pastaReversao(const QString& destino)
 
 bool aguardarArquivador(QProcess* processo, QWidget* pai, const QString& texto, QString* erro)
 {
-    if (processo->state() == QProcess::NotRunning && processo->error() == QProcess::FailedToStart) {
-        *erro = QStringLiteral("%1 could not be started: %2").arg(processo->program(), processo->errorString());
-        return false;
-    }
     QProgressDialog caixa(texto, textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")), 0, 0, pai);
     caixa.setWindowModality(Qt::WindowModal);
     caixa.setMinimumDuration(500);
-    while (processo->state() != QProcess::NotRunning) {
-        processo->waitForFinished(40);
-        QCoreApplication::processEvents();
-        if (caixa.wasCanceled()) {
-            processo->kill();
-            processo->waitForFinished(5000);
-            *erro = textoIdioma(QStringLiteral("cancelado"), QStringLiteral("cancelled"));
-            return false;
-        }
-    }
-    if (processo->error() == QProcess::FailedToStart) {
-        *erro = QStringLiteral("%1 could not be started: %2").arg(processo->program(), processo->errorString());
-        return false;
-    }
-    if (processo->exitStatus() != QProcess::NormalExit || processo->exitCode() != 0) {
-        const QString saida = QString::fromLocal8Bit(processo->readAllStandardError()).trimmed();
-        *erro = QStringLiteral("%1 failed (status %2)%3")
-                    .arg(processo->program())
-                    .arg(processo->exitCode())
-                    .arg(saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
-        return false;
-    }
-    return true;
+    bool cancelado = false;
+    const bool ok = esperarProcesso(*processo, &caixa, {}, erro, &cancelado);
+    if (cancelado)
+        *erro = textoIdioma(QStringLiteral("cancelado"), QStringLiteral("cancelled"));
+    return ok;
 }
 
 QString& programaZip()

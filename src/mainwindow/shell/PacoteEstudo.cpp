@@ -105,13 +105,8 @@ QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos)
     return QString();
 }
 
-namespace {
-
-// Runs the archive tool to its end, letting the event loop run; `aoLer` receives each line
-// of its standard output. False when it could not start, crashed, ended with a status
-// other than 0 or was cancelled through the box.
-bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProgressDialog* caixa,
-                        const std::function<void(const QByteArray&)>& aoLer, QString* erro, bool* cancelado)
+bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::function<void(const QByteArray&)>& aoLer,
+                     QString* erro, bool* cancelado)
 {
     QByteArray resto;
     auto lerLinhas = [&] {
@@ -124,11 +119,8 @@ bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProg
                 aoLer(linha);
         }
     };
-    processo.setProgram(programaArquivador());
-    processo.setArguments(argumentos);
-    processo.start(QIODevice::ReadOnly);
-    if (!processo.waitForStarted(30000)) {
-        *erro = QStringLiteral("%1 could not be started: %2").arg(programaArquivador(), processo.errorString());
+    if (processo.state() == QProcess::NotRunning && processo.error() == QProcess::FailedToStart) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(processo.program(), processo.errorString());
         return false;
     }
     while (processo.state() != QProcess::NotRunning) {
@@ -145,15 +137,35 @@ bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProg
     lerLinhas();
     if (!resto.isEmpty() && aoLer)
         aoLer(resto);
+    if (processo.error() == QProcess::FailedToStart) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(processo.program(), processo.errorString());
+        return false;
+    }
     if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
         const QString saida = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
         *erro = QStringLiteral("%1 failed (status %2)%3")
-                    .arg(programaArquivador())
+                    .arg(processo.program())
                     .arg(processo.exitCode())
                     .arg(saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Runs the archive tool to its end (esperarProcesso).
+bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProgressDialog* caixa,
+                        const std::function<void(const QByteArray&)>& aoLer, QString* erro, bool* cancelado)
+{
+    processo.setProgram(programaArquivador());
+    processo.setArguments(argumentos);
+    processo.start(QIODevice::ReadOnly);
+    if (!processo.waitForStarted(30000)) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(programaArquivador(), processo.errorString());
+        return false;
+    }
+    return esperarProcesso(processo, caixa, aoLer, erro, cancelado);
 }
 
 } // namespace
