@@ -9,6 +9,16 @@
 
 #include <QListWidget>
 
+namespace {
+// With TAVUKO_SHOTS set, the window's picture is kept in that folder for a look.
+void guardarFigura(QWidget* w, const char* nome)
+{
+    const QString pasta = QString::fromLocal8Bit(qgetenv("TAVUKO_SHOTS"));
+    if (!pasta.isEmpty())
+        w->grab().save(pasta + "/" + nome + ".png");
+}
+} // namespace
+
 class PacsInicio : public JanelaInicioTeste
 {
 protected:
@@ -73,8 +83,10 @@ TEST_F(PacsInicio, ConsultaPreencheAListaERecuperaCadaPacienteEmSuaPasta)
     ASSERT_NE(item("222"), nullptr);
     EXPECT_EQ(item("111")->data(CfrmInicio::PAPEL_NOME_PACS).toString(), "SILVA^ANA");
     // A click lists the patient's studies.
+    item("222")->setSelected(true);
     j->lvwPacientesPacs_Click(item("222"));
     EXPECT_EQ(ui->lvwStudies->count(), 1);
+    guardarFigura(j, "pacs-lista");
 
     // The first patient's images go to its own folder, which the main window opens.
     const QString base = CParametros::getInstancia()->pastaBase + "/DICOM/";

@@ -22,6 +22,14 @@
 
 namespace {
 
+// With TAVUKO_SHOTS set, the window's picture is kept in that folder for a look.
+void guardarFigura(QWidget* w, const char* nome)
+{
+    const QString pasta = QString::fromLocal8Bit(qgetenv("TAVUKO_SHOTS"));
+    if (!pasta.isEmpty())
+        w->grab().save(pasta + "/" + nome + ".png");
+}
+
 QByteArray ler(const QString& caminho)
 {
     QFile f(caminho);
@@ -114,6 +122,10 @@ TEST_F(JanelaGravador, MostraOsPadroesEOsAjustesGuardados)
     EXPECT_FALSE(g->ui->chkSepararDentista->isChecked());
     EXPECT_FALSE(g->ui->chkAmbos->isEnabled());   // no second volume
     EXPECT_EQ(g->ui->lblLocal->text(), "c:/temp/CD/Zav  Rozav_Imagens/");
+    guardarFigura(g, "publicar-padrao");
+    g->ui->tabGravador->setCurrentIndex(1);
+    guardarFigura(g, "publicar-avancado");
+    g->ui->tabGravador->setCurrentIndex(0);
     EXPECT_EQ(g->ui->lblCodigo->text(), CParametros::getInstancia()->caminhoImagensNumerado(1234));
     EXPECT_TRUE(g->ui->lblCodigo->text().endsWith("/001/001234"));
     g->ui->chkSepararDentista->click();
