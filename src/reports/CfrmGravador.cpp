@@ -61,6 +61,10 @@ CfrmGravador::CfrmGravador(QWidget* pai) : QMainWindow(pai)
     // 1. - 2.
     ui = new Ui_frmGravador();
     ui->setupUi(this);
+    // The form's fixed places were laid out for a small dialog font: its texts keep that size.
+    QFont fonte = font();
+    fonte.setPointSize(8);
+    setFont(fonte);
     connect(ui->btnCancelar, &QAbstractButton::clicked, this, &CfrmGravador::cancelar);
     connect(ui->sldCompactacao, &QSlider::valueChanged, this, &CfrmGravador::sldParametros);
     connect(ui->btnGerar, &QAbstractButton::clicked, this, &CfrmGravador::gerar);
