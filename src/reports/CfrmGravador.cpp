@@ -17,15 +17,19 @@
 #include "ui_CfrmGravador.h"
 #include "views/CConjuntoCortes.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +54,28 @@ QString pastaProjetoSemBarra(const CControleExame* c)
     return p;
 }
 
+// The form's fixed places were laid out for a narrower dialog font: a check box or label
+// grows to its text as far as the next control on its row (or its box's edge) allows.
+void alargarTextos(QWidget* janela)
+{
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QLabel*>(w))
+            continue;
+        QWidget* pai = w->parentWidget();
+        if (!pai || pai->layout())
+            continue;
+        // A box on a tab not shown yet has no width of its own: the window's stands in.
+        int limite = std::max(pai->width(), janela->width() - 24) - 4;
+        for (QWidget* irmao : pai->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (irmao != w && irmao->x() > w->x() && irmao->y() < w->geometry().bottom()
+                && irmao->geometry().bottom() > w->y())
+                limite = std::min(limite, irmao->x() - 4);
+        const int largura = std::min(w->sizeHint().width(), limite - w->x());
+        if (largura > w->width())
+            w->resize(largura, w->height());
+    }
+}
+
 bool cortePossivel(const CControleExame* c) { return c && c->conjuntoCortes && c->conjuntoCortes->caixaRecorte; }
 
 } // namespace
@@ -61,10 +87,7 @@ CfrmGravador::CfrmGravador(QWidget* pai) : QMainWindow(pai)
     // 1. - 2.
     ui = new Ui_frmGravador();
     ui->setupUi(this);
-    // The form's fixed places were laid out for a small dialog font: its texts keep that size.
-    QFont fonte = font();
-    fonte.setPointSize(8);
-    setFont(fonte);
+    alargarTextos(this);
     connect(ui->btnCancelar, &QAbstractButton::clicked, this, &CfrmGravador::cancelar);
     connect(ui->sldCompactacao, &QSlider::valueChanged, this, &CfrmGravador::sldParametros);
     connect(ui->btnGerar, &QAbstractButton::clicked, this, &CfrmGravador::gerar);
