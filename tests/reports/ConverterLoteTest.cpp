@@ -21,6 +21,7 @@ TEST(ConverterLote, JanelaConverteCadaPastaEmSeuAlvo)
 {
     QTemporaryDir t;
     FakePerguntador perguntador;
+    CParametros::getInstancia()->idioma = "pt-BR";
     SerieDicomTeste joao;
     joao.colunas = 6;
     joao.escrever(t.path() + "/fontes/joao");

@@ -210,8 +210,8 @@ TEST_F(JanelaGravador, PacoteComecaPorPontoBarraEReabreOEstudo)
     for (const char* nome : {"./Volume.dvux", "./Volume.dvux.def", "./dicom.xml", "./paciente.cef"})
         EXPECT_TRUE(m.contains(nome)) << nome << " in " << m.join(' ').toStdString();
 
-    // The package opens in the program as the same study.
-    janela->abrirG(pacote);
+    // The package opens in the program (as from the command line) as the same study.
+    janela->podeExecutar(pacote);
     CControleExame* reaberto = janela->controleExame;
     ASSERT_NE(reaberto, nullptr);
     ASSERT_NE(reaberto, c);
@@ -270,6 +270,7 @@ TEST_F(JanelaGravador, PublicarRecusaEstudoNaoSalvoEGravaOsArquivos)
     escrever(c->pastaProjeto + "/paciente.cef", "CEF");
     escrever(c->pastaProjeto + "/posicao.dat", "POS");
     escrever(c->pastaProjeto + "/dicom.xml", "XML");
+    ASSERT_TRUE(QDir().mkpath(n));
     escrever(n + "pos.dat", "ANTIGO");
     g->ui->chkZipDicom->setChecked(true);
     g->ui->cmbComplemento->setCurrentText("md");
