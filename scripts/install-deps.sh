@@ -17,6 +17,7 @@ PACKAGES=(
   invesalius-examples dcm2niix
   adwaita-icon-theme
   ffmpeg
+  libarchive-tools
 )
 
 missing=()

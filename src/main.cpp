@@ -8,6 +8,7 @@
 #include "JanelasAjuste.h"
 #include "JanelasCefalometria.h"
 #include "JanelasPacientes.h"
+#include "JanelasRelatorios.h"
 #include "LeituraDicom.h"
 #include "RelogioEtapas.h"
 #include "CFrmRealistic.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     registrarJanelasCefalometria();
     // The start window, the picture gallery and the patient form.
     registrarJanelasPacientes();
+    // The publishing window and the batch converter.
+    registrarJanelasRelatorios();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

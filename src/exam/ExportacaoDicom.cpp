@@ -1,6 +1,7 @@
 #include "ExportacaoDicom.h"
 
 #include "CControleExame.h"
+#include "CLeitorDicomRapido.h"
 #include "CParametros.h"
 #include "GravacaoVolume.h"
 #include "ListarArquivos.h"
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
-#include <vtkDICOMImageReader.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkMatrix3x3.h>
@@ -639,6 +639,11 @@ ResultadoExportacao converterPastaDicom(const QString& origem, const QString& de
                                         bool salvarCompleto, QProgressDialog* progresso)
 {
     ResultadoExportacao r;
+    // An empty source is no folder: it would list the working folder and build paths from "/".
+    if (origem.trimmed().isEmpty()) {
+        r.contar(false, QString(), QStringLiteral("no source folder was given"));
+        return r;
+    }
     const QString destino = destinoDado.isEmpty() ? origem : destinoDado;
     const QStringList nomes = listarArquivos(origem, QStringLiteral("*"));
     const int n = nomes.size();
@@ -679,17 +684,30 @@ ResultadoExportacao converterPastaDicom(const QString& origem, const QString& de
             progresso->setLabelText(textoIdioma(QStringLiteral("Salvando DVUX"), QStringLiteral("Saving DVUX")));
             progresso->setValue(1);
         }
-        auto leitor = vtkSmartPointer<vtkDICOMImageReader>::New();
-        leitor->SetDirectoryName(QFile::encodeName(destino).constData());
-        leitor->Update();
+        // Read back by the study opener's reader: a series it refuses (a missing slice,
+        // mixed sizes) gives no volume file, never one with the slices spaced evenly.
+        auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
+        leitor->SetDirectoryName(destino);
+        QString erroLeitura;
+        try {
+            leitor->Update();
+            erroLeitura = leitor->erro();
+        } catch (const std::exception& e) {
+            erroLeitura = QStringLiteral("%1: the DICOM data cannot be read (%2)").arg(destino, QString::fromLocal8Bit(e.what()));
+        }
         vtkImageData* volume = leitor->GetOutput();
+        if (erroLeitura.isEmpty() && (!volume || volume->GetNumberOfPoints() <= 0))
+            erroLeitura = QStringLiteral("%1: no DICOM volume could be read").arg(destino);
         const QString pastaImagens = destino + QStringLiteral("_Imagens");
         QDir().mkpath(pastaImagens);
         auto gravar = [&](const QString& nome, int n) {
             const QString caminho = QStringLiteral("%0/%1.dvux").arg(pastaImagens, nome);
-            r.contar(volume->GetNumberOfPoints() > 0 &&
-                         substituirArquivoVolume(QFile::encodeName(caminho).constData(), volume, n),
-                     caminho, QStringLiteral("%1 was not written").arg(caminho));
+            if (!erroLeitura.isEmpty()) {
+                r.contar(false, caminho, erroLeitura);
+                return;
+            }
+            r.contar(substituirArquivoVolume(QFile::encodeName(caminho).constData(), volume, n), caminho,
+                     QStringLiteral("%1 was not written").arg(caminho));
         };
         if (salvarCompleto || nivel == 0)
             gravar(QStringLiteral("Volume"), 0);

@@ -15,6 +15,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -146,4 +149,26 @@ bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
         return false;
     }
     return true;
+}
+
+QByteArray textoArquivoDef(double ax, double ay, double az, int compactacao, bool original, bool cortar)
+{
+    QJsonObject def;
+    def.insert(QStringLiteral("ax"), ax);
+    def.insert(QStringLiteral("ay"), ay);
+    def.insert(QStringLiteral("az"), az);
+    def.insert(QStringLiteral("Compactacao"), compactacao);
+    def.insert(QStringLiteral("original"), original);
+    def.insert(QStringLiteral("cortar"), cortar);
+    return QJsonDocument(def).toJson(QJsonDocument::Indented);
+}
+
+bool gravarArquivoDef(const QString& volume, double ax, double ay, double az, int compactacao, bool original,
+                      bool cortar)
+{
+    QSaveFile arquivo(volume + QStringLiteral(".def"));
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray texto = textoArquivoDef(ax, ay, az, compactacao, original, cortar);
+    return arquivo.write(texto) == texto.size() && arquivo.commit();
 }

@@ -37,3 +37,12 @@ bool salvarArquivoVolume(const char* nome, vtkImageData* imagem, int nivel);
 // salvarArquivoVolume to nome + ".mha", then renamed over `nome` on success. True when
 // the target now holds the new volume.
 bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel);
+
+// The side file of a volume file: "<volume>.def", one JSON object in Qt's indented form with
+// the head angles "ax", "ay", "az" of the project record when it was written, "Compactacao",
+// and whether it holds the unprocessed volume ("original") and was cut to the crop box
+// ("cortar"). The study opener reads it (CControleExame::lerArquivoDef).
+QByteArray textoArquivoDef(double ax, double ay, double az, int compactacao, bool original, bool cortar);
+// Writes textoArquivoDef beside `volume` (temporary file, then renamed). True when written.
+bool gravarArquivoDef(const QString& volume, double ax, double ay, double az, int compactacao, bool original,
+                      bool cortar);

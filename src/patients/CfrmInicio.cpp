@@ -104,6 +104,7 @@ CfrmInicio::CfrmInicio(QWidget* pai) : QMainWindow(pai), principal(qobject_cast<
     connect(ui->btnQuery, &QAbstractButton::pressed, this, &CfrmInicio::btnQuery_Click);
     connect(ui->lvwStudies, &QListWidget::itemDoubleClicked, this, &CfrmInicio::lvwStudies_DblClick);
     connect(ui->lvwPacientesPacs, &QListWidget::itemDoubleClicked, this, &CfrmInicio::lvwStudies_DblClick);
+    connect(ui->lvwPacientesPacs, &QListWidget::itemClicked, this, &CfrmInicio::lvwPacientesPacs_Click);
     connect(ui->grdPacientes, &QAbstractItemView::doubleClicked, this, &CfrmInicio::grdPacientesDblClick);
     // 10. - 11.
     {
@@ -319,10 +320,6 @@ void CfrmInicio::replyFinished(QNetworkReply*) {}
 void CfrmInicio::btnProcessosClick() {}
 void CfrmInicio::changeToEnglish() {}
 void CfrmInicio::btnDownloadExemplosClick() {}
-void CfrmInicio::btnQuery_Click() {}
-void CfrmInicio::lvwPacientesPacs_Click(QListWidgetItem*) {}
-void CfrmInicio::lvwStudies_DblClick(QListWidgetItem*) {}
-void CfrmInicio::btnBaixarPacs_Click() {}
 void CfrmInicio::procurarMensagens() {}
 void CfrmInicio::popularExemplos(int) {}
 void CfrmInicio::listarPastasCursos() {}

@@ -64,6 +64,15 @@ public:
     CTarefaFundo* tarefaGaleria = nullptr;
     CTarefaFundo* tarefaMiniaturas = nullptr;
 
+    // PACS tab: a patient item keeps its name under PAPEL_NOME_PACS and its Patient ID under
+    // the status-tip role; a study item its Study Instance UID under PAPEL_UID_PACS.
+    static constexpr int PAPEL_NOME_PACS = Qt::UserRole + 2;
+    static constexpr int PAPEL_UID_PACS = Qt::UserRole + 3;
+    // The retrieve folder of a PACS patient under `base` (the base folder + "/DICOM/"): the
+    // name, then "_" and the Patient ID when the PACS gave one, each one safe file-name
+    // component, then "DICOM". Two patients of one name thus never share a folder.
+    static QString pastaRecuperacaoPaciente(const QString& base, const QString& nome, const QString& id);
+
     // Shows a context menu at a screen position (replaceable, so tests read the menu).
     static std::function<void(QMenu*, const QPoint&)>& exibidorMenu();
 

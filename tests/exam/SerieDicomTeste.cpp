@@ -49,6 +49,8 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
         texto(ds, 0x0008, 0x0070, gdcm::VR::LO, fabricante.toLatin1());
         texto(ds, 0x0008, 0x1090, gdcm::VR::LO, modelo.toLatin1());
         texto(ds, 0x0010, 0x0010, gdcm::VR::PN, paciente.toLatin1());
+        if (!idPaciente.isEmpty())
+            texto(ds, 0x0010, 0x0020, gdcm::VR::LO, idPaciente.toLatin1());
         texto(ds, 0x0018, 0x0050, gdcm::VR::DS, espessura.toLatin1());
         if (!inclinacaoGantry.isEmpty())
             texto(ds, 0x0018, 0x1120, gdcm::VR::DS, inclinacaoGantry.toLatin1());

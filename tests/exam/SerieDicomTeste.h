@@ -23,6 +23,7 @@ struct SerieDicomTeste
     QString inclinacaoGantry;              // written when not empty
     QString numeroQuadros;                 // Number of Frames, written as it is when not empty
     QString paciente = "DOE^JOHN";
+    QString idPaciente;                    // Patient ID, written when not empty
     QString prefixo = "im";
     // Image Position text of slice z (default "10\\20\\<z0 + z * dz>"); a null text leaves
     // the element out.

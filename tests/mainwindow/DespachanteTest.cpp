@@ -150,8 +150,9 @@ TEST(PacoteTzip, NomeSeguroEArgumentosSemShell)
 {
     EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1", "Maria da Silva"), "/estudos/caso1_Maria_da_Silva.tzip");
     EXPECT_EQ(caminhoPacoteTzip("/estudos/caso1/", "../../etc/x; rm -rf"), "/estudos/caso1____.._etc_x__rm_-rf.tzip");
+    // The tool changes into the folder and packs ".": members "./name" at the top.
     const QStringList args = argumentosTzip("/estudos/-caso", "/estudos/-caso_A.tzip");
-    EXPECT_EQ(args, (QStringList{"-cf", "/estudos/-caso_A.tzip", "-C", "/estudos", "--", "-caso"}));
+    EXPECT_EQ(args, (QStringList{"-cf", "/estudos/-caso_A.tzip", "-C", "/estudos/-caso", "."}));
 }
 
 TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
@@ -159,6 +160,11 @@ TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
     // Packing started by earlier tests has ended and said its word.
     QTRY_VERIFY_WITH_TIMEOUT(janela->findChildren<QProcess*>().isEmpty(), 10000);
     abrirEstudo();
+    // The study's volume is in its folder already (a package without one is refused first).
+    {
+        QFile volume(controle->pastaProjeto + "/Volume.dvux");
+        ASSERT_TRUE(volume.open(QIODevice::WriteOnly));
+    }
     const QString original = programaArquivador();
     for (const char* programa : {"false", "programa-que-nao-existe-tavuko", "true"}) {
         programaArquivador() = programa;

@@ -14,7 +14,11 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+#include "CControleExame.h"
 #include "CParametros.h"
+#include "CProjeto.h"
+#include "GravacaoVolume.h"
+#include "ResolvedorCaminho.h"
 #include "Perguntador.h"
 
 #include <functional>
@@ -31,16 +35,31 @@ QString caminhoPacoteTzip(const QString& pastaProjeto, const QString& paciente)
 
 QStringList argumentosTzip(const QString& pastaProjeto, const QString& pacote)
 {
-    const QFileInfo info(QDir::cleanPath(pastaProjeto));
-    // "--" ends the options, so a folder name beginning with '-' is still a name.
-    return {QStringLiteral("-cf"), pacote, QStringLiteral("-C"), info.absolutePath(), QStringLiteral("--"),
-            info.fileName()};
+    // The tool changes into the folder and packs ".": every member begins with "./", and the
+    // package unpacks with the study's files at its top, where the opener looks for them.
+    return {QStringLiteral("-cf"), pacote, QStringLiteral("-C"), pastaProjeto, QStringLiteral(".")};
 }
 
 QString& programaArquivador()
 {
     static QString programa = QStringLiteral("tar");
     return programa;
+}
+
+bool garantirVolumePacote(CControleExame* controle, QString* erro)
+{
+    const QString pasta = QDir::cleanPath(controle->pastaProjeto);
+    for (const char* nome : {"/Volume.dvux", "/VolumeComp.dvux"})
+        if (QFileInfo(ResolvedorCaminho::resolver(pasta + QLatin1String(nome))).isFile())
+            return true;
+    const QString volume = pasta + QStringLiteral("/Volume.dvux");
+    if (!QDir().mkpath(pasta) || !controle->salvarVolume(QFile::encodeName(volume).constData(), 0, true, false, 0)) {
+        *erro = QStringLiteral("%1 could not be written").arg(volume);
+        return false;
+    }
+    const CProjeto* pr = controle->projeto;
+    gravarArquivoDef(volume, pr ? pr->angx : 0.0, pr ? pr->angy : 0.0, pr ? pr->angz : 0.0, 0, true, false);
+    return true;
 }
 
 QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente)
@@ -86,13 +105,8 @@ QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos)
     return QString();
 }
 
-namespace {
-
-// Runs the archive tool to its end, letting the event loop run; `aoLer` receives each line
-// of its standard output. False when it could not start, crashed, ended with a status
-// other than 0 or was cancelled through the box.
-bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProgressDialog* caixa,
-                        const std::function<void(const QByteArray&)>& aoLer, QString* erro, bool* cancelado)
+bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::function<void(const QByteArray&)>& aoLer,
+                     QString* erro, bool* cancelado)
 {
     QByteArray resto;
     auto lerLinhas = [&] {
@@ -105,11 +119,8 @@ bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProg
                 aoLer(linha);
         }
     };
-    processo.setProgram(programaArquivador());
-    processo.setArguments(argumentos);
-    processo.start(QIODevice::ReadOnly);
-    if (!processo.waitForStarted(30000)) {
-        *erro = QStringLiteral("%1 could not be started: %2").arg(programaArquivador(), processo.errorString());
+    if (processo.state() == QProcess::NotRunning && processo.error() == QProcess::FailedToStart) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(processo.program(), processo.errorString());
         return false;
     }
     while (processo.state() != QProcess::NotRunning) {
@@ -126,15 +137,35 @@ bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProg
     lerLinhas();
     if (!resto.isEmpty() && aoLer)
         aoLer(resto);
+    if (processo.error() == QProcess::FailedToStart) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(processo.program(), processo.errorString());
+        return false;
+    }
     if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0) {
         const QString saida = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
         *erro = QStringLiteral("%1 failed (status %2)%3")
-                    .arg(programaArquivador())
+                    .arg(processo.program())
                     .arg(processo.exitCode())
                     .arg(saida.isEmpty() ? QString() : QStringLiteral(": ") + saida);
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Runs the archive tool to its end (esperarProcesso).
+bool executarArquivador(QProcess& processo, const QStringList& argumentos, QProgressDialog* caixa,
+                        const std::function<void(const QByteArray&)>& aoLer, QString* erro, bool* cancelado)
+{
+    processo.setProgram(programaArquivador());
+    processo.setArguments(argumentos);
+    processo.start(QIODevice::ReadOnly);
+    if (!processo.waitForStarted(30000)) {
+        *erro = QStringLiteral("%1 could not be started: %2").arg(programaArquivador(), processo.errorString());
+        return false;
+    }
+    return esperarProcesso(processo, caixa, aoLer, erro, cancelado);
 }
 
 } // namespace

@@ -13,16 +13,33 @@
 
 #include <functional>
 
+class CControleExame;
 class QObject;
+class QByteArray;
 class QProcess;
+class QProgressDialog;
 class QWidget;
 
 // The package path for a project folder and a patient name.
 QString caminhoPacoteTzip(const QString& pastaProjeto, const QString& paciente);
-// The archive tool's arguments that pack `pastaProjeto` into `pacote`.
+// The archive tool's arguments that pack `pastaProjeto` into `pacote`: "-cf", the package,
+// "-C", the folder, "." (members "./name").
 QStringList argumentosTzip(const QString& pastaProjeto, const QString& pacote);
 // The archive tool ("tar" unless a test set another program).
 QString& programaArquivador();
+
+// Makes sure the study's project folder holds a volume, so that its package opens again:
+// when it holds no "Volume.dvux" or "VolumeComp.dvux" (any case), the unprocessed volume is
+// written there as "Volume.dvux" with its side file. False (and why in `erro`) when it
+// holds none and none could be written.
+bool garantirVolumePacote(CControleExame* controle, QString* erro);
+
+// Runs a started process (an archive tool) to its end while the event loop runs; `aoLer`
+// receives each line of its standard output, and the Cancel of `caixa` (may be null) kills
+// it (`cancelado` then true). True only when it ended normally with exit code 0; otherwise
+// `erro` says why.
+bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::function<void(const QByteArray&)>& aoLer,
+                     QString* erro, bool* cancelado);
 
 // Starts packing (the process is a child of `pai`); returns the started process.
 QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente);

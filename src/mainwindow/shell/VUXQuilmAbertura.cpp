@@ -23,6 +23,7 @@
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
 #include "RelogioEtapas.h"
+#include "ResolvedorCaminho.h"
 #include "TabelaTraducao.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
@@ -347,9 +348,12 @@ QString VUXQuilm::descompactaTzip(const QString& arquivo)
                         QString(), QString());
         return QString();
     }
-    for (const char* nome : {"/volume.dvux", "/volumecomp.dvux"})
-        if (QFileInfo::exists(pasta + QLatin1String(nome)))
-            return pasta + QLatin1String(nome);
+    // "Volume.dvux" as the program writes it, "volume.dvux" as older packages hold it.
+    for (const char* nome : {"/volume.dvux", "/volumecomp.dvux"}) {
+        const QString volume = ResolvedorCaminho::resolver(pasta + QLatin1String(nome));
+        if (QFileInfo(volume).isFile())
+            return volume;
+    }
     return escolherEstudoNoDialogo(this, pasta);
 }
 

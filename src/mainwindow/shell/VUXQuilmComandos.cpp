@@ -135,7 +135,6 @@ void VUXQuilm::comandoSalvarTzip()
         return;
     const QString paciente = controleExame->projeto ? QString::fromLatin1(controleExame->projeto->paciente).trimmed()
                                                     : QString();
-    QProcess* processo = gerarTzip(this, controleExame->pastaProjeto, paciente);
     const QString pacote = caminhoPacoteTzip(controleExame->pastaProjeto, paciente);
     auto falhou = [this, pacote](const QString& motivo) {
         showMessage(textoIdioma(QStringLiteral("Não foi possível gerar o arquivo tZip %1: %2"),
@@ -143,6 +142,13 @@ void VUXQuilm::comandoSalvarTzip()
                         .arg(pacote, motivo),
                     QString(), QString());
     };
+    // A package without a volume would not open again.
+    QString semVolume;
+    if (!garantirVolumePacote(controleExame, &semVolume)) {
+        falhou(semVolume);
+        return;
+    }
+    QProcess* processo = gerarTzip(this, controleExame->pastaProjeto, paciente);
     // Success only once the archive tool ended normally with exit code 0.
     connect(processo, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             [this, processo, falhou](int codigo, QProcess::ExitStatus estado) {

@@ -1,0 +1,21 @@
+#include "JanelasRelatorios.h"
+
+#include "CfrmGravador.h"
+#include "RegistroJanelas.h"
+#include "frmConverterLote.h"
+
+#include <QVariant>
+
+void registrarJanelasRelatorios()
+{
+    registrarJanela(QStringLiteral("frmGravador"), [](QWidget* pai, const QVariant&) {
+        // Each opening a new window, a child of the main window; closing only hides it.
+        auto* janela = new CfrmGravador(pai);
+        janela->setWindowFlag(Qt::Window);
+        janela->show();
+    });
+    registrarJanela(QStringLiteral("frmConverterLote"), [](QWidget*, const QVariant&) {
+        auto* janela = new frmConverterLote(QStringLiteral("Converter"));
+        janela->show();
+    });
+}
