@@ -312,28 +312,23 @@ void CfrmInicio::abrirYtube() { VUXQuilm::abrirEndereco()(QUrl(QString::fromLati
 
 void CfrmInicio::abrirFb() { VUXQuilm::abrirEndereco()(QUrl(QString::fromLatin1(kComunidade))); }
 
-// ---- slots whose work the remote services, the language switch, the message poll, the
-// examples and courses and the PACS bring; until then they do nothing ----
+// ---- slots whose work the remote services and the PACS bring; until then they do
+// nothing (the message poll, the language switch, the examples and courses:
+// CfrmInicioMensagens.cpp, CfrmInicioExemplos.cpp) ----
 
 void CfrmInicio::selecionaWeb(QListWidgetItem*) {}
-void CfrmInicio::replyFinished(QNetworkReply*) {}
 void CfrmInicio::btnLoginClick() {}
 void CfrmInicio::btnProcessosClick() {}
 void CfrmInicio::abrirWeb(QString*) {}
 void CfrmInicio::abrirCloud(bool) {}
-void CfrmInicio::changeToEnglish() {}
 void CfrmInicio::popularGrid(QString, bool) {}
 void CfrmInicio::baixarPaciente(QString*) {}
 void CfrmInicio::baixarPacienteCloud(QString) {}
 void CfrmInicio::parseServidorSO() {}
 void CfrmInicio::parseProcessos() {}
-void CfrmInicio::btnDownloadExemplosClick() {}
 void CfrmInicio::btnBaixarAbrirClick() {}
 void CfrmInicio::btnQuery_Click() {}
 void CfrmInicio::lvwPacientesPacs_Click(QListWidgetItem*) {}
 void CfrmInicio::lvwStudies_DblClick(QListWidgetItem*) {}
 void CfrmInicio::btnBaixarPacs_Click() {}
-void CfrmInicio::procurarMensagens() {}
-void CfrmInicio::popularExemplos(int) {}
-void CfrmInicio::listarPastasCursos() {}
 void CfrmInicio::parseListaClinicas() {}
