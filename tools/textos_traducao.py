@@ -94,8 +94,8 @@ def estaticos(chaves, todos):
                         if m and m.group(1) not in chaves and relevante(m.group(2), todos):
                             faltam.append((m.group(1), m.group(2), "%s:%d" % (rel, n)))
                 for n, linha in enumerate(linhas, 1):
-                    for chave in re.findall(r'"((?:msg|ltr)\.[A-Za-z0-9_.]+|\w+\.title)"', linha):
-                        if chave in chaves:
+                    for chave in re.findall(r'"((?:msg|ltr)\.?[A-Za-z0-9_.]+|\w+\.title)"', linha):
+                        if chave in chaves or chave == "ltrPalavraFrase":
                             continue
                         # The whole statement: a Portuguese/English pair in it already
                         # gives the English text.

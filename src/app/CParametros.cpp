@@ -386,6 +386,8 @@ void traduzirOutrosTextos(QWidget* janela, const QString& prefixo, bool portugue
         // A tool tip of its own, not the one Qt derives from the text.
         QString derivada = a->text();
         derivada.remove(QLatin1Char('&'));
+        if (derivada.endsWith(QLatin1String("...")))
+            derivada.chop(3);
         const bool dicaPropria = a->toolTip() != derivada;
         const QString dica = a->toolTip();
         if (!emMenu) {
