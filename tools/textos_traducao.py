@@ -171,8 +171,12 @@ def chave_de(onde, tipo):
     return nome
 
 
-def em_execucao(build, todos):
-    """(key, text, where) found in the running windows."""
+def em_execucao(build, todos, tabela):
+    """(key, text, where) found in the running windows. A text the table gives as the
+    Portuguese source (under pt) or as the English text (under en) is in its place; the
+    language button names both languages on purpose."""
+    portugues = {e.get("Portugues", "").strip() for e in tabela}
+    ingles = {(e.get("English") or e.get("Texto") or "").strip() for e in tabela}
     programa = os.path.join(build, "tests", "patients", "test_patients")
     if not os.path.exists(programa):
         programa = os.path.join(build, "bin", "test_patients")
@@ -195,6 +199,9 @@ def em_execucao(build, todos):
                 if len(partes) != 4:
                     continue
                 idioma, onde, tipo, texto = partes
+                texto = texto.replace("\\n", "\n")
+                if onde.endswith("btnEnglish") or texto.strip() in (ingles if idioma == "en" else portugues):
+                    continue
                 padrao = PORTUGUES if idioma == "en" else INGLES
                 if not relevante(texto, todos, padrao) or (idioma, onde, tipo) in vistos:
                     continue
@@ -238,10 +245,11 @@ def main():
     if args.acrescentar:
         acrescentar(args.acrescentar)
         return 0
-    chaves = {e.get("Controle") for e in ler_tabela(TABELA)}
+    tabela = ler_tabela(TABELA)
+    chaves = {e.get("Controle") for e in tabela}
     faltam = estaticos(chaves, args.todos)
     if args.build:
-        faltam += em_execucao(args.build, args.todos)
+        faltam += em_execucao(args.build, args.todos, tabela)
     vistos = set()
     for chave, texto, onde in faltam:
         if (chave, onde) in vistos:
