@@ -143,12 +143,14 @@ void processarComandoServidor(const QString& resposta, const QUrl& origem)
 {
     if (!resposta.contains(QLatin1String("atualizar_versao"), Qt::CaseInsensitive))
         return;
+    // A reply that did not come over HTTPS from a configured server may have been written
+    // by anyone on the way: none of its update commands is obeyed.
+    if (!CServidores::origemConfiavel(origem)) {
+        gravarLog(QStringLiteral("Comando de atualizacao ignorado: resposta sem HTTPS de ")
+                  + (origem.isEmpty() ? QStringLiteral("origem desconhecida") : origem.toString(QUrl::RemoveQuery)));
+        return;
+    }
     if (resposta.contains(QLatin1String("atualizar_versao_obrigatorio"), Qt::CaseInsensitive)) {
-        if (!CServidores::origemConfiavel(origem)) {
-            gravarLog(QStringLiteral("Comando de atualizacao obrigatoria ignorado: resposta sem HTTPS de ")
-                      + origem.toString(QUrl::RemoveQuery));
-            return;
-        }
         baixarAtualizacao(true);
     } else if (resposta.contains(QLatin1String("atualizar_versao_vuxcore"), Qt::CaseInsensitive)) {
         prepararAtualizador(true, true);

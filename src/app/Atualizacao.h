@@ -14,9 +14,10 @@
 // Reports an event of the workstation to the data server and acts on the reply.
 void consultarMensagens(const QString& evento);
 
-// Acts on a server reply: "atualizar_versao" asks to update, "..._obrigatorio" updates at
-// once (only when origem is a trusted https address), "..._vuxcore" refreshes and starts the
-// updater. Any other reply changes nothing.
+// Acts on a server reply that came from origem: "atualizar_versao" asks to update,
+// "..._obrigatorio" updates at once, "..._vuxcore" refreshes and starts the updater. A reply
+// from anything but a trusted https address (CServidores::origemConfiavel) starts nothing:
+// its command is logged and ignored. Any other reply changes nothing.
 void processarComandoServidor(const QString& resposta, const QUrl& origem = QUrl());
 
 // Starts the update: the updater program (direto false; when it cannot be started the

@@ -20,6 +20,12 @@ void CListaTraducoes::adicionar(CTraducao* entrada)
     indexado = false;
 }
 
+CTraducao* CListaTraducoes::retirar(int i)
+{
+    indexado = false;
+    return itens.takeAt(i);
+}
+
 void CListaTraducoes::indexar() const
 {
     if (indexado)

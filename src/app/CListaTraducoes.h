@@ -23,6 +23,8 @@ public:
     void limpar();
     // Appends an entry and takes it over.
     void adicionar(CTraducao* entrada);
+    // Takes entry i out of the list; the caller owns it.
+    CTraducao* retirar(int i);
 
     int size() const { return itens.size(); }
     bool isEmpty() const { return itens.isEmpty(); }

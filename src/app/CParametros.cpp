@@ -7,6 +7,7 @@
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
@@ -29,6 +31,8 @@
 #include <QWidget>
 
 #include <vtkObject.h>
+
+#include <functional>
 
 namespace {
 
@@ -350,6 +354,57 @@ QString CParametros::traduzirFrase(const QString& frase)
     return textoTraducao(idioma, getTraducoes(), QStringLiteral("ltrPalavraFrase"), frase, QString());
 }
 
+namespace {
+
+void traduzirOutrosTextos(QWidget* janela, const QString& prefixo, bool portugues,
+                          const std::function<QString(const QString&, const QString&)>& buscar)
+{
+    // Texts the pass above leaves alone but the user reads all the same: radio buttons,
+    // the tool tips of every other widget, and the actions that no menu shows (tool bars,
+    // buttons' menus) with their tool tips. Same rules: the half of the language, then the
+    // table by prefix + object name ("TT" before the name for a tool tip).
+    const QList<QWidget*> filhos = janela->findChildren<QWidget*>();
+    for (QWidget* w : filhos) {
+        const QString nome = w->objectName();
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            r->setText(parteIdioma(r->text(), portugues));
+            if (!portugues)
+                r->setText(buscar(prefixo + nome, r->text()));
+        }
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || w->toolTip().isEmpty())
+            continue;
+        w->setToolTip(parteIdioma(w->toolTip(), portugues));
+        if (!portugues)
+            w->setToolTip(buscar(prefixo + QStringLiteral("TT") + nome, w->toolTip()));
+    }
+    for (QAction* a : janela->findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty())
+            continue;
+        bool emMenu = false;
+        for (QWidget* w : a->associatedWidgets())
+            emMenu = emMenu || qobject_cast<QMenu*>(w);
+        // A tool tip of its own, not the one Qt derives from the text.
+        QString derivada = a->text();
+        derivada.remove(QLatin1Char('&'));
+        if (derivada.endsWith(QLatin1String("...")))
+            derivada.chop(3);
+        const bool dicaPropria = a->toolTip() != derivada;
+        const QString dica = a->toolTip();
+        if (!emMenu) {
+            a->setText(parteIdioma(a->text(), portugues));
+            if (!portugues)
+                a->setText(buscar(prefixo + a->objectName(), a->text()));
+        }
+        if (dicaPropria) {
+            a->setToolTip(parteIdioma(dica, portugues));
+            if (!portugues)
+                a->setToolTip(buscar(prefixo + QStringLiteral("TT") + a->objectName(), a->toolTip()));
+        }
+    }
+}
+
+} // namespace
+
 void CParametros::traduzirControles(QWidget* janela)
 {
     if (!janela)
@@ -362,7 +417,7 @@ void CParametros::traduzirControles(QWidget* janela)
     janela->setWindowTitle(parteIdioma(janela->windowTitle(), portugues));
 
     CListaTraducoes* tabela = nullptr;
-    auto buscar = [&](const QString& chave, const QString& atual) {
+    std::function<QString(const QString&, const QString&)> buscar = [&](const QString& chave, const QString& atual) {
         if (!tabela)
             tabela = getTraducoes();
         return textoTraducao(idioma, tabela, chave, atual, QString());
@@ -430,7 +485,9 @@ void CParametros::traduzirControles(QWidget* janela)
                     h->setText(i, buscar(prefixo + nome + QLatin1Char('c') + QString::number(i), h->text(i)));
         }
     }
+    traduzirOutrosTextos(janela, prefixo, portugues, buscar);
 }
+
 
 // ---------------------------------------------------------------------------------------
 // Paths

@@ -117,6 +117,7 @@ void CfrmConfig::salvar()
     CParametros* p = CParametros::getInstancia();
     p->pastaDados = ui->txtDados->text();
     p->espessuraPlano = ui->spEsp->value();
+    const QString idiomaAnterior = p->idioma;
     p->idioma = ui->cmbIdioma->currentText();
     p->caminhoImagens = ui->txtCaminhoImagens->text();
     p->caminhoDicom = ui->txtCaminhoDICOM->text();
@@ -155,6 +156,13 @@ void CfrmConfig::salvar()
     p->gravarValor(QStringLiteral("PosReal"),
                    ui->chkAngulaAoVivo->isChecked() ? QStringLiteral("2") : QStringLiteral("1"), true);
     p->gravarValor(QStringLiteral("MostraCompactar"), simNao(ui->chkOpcaoCompactar->isChecked()), true);
+    // The windows are translated while they are built: a new language shows in full only
+    // once the program is reopened. Said in the language chosen.
+    if (idiomaAnterior.compare(p->idioma, Qt::CaseInsensitive) != 0)
+        Perguntador::atual()->informacao(
+            this, QGuiApplication::applicationDisplayName(),
+            textoIdioma(QStringLiteral("O novo idioma vale por inteiro quando o programa for reaberto."),
+                        QStringLiteral("The new language applies in full once the program is reopened.")));
     close();
 }
 

@@ -41,7 +41,31 @@ CListaTraducoes* carregarTraducoes()
     lerTraducaoXml(lista, QFile::encodeName(caminhoTabelaTraducao()));
     if (CParametros::getInstancia()->idioma.startsWith(QLatin1String("ar"), Qt::CaseInsensitive))
         aplicarTraducaoArabe(lista, caminhoTraducaoArabe());
+    // Without a downloaded table (offline, the default) the built-in English one serves.
+    acrescentarTraducaoEmbutida(lista);
     return lista;
+}
+
+static void registrarTraducaoEmbutida()
+{
+    Q_INIT_RESOURCE(tavuko_traducao);
+}
+
+QString caminhoTraducaoEmbutida()
+{
+    static const bool registrado = (registrarTraducaoEmbutida(), true);
+    Q_UNUSED(registrado);
+    return QStringLiteral(":/traducao/en-US.xml");
+}
+
+void acrescentarTraducaoEmbutida(CListaTraducoes* lista)
+{
+    if (!lista || CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"), Qt::CaseInsensitive))
+        return;
+    CListaTraducoes embutida;
+    lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
+    while (embutida.size() > 0)
+        lista->adicionar(embutida.retirar(0));
 }
 
 void lerTraducaoXml(CListaTraducoes* lista, const QByteArray& caminho)

@@ -29,6 +29,13 @@ QString urlTabelaTraducao();
 // Empties the list, then fills it from the file.
 void lerTraducaoXml(CListaTraducoes* lista, const QByteArray& caminho);
 
+// The English table built into the program (a resource path). Its entries carry the key,
+// the English text (Texto and English) and the Portuguese source text (Portugues).
+QString caminhoTraducaoEmbutida();
+// Appends the built-in English entries after the list's own, so that a downloaded table
+// keeps precedence and the built-in one fills its gaps. Nothing for Portuguese languages.
+void acrescentarTraducaoEmbutida(CListaTraducoes* lista);
+
 // Reads one entry; the reader stands on the start of a "Traducao" element.
 CTraducao* lerTraducao(QXmlStreamReader& leitor);
 

@@ -313,13 +313,6 @@ void CfrmInicio::abrirYtube() { VUXQuilm::abrirEndereco()(QUrl(QString::fromLati
 
 void CfrmInicio::abrirFb() { VUXQuilm::abrirEndereco()(QUrl(QString::fromLatin1(kComunidade))); }
 
-// ---- slots whose work the remote services, the language switch, the message poll, the
-// examples and courses and the PACS bring; until then they do nothing ----
+// The case manager opens from here once it exists; until then the button does nothing.
 
-void CfrmInicio::replyFinished(QNetworkReply*) {}
 void CfrmInicio::btnProcessosClick() {}
-void CfrmInicio::changeToEnglish() {}
-void CfrmInicio::btnDownloadExemplosClick() {}
-void CfrmInicio::procurarMensagens() {}
-void CfrmInicio::popularExemplos(int) {}
-void CfrmInicio::listarPastasCursos() {}

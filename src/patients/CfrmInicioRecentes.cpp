@@ -24,10 +24,13 @@
 
 namespace {
 
-// The messages entry that the message poll puts at the top of the recent tiles.
+// The messages entry that the message poll puts at the top of the recent tiles (its marker,
+// or a tool tip naming it as the Portuguese one does).
 bool entradaMensagens(const QListWidgetItem* item)
 {
-    return item && item->toolTip().contains(QLatin1String("Ler Mensagens"));
+    return item
+           && (item->data(Qt::StatusTipRole).toString() == QLatin1String("Ler Mensagens")
+               || item->toolTip().contains(QLatin1String("Ler Mensagens")));
 }
 
 } // namespace
@@ -120,7 +123,7 @@ void CfrmInicio::selecionaRecente(QListWidgetItem* item)
             QFile::copy(exercicio, destino);
     }
     // 4. The messages entry belongs to the message poll.
-    if (caminho.contains(QLatin1String("Ler Mensagens"))) {
+    if (entradaMensagens(item)) {
         const QUrl url = VUXQuilm::enderecoCentralMensagens();
         if (url.isValid() && !url.isEmpty())
             VUXQuilm::abrirEndereco()(url);

@@ -41,7 +41,10 @@ QTableWidget* CDescricaoPST::criarTabela(QWidget* pai) const
     QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString(), QStringLiteral("none")}, QString()}};
     for (const CDescricao& d : lista)
         linhas.append({{d.nome, d.referencia, d.ferramentaPadrao}, d.referencia});
-    return criarTabelaBusca(pai, {QStringLiteral("Nome"), QStringLiteral("Abreviado"), QStringLiteral("ferramenta")},
+    return criarTabelaBusca(pai,
+                            {textoIdioma(QStringLiteral("Nome"), QStringLiteral("Name")),
+                             textoIdioma(QStringLiteral("Abreviado"), QStringLiteral("Abbreviation")),
+                             textoIdioma(QStringLiteral("ferramenta"), QStringLiteral("tool"))},
                             linhas, true);
 }
 

@@ -1,5 +1,6 @@
 #include "CRegiaoPST.h"
 
+#include "CParametros.h"
 #include "JsonCampos.h"
 #include "TabelaBusca.h"
 
@@ -25,7 +26,10 @@ QTableWidget* CRegiaoPST::criarTabela(QWidget* pai) const
     QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString()}, QString()}};
     for (const CRegiao& r : lista)
         linhas.append({{r.nome, r.abreviado}, r.abreviado});
-    return criarTabelaBusca(pai, {QStringLiteral("Nome"), QStringLiteral("Abreviado")}, linhas, false);
+    return criarTabelaBusca(pai,
+                            {textoIdioma(QStringLiteral("Nome"), QStringLiteral("Name")),
+                             textoIdioma(QStringLiteral("Abreviado"), QStringLiteral("Abbreviation"))},
+                            linhas, false);
 }
 
 void CRegiaoPST::preencherTabela(QTableWidget* tabela, const QString& texto) const

@@ -66,7 +66,9 @@ void preencherTabelaBusca(QTableWidget* tabela, const QVector<LinhaTabelaBusca>&
         return;
     tabela->clear();
     tabela->setColumnCount(3);
-    tabela->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Abreviado"), QStringLiteral("ferramenta")});
+    tabela->setHorizontalHeaderLabels({textoIdioma(QStringLiteral("Nome"), QStringLiteral("Name")),
+                                       textoIdioma(QStringLiteral("Abreviado"), QStringLiteral("Abbreviation")),
+                                       textoIdioma(QStringLiteral("ferramenta"), QStringLiteral("tool"))});
     preencherLinhas(tabela, linhas, true);
     tabela->setCurrentCell(0, 0);
 }

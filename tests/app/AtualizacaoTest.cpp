@@ -309,7 +309,7 @@ TEST_F(AtualizacaoTest, MandatoryCommandIsObeyedOnlyFromATrustedReply)
     processarComandoServidor("xx ATUALIZAR_VERSAO_OBRIGATORIO yy", QUrl(servidor.base() + "/cli/p/Mensagens.aspx"));
     EXPECT_TRUE(servidor.pedidos().isEmpty());
     EXPECT_EQ(lerArquivo(executavel), programaAntigo);
-    EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("obrigatoria ignorado"));
+    EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("Comando de atualizacao ignorado"));
     processarComandoServidor("atualizar_versao_obrigatorio");  // unknown origin
     EXPECT_TRUE(servidor.pedidos().isEmpty());
 
@@ -322,9 +322,17 @@ TEST_F(AtualizacaoTest, MandatoryCommandIsObeyedOnlyFromATrustedReply)
 
 TEST_F(AtualizacaoTest, OtherServerCommands)
 {
+    // From a plain-HTTP reply no command asks or starts anything.
+    const QUrl origem(servidor.base() + "/cli/p/Mensagens.aspx");
+    for (const char* comando : {"atualizar_versao", "Atualizar_Versao_VuxCore"})
+        processarComandoServidor(comando, origem);
+    EXPECT_TRUE(perguntador.perguntas.isEmpty());
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+
     // "atualizar_versao" alone asks; No leaves everything as it was.
+    confiarNoServidorLocal();
     perguntador.responder(QMessageBox::No);
-    processarComandoServidor("atualizar_versao");
+    processarComandoServidor("atualizar_versao", origem);
     ASSERT_EQ(perguntador.perguntas.size(), 1);
     EXPECT_EQ(perguntador.perguntas[0].texto, QString::fromUtf8("Existe uma nova versão, deseja instalar?\n"));
     EXPECT_TRUE(servidor.pedidos().isEmpty());
@@ -337,10 +345,9 @@ TEST_F(AtualizacaoTest, OtherServerCommands)
     if (atualizadorSubstituto().isEmpty())
         return;
     // "atualizar_versao_vuxcore" refreshes the updater and starts it.
-    confiarNoServidorLocal();
     servirAtualizador();
     escrever(atualizador(), "velho");
-    processarComandoServidor("Atualizar_Versao_VuxCore");
+    processarComandoServidor("Atualizar_Versao_VuxCore", origem);
     EXPECT_EQ(servidor.pedidos("/install/diversos/VUXCoreUpdate.exe.deploy").size(), 1);
     EXPECT_TRUE(servidor.pedidos("/install/diversos/VUXCoreUpdate.exe.deploy")[0].consulta.queryItemValue("dt").startsWith("222-"));
     ASSERT_TRUE(esperarArquivo(atualizador() + ".args"));

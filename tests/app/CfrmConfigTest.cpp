@@ -221,6 +221,8 @@ TEST_F(CfrmConfigTest, AnotherLanguageShowsAndStoresEnglish)
     EXPECT_EQ(janela.form()->chkAnonimo->text(), QString("Anonimous Mode/Course"));
     janela.salvar();
     EXPECT_EQ(ini("lang2").toString(), QString("en-us"));
+    // A changed language says that it needs the program reopened.
+    EXPECT_EQ(perguntador.textos().value(0), QString("The new language applies in full once the program is reopened."));
 }
 
 TEST_F(CfrmConfigTest, CloseAndCancelledPickersChangeNothing)

@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -178,21 +182,33 @@ TEST_F(TabelaTraducao, LoadsTheLocalFileOrItsBackup)
 {
     p->idioma = "es-ES";
     // Local file present: no download, read as it is.
+    // The built-in English entries follow the file's own.
+    CListaTraducoes embutida;
+    lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
+    ASSERT_GT(embutida.size(), 0);
     escrever(p->pastaDados + "es-ES.xml", kTabela);
     std::unique_ptr<CListaTraducoes> lista(carregarTraducoes());
-    EXPECT_EQ(lista->size(), 14);
+    EXPECT_EQ(lista->size(), 14 + embutida.size());
+    EXPECT_EQ(lista->at(0)->Texto, "Guardar");
+    EXPECT_EQ(lista->at(14)->Controle, embutida.at(0)->Controle);
 
     // File missing, download failing (offline), backup present: restored from the backup.
     QFile::remove(p->pastaDados + "es-ES.xml");
     escrever(p->pastaDados + "es-ES.xml.bk", kTabela);
     lista.reset(carregarTraducoes());
-    EXPECT_EQ(lista->size(), 14);
+    EXPECT_EQ(lista->size(), 14 + embutida.size());
     EXPECT_EQ(ler(p->pastaDados + "es-ES.xml"), QByteArray(kTabela));
 
     // A tag stored in another case still finds its file.
     p->idioma = "es-es";
     lista.reset(carregarTraducoes());
-    EXPECT_EQ(lista->size(), 14);
+    EXPECT_EQ(lista->size(), 14 + embutida.size());
+
+    // English without any file: the built-in table alone.
+    p->idioma = "en-US";
+    lista.reset(carregarTraducoes());
+    EXPECT_EQ(lista->size(), embutida.size());
+    EXPECT_EQ(textoTraducao("en-US", lista.get(), "menuArquivo", "Arquivo", QString()), "File");
 
     // Portuguese: nothing to download, an empty table.
     p->idioma = "pt-BR";
@@ -274,7 +290,7 @@ TEST_F(TabelaTraducao, FormPassInPortugueseTakesThePortugueseHalves)
     EXPECT_EQ(f.ui.grpOpcoes->title(), QString::fromUtf8("Opções"));
     EXPECT_EQ(f.ui.lblNome->text(), "Nome");
     EXPECT_EQ(f.ui.chkAnonimo->text(), QString::fromUtf8("Anônimo"));
-    EXPECT_EQ(f.ui.rdbUm->text(), "Um||One");   // radio buttons are not touched
+    EXPECT_EQ(f.ui.rdbUm->text(), "Um");   // radio buttons take their half too
     EXPECT_EQ(f.ui.tabWidget->tabText(1), QString::fromUtf8("Avançado"));
     EXPECT_EQ(f.ui.treeLista->headerItem()->text(2), "Tamanho");
     EXPECT_EQ(f.menu->title(), "Arquivo");
@@ -293,7 +309,7 @@ TEST_F(TabelaTraducao, FormPassInAnotherLanguageUsesTheTable)
     EXPECT_EQ(f.ui.grpOpcoes->title(), "Opciones");
     EXPECT_EQ(f.ui.lblNome->text(), "Nombre");
     EXPECT_EQ(f.ui.chkAnonimo->text(), QString::fromUtf8("Anónimo"));
-    EXPECT_EQ(f.ui.rdbUm->text(), "Um||One");
+    EXPECT_EQ(f.ui.rdbUm->text(), "One");
     EXPECT_EQ(f.ui.tabWidget->tabText(0), "General-es");           // tabWidget_tab, no prefix
     EXPECT_EQ(f.ui.tabWidget->tabText(1), "Advanced");             // no entry: English half
     EXPECT_EQ(f.ui.treeLista->headerItem()->text(0), "Name");
@@ -309,6 +325,43 @@ TEST_F(TabelaTraducao, FormPassInAnotherLanguageUsesTheTable)
     botao->setObjectName("btnSalvar");
     p->traduzirControles(&principal);
     EXPECT_EQ(botao->text(), "Guardar-principal");
+}
+
+TEST_F(TabelaTraducao, FormPassCoversToolTipsAndActionsNoMenuShows)
+{
+    CListaTraducoes* t = tabela("en-US");
+    for (const auto& e : {std::pair<const char*, const char*>{"frmX.TTlblA", "Patient name"},
+                          {"frmX.actGirar", "Rotate"}, {"frmX.TTactGirar", "Rotate the volume"}}) {
+        auto* entrada = new CTraducao();
+        entrada->Controle = e.first;
+        entrada->Texto = e.second;
+        t->adicionar(entrada);
+    }
+    for (const char* idioma : {"en-US", "pt-BR"}) {
+        p->idioma = idioma;
+        const bool pt = p->idioma.startsWith("pt");
+        QWidget janela;
+        janela.setObjectName("frmX");
+        auto* l = new QLabel("Nome", &janela);
+        l->setObjectName("lblA");
+        l->setToolTip("Nome do paciente");
+        auto* c = new QComboBox(&janela);
+        c->setObjectName("cmbB");
+        c->setToolTip("Escolha||Choose");
+        auto* barra = new QToolBar(&janela);
+        QAction* a = barra->addAction("Girar");
+        a->setObjectName("actGirar");
+        a->setToolTip("Girar o volume");
+        QAction* b = barra->addAction("Parar||Stop");
+        b->setObjectName("actParar");
+        p->traduzirControles(&janela);
+        EXPECT_EQ(l->toolTip(), pt ? "Nome do paciente" : "Patient name");
+        EXPECT_EQ(c->toolTip(), pt ? "Escolha" : "Choose");
+        EXPECT_EQ(a->text(), pt ? "Girar" : "Rotate");
+        EXPECT_EQ(a->toolTip(), pt ? "Girar o volume" : "Rotate the volume");
+        EXPECT_EQ(b->text(), pt ? "Parar" : "Stop");
+        EXPECT_EQ(b->toolTip(), b->text());   // still the one Qt derives from the text
+    }
 }
 
 TEST_F(TabelaTraducao, FormPassWithTagWithoutCountryKeepsEnglishHalves)

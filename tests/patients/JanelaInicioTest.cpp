@@ -2,6 +2,8 @@
 // tile through the main window, the context menu, the local patient table and the gallery.
 #include "JanelaInicioTeste.h"
 
+#include "EsperaTeste.h"
+
 #include "CControleExame.h"
 #include "CTarefaFundo.h"
 #include "SerieDicomTeste.h"
@@ -18,16 +20,6 @@
 #include <functional>
 
 namespace {
-
-// Waits until the window's background readers are done and their results delivered.
-void aguardarLeituras(CfrmInicio* j)
-{
-    for (CTarefaFundo* t : {j->tarefaTabela, j->tarefaGaleria, j->tarefaMiniaturas}) {
-        t->aguardar();
-        EXPECT_TRUE(esperar([t] { return !t->emAndamento(); }, 10000));
-    }
-    QCoreApplication::processEvents();
-}
 
 // A double click as Qt delivers it: press, release, double click, release.
 void duploClique(QWidget* w, QPoint p)

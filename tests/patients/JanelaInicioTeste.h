@@ -9,6 +9,7 @@
 #include "CRecentesPST.h"
 #include "CfrmInicio.h"
 #include "EstudosTeste.h"
+#include "EsperaTeste.h"
 #include "FuncoesJanela.h"
 #include "JanelasPacientes.h"
 
@@ -17,19 +18,6 @@
 #include <QUrl>
 
 #include <functional>
-
-// Runs the event loop until the condition holds; false when it did not within the time.
-inline bool esperar(const std::function<bool()>& condicao, int limiteMs)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > limiteMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class JanelaInicioTeste : public JanelaPrincipalTeste
 {

@@ -6,5 +6,7 @@
 #include <QStringList>
 
 QStringList listarRotinasPadrao();
+// The name a routine shows in the menu, in the UI language (the routine keeps its name).
+QString textoRotina(const QString& nome);
 // False when no routine window is registered: nothing ran.
 bool executarRotina(const QString& nome);

@@ -1,6 +1,7 @@
 #include "Ui_VUXQuilm.h"
 
 #include "CObliquoWidget.h"
+#include "CParametros.h"
 #include "CVectorWidget.h"
 #include "DefinicoesForm.h"
 #include "IconesTavuko.h"
@@ -407,7 +408,7 @@ void Ui_VUXQuilm::criarAreaTrabalho(QMainWindow* janela)
         {&btnAddPosicao, "btnAddPosicao", "navegar.png", u8"Adicionar Posição", false, false, false},
         {&btnCapturar, "btnCapturar", "save-32x32.png", "Capturar Janelas Visiveis", true, false, false},
         {&btnCapturarTodas, "btnCapturarTodas", "juntar.png", "Capturar Janelas e Juntar", true, false, false},
-        {&btnScreenRecord, "btnScreenRecord", "filmar.png", "Screen Recorder", false, false, true},
+        {&btnScreenRecord, "btnScreenRecord", "filmar.png", "Gravar Tela||Screen Recorder", false, false, true},
         {&btnPastaImagens, "btnPastaImagens", "imagens-64.png", "Abrir pasta de imagens", true, false, false},
         {&btnDisplay, "btnDisplay", "exibir.png", u8"Opções de exibição", true, false, false},
     };
@@ -727,8 +728,9 @@ void Ui_VUXQuilm::criarPaginasGaleriaAvaliacao()
     txtVideoTempo = criarEm<QLineEdit>(v, "txtVideoTempo", 260, 125, 81, 20);
     label_26 = rotulo(v, "label_26", QStringLiteral("Janela :"), 20, 160, 51, 16);
     cmbVideoJanela = criarEm<QComboBox>(v, "cmbVideoJanela", 75, 160, 86, 22);
-    cmbVideoJanela->addItems({QStringLiteral("3D"), QStringLiteral("Axial"), QStringLiteral("Sagital"),
-                              QStringLiteral("Coronal"), QStringLiteral("Axial Inferior")});
+    cmbVideoJanela->addItems({QStringLiteral("3D"), QStringLiteral("Axial"),
+                              textoIdioma(QStringLiteral("Sagital"), QStringLiteral("Sagittal")), QStringLiteral("Coronal"),
+                              textoIdioma(QStringLiteral("Axial Inferior"), QStringLiteral("Lower Axial"))});
     label_27 = rotulo(v, "label_27", QStringLiteral("Comp. :"), 200, 160, 56, 16);
     txtVideoComp = criarEm<QLineEdit>(v, "txtVideoComp", 260, 160, 81, 20);
     btnVideoExcluir = botaoEm(v, "btnVideoExcluir", QStringLiteral("Excluir"), 5, 200, 111, 31);
@@ -768,7 +770,8 @@ void Ui_VUXQuilm::criarPaginaElementos()
     updGiro = criarEm<QDoubleSpinBox>(frame_3, "updGiro", 130, 50, 62, 22);
     updGiro->setValue(1.0);
     cmbDirecaoGiro = criarEm<QComboBox>(frame_3, "cmbDirecaoGiro", 215, 50, 89, 22);
-    cmbDirecaoGiro->addItems({QStringLiteral("Coronal"), QStringLiteral("Sagital"), QStringLiteral("Axial")});
+    cmbDirecaoGiro->addItems({QStringLiteral("Coronal"), textoIdioma(QStringLiteral("Sagital"), QStringLiteral("Sagittal")),
+                              QStringLiteral("Axial")});
     lstRotinas = criar<QListWidget>(fmeElementos, "lstRotinas");
     lstRotinas->setFixedHeight(88);
     verticalLayout_16->addWidget(lstAtores);

@@ -299,7 +299,8 @@ void VUXQuilm::construir()
         QString versao = QCoreApplication::applicationVersion();
         if (p->lerValor(QStringLiteral("ExisteAtualizacaoBeta")) == QLatin1String("S")) {
             versao += QLatin1Char('*');
-            ui->lblVersao->setToolTip(QString::fromUtf8(u8"Versão Beta Disponível "));
+            ui->lblVersao->setToolTip(textoIdioma(QString::fromUtf8(u8"Versão Beta Disponível "),
+                                                     QStringLiteral("Beta Version Available ")));
             ui->lblVersao->setStyleSheet(QStringLiteral("QLabel { color : yellow; }"));
         }
         ui->lblVersao->setText(versao);
@@ -324,7 +325,7 @@ void VUXQuilm::construir()
         item->setData(Qt::StatusTipRole, nome);
         const QString figura = p->caminhoDados(QStringLiteral("/rotinas/"), nome, QStringLiteral(".jpg"));
         item->setIcon(QFileInfo::exists(figura) ? QIcon(figura) : iconeTavuko(QStringLiteral(":/img/img/run.png")));
-        auto* a = new QAction(nome, this);
+        auto* a = new QAction(textoRotina(nome), this);
         a->setData(nome);
         connect(a, SIGNAL(triggered()), this, SLOT(abreRotina()));
         ui->menuRotinas->addAction(a);
@@ -379,7 +380,7 @@ void VUXQuilm::conectarForm()
     ui->txtComentarios->installEventFilter(this);
     ui->txtPesquisaAvaliacao->installEventFilter(this);
     ui->txtPesquisarPonto->installEventFilter(this);
-    ui->actionSite_do_kelvra->setText(QStringLiteral("Site do sistema"));
+    ui->actionSite_do_kelvra->setText(textoIdioma(QStringLiteral("Site do sistema"), QStringLiteral("System Website")));
     ui->chkPosicaoLinhas->setText(textoIdioma(QStringLiteral("Com Linhas"), QStringLiteral("With Lines")));
 }
 

@@ -9,6 +9,7 @@
 #include "CContexto.h"
 #include "CDicomInfoPST.h"
 #include "CParametros.h"
+#include "CopiaPastas.h"
 #include "CProjeto.h"
 #include "ComandosCorte3d.h"
 #include "ComandosDespachante.h"
@@ -191,22 +192,6 @@ void VUXQuilm::comandoDownloadFiltros()
                                     : textoIdioma(QStringLiteral("os presets do Realistic"),
                                                   QStringLiteral("the Realistic presets"))),
                     QString(), QString());
-}
-
-namespace {
-// Copies the files of `origem` that `destino` lacks, keeping the folder layout.
-void copiarFaltantes(const QString& origem, const QString& destino)
-{
-    QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arquivo = it.next();
-        const QString alvo = destino + QLatin1Char('/') + QDir(origem).relativeFilePath(arquivo);
-        if (QFileInfo::exists(alvo))
-            continue;
-        QDir().mkpath(QFileInfo(alvo).absolutePath());
-        QFile::copy(arquivo, alvo);
-    }
-}
 }
 
 void VUXQuilm::comandoRedefinirOriginais()

@@ -1,0 +1,355 @@
+// The start window's network side as the main window shows it: the message poll (over
+// HTTPS to a local server), the language switch, and the example and course downloads
+// from the data service, down to opening a downloaded example in the panes.
+#include "JanelaInicioTeste.h"
+
+#include "EsperaTeste.h"
+
+#include "CAmbienteAtualizacao.h"
+#include "CListaTraducoes.h"
+#include "CServidores.h"
+#include "CTarefaFundo.h"
+#include "Http.h"
+#include "SerieDicomTeste.h"
+#include "TabelaTraducao.h"
+#include "support/ProxyTlsTeste.h"
+#include "support/TestHttpServer.h"
+#include "ui_CfrmInicio.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool mensagensNoTopo(QListWidget* l)
+{
+    return l->count() > 0 && l->item(0)->data(Qt::StatusTipRole).toString() == QLatin1String("Ler Mensagens");
+}
+
+} // namespace
+
+class InicioServicos : public JanelaInicioTeste
+{
+protected:
+    TestHttpServer servidor;
+    QTemporaryDir origem;   // the files the data service hands out
+    QList<int> encerramentos;
+    QString idiomaAnterior;
+
+    void SetUp() override
+    {
+        JanelaInicioTeste::SetUp();
+        // A start window built now polls by itself 2500 ms later: that poll (offline here)
+        // is let go by before the servers are set.
+        if (!buscarInicio()) {
+            inicio();
+            QTest::qWait(2700);
+        }
+        CParametros* p = CParametros::getInstancia();
+        idiomaAnterior = p->idioma;
+        for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+            p->gravarValor(QString::fromLatin1(chave), servidor.base(), false);
+        p->gravarValor("maquinaSerial", "MAQ-43", false);
+        p->gravarValor("tryDownload", "N", false);
+        CAmbienteAtualizacao::definirEncerramento([this](int c) { encerramentos << c; });
+        // The data service: file lists by folder word, files from `origem` by listed path.
+        servidor.tratador([this](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r;
+            r.status = 0;
+            if (pedido.caminho == "/install/getfile.aspx") {
+                QString f = pedido.consulta.queryItemValue("f", QUrl::FullyDecoded);
+                if (falhar.contains(f)) {
+                    r.status = 500;
+                    return r;
+                }
+                QFile arquivo(origem.path() + "/" + pedido.consulta.queryItemValue("app") + "/" + f);
+                r.status = arquivo.open(QIODevice::ReadOnly) ? 200 : 404;
+                r.corpo = arquivo.readAll();
+                r.tipo = "application/octet-stream";
+            }
+            return r;
+        });
+    }
+    void TearDown() override
+    {
+        CParametros* p = CParametros::getInstancia();
+        p->idioma = idiomaAnterior;
+        for (const char* chave : {"hostDados", "hostWeb", "hostApi", "maquinaSerial"})
+            p->valores.remove(QString::fromLatin1(chave));
+        CAmbienteAtualizacao::restaurar();
+        definirTempoLimiteHttp(30000);
+        JanelaInicioTeste::TearDown();
+    }
+
+    // Publishes every file below origem/<app>/<raiz> and serves their list for the app.
+    void publicar(const QString& app, const QString& raiz = QString())
+    {
+        QList<TestHttpServer::EntradaLista> entradas;
+        const QString base = origem.path() + "/" + app + (raiz.isEmpty() ? QString() : "/" + raiz);
+        QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString arquivo = it.next();
+            TestHttpServer::EntradaLista e;
+            e.name = QDir(base).relativeFilePath(arquivo);
+            e.size = int(QFileInfo(arquivo).size());
+            e.date = "01/02/2024 10:00";
+            entradas << e;
+        }
+        servidor.responder("/cli/p/getdados.aspx", TestHttpServer::listaArquivos(entradas));
+    }
+
+    // The poll's requests so far.
+    QList<TestHttpServer::Pedido> polls() const { return servidor.pedidos("/cli/p/Mensagens.aspx"); }
+
+    QSet<QString> falhar;   // listed paths (as requested) answered with an error
+};
+
+// ---- message poll ----
+
+TEST_F(InicioServicos, PollOverHttpsMarksMessagesAndNotifiesTheTray)
+{
+    ProxyTlsTeste tls(servidor.porta());
+    if (!tls.pronto())
+        GTEST_SKIP() << tls.motivo().toStdString();
+    CParametros* p = CParametros::getInstancia();
+    p->gravarValor("hostDados", tls.base(), false);
+    servidor.responder("/cli/p/Mensagens.aspx", "ok\r\nYou Got MAIL!\r\n");
+    janela->build->getRecentes()->adicionar("/um");
+    CfrmInicio* j = inicio();
+    QListWidget* l = j->ui->lstRecentes;
+    const int antes = l->count();
+    j->procurarMensagens();
+    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, 15000));
+    EXPECT_EQ(l->count(), antes + 1);
+    const auto pedido = polls().value(0);
+    EXPECT_EQ(pedido.consulta.queryItemValue("maquinaSerial"), "MAQ-43");
+    EXPECT_EQ(pedido.consulta.queryItemValue("s"), QString::number(CServidores::codigoProduto()));
+    EXPECT_EQ(pedido.consulta.queryItemValue("vs"), QCoreApplication::applicationVersion());
+    EXPECT_EQ(pedido.consulta.queryItemValue("pk", QUrl::FullyDecoded).count(':'), 3);
+    // The tile, in the window's language; its marker is what opens the message page.
+    EXPECT_EQ(l->item(0)->text(), QString::fromUtf8("Você possui mensagens não lidas!\nDuplo clique aqui para abrir"));
+    EXPECT_EQ(l->item(0)->toolTip(), "Ler Mensagens");
+    EXPECT_FALSE(l->item(0)->icon().isNull());
+    // No tray on this desktop: the notice goes to the log.
+    EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("VUX Software: Voce tem mensagens nao lidas!"));
+    emit l->itemDoubleClicked(l->item(0));
+    ASSERT_EQ(enderecos.size(), 1);
+    EXPECT_TRUE(enderecos[0].toString().startsWith(tls.base() + "/cli/p/CentralMsg.aspx"));
+    EXPECT_TRUE(j->isVisible());
+}
+
+TEST_F(InicioServicos, PollReplyOverPlainHttpStartsNoUpdate)
+{
+    CParametros* p = CParametros::getInstancia();
+    servidor.responder("/cli/p/Mensagens.aspx", "you got mail! atualizar_versao_obrigatorio");
+    CfrmInicio* j = inicio();
+    QListWidget* l = j->ui->lstRecentes;
+    j->procurarMensagens();
+    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, 15000));
+    // The messages are shown; the update command is ignored and logged.
+    QTest::qWait(100);
+    EXPECT_TRUE(servidor.pedidos("/install/getupdate.aspx").isEmpty());
+    EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("Comando de atualizacao ignorado"));
+    EXPECT_TRUE(encerramentos.isEmpty());
+    EXPECT_TRUE(perguntador->perguntas.isEmpty());
+}
+
+TEST_F(InicioServicos, PollWithoutAnswerNeitherBlocksNorChangesAnything)
+{
+    TestHttpServer::Resposta silencio;
+    silencio.silencio = true;
+    servidor.responder("/cli/p/Mensagens.aspx", silencio);
+    definirTempoLimiteHttp(400);
+    CfrmInicio* j = inicio();
+    const int antes = j->ui->lstRecentes->count();
+    j->procurarMensagens();
+    // The slot is back while the request still waits for its answer.
+    const QList<QNetworkReply*> pendentes = j->findChildren<QNetworkReply*>();
+    ASSERT_FALSE(pendentes.isEmpty());
+    QPointer<QNetworkReply> resposta = pendentes.last();
+    EXPECT_FALSE(resposta->isFinished());
+    // After the time-out the request is dropped: no entry, no question, no notice.
+    ASSERT_TRUE(esperar([&] { return !resposta || resposta->isFinished(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j->ui->lstRecentes->count(), antes);
+    EXPECT_TRUE(perguntador->perguntas.isEmpty());
+}
+
+TEST_F(InicioServicos, UnfinishedDataDownloadIsOfferedAgainBeforeThePoll)
+{
+    CParametros* p = CParametros::getInstancia();
+    servidor.responder("/cli/p/Mensagens.aspx", "nada");
+    CfrmInicio* j = inicio();
+    // "No" keeps the marker; "Yes" clears it in the ini file too.
+    p->gravarValor("tryDownload", "S", true);
+    perguntador->responder(QMessageBox::No);
+    j->procurarMensagens();
+    ASSERT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_EQ(perguntador->perguntas[0].texto,
+              QString::fromUtf8("Houve um erro ao baixar os arquivos de dados! Tentar novamente?\n"));
+    EXPECT_EQ(p->lerValor("tryDownload"), "S");
+    perguntador->responder(QMessageBox::Yes);
+    j->procurarMensagens();
+    EXPECT_EQ(perguntador->perguntas.size(), 2);
+    EXPECT_EQ(p->lerValor("tryDownload"), "");
+    EXPECT_EQ(QSettings(p->arquivoIni, QSettings::IniFormat).value("Config/tryDownload").toString(), "");
+    ASSERT_TRUE(esperar([this] { return polls().size() == 2; }, 10000));
+}
+
+// ---- language switch ----
+
+TEST_F(InicioServicos, LanguageSwitchStoresTheChoiceAndAsksToReopen)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString app = QCoreApplication::applicationName();
+    // Português.
+    CfrmInicio* j = inicio();
+    perguntador->responder(1);
+    j->ui->btnEnglish->click();
+    ASSERT_EQ(perguntador->perguntas.size(), 2);
+    EXPECT_EQ(perguntador->perguntas[0].texto, "Select language/Selecione seu idioma");
+    EXPECT_EQ(perguntador->perguntas[1].texto, QString::fromUtf8("Reabra %1 para aplicar a versão em português!").arg(app));
+    EXPECT_EQ(QSettings(p->arquivoIni, QSettings::IniFormat).value("Config/lang2").toString(), "pt-br");
+    EXPECT_EQ(encerramentos, QList<int>{0});
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+
+    // English, offline: the table built into the program serves, nothing is fetched.
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        p->gravarValor(QString::fromLatin1(chave), QString(), false);
+    perguntador->perguntas.clear();
+    perguntador->responder(0);
+    j->ui->btnEnglish->click();
+    ASSERT_EQ(perguntador->perguntas.size(), 2);
+    EXPECT_EQ(perguntador->perguntas[1].texto, QString("Reopen %1 to apply English version!").arg(app));
+    EXPECT_EQ(QSettings(p->arquivoIni, QSettings::IniFormat).value("Config/lang2").toString(), "en-us");
+    EXPECT_EQ(encerramentos, (QList<int>{0, 0}));
+    EXPECT_EQ(*buscarTraducao(p->getTraducoes(), "ltr.excluir", "nonono", QString()), "Delete");
+
+    // English with a downloaded table: its texts come first, the built-in ones fill its gaps.
+    p->gravarValor("hostWeb", servidor.base(), false);
+    servidor.responder("/app/p/getAnalise.aspx",
+                       TestHttpServer::tabelaTraducao({{7, "ltr.excluir", "Remove"}, {8, "ltr.outra", "Other"}}));
+    QFile::remove(caminhoTabelaTraducao());
+    perguntador->perguntas.clear();
+    perguntador->responder(0);
+    j->ui->btnEnglish->click();
+    EXPECT_EQ(servidor.pedidos("/app/p/getAnalise.aspx").size(), 1);
+    EXPECT_EQ(servidor.pedidos("/app/p/getAnalise.aspx").value(0).consulta.queryItemValue("lang"), "en-us");
+    EXPECT_EQ(*buscarTraducao(p->getTraducoes(), "ltr.excluir", "x", QString()), "Remove");
+    EXPECT_EQ(*buscarTraducao(p->getTraducoes(), "ltr.gotMail", "x", QString()), "You have unread messages!");
+    EXPECT_EQ(encerramentos.size(), 3);
+
+    // Closing the box without a choice changes nothing.
+    perguntador->perguntas.clear();
+    perguntador->responder(-1);
+    j->ui->btnEnglish->click();
+    EXPECT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_EQ(encerramentos.size(), 3);
+}
+
+// ---- examples and courses ----
+
+TEST_F(InicioServicos, ExampleDownloadedShowsItsTileAndOpensInThePanes)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString caso = origem.path() + "/exemplos/Caso Exemplo";
+    SerieDicomTeste s;
+    s.colunas = 16;
+    s.linhas = 16;
+    s.fatias = 4;
+    ASSERT_EQ(s.escrever(caso).size(), 4);
+    escreverProjeto(caso, "Paciente Exemplo");
+    publicar("exemplos");
+    CfrmInicio* j = inicio();
+    j->ui->tabInicio->setCurrentWidget(j->ui->tabExemplos);
+    // The DICOM folder was showing; the download brings the examples back.
+    j->btnDICOMClick();
+    emit j->ui->btnDownloadExemplos->pressed();
+    EXPECT_EQ(perguntador->textos().value(0), QString::fromUtf8("Download Concluído!"));
+    const QString local = p->caminhoDados("exemplos/Caso Exemplo");
+    EXPECT_EQ(lerArquivo(local + "/paciente.cef"), lerArquivo(caso + "/paciente.cef"));
+    aguardarLeituras(j);
+    QListWidget* l = j->ui->lstExemplos;
+    ASSERT_EQ(l->count(), 1);
+    EXPECT_EQ(l->item(0)->toolTip(), local);
+    EXPECT_TRUE(l->item(0)->text().startsWith("Paciente Exemplo"));
+    emit l->itemDoubleClicked(l->item(0));
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 20000));
+    EXPECT_EQ(janela->controleExame->pastaExame, local);
+    const auto lista = servidor.pedidos("/cli/p/getdados.aspx").value(0);
+    EXPECT_EQ(lista.consulta.queryItemValue("app"), "exemplos");
+    EXPECT_EQ(lista.consulta.queryItemValue("pasta"), "3");
+}
+
+TEST_F(InicioServicos, FailedCourseDownloadListsNoHalfCourseAndTheNextAttemptCompletesIt)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString curso = QString::fromUtf8("Curso Implantes");
+    escreverProjeto(origem.path() + "/cursos/" + curso + "/Caso 1", "Aluno Um");
+    escreverArquivo(origem.path() + "/cursos/" + curso + "/Caso 1/Volume.dvux", QByteArray(4000, 'v'));
+    escreverProjeto(origem.path() + "/cursos/" + curso + "/Caso 2", "Aluno Dois");
+    publicar("cursos", curso);
+    CfrmInicio* j = inicio();
+    j->ui->tabInicio->setCurrentWidget(j->ui->tabCursos);
+    aguardarLeituras(j);
+    ASSERT_EQ(j->ui->cmbPastaCursos->count(), 1);
+    EXPECT_EQ(j->ui->cmbPastaCursos->itemText(0), "Todos");
+
+    // An empty name does nothing at all.
+    j->ui->txtNomeCurso->clear();
+    emit j->ui->btnDownloadCurso->pressed();
+    EXPECT_TRUE(perguntador->perguntas.isEmpty());
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+
+    // One file fails: the course is not listed, the user is told, the name is kept.
+    falhar.insert("/" + curso + "/Caso 2/paciente.cef");
+    j->ui->txtNomeCurso->setText(curso);
+    emit j->ui->btnDownloadCurso->pressed();
+    aguardarLeituras(j);
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("cursos/") + curso));
+    EXPECT_EQ(j->ui->lstCursos->count(), 0);
+    EXPECT_EQ(j->ui->cmbPastaCursos->count(), 1);
+    ASSERT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_TRUE(perguntador->perguntas[0].texto.startsWith(QString::fromUtf8("O download não terminou")));
+    EXPECT_EQ(QSettings(p->arquivoIni, QSettings::IniFormat).value("Config/nomeCurso").toString(), curso);
+    const auto lista = servidor.pedidos("/cli/p/getdados.aspx").value(0);
+    EXPECT_EQ(lista.consulta.queryItemValue("app"), "cursos");
+    EXPECT_EQ(lista.consulta.queryItemValue("subpasta", QUrl::FullyDecoded), curso);
+
+    // The next attempt fetches only what is missing and puts the whole course in place.
+    falhar.clear();
+    perguntador->perguntas.clear();
+    emit j->ui->btnDownloadCurso->pressed();
+    aguardarLeituras(j);
+    EXPECT_EQ(perguntador->textos(), QStringList{QString::fromUtf8("Download Concluído!")});
+    const QString pasta = p->caminhoDados("cursos/") + curso;
+    EXPECT_EQ(lerArquivo(pasta + "/Caso 1/Volume.dvux"), QByteArray(4000, 'v'));
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/Caso 2/paciente.cef"));
+    int volumes = 0;
+    for (const auto& pedido : servidor.pedidos("/install/getfile.aspx"))
+        volumes += pedido.consulta.queryItemValue("f", QUrl::FullyDecoded).endsWith("Volume.dvux");
+    EXPECT_EQ(volumes, 1);
+    EXPECT_EQ(j->ui->lstCursos->count(), 2);
+    ASSERT_EQ(j->ui->cmbPastaCursos->count(), 2);
+    EXPECT_EQ(j->ui->cmbPastaCursos->itemText(1), curso);
+    // The event reaches the message service.
+    bool evento = false;
+    for (const auto& pedido : polls())
+        evento = evento || pedido.consulta.queryItemValue("r", QUrl::FullyDecoded) == "curso-" + curso;
+    EXPECT_TRUE(evento);
+    // Choosing the course lists its studies only.
+    j->ui->cmbPastaCursos->setCurrentIndex(1);
+    aguardarLeituras(j);
+    EXPECT_EQ(j->ui->lstCursos->count(), 2);
+    // A new start window shows the last course name.
+    EXPECT_EQ(p->lerValor("nomeCurso"), curso);
+}
