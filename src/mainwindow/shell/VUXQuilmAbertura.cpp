@@ -524,6 +524,9 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
             if (!dicomEscolhido.isEmpty())
                 p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), dicomEscolhido, true);
             reiniciarPrograma()();
+            // The new process shows its own cursor; should this one stay (the restart
+            // could not start), it must not stay busy.
+            QApplication::restoreOverrideCursor();
             return;
         }
         // In place: the old study's renderers leave their windows only once the new study
