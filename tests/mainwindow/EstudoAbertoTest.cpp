@@ -124,38 +124,9 @@ public:
 
 } // namespace
 
-class EstudoAberto : public JanelaPrincipalTeste
+class EstudoAberto : public EstudoPelaJanela
 {
 protected:
-    QTemporaryDir t;
-    CParametros* p = CParametros::getInstancia();
-
-    void SetUp() override
-    {
-        perguntador->perguntas.clear();
-        p->idioma = "en";
-        p->gravarValor("NaoFechar", "S", false);
-        p->gravarValor("MostraCompactar", "N", false);
-        VUXQuilm::reiniciarPrograma() = [] {};
-    }
-    void TearDown() override
-    {
-        Perguntador::instalar(perguntador);
-        if (janela->controleExame && janela->controleExame != controle.get()) {
-            janela->controleExame->modificado = false;
-            liberarEstudo(janela);
-        }
-        JanelaPrincipalTeste::TearDown();
-        p->idioma = "pt-BR";
-    }
-    // Opens a series of its own (a folder under the test's folder) through the window.
-    CControleExame* abrirSerie(const QString& nome, int lado = 12)
-    {
-        if (!QFileInfo::exists(t.path() + "/" + nome))
-            serie(t.path() + "/" + nome, lado);
-        janela->abrirG(t.path() + "/" + nome);
-        return janela->controleExame;
-    }
     QStringList textos() const { return perguntador->textos(); }
     bool disse(const QString& inicio) const
     {

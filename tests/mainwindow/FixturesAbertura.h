@@ -2,12 +2,14 @@
 #pragma once
 
 #include "CControleExame.h"
+#include "JanelaPrincipalTeste.h"
 #include "SerieDicomTeste.h"
 #include "VUXQuilm.h"
 #include "support/FakePerguntador.h"
 #include "views/CConjuntoCortes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 
@@ -54,3 +56,39 @@ inline QStringList serie(const QString& pasta, int lado = 12)
     s.modelo = "Unit";
     return s.escrever(pasta);
 }
+
+// A study opened through the real main window from a series of its own, with an English
+// interface; whatever study the window still shows afterwards is freed.
+class EstudoPelaJanela : public JanelaPrincipalTeste
+{
+protected:
+    QTemporaryDir t;
+    CParametros* p = CParametros::getInstancia();
+
+    void SetUp() override
+    {
+        perguntador->perguntas.clear();
+        p->idioma = "en";
+        p->gravarValor("NaoFechar", "S", false);
+        p->gravarValor("MostraCompactar", "N", false);
+        VUXQuilm::reiniciarPrograma() = [] {};
+    }
+    void TearDown() override
+    {
+        Perguntador::instalar(perguntador);
+        if (janela->controleExame && janela->controleExame != controle.get()) {
+            janela->controleExame->modificado = false;
+            liberarEstudo(janela);
+        }
+        JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+    }
+    // Opens a series of its own (a folder under the test's folder) through the window.
+    CControleExame* abrirSerie(const QString& nome, int lado = 12)
+    {
+        if (!QFileInfo::exists(t.path() + "/" + nome))
+            serie(t.path() + "/" + nome, lado);
+        janela->abrirG(t.path() + "/" + nome);
+        return janela->controleExame;
+    }
+};
