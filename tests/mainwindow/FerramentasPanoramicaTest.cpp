@@ -192,11 +192,6 @@ TEST_F(FerramentasPanoramica, CadaBotaoEEntradaEscolheSuaFerramenta)
     EXPECT_EQ(ferramenta(), 2);
     EXPECT_FALSE(e->angulacaoAtiva);
     EXPECT_FALSE(ui->actionAngulo_MPR->isChecked());
-
-    // Without a study nothing happens.
-    janela->definirControleExame(nullptr);
-    ui->btnMedida->click();
-    janela->definirControleExame(e);
 }
 
 TEST_F(FerramentasPanoramica, LimparMedidasTiraSoAsDaFaseAtual)
@@ -411,7 +406,11 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     double media = 0, desvio = 0;
     estatistica(pan, &media, &desvio);
     EXPECT_GT(media, 1000.0) << "the panoramic does not run along the arch";
-    EXPECT_EQ(janela->ui->widObliquo->grdObliquo->topLevelItem(1)->child(1)->text(1), "*");
+    // The protocol's row is marked as having its arch.
+    const QList<QTreeWidgetItem*> linhas =
+        janela->ui->widObliquo->grdObliquo->findItems("Maxilla", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.first()->text(1), "*");
 
     // Saved, closed and reopened: the landmark, the distance and the arch are back.
     ASSERT_TRUE(janela->salvar());

@@ -387,7 +387,8 @@ void CObliquoWidget::excluirObliquo()
         j->exibirCoronal();
     // Only the arch of this protocol is deleted: without one, nothing (in particular not the
     // rows that happen to be selected in the element list).
-    const int indice = c->listaAtores->procurarElemento(nomeDoArco(c, atual));
+    const QString nome = nomeDoArco(c, atual);
+    const int indice = nome.isEmpty() || !c->conjuntoCortes ? -1 : c->conjuntoCortes->indiceCurvaPorNome(nome);
     if (indice >= 0 && j) {
         j->objetoSelecionado(3, indice);
         j->excluirElemento();

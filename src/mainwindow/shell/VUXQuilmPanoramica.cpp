@@ -184,7 +184,8 @@ void VUXQuilm::novoExibirPan(int tipo)
 
     // 9. The arch, its height and the scanner's panoramic filter.
     CListaAtores* lista = e->listaAtores;
-    const int indice = lista && obliquo ? lista->procurarElemento(obliquo->getNome()) : -1;
+    const int indice =
+        lista && obliquo && !obliquo->nome.isEmpty() ? lista->procurarElemento(obliquo->getNome()) : -1;
     if (indice >= 0) {
         CCorte2d* axial = cortes->getCorteAxial();
         const double altura = axial ? axial->getPosicao() : 0.0;
