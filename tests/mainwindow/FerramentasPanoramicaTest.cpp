@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -80,6 +81,21 @@ QPoint pontoTela(CCorte2d* vista, QWidget* w, double x, double y, double z)
     r->GetDisplayPoint(d);
     const double escala = w->devicePixelRatioF();
     return QPoint(int(std::lround(d[0] / escala)), int(std::lround((r->GetSize()[1] - d[1]) / escala)));
+}
+
+// With TAVUKO_FOTOS set to a folder, an X window dump of the main window as the display shows
+// it (render panes included) for a look by eye: <folder>/<nome>.xwd.
+void foto(QWidget* janela, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("TAVUKO_FOTOS");
+    if (pasta.isEmpty())
+        return;
+    for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+        if (w->isVisible())
+            w->renderWindow()->Render();
+    QTest::qWait(300);
+    QProcess::execute("xwd", {"-silent", "-id", QString::number(janela->winId()), "-out",
+                              pasta + "/" + QLatin1String(nome) + ".xwd"});
 }
 
 // Mean and spread of the scalars of an image.
@@ -358,6 +374,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     EXPECT_EQ(marcado->id, idPonto);
     EXPECT_NEAR(marcado->x1, CX, 0.6);
     EXPECT_NEAR(marcado->y1, CY, 0.6);
+    foto(janela, "1-marco");
 
     // A distance with the measurement button: 12 mm across the pane.
     const int medidasAntes = e->conjuntoCortes->medidas->medidas.size();
@@ -373,6 +390,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     const double distancia = std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
     EXPECT_NEAR(distancia, 12.0, 0.6);
     EXPECT_EQ(d->tipo, 3);
+    foto(janela, "2-medida");
 
     // The upper-arch protocol, its arch drawn along the horseshoe, ended by a double click.
     janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
@@ -384,6 +402,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     }
     for (const QPoint& ponto : pontos)
         clique(tela, ponto);
+    foto(janela, "3-arco");
     evento(tela, QEvent::MouseButtonDblClick, pontos.last());
     evento(tela, QEvent::MouseButtonRelease, pontos.last());
     QTest::qWait(100);
@@ -406,6 +425,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     double media = 0, desvio = 0;
     estatistica(pan, &media, &desvio);
     EXPECT_GT(media, 1000.0) << "the panoramic does not run along the arch";
+    foto(janela, "4-panoramica");
     // The protocol's row is marked as having its arch.
     const QList<QTreeWidgetItem*> linhas =
         janela->ui->widObliquo->grdObliquo->findItems("Maxilla", Qt::MatchExactly | Qt::MatchRecursive);
@@ -430,5 +450,10 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     const int arcoDeNovo = e->listaAtores->procurarElemento(QStringLiteral("Maxila"));
     ASSERT_GE(arcoDeNovo, 0);
     EXPECT_TRUE(e->listaAtores->at(arcoDeNovo)->curva != nullptr);
+    // Choosing the protocol again shows its panoramic at once.
+    janela->ui->cmbObliquos->setCurrentIndex(0);
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
+    EXPECT_FALSE(janela->ui->widPan->isHidden());
+    foto(janela, "5-reaberto");
     janela->hide();
 }
