@@ -172,11 +172,10 @@ void VUXQuilm::limparMedidas()
             CDesenho2d* m = medidas->medidas.at(i);
             if (m->fase != fase || std::find(std::begin(tipos), std::end(tipos), m->tipo) == std::end(tipos))
                 continue;
-            if (medidas->medidaAtual == m)
-                medidas->medidaAtual = nullptr;
             medidas->medidas.removeAt(i);
             delete m;
         }
+        medidas->medidaAtual = nullptr;
         medidas->pontaSelecionada = 0;
     }
     if (cortes)
