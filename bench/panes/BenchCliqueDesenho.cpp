@@ -53,7 +53,8 @@ EventosMouse* estiloAxial()
     return EventosMouse::SafeDownCast(gExame->conjuntoCortes->getCorteAxial()->getEstiloMouse());
 }
 
-// The display position of a world point of the axial view.
+// The display position of a point of the axial view (view coordinates: the slice views put
+// the volume's first voxel at the origin).
 void posicaoTela(double x, double y, double z, int p[2])
 {
     vtkRenderer* r = gExame->conjuntoCortes->getCorteAxial()->getRenderizador();
@@ -80,7 +81,7 @@ void BM_Marco(benchmark::State& estado)
     gExame->getImagemAtual()->GetBounds(b);
     const double z = cortes->getCorteAxial()->getPosicao();
     int p[2];
-    posicaoTela((b[0] + b[1]) / 2, (b[2] + b[3]) / 2, z, p);
+    posicaoTela((b[1] - b[0]) / 2, (b[3] - b[2]) / 2, z, p);
     CListaDesenhos* marcados = gExame->pontosMarcados;
     const int antes = marcados->desenhos.size();
     for (auto _ : estado) {
@@ -109,8 +110,8 @@ void BM_Medida(benchmark::State& estado)
     gExame->getImagemAtual()->GetBounds(b);
     const double z = cortes->getCorteAxial()->getPosicao();
     int p1[2], p2[2];
-    posicaoTela(b[0] + 0.3 * (b[1] - b[0]), (b[2] + b[3]) / 2, z, p1);
-    posicaoTela(b[0] + 0.7 * (b[1] - b[0]), (b[2] + b[3]) / 2, z, p2);
+    posicaoTela(0.3 * (b[1] - b[0]), (b[3] - b[2]) / 2, z, p1);
+    posicaoTela(0.7 * (b[1] - b[0]), (b[3] - b[2]) / 2, z, p2);
     CMedidas* m = cortes->medidas;
     const int antes = m->medidas.size();
     for (auto _ : estado) {

@@ -33,6 +33,7 @@
 #include "views/CMedidas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -406,6 +407,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     // The upper-arch protocol, its arch drawn along the horseshoe, ended by a double click.
     janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
     ASSERT_EQ(ferramenta(), 4);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "after choosing the protocol";
     // The protocol's choice reset the slice cameras: the points are taken from the new frame.
     tela->renderWindow()->Render();
     QTest::qWait(50);
@@ -420,6 +422,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     evento(tela, QEvent::MouseButtonDblClick, pontos.last());
     evento(tela, QEvent::MouseButtonRelease, pontos.last());
     QTest::qWait(100);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "after the panoramic";
     CObliquo* o = e->conjuntoCortes->getObliquoAtual();
     ASSERT_NE(o, nullptr);
     const int indiceArco = e->listaAtores->procurarElemento(o->getNome());
@@ -449,6 +452,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
 
     // Saved, closed and reopened: the landmark, the distance and the arch are back.
     ASSERT_TRUE(janela->salvar());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "after saving";
     // The arch is written with the plan (after its protocol's phase).
     {
         QFile plano(e->pastaProjeto + "/paciente.plan");
