@@ -109,6 +109,9 @@ public:
     QString textoRotulo;
     void setTextoRotulo(const QString& texto) override { textoRotulo = texto; }
     bool recorteExibido = false;
+    // Set once the main window has given the set its once-per-study settings (projection kind,
+    // sharpening, slab height, listener) at the first panoramic shown.
+    bool configurado = false;
 
 private:
     std::unique_ptr<CFatias> panoramica;

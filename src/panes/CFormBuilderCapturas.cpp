@@ -2,6 +2,7 @@
 // the study's project folder under names built from the window's prefix, its size, height or
 // grid settings, its page and oblique section, and a counter that never overwrites a file.
 #include "CFormBuilder.h"
+#include "NomeArquivoSeguro.h"
 
 #include "AnotacoesSaida.h"
 #include "CapturaImagem.h"
@@ -92,7 +93,9 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
     CParametros* p = CParametros::getInstancia();
     p->criarPasta(exame->pastaProjeto);
     const QString pasta = exame->pastaProjeto;
-    const QString prefixo = QFile::decodeName(nomeCaptura ? nomeCaptura : "");
+    // The prefix is the window's combo text (or a typed name): one safe file-name component,
+    // so that it names a file in the project folder and nowhere else.
+    const QString prefixo = nomeArquivoSeguro(QFile::decodeName(nomeCaptura ? nomeCaptura : ""));
     const bool video = prefixo == QLatin1String("video");
 
     QString s1, s2, s3;

@@ -153,7 +153,6 @@ QString caminhoFiltroPadraoAntigo(const QString& aparelho)
                                                      QStringLiteral(".f2d"));
 }
 
-namespace {
 // The study's filter path under "filtros/": a component that could leave the folder ("..",
 // a backslash, a drive) is made safe; the others stay as named.
 QString caminhoFiltroEstudo(const QString& nomeFiltro2d)
@@ -165,7 +164,6 @@ QString caminhoFiltroEstudo(const QString& nomeFiltro2d)
         partes << (perigosa ? nomeArquivoSeguro(parte) : parte);
     }
     return CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), partes.join(QLatin1Char('/')));
-}
 }
 
 CFiltro2d* prepararFiltro2dEstudo(CConjuntoCortes* cortes, const QString& nomeFiltro2d, const QString& aparelho,

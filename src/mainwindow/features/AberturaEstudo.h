@@ -61,6 +61,9 @@ QString textoBarraPaciente(const QString& clinica, const QString& nome, const QS
 QString caminhoFiltroPadraoAparelho(const QString& aparelho, const QString& espacamento);
 // "filtros/Padrao-<scanner>.f2d" under the data folder.
 QString caminhoFiltroPadraoAntigo(const QString& aparelho);
+// "filtros/<nomeFiltro2d>" under the data folder (scanner folder and field-of-view file);
+// a component that could leave the folder is made one safe file-name component.
+QString caminhoFiltroEstudo(const QString& nomeFiltro2d);
 
 // The study's 2-D display filter: read from "filtros/<nomeFiltro2d>" when it exists,
 // otherwise made from the slice views' settings, replaced by the scanner default when one

@@ -1,14 +1,34 @@
 // CObliquoWidget: the oblique-section side panel of the right panel's "Oblíquo" page.
 //
-// The shell needs only its frame: the main window shows or hides the inner frame while
-// the panoramic is shown (toolbar refresh) and hands it phases whose saved position is of
-// the oblique kind. The panel's own controls come with the oblique-section features.
+// It lists the oblique protocols of the plan (natural position, upper arch, lower arch,
+// joints and further protocol phases) in grdObliquo, lets the user pick one, guides the
+// drawing of its arch (position the volume, draw the arch, generate the panoramic) in the
+// frame fmePan, and edits the protocol's presentation in fmePan_2: the four side legends of
+// the panoramic and its cross-sections and whether the cross-sections before and after the
+// middle of the arch are mirrored. Each protocol is an oblique record of the study paired
+// with a plan phase of element type 6 whose element number is the protocol number; the arch
+// is the scene element whose name starts with the protocol's name.
+//
+// The panel acts on the main window it sits in (the MPR view, the panoramic, the curve
+// tool, element selection and deletion); built alone it changes only itself. GUI thread.
 #pragma once
 
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class CControleExame;
 class CFases;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class VUXQuilm;
 
 class CObliquoWidget : public QWidget
 {
@@ -17,14 +37,76 @@ public:
     // Built without a parent; the form puts it into its frame's layout.
     explicit CObliquoWidget(QWidget* pai = nullptr);
 
-    void mostrarQuadro();
-    void ocultarQuadro();
-    bool quadroVisivel() const;
-    // A phase whose saved position is of the oblique kind (kept for the panel).
-    void ativarFase(CFases* fase) { faseAtual = fase; }
-    CFases* fase() const { return faseAtual; }
+    // The legend entries of the four legend combos for the interface language.
+    static QStringList legendas(bool portugues);
+    // The mirror flags a protocol number gives: 1, 2, 6, 8 before only; 7, 10, 12, 13, 15,
+    // 16 from the phase's annotation values "espelharantes" / "espelhardepois" ("S");
+    // every other number neither.
+    static void espelhamentoDoProtocolo(int protocolo, const CFases* fase, bool* antes, bool* depois);
+
+    // The plan's protocol phases into the tree (rebuilt only when it is empty), against the
+    // current study.
+    void carregarTabelaFases(const QList<CFases*>& fases);
+    // The protocols of the open study as the plan's loading leaves them: oblique records
+    // made from the plan's protocol phases when the study has none, else the four default
+    // records with their default phases; the tree filled when it is empty. Nothing more
+    // once the study has its records and the tree its rows.
+    void garantirProtocolos();
+    // The default protocol phases ("Protocolos Obliquos" with its four children) into the
+    // plan; the four protocol phases are appended to `lista`.
+    void criarProtocolosPadrao(QList<CFases*>& lista);
+    // The top-level row holding the protocol (itself or in a child) becomes current and
+    // the protocol is chosen; nothing when no row holds it.
+    void selecionarProtocolo(int protocolo);
+    // Presses the arch-drawing button, or the generate button.
+    void desenharArco();
+    void gerarPanoramica();
+    // The row named like the oblique of a saved view position is chosen.
+    void selecionarPorPosicao(const QString& nomeObliquo);
+    void setVoltarMPRVisivel(bool visivel);
+    void setVoltarMPRHabilitado(bool habilitado);
+
+    CControleExame* controle = nullptr;
+
+    // ---- form ----
+    QFrame* fmePan_2 = nullptr;
+    QTreeWidget* grdObliquo = nullptr;
+    QLabel* label = nullptr;
+    QLabel* label_2 = nullptr;
+    QComboBox* cmbLegenda1 = nullptr;
+    QComboBox* cmbLegenda2 = nullptr;
+    QComboBox* cmbLegenda3 = nullptr;
+    QComboBox* cmbLegenda4 = nullptr;
+    QCheckBox* chkEspelharAntes = nullptr;
+    QCheckBox* chkEspelharDepois = nullptr;
+    QLabel* lblAjuda_2 = nullptr;
+    QPushButton* btnVoltarMPR = nullptr;
+    QFrame* fmePan = nullptr;
+    QLabel* lblPassos_3 = nullptr;
+    QPushButton* btnPanPosicaoCabeca = nullptr;
+    QPushButton* btnPanDesenhaObliquo = nullptr;
+    QPushButton* btnPanGerar = nullptr;
+    QPushButton* btnPanVoltar = nullptr;
+    QCheckBox* chkUsarCentro = nullptr;
+
+public slots:
+    void contextMenuObliquo(QPoint pt);
+    void setupTabela(QTreeWidget* tv, QList<CFases*> lstFases);
+    void excluirObliquo();
+    void atualizarEstadoObliquos();
+    void espelharClicado(bool marcado);
+    void usarCentro(bool marcado);
+    void menuControllerPan();
+    void menuControllerPan(const QString& ch);
+    void trocaObliquo(int i);
+    void trocaLegenda(QString texto);
+    void selecionaObliquo(QTreeWidgetItem* item, int coluna = 0);
 
 private:
-    QFrame* quadro = nullptr;
-    CFases* faseAtual = nullptr;
+    // The main window the panel sits in; null when built alone.
+    VUXQuilm* principal() const;
+    CControleExame* exame() const;
+    // The mirror flags and, without an arch, the legends of the protocol.
+    void aplicarProtocolo(int indiceObliquo, int protocolo);
+    void reiniciarOrientacaoMantendoAngulos();
 };

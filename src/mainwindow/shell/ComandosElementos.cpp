@@ -144,7 +144,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         }
     } else if (e("pPosicionaVolume") || e("pPosicionarScan")) {
         if (parametros == QLatin1String("ferramenta=1"))
-            semEfeito("setFerramenta(btnNavegar)");
+            setFerramenta(QStringLiteral("btnNavegar"));
         if (CAtor* elemento = elementoAtual()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             c->registrarPorPontos(elemento);
@@ -232,7 +232,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
 void VUXQuilm::marcarPontosRegistro()
 {
     CControleExame* c = controleExame;
-    semEfeito("setFerramenta(btnPontos)");
+    setFerramenta(QStringLiteral("btnPontos"));
     CConjuntoCortes* cortes = c->conjuntoCortes;
     CCorte2d* axial = cortes ? cortes->getCorteAxial() : nullptr;
     CVUXDesenhos* desenhos = axial ? axial->getDesenhos() : nullptr;

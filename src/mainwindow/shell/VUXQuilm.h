@@ -188,6 +188,24 @@ public:
     // The message page of the maker's client-service host for this workstation; empty
     // when no host is set.
     static QUrl enderecoCentralMensagens();
+    // What the panoramic panes and window bars take for an oblique protocol (by its name,
+    // "ATM" tested case-sensitively) over a volume of that height in millimetres.
+    struct AjustesPanoramica
+    {
+        int modoPanoramica = 1;   // 1 single, 2 bilateral (left and right halves)
+        int linhas = 0;           // cross-section grid; 0 keeps the pane's
+        int colunas = 0;
+        int modoCortes = 0;       // 0 along the curve, 2 bilateral
+        int direcao = -1;         // index of the direction combo; -1 keeps it
+        int matriz = -1;          // index of the matrix combo
+        double espessura = 0.0;   // panoramic slab thickness; 0 keeps it
+        QString prefixo;          // the file-prefix combo's text
+        double alturaSlab = 0.0;  // height of the panoramic slab
+    };
+    static AjustesPanoramica ajustesPanoramica(const QString& nomeObliquo, double alturaVolume);
+    // The tool code an object name selects while `atual` is the current code (window and
+    // level toggles with navigation); -1 for a name that selects no tool.
+    static int codigoDaFerramenta(const QString& ch, int atual);
     static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
                                         double* novaEscala);
 
@@ -223,6 +241,9 @@ public slots:
     virtual void menuController();
     virtual void menuFatiar3d();
     virtual void setFerramenta();
+    // The tool of an object name (a button or menu entry): every slice view and the
+    // panoramic panes take it; text and arrow ask for their text first.
+    virtual void setFerramenta(const QString& ch);
     virtual void mostrarJanela();
     virtual void btnAccordeonClick();
     virtual void slotExit();
@@ -279,6 +300,7 @@ public slots:
     virtual void gerarSlides();
     virtual void adicionarFiltro();
     virtual void exibirPanRx();
+    virtual void exibirPanMIP();
     virtual void reiniciarPanClick();
     virtual void exportaSLT();
     virtual void converterAtor_MF();
@@ -303,6 +325,9 @@ public slots:
     virtual void contextMenuGaleria(QPoint ponto);
     virtual void contextMenuCanal(QPoint ponto);
     virtual void adicionarCurva();
+    // Starts drawing a curve (an arch from the oblique panel, a canal, an implant) in the
+    // slice views: the curve tool with a new curve.
+    virtual void adicionarCurva(const QString& objName);
     virtual void removerAvaliacao();
     virtual void mostrarPontos();
     virtual void grdPontosClick(const QModelIndex& indice);

@@ -11,6 +11,7 @@
 #include "CControleExame.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
+#include "CObliquoWidget.h"
 #include "CAtor.h"
 #include "CfrmOclusograma.h"
 #include "Ui_VUXQuilm.h"
@@ -271,7 +272,7 @@ void VUXQuilm::duploClick(int janela)
     case 3:
         if (controleExame && controleExame->conjuntoCortes && controleExame->conjuntoCortes->getFerramenta() == 4) {
             // With the curve tool the double click ends the arch: the panoramic is made.
-            semEfeito("gerarPanoramica");
+            ui->widObliquo->gerarPanoramica();
             atualizaEstadoToolbar();
             return;
         }

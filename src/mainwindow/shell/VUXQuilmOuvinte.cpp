@@ -181,7 +181,6 @@ void VUXQuilm::trocaCorHistograma()
 
 void VUXQuilm::disparaAcao(int) {}
 
-void VUXQuilm::novoExibirPan(int) { semEfeito("novoExibirPan"); }
 
 void VUXQuilm::atualizaSBR()
 {
@@ -258,7 +257,6 @@ void VUXQuilm::menuController()
         static_cast<IEventListener*>(this)->menuController(s->objectName(), QString());
 }
 
-void VUXQuilm::setFerramenta() { semEfeito("setFerramenta"); }
 
 void VUXQuilm::btnAccordeonClick()
 {

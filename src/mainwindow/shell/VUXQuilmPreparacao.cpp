@@ -16,6 +16,7 @@
 #include "views/CMedidas.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
+#include "CObliquoWidget.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
 #include "CPlanejamento.h"
@@ -198,6 +199,12 @@ void VUXQuilm::prepararEstudo()
     // 12.
     atualizaEstadoToolbar();
     QApplication::restoreOverrideCursor();
+
+    // 13. The oblique protocols and the marks of those that have an arch.
+    if (e->conjuntoCortes) {
+        ui->widObliquo->garantirProtocolos();
+        ui->widObliquo->atualizarEstadoObliquos();
+    }
 
     // 14. The display profile "design.shw".
     if (e->conjuntoCortes && e->perfilExibicao) {

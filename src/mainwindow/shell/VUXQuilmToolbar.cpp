@@ -5,6 +5,7 @@
 #include "CConjuntoCortes.h"
 #include "CControleExame.h"
 #include "CObliquoWidget.h"
+#include "persistence/CObliquo.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
 #include "CVectorWidget.h"
@@ -62,13 +63,16 @@ void VUXQuilm::atualizarEstadoExame()
         ui->sldShiftPaciente->setValue(c->volume3d->shiftPaciente);
     }
     if (isPanVisible()) {
-        ui->widObliquo->mostrarQuadro();
+        ui->widObliquo->setVoltarMPRVisivel(true);
         const QSignalBlocker bloqueio(ui->cmbObliquos);
-        // The slice-view set keeps no oblique kind of its own yet: the orthogonal planes.
-        const int indice = ui->cmbObliquos->findData(-1, Qt::UserRole, Qt::MatchExactly);
+        // The protocol of the current oblique record, else the orthogonal planes.
+        const CObliquo* o = c->conjuntoCortes ? c->conjuntoCortes->getObliquoAtual() : nullptr;
+        int indice = o ? ui->cmbObliquos->findData(o->idobq, Qt::UserRole, Qt::MatchExactly) : -1;
+        if (indice < 0)
+            indice = ui->cmbObliquos->findData(-1, Qt::UserRole, Qt::MatchExactly);
         ui->cmbObliquos->setCurrentIndex(indice);
     } else {
-        ui->widObliquo->ocultarQuadro();
+        ui->widObliquo->setVoltarMPRVisivel(false);
     }
     ui->grdPontos->viewport()->update();
     atualizaElementos();

@@ -1,0 +1,483 @@
+// Tools, measurements, the oblique panel and the panoramic through the real main window:
+// the tool of each button and menu entry, clearing the measurements of the current phase,
+// the panoramic settings of each protocol, the oblique panel's mirror flags and legends,
+// and a study worked as a user works it (a landmark, a distance and an arch drawn with the
+// mouse, the panoramic shown, saved and reopened).
+#include "JanelaPrincipalTeste.h"
+
+#include "EstudoNaJanela.h"
+
+#include "CAtor.h"
+#include "CBuildPST.h"
+#include "CConjuntoJanelas.h"
+#include "CDesenho.h"
+#include "CDesenho2d.h"
+#include "CDadosAtor.h"
+#include "CFases.h"
+#include "CFatias.h"
+#include "CFormBuilder.h"
+#include "CListaAtores.h"
+#include "CListaDesenhos.h"
+#include "CObliquoWidget.h"
+#include "CPlanejamento.h"
+#include "CPontos.h"
+#include "CPontosPST.h"
+#include "CTemplate.h"
+#include "EventosAtores.h"
+#include "RegistroJanelas.h"
+#include "Ui_VUXQuilm.h"
+#include "panes/RelogioCliques.h"
+#include "persistence/CObliquo.h"
+#include "support/CapturaJanela.h"
+#include "views/CCorte2d.h"
+#include "views/CMedidas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkImageData.h>
+#include <vtkImageSliceMapper.h>
+#include <vtkPolyData.h>
+#include <vtkPointData.h>
+#include <vtkDataArray.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkCamera.h>
+
+#include <cmath>
+
+namespace {
+
+void evento(QWidget* w, QEvent::Type tipo, QPoint p)
+{
+    const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick
+                                        ? Qt::MouseButtons(Qt::LeftButton)
+                                        : Qt::NoButton;
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botoes,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void clique(QWidget* w, QPoint p)
+{
+    evento(w, QEvent::MouseMove, p);
+    evento(w, QEvent::MouseButtonPress, p);
+    evento(w, QEvent::MouseButtonRelease, p);
+}
+
+// The widget point of a world point of a slice view's renderer.
+QPoint pontoTela(CCorte2d* vista, QWidget* w, double x, double y, double z)
+{
+    vtkRenderer* r = vista->getRenderizador();
+    r->SetWorldPoint(x, y, z, 1.0);
+    r->WorldToDisplay();
+    double d[3];
+    r->GetDisplayPoint(d);
+    const double escala = w->devicePixelRatioF();
+    return QPoint(int(std::lround(d[0] / escala)), int(std::lround((r->GetSize()[1] - d[1]) / escala)));
+}
+
+// With TAVUKO_FOTOS set to a folder, an X window dump of the main window as the display shows
+// it (render panes included) for a look by eye: <folder>/<nome>.xwd.
+void foto(QWidget* janela, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("TAVUKO_FOTOS");
+    if (pasta.isEmpty())
+        return;
+    for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
+        if (w->isVisible())
+            w->renderWindow()->Render();
+    QTest::qWait(300);
+    QProcess::execute("xwd", {"-silent", "-id", QString::number(janela->winId()), "-out",
+                              pasta + "/" + QLatin1String(nome) + ".xwd"});
+}
+
+// Mean and spread of the scalars of an image.
+void estatistica(vtkImageData* img, double* media, double* desvio)
+{
+    vtkDataArray* a = img ? img->GetPointData()->GetScalars() : nullptr;
+    double s = 0, s2 = 0;
+    const vtkIdType n = a ? a->GetNumberOfTuples() : 0;
+    for (vtkIdType i = 0; i < n; ++i) {
+        const double v = a->GetComponent(i, 0);
+        s += v;
+        s2 += v * v;
+    }
+    *media = n ? s / n : 0;
+    *desvio = n ? std::sqrt(std::max(0.0, s2 / n - *media * *media)) : 0;
+}
+
+// The volume of the arch test: 64 x 64 voxels of 0.5 mm, 40 slices 1 mm apart, placed at
+// (10, 20, 30); a bone-bright horseshoe (radius 11 mm, 2 mm thick, the half towards -y in view coordinates)
+// about the centre of each slice, soft tissue elsewhere.
+// The slice views place the first voxel at the origin and run y against the rows: the
+// horseshoe's centre is (16, 16) and its half lies towards -y.
+constexpr double X0 = 10, Y0 = 20, Z0 = 30, CX = 16, CY = 16, RAIO = 11;
+int arco(int x, int y, int)
+{
+    const double px = 0.5 * x, py = 0.5 * y;
+    const double r = std::hypot(px - CX, py - CY);
+    return (py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
+}
+
+} // namespace
+
+class FerramentasPanoramica : public EstudoNaJanela
+{
+protected:
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        perguntador->esquecerRespostas();
+    }
+    void TearDown() override
+    {
+        EstudoNaJanela::TearDown();
+        RelogioCliques::definir({});
+        registrarJanela("frmSelMedida", {});
+    }
+    int ferramenta() { return janela->controleExame->conjuntoCortes->getFerramenta(); }
+};
+
+TEST_F(FerramentasPanoramica, CadaBotaoEEntradaEscolheSuaFerramenta)
+{
+    CControleExame* e = abrirSerie("T");
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->conjuntoCortes, nullptr);
+    Ui_VUXQuilm* ui = janela->ui;
+    int picker = 0;
+    registrarJanela("frmSelMedida", [&picker](QWidget*, const QVariant&) { ++picker; });
+
+    // Buttons and menu entries without a question, from navigation.
+    const struct
+    {
+        QObject* controle;
+        int antes;
+        int depois;
+    } casos[] = {
+        {ui->btnMedida, 2, 1},          {ui->actionMedidas, 2, 1},      {ui->btnPontos, 2, 6},
+        {ui->actionMarcar_Pontos, 2, 6}, {ui->btnLinha, 2, 8},          {ui->actionLinhas, 2, 8},
+        {ui->actionFerramentaQuadro, 2, 14}, {ui->btnNavegar, 6, 2},   {ui->actionNavegarMPR, 1, 2},
+        {ui->btnBrilhoContraste, 2, 0}, {ui->btnBrilhoContraste, 0, 2}, {ui->actionCor, 8, 0},
+        {ui->btnDesenhar, 2, 4},
+    };
+    for (const auto& c : casos) {
+        e->conjuntoCortes->setFerramenta(c.antes);
+        if (auto* b = qobject_cast<QAbstractButton*>(c.controle))
+            b->click();
+        else
+            qobject_cast<QAction*>(c.controle)->trigger();
+        EXPECT_EQ(ferramenta(), c.depois) << c.controle->objectName().toStdString() << " from " << c.antes;
+    }
+    // The measurement picker was asked for by both measurement entries; landmarks show the
+    // landmark section.
+    EXPECT_EQ(picker, 2);
+    ui->btnPontos->click();
+    EXPECT_EQ(ui->tabWidget->currentWidget(), ui->tabFiltros3d);
+    EXPECT_FALSE(ui->fmACPontos->isHidden());
+    EXPECT_TRUE(ui->wgACLuzes->isHidden());
+
+    // Text: a typed text becomes the stamp; a cancelled one keeps tool and text.
+    e->conjuntoCortes->setFerramenta(2);
+    perguntador->responder(QStringLiteral("Caries"));
+    ui->btnTexto->click();
+    EXPECT_EQ(ferramenta(), 15);
+    EXPECT_EQ(e->conjuntoCortes->textoDescricao, "Caries");
+    ui->btnLinha->click();
+    EXPECT_EQ(e->conjuntoCortes->textoDescricao, "");
+    perguntador->responder(QStringLiteral("Caries"));
+    ui->btnTexto->click();
+    ui->btnTexto->click();   // cancelled
+    EXPECT_EQ(ferramenta(), 15);
+    EXPECT_EQ(e->conjuntoCortes->textoDescricao, "Caries");
+    // Arrow: the tool in every case; a cancelled text leaves it without label.
+    ui->btnSeta->click();
+    EXPECT_EQ(ferramenta(), 5);
+    EXPECT_EQ(e->conjuntoCortes->textoDescricao, "");
+
+    // Navigation pressed again leaves the MPR angulation without changing the tool.
+    e->conjuntoCortes->setFerramenta(2);
+    e->angulacaoAtiva = true;
+    e->tipoAngulacao = 1;
+    ui->actionAngulo_MPR->setChecked(true);
+    ui->btnNavegar->click();
+    EXPECT_EQ(ferramenta(), 2);
+    EXPECT_FALSE(e->angulacaoAtiva);
+    EXPECT_FALSE(ui->actionAngulo_MPR->isChecked());
+}
+
+TEST_F(FerramentasPanoramica, LimparMedidasTiraSoAsDaFaseAtual)
+{
+    CControleExame* e = abrirSerie("L");
+    ASSERT_NE(e, nullptr);
+    CFases atual, outra;
+    atual.numero = 7;
+    outra.numero = 9;
+    e->faseAtual = &atual;
+    CMedidas* m = e->conjuntoCortes->medidas;
+    qDeleteAll(m->medidas);
+    m->medidas.clear();
+    // Dimension, arrow, line and text of the current phase; a dimension of another.
+    auto item = [m](int tipo, int fase) {
+        CDesenho2d* d = m->novaMedida(tipo);
+        d->tipo = tipo;
+        d->fase = fase;
+    };
+    for (int tipo : {3, 4, 2, 7})
+        item(tipo, 7);
+    item(3, 9);
+
+    perguntador->responder(int(QMessageBox::No));
+    janela->ui->actionLimpar_medidas_e_linhas->trigger();
+    EXPECT_EQ(m->medidas.size(), 5);
+    perguntador->responder(int(QMessageBox::Yes));
+    janela->ui->actionLimpar_medidas_e_linhas->trigger();
+    ASSERT_EQ(m->medidas.size(), 2);
+    EXPECT_EQ(m->medidas.at(0)->tipo, 7);
+    EXPECT_EQ(m->medidas.at(1)->fase, 9);
+    EXPECT_EQ(m->medidaAtual, nullptr);
+    e->faseAtual = nullptr;
+}
+
+TEST_F(FerramentasPanoramica, AjustesDaPanoramicaPorProtocolo)
+{
+    const struct
+    {
+        const char* nome;
+        double altura;
+        int modoPan, linhas, colunas, modoCortes, direcao, matriz;
+        double espessura, alturaSlab;
+        const char* prefixo;
+    } casos[] = {
+        {"Maxila", 45, 1, 0, 0, 0, 0, 6, 0, 45, "Pan"},
+        {"Maxila", 80, 1, 0, 0, 0, 0, 6, 0, 50, "Pan"},
+        {"ATM", 45, 2, 3, 8, 2, 2, 7, 3, 100, "ATM"},
+        {"ATM lateral", 80, 2, 3, 8, 2, 2, 7, 3, 100, "ATM"},
+        {"ATM direita", 80, 1, 3, 4, 0, -1, 43, 3, 100, "ATM"},
+        // The test for "ATM" is case-sensitive: a lower-case name is a plain arch.
+        {"atm", 45, 1, 0, 0, 0, 0, 6, 0, 45, "Pan"},
+    };
+    for (const auto& c : casos) {
+        const VUXQuilm::AjustesPanoramica a = VUXQuilm::ajustesPanoramica(c.nome, c.altura);
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(a.modoPanoramica, c.modoPan);
+        EXPECT_EQ(a.linhas, c.linhas);
+        EXPECT_EQ(a.colunas, c.colunas);
+        EXPECT_EQ(a.modoCortes, c.modoCortes);
+        EXPECT_EQ(a.direcao, c.direcao);
+        EXPECT_EQ(a.matriz, c.matriz);
+        EXPECT_DOUBLE_EQ(a.espessura, c.espessura);
+        EXPECT_DOUBLE_EQ(a.alturaSlab, c.alturaSlab);
+        EXPECT_EQ(a.prefixo, c.prefixo);
+    }
+    // Without an arch the panoramic entry shows the orthogonal planes and changes nothing.
+    CControleExame* e = abrirSerie("P");
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    EXPECT_TRUE(janela->ui->widPan->isHidden());
+}
+
+TEST_F(FerramentasPanoramica, PainelObliquoEspelhaELegendaPorProtocolo)
+{
+    // The mirror table.
+    CFases fase;
+    fase.setAnotacao("espelharantes=S");
+    const struct
+    {
+        int protocolo;
+        bool antes, depois;
+    } casos[] = {{1, true, false}, {2, true, false}, {6, true, false}, {8, true, false},
+                 {7, true, false}, {16, true, false}, {3, false, false}, {0, false, false}};
+    for (const auto& c : casos) {
+        bool antes = !c.antes, depois = !c.depois;
+        CObliquoWidget::espelhamentoDoProtocolo(c.protocolo, &fase, &antes, &depois);
+        EXPECT_EQ(antes, c.antes) << c.protocolo;
+        EXPECT_EQ(depois, c.depois) << c.protocolo;
+    }
+    EXPECT_EQ(CObliquoWidget::legendas(false).mid(0, 6),
+              QStringList({"Right", "Left", "Superior", "Inferior", " - Blank", "Buccal"}));
+    EXPECT_EQ(CObliquoWidget::legendas(true).at(4), " - Branco");
+
+    // Through the window: the protocols of a new study, the upper arch chosen from the
+    // protocol combo with an English interface, and deleting the arch of a protocol that
+    // has none.
+    CControleExame* e = abrirSerie("O");
+    ASSERT_NE(e, nullptr);
+    CObliquoWidget* painel = janela->ui->widObliquo;
+    ASSERT_EQ(e->obliquos.size(), 4);
+    EXPECT_EQ(painel->grdObliquo->topLevelItem(0)->text(0), "MPR - Multiplanar");
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
+    CObliquo* o = e->conjuntoCortes->getObliquoAtual();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->idobq, 1);
+    EXPECT_EQ(o->legenda2, 'R');
+    EXPECT_EQ(o->legenda3, 'L');
+    EXPECT_TRUE(o->espelharAntes);
+    EXPECT_TRUE(painel->chkEspelharAntes->isChecked());
+    // No arch yet: the drawing steps are shown and the curve tool is on.
+    EXPECT_FALSE(painel->fmePan->isHidden());
+    EXPECT_EQ(ferramenta(), 4);
+    painel->chkEspelharDepois->setChecked(true);
+    EXPECT_TRUE(o->espelharDepois);
+    // The panel keeps the legend entries of the language it was built with.
+    painel->cmbLegenda1->setCurrentIndex(4);
+    EXPECT_EQ(o->legenda1, ' ');
+
+    // An element selected in the list stays when the protocol has no arch.
+    e->listaAtores->adicionarImagem(nullptr, QStringLiteral("x"), 3, 0);
+    const int elementos = e->listaAtores->size();
+    janela->ui->lstAtores->addItem("x");
+    janela->ui->lstAtores->setCurrentRow(janela->ui->lstAtores->count() - 1);
+    painel->excluirObliquo();
+    EXPECT_EQ(e->listaAtores->size(), elementos);
+    EXPECT_EQ(janela->ui->lstAtores->currentRow(), janela->ui->lstAtores->count() - 1);
+}
+
+TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
+{
+    registrarEstilosPaineis();
+    // A wait cursor that an earlier test left is not this one's.
+    QCursor* const cursorAntes = QApplication::overrideCursor();
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    janela->resize(1600, 1000);
+    janela->show();
+    SerieDicomTeste s;
+    s.colunas = s.linhas = 64;
+    s.fatias = 40;
+    s.espacamentoLinha = s.espacamentoColuna = 0.5;
+    s.z0 = Z0;
+    s.dz = 1.0;
+    s.posicao = [](int z) { return QStringLiteral("%1\\%2\\%3").arg(X0).arg(Y0).arg(Z0 + z); };
+    s.gerador = arco;
+    s.escrever(t.path() + "/A");
+    janela->abrirG(t.path() + "/A");
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->conjuntoCortes, nullptr);
+    QTest::qWait(200);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
+    ASSERT_TRUE(axial && tela);
+    tela->renderWindow()->Render();
+    const double z = axial->getPosicao();
+
+    // A landmark of the grid, marked with the landmark button and a click.
+    CPontosPST* grade = janela->build->getGradePontos();
+    if (grade->registros.isEmpty())
+        grade->adicionarPontosRegistro(1);
+    const int idPonto = grade->registros.first()->id;
+    e->conjuntoCortes->indicePontoAtual = 0;
+    const int marcadosAntes = e->pontosMarcados->desenhos.size();
+    janela->ui->btnPontos->click();
+    ASSERT_EQ(ferramenta(), 6);
+    clique(tela, pontoTela(axial, tela, CX, CY, z));
+    ASSERT_EQ(e->pontosMarcados->desenhos.size(), marcadosAntes + 1);
+    const CDesenho* marcado = e->pontosMarcados->desenhos.last();
+    EXPECT_EQ(marcado->tipo, 6);
+    EXPECT_EQ(marcado->id, idPonto);
+    EXPECT_NEAR(marcado->x1, CX, 0.6);
+    EXPECT_NEAR(marcado->y1, CY, 0.6);
+    foto(janela, "1-marco");
+
+    // A distance with the measurement button: 12 mm across the pane.
+    const int medidasAntes = e->conjuntoCortes->medidas->medidas.size();
+    janela->ui->btnMedida->click();
+    ASSERT_EQ(ferramenta(), 1);
+    const QPoint a = pontoTela(axial, tela, CX - 6, CY - 8, z), b = pontoTela(axial, tela, CX + 6, CY - 8, z);
+    evento(tela, QEvent::MouseMove, a);
+    evento(tela, QEvent::MouseButtonPress, a);
+    evento(tela, QEvent::MouseMove, b);
+    evento(tela, QEvent::MouseButtonRelease, b);
+    ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), medidasAntes + 1);
+    const CDesenho2d* d = e->conjuntoCortes->medidas->medidas.last();
+    const double distancia = std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
+    EXPECT_NEAR(distancia, 12.0, 0.6);
+    EXPECT_EQ(d->tipo, 3);
+    foto(janela, "2-medida");
+
+    // The upper-arch protocol, its arch drawn along the horseshoe, ended by a double click.
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
+    ASSERT_EQ(ferramenta(), 4);
+    EXPECT_EQ(QApplication::overrideCursor(), cursorAntes) << "after choosing the protocol";
+    // The protocol's choice reset the slice cameras: the points are taken from the new frame.
+    tela->renderWindow()->Render();
+    QTest::qWait(50);
+    QList<QPoint> pontos;
+    for (int grau = 10; grau <= 170; grau += 32) {
+        const double r = grau * M_PI / 180.0;
+        pontos << pontoTela(axial, tela, CX + RAIO * std::cos(r), CY - RAIO * std::sin(r), z);
+    }
+    for (const QPoint& ponto : pontos)
+        clique(tela, ponto);
+    foto(janela, "3-arco");
+    evento(tela, QEvent::MouseButtonDblClick, pontos.last());
+    evento(tela, QEvent::MouseButtonRelease, pontos.last());
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::overrideCursor(), cursorAntes) << "after the panoramic";
+    CObliquo* o = e->conjuntoCortes->getObliquoAtual();
+    ASSERT_NE(o, nullptr);
+    const int indiceArco = e->listaAtores->procurarElemento(o->getNome());
+    ASSERT_GE(indiceArco, 0);
+    EXPECT_GE(e->listaAtores->at(indiceArco)->curva ? 1 : 0, 1);
+    EXPECT_FALSE(janela->ui->widPan->isHidden());
+    EXPECT_FALSE(janela->ui->widCortes->isHidden());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_NE(janelas->getCurva(), nullptr);
+    EXPECT_GE(janelas->getCurva()->GetNumberOfPoints(), 2000);
+    // The panoramic follows the bone: its image is bright where the slices' mean is not.
+    janelas->renderizar();
+    vtkImageData* pan = janelas->getPainelPanoramico()->getMapper()
+                            ? vtkImageData::SafeDownCast(janelas->getPainelPanoramico()->getMapper()->GetInput())
+                            : nullptr;
+    double media = 0, desvio = 0;
+    estatistica(pan, &media, &desvio);
+    // A 12 mm mean slab over soft tissue (100) with 2 mm of bone (2000) on the arch: about 400.
+    EXPECT_GT(media, 300.0) << "the panoramic does not run along the arch";
+    foto(janela, "4-panoramica");
+    // The protocol's row is marked as having its arch.
+    const QList<QTreeWidgetItem*> linhas =
+        janela->ui->widObliquo->grdObliquo->findItems("Maxilla", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.first()->text(1), "*");
+
+    // Saved, closed and reopened: the landmark, the distance and the arch are back.
+    ASSERT_TRUE(janela->salvar());
+    EXPECT_EQ(QApplication::overrideCursor(), cursorAntes) << "after saving";
+    // The arch is written with the plan, under its protocol's name.
+    {
+        QFile plano(e->pastaProjeto + "/paciente.plan");
+        ASSERT_TRUE(plano.open(QIODevice::ReadOnly));
+        const QByteArray x = plano.readAll();
+        EXPECT_GE(x.indexOf("<Nome>" + o->getNome().toLatin1()), 0) << x.constData();
+    }
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(t.path() + "/A");
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    bool temPonto = false;
+    for (const CDesenho* x : e->pontosMarcados->desenhos)
+        temPonto = temPonto || (x->tipo == 6 && x->id == idPonto && std::fabs(x->x1 - CX) < 0.6);
+    EXPECT_TRUE(temPonto);
+    bool temMedida = false;
+    for (const CDesenho2d* x : e->conjuntoCortes->medidas->medidas)
+        temMedida = temMedida || (x->tipo == 3 && std::fabs(x->x2 - x->x - 12.0) < 0.6);
+    EXPECT_TRUE(temMedida);
+    // Turning the plan's stored elements back into scene elements belongs to the phase
+    // loading of the plan tree, which is not in the window yet: the arch is not checked
+    // here after the reopening.
+    foto(janela, "5-reaberto");
+    janela->hide();
+}
