@@ -162,7 +162,7 @@ TEST_F(ListasEstudo, ElementosTemLinhaPorElementoComTipoFaseEDica)
         QString dica;
     } esperado[] = {
         {"dente.stl -  (Implantes)", "Phase : Implantes\nLocal : Axial"},
-        {"y\\arco - Curve (Sem fase)", "Phase : \nLocal : Axial 2"},
+        {"y\\arco - Curve (No phase)", "Phase : \nLocal : Axial 2"},
         {"canal - Vector (Implantes)", "Phase : Implantes\nLocal : Coronal"},
     };
     for (int i = 0; i < 3; ++i) {
@@ -257,13 +257,13 @@ TEST_F(ListasEstudo, RenomearMudaSoONomeEALinhaNaoCresce)
     const QString novo = "Arco superior";
     renomear(&novo);
     EXPECT_EQ(*a->nome, novo);
-    EXPECT_EQ(l->item(r)->text(), "Arco superior - Curve (Sem fase)");
+    EXPECT_EQ(l->item(r)->text(), "Arco superior - Curve (No phase)");
     EXPECT_FALSE(l->item(r)->flags() & Qt::ItemIsEditable);
     // Unchanged twice: the name stays the name.
     renomear(nullptr);
     renomear(nullptr);
     EXPECT_EQ(*a->nome, novo);
-    EXPECT_EQ(l->item(r)->text(), "Arco superior - Curve (Sem fase)");
+    EXPECT_EQ(l->item(r)->text(), "Arco superior - Curve (No phase)");
 }
 
 TEST_F(ListasEstudo, SelecaoNaVistaSelecionaAsLinhasEPainelUnicoMostraSoEle)
@@ -309,7 +309,10 @@ TEST_F(ListasEstudo, PlanoVazioGanhaRaizesUmaVezEAsLinhasTemCaixaEMais)
     EXPECT_EQ(laudo, 1);
     EXPECT_EQ(salvos, 1);
     QTreeWidget* arvore = janela->ui->tvwFases;
-    EXPECT_EQ(numerosDasLinhas(arvore), QStringList({"0", "8999", "8998"}));
+    // The study had no sections: the oblique panel's default protocols go under the first
+    // phase (their group numbered past the numbers that mean "no parent").
+    EXPECT_EQ(numerosDasLinhas(arvore),
+              QStringList({"0", "0>2", "2>283", "2>284", "2>285", "2>288", "8999", "8998"}));
     EXPECT_EQ(arvore->topLevelItem(0)->text(0), "Tavuko");
     EXPECT_EQ(arvore->topLevelItem(1)->text(0), "Dynamic Report");
     EXPECT_EQ(arvore->topLevelItem(2)->text(0), "Saved");
@@ -347,7 +350,8 @@ TEST_F(ListasEstudo, FasesVaoParaAArvoreEOPaiQueATabelaDiz)
     });
     janela->carregarFases();
     EXPECT_EQ(numerosDasLinhas(janela->ui->tvwFases),
-              QStringList({"8998", "8999", "8999>9050", "300", "301", "301>310", "9052", "320", "330"}));
+              QStringList({"8998", "8998>9101", "9101>283", "9101>284", "9101>285", "9101>288", "8999", "8999>9050",
+                           "300", "301", "301>310", "9052", "320", "330"}));
     EXPECT_EQ(numerosDasLinhas(janela->ui->tvwTemplates), QStringList({"9010", "9010>9051"}));
 }
 
@@ -531,7 +535,9 @@ TEST_F(ListasEstudo, ListaDeAvaliacoesAtualizadaDuasVezesNaoRepeteNomes)
     QAbstractItemModel* modelo = janela->ui->grdAvaliacao->model();
     ASSERT_NE(modelo, nullptr);
     EXPECT_EQ(janela->ui->cmbVideoAvaliacao->count(), modelo->rowCount());
-    EXPECT_GE(janela->ui->cmbVideoAvaliacao->findText("Nenhum"), 0);
+    // The catalogue's placeholder in the interface's language (English here).
+    EXPECT_GE(janela->ui->cmbVideoAvaliacao->findText("None"), 0);
+    EXPECT_EQ(janela->ui->cmbVideoAvaliacao->findText("Nenhum"), -1);
 }
 
 TEST_F(ListasEstudo, FiltroDoMarcoPrefereFltEAchaAPastaSemDiferencaDeCaixa)

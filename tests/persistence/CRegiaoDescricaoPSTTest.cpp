@@ -1,6 +1,7 @@
 // Regions and finding descriptions: loaded from their JSON files, sorted by bytes, shown
 // in the pickers and looked up exactly.
 #include "CDescricaoPST.h"
+#include "CParametros.h"
 #include "CRegiaoPST.h"
 #include "FixtureBytes.h"
 
@@ -51,7 +52,13 @@ TEST(Regiao, SortedByAbbreviationBytesAndSearched)
     EXPECT_EQ(ordem, QStringList({"", "A", "B", "a", "b"}));   // a non-object element gives an empty entry
 
     QWidget pai;
+    CParametros* p = CParametros::getInstancia();
+    const QString idioma = p->idioma;
+    p->idioma = "pt-BR";
     QTableWidget* t = regioes.criarTabela(&pai);
+    p->idioma = "en-US";
+    EXPECT_EQ(regioes.criarTabela(&pai)->horizontalHeaderItem(1)->text(), "Abbreviation");
+    p->idioma = idioma;
     EXPECT_EQ(t->columnCount(), 2);
     EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Abreviado");
     EXPECT_FALSE(t->verticalHeader()->isVisible());

@@ -91,9 +91,9 @@ CObliquoWidget::CObliquoWidget(QWidget*)
     grdObliquo->setColumnCount(2);
     grdObliquo->setHeaderLabels({textoIdioma(QStringLiteral("Protocolo"), QStringLiteral("Protocol")), QString()});
     grade->addWidget(grdObliquo, 0, 0, 1, 2);
-    label = new QLabel(QStringLiteral("A esquerda da linha média"), fmePan_2);
+    label = new QLabel(textoIdioma(QStringLiteral("A esquerda da linha média"), QStringLiteral("Left of the midline")), fmePan_2);
     label->setObjectName(QStringLiteral("label"));
-    label_2 = new QLabel(QStringLiteral("A direita da linha média"), fmePan_2);
+    label_2 = new QLabel(textoIdioma(QStringLiteral("A direita da linha média"), QStringLiteral("Right of the midline")), fmePan_2);
     label_2->setObjectName(QStringLiteral("label_2"));
     grade->addWidget(label, 1, 0);
     grade->addWidget(label_2, 1, 1);
@@ -110,14 +110,14 @@ CObliquoWidget::CObliquoWidget(QWidget*)
     direita->addWidget(cmbLegenda3);
     grade->addLayout(esquerda, 2, 0);
     grade->addLayout(direita, 2, 1);
-    chkEspelharAntes = new QCheckBox(QStringLiteral("Espelhar corte"), fmePan_2);
+    chkEspelharAntes = new QCheckBox(textoIdioma(QStringLiteral("Espelhar corte"), QStringLiteral("Mirror section")), fmePan_2);
     chkEspelharAntes->setObjectName(QStringLiteral("chkEspelharAntes"));
     chkEspelharAntes->setChecked(true);
-    chkEspelharDepois = new QCheckBox(QStringLiteral("Espelhar corte"), fmePan_2);
+    chkEspelharDepois = new QCheckBox(textoIdioma(QStringLiteral("Espelhar corte"), QStringLiteral("Mirror section")), fmePan_2);
     chkEspelharDepois->setObjectName(QStringLiteral("chkEspelharDepois"));
     grade->addWidget(chkEspelharAntes, 3, 0);
     grade->addWidget(chkEspelharDepois, 3, 1);
-    lblAjuda_2 = new QLabel(QStringLiteral("Selecione um template da lista abaixo"), fmePan_2);
+    lblAjuda_2 = new QLabel(textoIdioma(QStringLiteral("Selecione um template da lista abaixo"), QStringLiteral("Select a template from the list below")), fmePan_2);
     lblAjuda_2->setObjectName(QStringLiteral("lblAjuda_2"));
     lblAjuda_2->setWordWrap(true);
     grade->addWidget(lblAjuda_2, 4, 0, 1, 2);
@@ -132,14 +132,14 @@ CObliquoWidget::CObliquoWidget(QWidget*)
     fmePan->setFrameShape(QFrame::StyledPanel);
     fmePan->setFrameShadow(QFrame::Raised);
     auto* passos = new QVBoxLayout(fmePan);
-    lblPassos_3 = new QLabel(QStringLiteral("Sigas estes passos para compor uma panoramica/corte obliquo"), fmePan);
+    lblPassos_3 = new QLabel(textoIdioma(QStringLiteral("Sigas estes passos para compor uma panoramica/corte obliquo"), QStringLiteral("Follow these steps to compose a panoramic/oblique section")), fmePan);
     lblPassos_3->setObjectName(QStringLiteral("lblPassos_3"));
     lblPassos_3->setWordWrap(true);
     passos->addWidget(lblPassos_3);
-    btnPanPosicaoCabeca = botao(fmePan, "btnPanPosicaoCabeca", QStringLiteral("Posicionar \nVolume"));
-    btnPanDesenhaObliquo = botao(fmePan, "btnPanDesenhaObliquo", QStringLiteral("Desenhar\nArco"));
-    btnPanGerar = botao(fmePan, "btnPanGerar", QStringLiteral("Gerar \nPanoramica"));
-    btnPanVoltar = botao(fmePan, "btnPanVoltar", QStringLiteral("Cancelar"));
+    btnPanPosicaoCabeca = botao(fmePan, "btnPanPosicaoCabeca", textoIdioma(QStringLiteral("Posicionar \nVolume"), QStringLiteral("Position \nVolume")));
+    btnPanDesenhaObliquo = botao(fmePan, "btnPanDesenhaObliquo", textoIdioma(QStringLiteral("Desenhar\nArco"), QStringLiteral("Draw\nArch")));
+    btnPanGerar = botao(fmePan, "btnPanGerar", textoIdioma(QStringLiteral("Gerar \nPanoramica"), QStringLiteral("Generate \nPanoramic")));
+    btnPanVoltar = botao(fmePan, "btnPanVoltar", textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")));
     auto* linha = new QHBoxLayout;
     for (QPushButton* b : {btnPanPosicaoCabeca, btnPanDesenhaObliquo, btnPanGerar})
         linha->addWidget(b);
@@ -206,8 +206,12 @@ CControleExame* CObliquoWidget::exame() const { return controle; }
 void CObliquoWidget::carregarTabelaFases(const QList<CFases*>& fases)
 {
     controle = CControleExame::atual();
-    if (grdObliquo->topLevelItemCount() == 0)
-        setupTabela(grdObliquo, fases);
+    if (grdObliquo->topLevelItemCount() > 0)
+        return;
+    QList<CFases*> lista = fases;
+    if (lista.isEmpty())
+        criarProtocolosPadrao(lista);
+    setupTabela(grdObliquo, lista);
 }
 
 void CObliquoWidget::setupTabela(QTreeWidget* tv, QList<CFases*> lstFases)
@@ -246,15 +250,25 @@ void CObliquoWidget::setupTabela(QTreeWidget* tv, QList<CFases*> lstFases)
 void CObliquoWidget::criarProtocolosPadrao(QList<CFases*>& lista)
 {
     controle = CControleExame::atual();
-    CPlanejamento* plano = controle && controle->dadosProjeto ? controle->dadosProjeto->getPlanejamento() : nullptr;
-    if (!plano)
+    // The plan the main window's phase tree shows (the study's own store when there is no
+    // main window).
+    VUXQuilm* janela = principal();
+    CBuildPST* dados = janela && janela->build ? janela->build : controle ? controle->dadosProjeto : nullptr;
+    CPlanejamento* plano = dados ? dados->getPlanejamento() : nullptr;
+    if (!plano || !controle)
         return;
     CFases* primeira = plano->fases.isEmpty() ? nullptr : plano->fases.first();
     auto* grupo = new CFases();
-    grupo->numero = maiorNumeroFase(plano->fases) + 1;
+    // A number the phase tree does not read as "no parent" (1, 201, 1048, the analysis id):
+    // the protocols must show under their group.
+    grupo->numero = controle->proximoNumeroFase(plano->fases);
+    while (grupo->numero == 1 || grupo->numero == 201 || grupo->numero == 1048 || grupo->numero == plano->idAnalise)
+        ++grupo->numero;
     grupo->setDescricao(textoIdioma(QStringLiteral("Protocolos Obliquos"), QStringLiteral("Oblique protocols")));
     grupo->pai = primeira;
     grupo->cor = primeira ? primeira->cor : 0;
+    if (janela)
+        janela->addItemFase(grupo);
     plano->adicionarFase(grupo);
     const struct
     {
@@ -274,49 +288,11 @@ void CObliquoWidget::criarProtocolosPadrao(QList<CFases*>& lista)
         f->elemento = p.elemento;
         f->pai = grupo;
         f->cor = grupo->cor;
+        if (janela)
+            janela->addItemFase(f);
         plano->adicionarFase(f);
         lista.append(f);
     }
-}
-
-void CObliquoWidget::garantirProtocolos()
-{
-    controle = CControleExame::atual();
-    CPlanejamento* plano = controle && controle->dadosProjeto ? controle->dadosProjeto->getPlanejamento() : nullptr;
-    if (!plano)
-        return;
-    QList<CFases*> protocolos;
-    for (CFases* f : plano->fases)
-        if (f && f->tipoElemento == 6)
-            protocolos.append(f);
-    if (controle->obliquos.isEmpty()) {
-        for (CFases* f : protocolos) {
-            auto* o = new CObliquo;
-            o->idobq = f->elemento;
-            o->setNome(f->getDescricao());
-            controle->obliquos.append(o);
-        }
-    }
-    if (controle->obliquos.isEmpty()) {
-        const struct
-        {
-            int id;
-            QString nome;
-        } padroes[] = {{0, textoIdioma(QStringLiteral("Posicao Natural"), QStringLiteral("Dual Jaw"))},
-                       {1, QStringLiteral("Maxila")},
-                       {2, QStringLiteral("Mandibula")},
-                       {7, QStringLiteral("ATM")}};
-        for (const auto& p : padroes) {
-            auto* o = new CObliquo;
-            o->idobq = p.id;
-            o->setNome(p.nome);
-            controle->obliquos.append(o);
-        }
-        if (protocolos.isEmpty())
-            criarProtocolosPadrao(protocolos);
-    }
-    if (grdObliquo->topLevelItemCount() == 0)
-        setupTabela(grdObliquo, protocolos);
 }
 
 void CObliquoWidget::selecionarProtocolo(int protocolo)

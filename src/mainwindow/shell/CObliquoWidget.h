@@ -44,16 +44,11 @@ public:
     // every other number neither.
     static void espelhamentoDoProtocolo(int protocolo, const CFases* fase, bool* antes, bool* depois);
 
-    // The plan's protocol phases into the tree (rebuilt only when it is empty), against the
-    // current study.
+    // The plan's protocol phases into the tree, against the current study; only when the
+    // tree is empty, and with the default protocols made first when the list is empty.
     void carregarTabelaFases(const QList<CFases*>& fases);
-    // The protocols of the open study as the plan's loading leaves them: oblique records
-    // made from the plan's protocol phases when the study has none, else the four default
-    // records with their default phases; the tree filled when it is empty. Nothing more
-    // once the study has its records and the tree its rows.
-    void garantirProtocolos();
     // The default protocol phases ("Protocolos Obliquos" with its four children) into the
-    // plan; the four protocol phases are appended to `lista`.
+    // plan and the main window's phase tree; the four protocol phases are appended to `lista`.
     void criarProtocolosPadrao(QList<CFases*>& lista);
     // The top-level row holding the protocol (itself or in a child) becomes current and
     // the protocol is chosen; nothing when no row holds it.

@@ -126,8 +126,12 @@ void VUXQuilm::carregaRelatoriosREZ()
     for (int i = 0; i < modelo->rowCount(); ++i) {
         const QModelIndex id = modelo->index(i, 0);
         const CRelatorios* r = buscarPorId(modelo, id.data().toInt());
-        if (r)
-            ui->cmbVideoAvaliacao->addItem(QString::fromLatin1(r->nome.constData()), r->id);
+        if (!r)
+            continue;
+        // The catalogue's placeholder "Nenhum" is shown in the interface's language.
+        const QString nome = r->id == -1 ? textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None"))
+                                         : QString::fromLatin1(r->nome.constData());
+        ui->cmbVideoAvaliacao->addItem(nome, r->id);
     }
 }
 

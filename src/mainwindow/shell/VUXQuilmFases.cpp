@@ -20,6 +20,7 @@
 #include "CPlanejamento.h"
 #include "CfrmOclusograma.h"
 #include "ResolvedorCaminho.h"
+#include "CObliquoWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 
@@ -221,7 +222,10 @@ void VUXQuilm::carregarFases()
         novoObliquo(1, QStringLiteral("Maxila"));
         novoObliquo(2, QStringLiteral("Mandibula"));
         novoObliquo(7, QStringLiteral("ATM"));
+        ui->widObliquo->criarProtocolosPadrao(fasesProtocolo);
     }
+    // 6.
+    ui->widObliquo->carregarTabelaFases(fasesProtocolo);
 
     // 7. The dynamic-report and saved-items roots, once per plan.
     CFases* paiRaizes = buscarFase(*fases, plano->idAnalise);

@@ -200,11 +200,10 @@ void VUXQuilm::prepararEstudo()
     atualizaEstadoToolbar();
     QApplication::restoreOverrideCursor();
 
-    // 13. The oblique protocols and the marks of those that have an arch.
-    if (e->conjuntoCortes) {
-        ui->widObliquo->garantirProtocolos();
+    // 13. The marks of the oblique protocols that have an arch (the protocols themselves
+    // came with the phase tree).
+    if (e->conjuntoCortes)
         ui->widObliquo->atualizarEstadoObliquos();
-    }
 
     // 14. The display profile "design.shw".
     if (e->conjuntoCortes && e->perfilExibicao) {
