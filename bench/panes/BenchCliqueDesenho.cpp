@@ -42,6 +42,10 @@ namespace
 {
 std::unique_ptr<CControleExame> gExame;
 vtkSmartPointer<vtkRenderWindow> gJanela;
+// The study's marked landmarks before any run: every run of the benchmark (the library runs
+// it several times) starts again from these, so its click marks rather than grabs the last
+// run's landmark.
+int gMarcadosAntes = -1;
 
 void esperar(vtkRenderWindow* j)
 {
@@ -83,7 +87,9 @@ void BM_Marco(benchmark::State& estado)
     int p[2];
     posicaoTela((b[1] - b[0]) / 2, (b[3] - b[2]) / 2, z, p);
     CListaDesenhos* marcados = gExame->pontosMarcados;
-    const int antes = marcados->desenhos.size();
+    if (gMarcadosAntes < 0)
+        gMarcadosAntes = marcados->desenhos.size();
+    const int antes = gMarcadosAntes;
     for (auto _ : estado) {
         estado.PauseTiming();
         while (marcados->desenhos.size() > antes)
