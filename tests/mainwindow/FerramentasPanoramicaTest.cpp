@@ -22,6 +22,7 @@
 #include "CPlanejamento.h"
 #include "CPontos.h"
 #include "CPontosPST.h"
+#include "CItemTemplate.h"
 #include "CTemplate.h"
 #include "EventosAtores.h"
 #include "RegistroJanelas.h"
@@ -475,9 +476,15 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     for (const CDesenho2d* x : e->conjuntoCortes->medidas->medidas)
         temMedida = temMedida || (x->tipo == 3 && std::fabs(x->x2 - x->x - 12.0) < 0.6);
     EXPECT_TRUE(temMedida);
-    // Turning the plan's stored elements back into scene elements belongs to the phase
-    // loading of the plan tree, which is not in the window yet: the arch is not checked
-    // here after the reopening.
+    // The arch is drawn again from the plan: a curve with as many points, in its protocol's
+    // phase.
+    const CAtor* reaberto = nullptr;
+    for (const CAtor* x : *e->listaAtores)
+        if (x->curva && x->curva->itens->size() == pontos.size() && x->fase == 284)
+            reaberto = x;
+    ASSERT_NE(reaberto, nullptr) << "the arch did not come back";
+    // Its row in the element list.
+    EXPECT_FALSE(janela->ui->lstAtores->findItems(*reaberto->nome, Qt::MatchStartsWith).isEmpty());
     foto(janela, "5-reaberto");
     janela->hide();
 }

@@ -400,6 +400,8 @@ public slots:
     virtual void removerNode();
     virtual void sincronizarFasesGUI();
     virtual void carregarFases();
+    // The curve and tube elements the plan keeps in its phases, drawn again after an opening.
+    void carregarTemplatesFases();
     // Appends the measurements of the study's "desenhos.dat" to its slice-view overlay, once
     // per study; a damaged file is told and kept under another name (VUXQuilmPreparacao.cpp).
     void carregarDesenhos();

@@ -8,6 +8,9 @@
 
 #include "CAtor.h"
 #include "CBuildPST.h"
+#include "CDadosAtor.h"
+#include "CListaAtores.h"
+#include "CTemplate.h"
 #include "CControleExame.h"
 #include "CDesenho2d.h"
 #include "CFases.h"
@@ -23,6 +26,7 @@
 #include "CObliquoWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -260,6 +264,85 @@ void VUXQuilm::carregarFases()
     ui->tvwFases->setColumnWidth(1, 16);
     ui->tvwFases->setColumnWidth(2, 8);
     ui->tvwFases->setUpdatesEnabled(true);
+}
+
+// ---- the phases' stored elements ----
+
+void VUXQuilm::carregarTemplatesFases()
+{
+    CControleExame* e = controleExame;
+    QList<CFases*>* fases = build ? build->getFases() : nullptr;
+    if (!fases)
+        return;
+    // 1.
+    if (e && e->dialogoProgresso)
+        e->dialogoProgresso->setLabelText(*CParametros::getInstancia()->traduzir(
+            QStringLiteral("Carregando templates..."), QStringLiteral("msg.carregandoTemplates"), QString()));
+    if (e)
+        e->setProgresso(0);
+    // 2. The list is walked by copy: drawing adds no phase, but a phase list must not move
+    // under the loop.
+    const QList<CFases*> lista = *fases;
+    const int n = lista.size();
+    CFases* faseAntes = e ? e->faseAtual : nullptr;
+    for (int i = 0; i < n && e; ++i) {
+        CFases* fase = lista.at(i);
+        e->setProgresso(double(float(i) / float(n) * 99.0f));
+        CConjuntoCortes* cortes = e->conjuntoCortes;
+        if (!cortes || !fase)
+            continue;
+        // 2.1
+        if ((fase->numero == 110 || fase->numero == 111) && !cortes->getCortes().isEmpty())
+            cortes->corteAtivo = cortes->getCortes().last();
+        else
+            cortes->corteAtivo = cortes->getCorteAxial();
+        // 2.2
+        for (const CDadosAtor* d : fase->atores) {
+            if (!d || d->lado == 4)
+                continue;
+            if (CFases* dona = buscarFase(*fases, d->fase))
+                e->faseAtual = dona;
+            for (CCorte2d* v : cortes->getCortes())
+                if (v && v->getCodigo() == d->lado)
+                    cortes->corteAtivo = v;
+            auto* curva = new CTemplate();
+            curva->fechado = d->fechado;
+            for (int k = 0; k < d->pontos.size(); ++k)
+                curva->adicionarItem(k < d->idsPontos.size() ? d->idsPontos.at(k) : 0, d->pontos.at(k).x,
+                                     d->pontos.at(k).y, d->pontos.at(k).z);
+            CListaAtores* elementos = e->listaAtores;
+            const int antes = elementos ? elementos->size() : 0;
+            if (d->tipo == 4) {
+                CAtor modelo;
+                *modelo.nome = d->nome;
+                modelo.tipo = d->tipo;
+                modelo.respeitaAngular = d->respeitaAngular;
+                modelo.regiao = d->regiao;
+                modelo.selCurva = d->selCurva;
+                modelo.curva = curva;
+                modelo.cor = d->cor;
+                modelo.opacidade = d->opacidade;
+                modelo.espessura = d->espessura;
+                modelo.comprimento = d->comprimento;
+                e->desenharTemplateFase(&modelo);
+                modelo.curva = nullptr;
+            } else {
+                e->criarAtorTemplate(curva, d->nome, d->respeitaAngular);
+            }
+            // The element drawn owns its point list; none drawn, none kept.
+            if (elementos && elementos->size() > antes && elementos->last()->curva == curva)
+                elementos->last()->curvaPropria = curva;
+            else
+                delete curva;
+        }
+    }
+    // 3.
+    if (!e)
+        return;
+    if (faseAntes)
+        e->faseAtual = faseAntes;
+    atualizarFases();
+    e->setProgresso(100);
 }
 
 // ---- a click and a double click ----

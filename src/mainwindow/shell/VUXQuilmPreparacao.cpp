@@ -156,7 +156,8 @@ void VUXQuilm::prepararEstudo()
     // 7.
     if (CVetorPST* vetores = build->getVetores())
         vetores->preencherCombo(ui->cmbCanais, true);
-    // 8.
+    // 8. The curves and tubes kept in the plan's phases are drawn again.
+    carregarTemplatesFases();
     e->setProgresso(100);
     ui->lstAtores->clearSelection();
 
