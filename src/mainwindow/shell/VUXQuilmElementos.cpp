@@ -369,7 +369,7 @@ void VUXQuilm::objetoSelecionado(int tipo, int id)
         if (r && r->tipoImagem == 4)
             exibirPanRx();
         else if (r && r->tipoImagem == 7)
-            semEfeito("exibirPanMIP");
+            exibirPanMIP();
     } else if (tipo == 3) {
         if (id == -2) {
             ui->lstAtores->clearSelection();
