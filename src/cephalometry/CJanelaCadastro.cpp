@@ -77,6 +77,18 @@ QString CJanelaCadastro::textoRegistro(const QByteArray& bytes)
     return estado.invalidChars == 0 ? t : QString::fromLatin1(bytes);
 }
 
+QString CJanelaCadastro::textoNaoGravado(const QString& arquivo)
+{
+    return textoIdioma(QStringLiteral("Não foi possível gravar o registro em \"%1\"."),
+                       QStringLiteral("The record could not be written to \"%1\"."))
+        .arg(QDir::toNativeSeparators(arquivo));
+}
+
+QString CJanelaCadastro::estiloCor(const QColor& cor)
+{
+    return QStringLiteral("background-color: rgb(%1, %2, %3)").arg(cor.red()).arg(cor.green()).arg(cor.blue());
+}
+
 void CJanelaCadastro::selecionarPorDado(QComboBox* caixa, int id)
 {
     caixa->setCurrentIndex(caixa->findData(id));
@@ -252,7 +264,7 @@ void CJanelaCadastro::pintarCor(const QColor& cor)
     m_cor = cor;
     if (!btnCor)
         return;
-    btnCor->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3)").arg(cor.red()).arg(cor.green()).arg(cor.blue()));
+    btnCor->setStyleSheet(estiloCor(cor));
     btnCor->setAutoFillBackground(true);
 }
 
@@ -278,9 +290,7 @@ void CJanelaCadastro::contextMenuEvent(QPoint)
 bool CJanelaCadastro::avisarGravacao(bool gravou, const QString& titulo, const QString& arquivo, bool caixa)
 {
     if (!gravou) {
-        avisar(textoIdioma(QStringLiteral("Não foi possível gravar o registro em \"%1\"."),
-                           QStringLiteral("The record could not be written to \"%1\"."))
-                   .arg(QDir::toNativeSeparators(arquivo)));
+        avisar(textoNaoGravado(arquivo));
         return false;
     }
     const QString texto = QStringLiteral("Registro salvo com sucesso!");

@@ -58,6 +58,10 @@ public:
     static QByteArray textoCampo(const QString& texto, int tamanhoCampo);
     // A field's bytes as text: UTF-8 when they are valid UTF-8, Latin-1 otherwise (older files).
     static QString textoRegistro(const QByteArray& bytes);
+    // The warning of a record that could not be written, naming its file.
+    static QString textoNaoGravado(const QString& arquivo);
+    // The style sheet that paints a colour button.
+    static QString estiloCor(const QColor& cor);
     // Selects the entry whose item data equals `id`; none when no entry carries it.
     static void selecionarPorDado(QComboBox* caixa, int id);
     // The item data of the current entry; 0 when there is none.

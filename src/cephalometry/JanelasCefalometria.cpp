@@ -1,8 +1,14 @@
 #include "JanelasCefalometria.h"
 
+#include "CBuildPST.h"
 #include "CControleExame.h"
 #include "CFrmRaca.h"
+#include "CFrmRelatorioFatores.h"
+#include "CfrmFatoresNormalidade.h"
+#include "CfrmRelatorios.h"
 #include "CParametros.h"
+#include "CRelatorios.h"
+#include "CRelatoriosPST.h"
 #include "CfrmFatores.h"
 #include "CfrmMedida.h"
 #include "CfrmPontos.h"
@@ -11,6 +17,7 @@
 #include "CfrmVariavel.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "VUXQuilm.h"
 
 #include <QCursor>
 
@@ -62,6 +69,58 @@ void abrirSalvarTemplate(QWidget* pai, int linha)
     dialogo.exec();
 }
 
+// The project store the report windows work on: the main window's, else the open study's.
+CBuildPST* dadosDoPai(QWidget* pai)
+{
+    for (QWidget* w = pai; w; w = w->parentWidget())
+        if (auto* principal = qobject_cast<VUXQuilm*>(w))
+            if (principal->build)
+                return principal->build;
+    CControleExame* c = CParametros::getInstancia()->controleExame;
+    return c ? c->dadosProjeto : nullptr;
+}
+
+void abrirRelatorios(QWidget* pai, const QVariant& id)
+{
+    CBuildPST* dados = dadosDoPai(pai);
+    if (!dados) {
+        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Avaliações"),
+                                    textoIdioma(QStringLiteral("Não há catálogo de avaliações aberto."),
+                                                QStringLiteral("No evaluation catalogue is open.")));
+        return;
+    }
+    auto* janela = new CfrmRelatorios(pai);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->setControlador(dados);
+    if (id.isValid())
+        janela->selecionaRelatorio(id.toInt());
+    janela->show();
+    CParametros* p = CParametros::getInstancia();
+    p->criarPasta(p->caminhoDados(QStringLiteral("Relatorios")));
+}
+
+void abrirRelatorioFatores(QWidget* pai, const QVariant& argumento)
+{
+    CControleExame* c = CParametros::getInstancia()->controleExame;
+    if (!c || !c->dadosProjeto) {
+        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Relatório"),
+                                    textoIdioma(QStringLiteral("Abra um exame para ver os valores dos fatores."),
+                                                QStringLiteral("Open a study to see the values of the factors.")));
+        return;
+    }
+    const QVariantMap opcoes = argumento.toMap();
+    auto* janela = new CFrmRelatorioFatores(pai);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    if (opcoes.value(QStringLiteral("mostrarValores"), true).toBool())
+        janela->mostrarValores();
+    // The study's current evaluation is the one chosen, with the patient's items added.
+    const CRelatorios* escolhida = c->avaliacaoAtual;
+    if (opcoes.contains(QStringLiteral("id")) && (!escolhida || escolhida->id != opcoes.value(QStringLiteral("id")).toInt()))
+        escolhida = buscarPorId(c->dadosProjeto->getRelatorios(), opcoes.value(QStringLiteral("id")).toInt());
+    janela->listarFatores(escolhida);
+    janela->show();
+}
+
 } // namespace
 
 void registrarJanelasCefalometria()
@@ -79,6 +138,13 @@ void registrarJanelasCefalometria()
         if (modo.toString() == QLatin1String("selecao") && CParametros::getInstancia()->controleExame)
             janela->modoSelecao();
     });
+    registrarJanela(QStringLiteral("frmFatoresNormalidade"), [](QWidget* pai, const QVariant& fator) {
+        auto* janela = abrir<CfrmFatoresNormalidade>(pai, {"FatoresNormalidade"});
+        if (fator.isValid())
+            janela->setaFator(fator.toInt());
+    });
+    registrarJanela(QStringLiteral("frmRelatorios"), abrirRelatorios);
+    registrarJanela(QStringLiteral("frmRelatorioFatores"), abrirRelatorioFatores);
     registrarJanela(QStringLiteral("frmMedida"), [](QWidget* pai, const QVariant&) { abrir<CfrmMedida>(pai); });
     registrarJanela(QStringLiteral("frmSelMedida"),
                     [](QWidget* pai, const QVariant& noCursor) { abrirSeletorMedida(pai, noCursor.toBool()); });

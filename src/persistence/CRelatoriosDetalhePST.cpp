@@ -148,6 +148,16 @@ void CRelatoriosDetalhePST::validarCache() const
     m_linhas.clear();
 }
 
+bool CRelatoriosDetalhePST::acompanharMudancas()
+{
+    if (m_indexado && assinatura() == m_assinatura)
+        return false;
+    validarCache();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
+}
+
 const QList<CFatoresNormalidade*>& CRelatoriosDetalhePST::candidatos(int idFator)
 {
     static const QList<CFatoresNormalidade*> kNenhum;

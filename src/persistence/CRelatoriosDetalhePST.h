@@ -39,6 +39,9 @@ public:
 
     // Evaluates every row again (factor values, normal values, statuses) and resets views.
     void atualizar();
+    // When what the rows were computed from changed (a landmark moved, a catalogue or the
+    // patient changed), drops them and tells the views that every cell changed; true then.
+    bool acompanharMudancas();
 
     QString gerarTextoValores(int colunasTabela, bool classificar);
     // Writes the two files into the open study's project folder; the XML text written.

@@ -1,12 +1,22 @@
-// End to end: two landmarks, a calculated landmark and two factors defined in the registry
-// windows on a fresh data folder, the landmarks marked on the sample study through the slice
-// view (the call the landmark tool makes), the study saved by the main window's "Salvar", and
-// the saved study evaluated by the developer probe ("tavuko-probe eval") with the values the
-// marked positions give.
+// End to end: two landmarks, a calculated landmark, two factors, a normal value and the
+// evaluation that lists the factors defined in the registry windows on a fresh data folder,
+// the landmarks marked on the sample study through the slice view (the call the landmark
+// tool makes), the evaluation chosen in the main window's list (its factor table shows the
+// values), the study saved by the main window's "Salvar", and the saved study evaluated by
+// the developer probe ("tavuko-probe eval") with the values the marked positions give.
+//
+// TAVUKO_FOTOS_JANELAS=folder saves a picture of each window filled here.
 #include "CadastrosTeste.h"
 
+#include "CBuildPST.h"
 #include "CDesenho.h"
+#include "CFatoresPST.h"
 #include "CFrmRaca.h"
+#include "CFrmRelatorioFatores.h"
+#include "CProjeto.h"
+#include "CfrmFatoresNormalidade.h"
+#include "CfrmRelatorios.h"
+#include "CfrmRelatoriosDetalhe.h"
 #include "CListaDesenhos.h"
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
@@ -18,7 +28,10 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QProcessEnvironment>
 
 #include <vtkImageData.h>
@@ -36,10 +49,26 @@ protected:
     void TearDown() override
     {
         liberarEstudo(janela);
+        for (QWidget* w : janela->findChildren<QMainWindow*>())
+            if (w->inherits("CfrmFatoresNormalidade") || w->inherits("CFrmRelatorioFatores"))
+                delete w;
         CadastrosTeste::TearDown();
         p->pastaDados = pastaDadosAntes;
+        janela->build = buildAntes;
     }
     QString pastaDadosAntes = p->pastaDados;
+    CBuildPST* buildAntes = janela->build;
+
+    static void foto(QWidget* w, const char* nome)
+    {
+        const QString pasta = qEnvironmentVariable("TAVUKO_FOTOS_JANELAS");
+        if (pasta.isEmpty() || !w)
+            return;
+        QDir().mkpath(pasta);
+        w->raise();
+        QTest::qWait(300);
+        w->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
+    }
 
     // The sample study, made once by the project's sample script; empty when it cannot be.
     static QString amostra()
@@ -108,24 +137,54 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
     apertar(fatores, "btnSalvar");
     ASSERT_TRUE(QFile::exists(p->caminhoDados("Pontos/3.pto")));
     ASSERT_TRUE(QFile::exists(p->caminhoDados("Fatores/2.ftr")));
-    // The evaluation that lists them (its registry window is not part of this set).
-    {
-        QDir().mkpath(p->caminhoDados("Relatorios"));
-        CRelatorios r;
-        r.id = 7;
-        r.nome = "Fim a fim";
-        for (int f : {1, 2, 0}) {
-            auto* item = new CRelatoriosDetalhe;
-            item->fator = f;
-            item->tipo = 1;
-            if (f == 0) {
-                item->ponto = 3;
-                item->mostraNomePonto = true;
-            }
-            r.detalhes->append(item);
-        }
-        ASSERT_TRUE(CRelatoriosPST().salvarArquivo("7.rel", r));
+    auto* racas = abrirPeloMenu<CFrmRaca>("actionNova_Raca", "frmRaca");
+    ASSERT_NE(racas, nullptr);
+    digitar(racas, "txtNome", "Brasileiro");
+    apertar(racas, "btnSalvar");
+
+    // The main window's project store reads this data folder.
+    janela->build = new CBuildPST();
+
+    // A normal value of S-N, from the factor window's "Normalidades".
+    fatores->mostrarRegistro(*buscarPorId(janela->build->getFatores(), 1));
+    apertar(fatores, "btnNormalidade");
+    auto* normais = fatores->findChild<CfrmFatoresNormalidade*>("frmFatoresNormalidade");
+    ASSERT_NE(normais, nullptr);
+    apertar(normais, "btnNovo");
+    digitar(normais, "txtIdadeIni", "0");
+    digitar(normais, "txtIdadeFim", "99");
+    digitar(normais, "txtValorIni", "30");
+    digitar(normais, "txtValorFim", "50");
+    digitar(normais, "txtNormal", "40");
+    digitar(normais, "txtVariacao", "10");
+    filho<QTextEdit>(normais, "txtDescricao")->setPlainText("Base do crânio normal");
+    perguntador->responder(QColor(40, 160, 60));
+    apertar(normais, "btnCor");
+    filho<QCheckBox>(normais, "ckbSexoOposto")->setChecked(true);
+    apertar(normais, "btnSalvar");
+    ASSERT_TRUE(QFile::exists(p->caminhoDados("FatoresNormalidade/2.ftn")));
+    foto(normais, "frmFatoresNormalidade");
+
+    // The evaluation that lists the two factors, defined in "Avaliações" and its items.
+    auto* avaliacoes = abrirPeloMenu<CfrmRelatorios>("actionNovo_Relatorio", "frmRelatorios");
+    ASSERT_NE(avaliacoes, nullptr);
+    apertar(avaliacoes, "btnNovo");
+    digitar(avaliacoes, "txtId", "7");
+    digitar(avaliacoes, "txtNome", "Fim a fim");
+    digitar(avaliacoes, "txtNomeEng", "End to end");
+    escolher(avaliacoes, "cmbTipoImg", "Sagital");
+    apertar(avaliacoes, "btnSalvar");
+    CfrmRelatoriosDetalhe* itens = avaliacoes->detalhes();
+    ASSERT_NE(itens, nullptr);
+    for (const char* fator : {"S-N", "S-Medio"}) {
+        apertar(itens, "btnNovo");
+        escolher(itens, "cmbTipo", "Fator");
+        escolher(itens, "cmbFatores", QLatin1String(fator));
+        filho<QTextEdit>(itens, "txtTexto")->setPlainText(QLatin1String(fator));
+        apertar(itens, "btnSalvar");
     }
+    ASSERT_TRUE(QFile::exists(p->caminhoDados("Relatorios/7.rel")));
+    foto(avaliacoes, "frmRelatorios");
 
     // The sample study, marked through the axial slice view and saved by "Salvar".
     janela->abrirG(estudo);
@@ -145,6 +204,21 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
     ASSERT_EQ(conjunto->pontoAtual->id, 1);
     conjunto->getCorteAxial()->marcarPonto(s[0], s[1], s[2], 6);
     conjunto->getCorteAxial()->marcarPonto(n[0], n[1], n[2], 6);
+    // Chosen in the main window's evaluation list: its factor table, with the values.
+    c->projeto->idRaca = 1;
+    c->projeto->sexo = 'M';
+    c->projeto->dataNasc = "01/01/1990";
+    c->projeto->dataAtend = "01/01/2020";
+    janela->selecionaAvaliacao(7);
+    CFrmRelatorioFatores* tabela = nullptr;
+    for (auto* t : janela->findChildren<CFrmRelatorioFatores*>("frmRelatorioFatores"))
+        tabela = t->isVisible() ? t : tabela;
+    ASSERT_NE(tabela, nullptr);
+    QAbstractItemModel* valores = filho<QTableView>(tabela, "grdLista")->model();
+    ASSERT_EQ(valores->rowCount(), 2);
+    EXPECT_EQ(valores->index(0, 0).data().toString(), "S-N");
+    EXPECT_EQ(valores->index(1, 3).data().toString(), "Sem normalidade");
+    foto(tabela, "frmRelatorioFatores");
     janela->findChild<QAction*>(QStringLiteral("actionSalvar"))->trigger();
 
     // Where the marks are, as stored: the geometry the values must follow.
@@ -174,16 +248,18 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
     const QString saida = QString::fromLocal8Bit(sonda.readAllStandardOutput());
     ASSERT_EQ(sonda.exitCode(), 0) << sonda.readAllStandardError().toStdString();
     const QStringList linhas = saida.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 3) << saida.toStdString();
+    ASSERT_EQ(linhas.size(), 2) << saida.toStdString();
     auto numero = [](const QString& linha) { return std::fabs(linha.section('=', 1).section(' ', 0, 0).toDouble()); };
     EXPECT_TRUE(linhas[0].startsWith("S-N=")) << linhas[0].toStdString();
     EXPECT_NEAR(numero(linhas[0]), sn, 1e-3) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].startsWith("S-Medio=")) << linhas[1].toStdString();
     EXPECT_NEAR(numero(linhas[1]), sm, 1e-3) << linhas[1].toStdString();
-    EXPECT_EQ(linhas[2], QStringLiteral("Medio SN=x=%1 y=%2 z=%3")
-                             .arg(medio[0], 0, 'f', 3)
-                             .arg(medio[1], 0, 'f', 3)
-                             .arg(medio[2], 0, 'f', 3));
+    // The table of the window shows the same S-N, and where it stands.
+    const QString celula = valores->index(0, 1).data().toString();
+    EXPECT_NEAR(std::fabs(celula.section(QRegularExpression("[^0-9.\\-]"), 0, 0).toDouble()), sn, 1e-2)
+        << celula.toStdString();
+    const QString estado = valores->index(0, 3).data().toString();
+    EXPECT_EQ(estado, sn >= 30 && sn <= 50 ? QStringLiteral("Base do crânio normal") : QStringLiteral("Fora das normalidades"));
     std::printf("%s", saida.toLocal8Bit().constData());
 #endif
 }

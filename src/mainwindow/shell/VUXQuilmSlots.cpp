@@ -5,11 +5,7 @@
 #define SEM_EFEITO(assinatura, nome) \
     void VUXQuilm::assinatura { semEfeito(nome); }
 
-SEM_EFEITO(novoSlide(), "novoSlide")
-SEM_EFEITO(fatorNormalidade(), "fatorNormalidade")
-SEM_EFEITO(novoRelatorio(), "novoRelatorio")
 SEM_EFEITO(carregarFiltro(), "carregarFiltro")
-SEM_EFEITO(gerarSlides(), "gerarSlides")
 SEM_EFEITO(adicionarFiltro(), "adicionarFiltro")
 SEM_EFEITO(exportaSLT(), "exportaSLT")
 SEM_EFEITO(converterAtor_MF(), "converterAtor_MF")
@@ -21,7 +17,6 @@ SEM_EFEITO(removeMarcaDagua(), "removeMarcaDagua")
 SEM_EFEITO(abreProcessos(), "abreProcessos")
 SEM_EFEITO(capturarJanelas(), "capturarJanelas")
 SEM_EFEITO(selecionaRotina(QListWidgetItem*), "selecionaRotina")
-SEM_EFEITO(clickHeader(int), "clickHeader")
 SEM_EFEITO(grdVideoClick(const QModelIndex&), "grdVideoClick")
 SEM_EFEITO(grdVideoDuploClick(const QModelIndex&), "grdVideoDuploClick")
 SEM_EFEITO(excluirVideo(), "excluirVideo")
