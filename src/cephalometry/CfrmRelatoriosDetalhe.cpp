@@ -64,6 +64,9 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     coluna->addWidget(tableView, 1);
+    // Item texts are stored as UTF-8 and shown as such.
+    m_proxy = new CProxyCatalogo(this);
+    tableView->setModel(m_proxy);
 
     auto* grupo = new QGroupBox(QStringLiteral(" Detalhes "), central);
     grupo->setObjectName(QStringLiteral("groupBox"));
@@ -187,7 +190,7 @@ void CfrmRelatoriosDetalhe::ListaRelatorioDetalhe()
     if (m_dados)
         m_modeloItens->fatores = m_dados->getFatores();
     CarregarFatores();
-    tableView->setModel(m_modeloItens);
+    m_proxy->setSourceModel(m_modeloItens);
     tableView->resizeColumnsToContents();
     delete anterior;   // the items belong to the definition, not to the model
     if (!m_relatorio->detalhes->isEmpty()) {

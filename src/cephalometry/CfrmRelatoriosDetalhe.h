@@ -10,6 +10,7 @@
 class CBuildPST;
 class CFatoresPST;
 class CPontosPST;
+class CProxyCatalogo;
 class CRelatorios;
 class CRelatoriosDetalhe;
 class CRelatoriosDetalhePST;
@@ -72,6 +73,7 @@ private:
     CRelatoriosDetalhe* m_item = nullptr;
     CRelatoriosDetalhe* m_itemNovo = nullptr;   // the blank item "Novo" shows, owned until saved
     CRelatoriosDetalhePST* m_modeloItens = nullptr;
+    CProxyCatalogo* m_proxy = nullptr;
     CBuildPST* m_dados = nullptr;
 
     QComboBox* cmbRelatorios = nullptr;

@@ -23,6 +23,7 @@
 #include "RegistroJanelas.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include <tuple>
@@ -455,9 +456,14 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
     c->copiarAvaliacaoAtual(buscarPorId(doEstudo, 8));
     EXPECT_EQ(celula(0, 0), "S-N");
 
-    // A moved landmark: the cells change without any refresh being asked for.
+    // A moved landmark: the window tells its table that the cells changed (nothing is said
+    // while nothing moves), and the cells show the new value.
+    QSignalSpy avisos(w->modeloItens(), &QAbstractItemModel::dataChanged);
+    QTest::qWait(500);
+    EXPECT_EQ(avisos.count(), 0);
     nasio->setPontoInicial(90, 0, 0);
-    QTest::qWait(600);
+    QTest::qWait(500);
+    EXPECT_EQ(avisos.count(), 1);
     EXPECT_TRUE(celula(0, 1).startsWith("90")) << celula(0, 1).toStdString();
     EXPECT_EQ(celula(0, 3), "Aumentado");
 
