@@ -5,6 +5,8 @@
 #include "CParametros.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CMedidas.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -256,8 +258,12 @@ void CfrmSelMedida::seleciona(QListWidgetItem* item)
         return;
     }
     if (const CMedidaProp* m = buscarPorId(m_modelo, id)) {
+        // The study keeps its own copy: the chooser's model is refilled on every opening.
         delete c->medidaAtual;
         c->medidaAtual = new CMedidaProp(*m);
+        // The next measurement takes the style's first colour.
+        if (c->conjuntoCortes && c->conjuntoCortes->medidas)
+            c->conjuntoCortes->medidas->indiceEstilo = 0;
     }
     close();
 }

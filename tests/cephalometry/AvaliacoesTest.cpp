@@ -5,11 +5,14 @@
 
 #include "CBuildPST.h"
 #include "CDesenho.h"
+#include "CDesenho2d.h"
 #include "CFatoresPST.h"
 #include "CFatoresNormalidade.h"
 #include "CFatoresNormalidadePST.h"
 #include "CFrmRelatorioFatores.h"
 #include "CListaDesenhos.h"
+#include "CMedidaProp.h"
+#include "CMedidaPropPST.h"
 #include "CProjeto.h"
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
@@ -17,12 +20,15 @@
 #include "CRelatoriosPST.h"
 #include "CfrmFatores.h"
 #include "CfrmFatoresNormalidade.h"
+#include "CfrmMedida.h"
 #include "CfrmRelatorios.h"
 #include "CfrmRelatoriosDetalhe.h"
 #include "JanelasCefalometria.h"
 #include "RegistroJanelas.h"
+#include "views/CMedidas.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -481,4 +487,39 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
     escolha->setCurrentIndex(escolha->findText("Vazia"));
     EXPECT_EQ(w->windowTitle(), "Vazia");
     EXPECT_EQ(filho<QTableView>(w, "grdLista")->model()->rowCount(), 0);
+}
+
+// A style chosen in the chooser colours the measurements of the slice views in turn, and the
+// study keeps its own copy when the chooser is refilled.
+TEST_F(Avaliacoes, AChosenStyleColoursSuccessiveMeasurementsInTurn)
+{
+    const qint32 vermelho = qint32(0xffff0000), verde = qint32(0xff00ff00), azul = qint32(0xff0000ff);
+    CMedidaProp estilo;
+    estilo.id = 4;
+    estilo.nome = QStringLiteral("Tres cores");
+    estilo.espLinha = 2;
+    estilo.cores = {vermelho, verde, azul};
+    QDir().mkpath(dados("MedidaProp"));
+    ASSERT_TRUE(CMedidaPropPST().salvarArquivo(QStringLiteral("4.mdp"), estilo));
+
+    CControleExame* c = abrirEstudo();
+    abrirJanelaRegistrada(QStringLiteral("frmSelMedida"), janela, false);
+    auto* seletor = janela->findChild<CfrmSelMedida*>(QStringLiteral("frmSelMedida"));
+    ASSERT_NE(seletor, nullptr);
+    auto* lista = filho<QListWidget>(seletor, "lwMedida");
+    const QList<QListWidgetItem*> achados = lista->findItems(QStringLiteral("Tres cores"), Qt::MatchExactly);
+    ASSERT_EQ(achados.size(), 1);
+    seletor->seleciona(achados.first());
+    ASSERT_NE(c->medidaAtual, nullptr);
+
+    CMedidas medidas;   // the measurement overlay of a slice view
+    QList<qint32> cores;
+    for (int i = 0; i < 4; ++i)
+        cores << medidas.novaMedida(3)->cor;
+    EXPECT_EQ(cores, (QList<qint32>{vermelho, verde, azul, vermelho}));
+
+    abrirJanelaRegistrada(QStringLiteral("frmSelMedida"), janela, false);   // refilled
+    EXPECT_EQ(c->medidaAtual->nome, "Tres cores");
+    EXPECT_EQ(c->medidaAtual->cores.size(), 3);
+    delete seletor;
 }
