@@ -301,6 +301,18 @@ TEST_F(Avaliacoes, ThePlaceholderAndUnsavedDefinitionsWriteNoFile)
     lista->setCurrentIndex(lista->model()->index(0, 0));
     r->excluirRegistro();
     EXPECT_EQ(colunaTabela(r, 1), QStringList{"Nenhum"});
+
+    // A file that cannot be written is told by its name; the definition stays unsaved.
+    QDir().mkpath(dados("Relatorios/2.rel"));
+    apertar(r, "btnNovo");
+    digitar(r, "txtId", "2");
+    digitar(r, "txtNome", "Nova");
+    perguntador->perguntas.clear();
+    apertar(r, "btnSalvar");
+    ASSERT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_TRUE(perguntador->perguntas.first().texto.contains("2.rel"));
+    EXPECT_EQ(r->relatorioAtual()->id, 0);
+    EXPECT_EQ(colunaTabela(r, 1), QStringList{"Nenhum"});
 }
 
 TEST_F(Avaliacoes, ReportItemsSavedThroughTheWindowMatchTheRecordLayout)
