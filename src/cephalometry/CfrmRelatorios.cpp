@@ -324,6 +324,7 @@ void CfrmRelatorios::salvar()
     mostrarRegistro(m_atual);
 
     CfrmRelatoriosDetalhe::levarAoEstudo(*m_atual, m_modelo);
+    atualizarListaPrincipal();
     avisarGravacao(true, QString::fromUtf8(u8"Avaliações"), QString(), false);
 }
 
@@ -352,6 +353,17 @@ void CfrmRelatorios::excluirRegistro()
         m_detalhes->CarregarRelatorios();
     novo();
     txtId->setEnabled(false);
+    atualizarListaPrincipal();
+}
+
+void CfrmRelatorios::atualizarListaPrincipal()
+{
+    // The main window's evaluation list reads the catalogue folder: it lists the change.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->metaObject()->indexOfSlot("carregaRelatoriosREZ()") >= 0) {
+            QMetaObject::invokeMethod(w, "carregaRelatoriosREZ");
+            return;
+        }
 }
 
 void CfrmRelatorios::Buscar()

@@ -41,6 +41,8 @@ public slots:
     void recarregar();
 
 private:
+    void atualizarListaPrincipal();
+
     CRelatorios* m_atual = nullptr;
     CRelatorios* m_novo = nullptr;              // the blank definition "Novo" shows, until saved
     CRelatoriosPST* m_modelo = nullptr;          // the project store's
