@@ -10,6 +10,7 @@
 #include "CProjeto.h"
 #include "CasosRemotos.h"
 #include "EsperaRemota.h"
+#include "FuncoesJanela.h"
 #include "Http.h"
 #include "ServicoRemoto.h"
 #include "VUXQuilm.h"
@@ -86,6 +87,13 @@ CFrmProcessos::CFrmProcessos(QWidget* pai) : QMainWindow(pai), janela(qobject_ca
             .toLower());
     ui->label_2->setStyleSheet(
         QStringLiteral("background: url(:/img/img/logo%0.png);background-repeat:none").arg(p->nomeArquivos).toLower());
+    // The bars' fixed places were laid out for a smaller dialog font.
+    for (QWidget* barra : {ui->widget, ui->widget_2}) {
+        QFont fonte = barra->font();
+        fonte.setPointSizeF(fonte.pointSizeF() * 0.85);
+        barra->setFont(fonte);
+    }
+    alargarTextos(this, true);
     // 3.
     ui->groupBox->hide();
     ui->txtNomePac->installEventFilter(this);
