@@ -634,3 +634,43 @@ TEST_F(JanelaProcessos, EnvioDeArquivoVerificadoEFalhaDita)
     ASSERT_EQ(perguntador->textos().size(), 1);
     EXPECT_TRUE(perguntador->textos().first().endsWith("HTTP 500")) << perguntador->textos().first().toStdString();
 }
+
+TEST_F(JanelaProcessos, DuploCliqueNaClinicaAbreOVolumeOuPreparaAPasta)
+{
+    conta(servidor->base());
+    CFrmProcessos* j = abrirPeloBotao();
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(j->ui->grdProcessos->rowCount(), 3);
+    CParametros* p = CParametros::getInstancia();
+    const QModelIndex ana = j->ui->grdProcessos->model()->index(0, 2);
+
+    // No numbered folder yet: it is made with its series 00, which the file browser shows.
+    j->selecionaWeb(ana);
+    const QString numerada = p->caminhoDicom + "/000/000123";
+    EXPECT_TRUE(QFileInfo(numerada + "/00").isDir());
+    EXPECT_EQ(enderecos, QList<QUrl>{QUrl::fromLocalFile(numerada + "/00")});
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(janela->seqAtend, 123);
+    EXPECT_EQ(janela->nomePaciente, "Ana Silva");
+    EXPECT_EQ(janela->indicacao, "Dr. Rui");
+
+    // A series folder without a volume: the DICOM dialog starts in it.
+    perguntador->perguntas.clear();
+    j->selecionaWeb(ana);
+    EXPECT_EQ(p->pastaDicom, numerada + "/00");
+    EXPECT_FALSE(j->isVisible());
+    ASSERT_FALSE(perguntador->perguntas.isEmpty());
+    EXPECT_EQ(perguntador->perguntas.last().tipo, "arquivoAbrir");
+
+    // The first volume below the patient's folder is opened; one lying in the folder itself is not.
+    for (const QString& v : {numerada + "/volume.dvux", numerada + "/00/a/volume.dvux"}) {
+        QDir().mkpath(QFileInfo(v).path());
+        QFile f(v);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a volume");
+    }
+    j->show();
+    j->selecionaWeb(ana);
+    EXPECT_EQ(janela->ultimoCaminhoAberto, numerada + "/00/a/volume.dvux");
+    EXPECT_FALSE(j->isVisible());
+}
