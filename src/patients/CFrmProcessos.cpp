@@ -403,16 +403,19 @@ void CFrmProcessos::popularGrid(const QString& resposta)
         CParametros* p = CParametros::getInstancia();
         g->clear();
         g->setRowCount(casos.size());
-        cabecalhos(g, {{QStringLiteral("Codigo"), 60},
+        const auto t = [](const char* pt, const char* en) {
+            return textoIdioma(QString::fromUtf8(pt), QString::fromUtf8(en));
+        };
+        cabecalhos(g, {{t("Codigo", "Code"), 60},
                        {traduzirChave(QStringLiteral("ltrNome"), QStringLiteral("Paciente"), QString()), 250},
-                       {QStringLiteral("Indicacao"), 260},
-                       {QStringLiteral("Data Atend"), 150},
-                       {QStringLiteral("Data Nasc"), 150},
-                       {QStringLiteral("Sexo"), 30},
-                       {QStringLiteral("Clinica"), 200},
-                       {QStringLiteral("Exames"), 200},
-                       {QStringLiteral("Atual"), 200},
-                       {QStringLiteral("Anterior"), 200},
+                       {t("Indicacao", "Doctor"), 260},
+                       {t("Data Atend", "Exam Date"), 150},
+                       {t("Data Nasc", "Birth Date"), 150},
+                       {t("Sexo", "Sex"), 30},
+                       {t("Clinica", "Clinic"), 200},
+                       {t("Exames", "Exams"), 200},
+                       {t("Atual", "Current"), 200},
+                       {t("Anterior", "Previous"), 200},
                        {QStringLiteral("---"), 100}});
         ajustarGrade(g);
         const QString serie = ui->cmbSerieDicom->currentData().toString();
@@ -452,10 +455,10 @@ void CFrmProcessos::listarGridDetalhes(QString data)
         return;
     QTableWidget* g = ui->grdDetalhes;
     g->clear();
-    cabecalhos(g, {{QStringLiteral("Codigo"), 60},
-                   {QStringLiteral("Processo"), 250},
-                   {QStringLiteral("Funcionario"), 122},
-                   {QStringLiteral("Situacao"), 122},
+    cabecalhos(g, {{textoIdioma(QStringLiteral("Codigo"), QStringLiteral("Code")), 60},
+                   {textoIdioma(QStringLiteral("Processo"), QStringLiteral("Step")), 250},
+                   {textoIdioma(QStringLiteral("Funcionario"), QStringLiteral("Staff")), 122},
+                   {textoIdioma(QStringLiteral("Situacao"), QStringLiteral("Status")), 122},
                    {QStringLiteral("---"), 122}});
     ajustarGrade(g);
     g->setRowCount(0);
@@ -473,7 +476,7 @@ void CFrmProcessos::listarGridDetalhes(QString data)
             item(r, 1, e.processo, e.idProcesso);
             item(r, 2, e.funcionario, c.seqAtend);
             item(r, 3, e.situacao, QVariant());
-            item(r, 4, QStringLiteral("Baixar"), c.uid);
+            item(r, 4, textoIdioma(QStringLiteral("Baixar"), QStringLiteral("Conclude")), c.uid);
         }
     }
 }
