@@ -23,3 +23,9 @@ void setCursorAguarde(int modo);
 // w being the parent's width, else the main window's width (then its parent), else 800.
 // Pending events are processed so that it paints; the caller closes and deletes it.
 QDialog* mostrarAguarde(QWidget* pai, const QString& texto);
+
+// For forms whose fixed places were laid out for a narrower dialog font: each check box and
+// label (and, with `controles`, each push button and combo box) that lies in a parent
+// without a layout grows to its text as far as the next control on its row (or its
+// parent's edge) allows.
+void alargarTextos(QWidget* janela, bool controles = false);

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -146,6 +147,55 @@ QString requisicaoPostJson(const QString& url, const QJsonDocument& documento)
 {
     const QByteArray corpo = documento.toJson(QJsonDocument::Indented);
     return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, true);
+}
+
+bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& partes, QString* resposta, QString* erro)
+{
+    const auto falhar = [erro](const QString& motivo) {
+        if (erro)
+            *erro = motivo;
+        return false;
+    };
+    const QUrl endereco(url, QUrl::TolerantMode);
+    if (!enderecoUtil(endereco))
+        return falhar(QStringLiteral("no server address"));
+
+    auto* corpo = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    std::unique_ptr<QHttpMultiPart> dono(corpo);
+    for (const ParteFormulario& parte : partes) {
+        QHttpPart p;
+        p.setRawHeader("Content-Disposition", parte.disposicao);
+        if (parte.arquivo.isEmpty()) {
+            p.setBody(parte.corpo);
+        } else {
+            auto* arquivo = new QFile(parte.arquivo, corpo);
+            if (!QFileInfo(parte.arquivo).isFile() || !arquivo->open(QIODevice::ReadOnly))
+                return falhar(QStringLiteral("%1: %2").arg(parte.arquivo, arquivo->errorString()));
+            p.setBodyDevice(arquivo);
+        }
+        corpo->append(p);
+    }
+
+    QNetworkAccessManager gerente;
+    QEventLoop laco;
+    QObject::connect(&gerente, &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
+    QNetworkRequest pedido = montarPedido(endereco);
+    // A server that stops taking the body or goes silent before its answer ends the upload.
+    pedido.setTransferTimeout(gTempoLimite.load());
+    QNetworkReply* reply = gerente.post(pedido, corpo);
+    corpo->setParent(reply);
+    dono.release();
+    if (!reply->isFinished()) {
+        RegistroPendente registro(reply);
+        laco.exec();
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return falhar(status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt()) : reply->errorString());
+    }
+    if (resposta)
+        *resposta = QString::fromUtf8(reply->readAll());
+    return true;
 }
 
 bool arquivoRecente(const QString& caminho, double limiteDias)

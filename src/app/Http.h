@@ -15,6 +15,7 @@
 //
 // A URL without a host (an unset server, which means offline) fails at once.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QJsonDocument;
@@ -28,6 +29,22 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
 QString requisicaoGet(const QString& url);
 // POST of the indented JSON document, with the time-out.
 QString requisicaoPostJson(const QString& url, const QJsonDocument& documento);
+
+// One part of a multipart/form-data body: its Content-Disposition value and its bytes, or,
+// when `arquivo` is set, the content of that file, read while the request is sent.
+struct ParteFormulario
+{
+    QByteArray disposicao;
+    QByteArray corpo;
+    QString arquivo;
+};
+// POSTs the parts as multipart/form-data and waits for the whole reply in a local event
+// loop, with the silence limit of baixarParaArquivo; cancelarRequisicoesHttp ends it too.
+// A file part that cannot be opened for reading is refused before anything is sent. True
+// when the server answered with a success status (its body goes to *resposta); otherwise
+// *erro (may be null) says why, in words for the user.
+bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& partes, QString* resposta = nullptr,
+                         QString* erro = nullptr);
 
 // Downloads url into caminho (may be empty: no file) and/or *resposta (may be null) unless
 // caminho exists and is at most limiteDias old (0 or less: always download). Sets the file's

@@ -3,6 +3,7 @@
 #include "CfrmInicio.h"
 
 #include "CContaNuvem.h"
+#include "CFrmProcessos.h"
 #include "CControleExame.h"
 #include "CDicomInfoPST.h"
 #include "CfrmDicomInfo.h"
@@ -315,4 +316,9 @@ void CfrmInicio::abrirFb() { VUXQuilm::abrirEndereco()(QUrl(QString::fromLatin1(
 
 // The case manager opens from here once it exists; until then the button does nothing.
 
-void CfrmInicio::btnProcessosClick() {}
+void CfrmInicio::btnProcessosClick()
+{
+    // Over the main window, which keeps it; nothing is listed until the user acts.
+    CFrmProcessos::abrir(principal, false);
+    close();
+}

@@ -4,13 +4,16 @@
 #include "CfrmInicio.h"
 
 #include "CContaNuvem.h"
+#include "CasosRemotos.h"
 #include "CParametros.h"
 #include "DownloadRemoto.h"
+#include "EsperaRemota.h"
 #include "Http.h"
 #include "IconesTavuko.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
 #include "ServicoRemoto.h"
+#include "Sincronizacao.h"
 #include "VUXQuilm.h"
 #include "ui_CfrmInicio.h"
 
@@ -30,27 +33,7 @@ using namespace ServicoRemoto;
 
 namespace {
 
-// Counts a remote wait of the window for as long as it is in scope.
-class Espera
-{
-public:
-    explicit Espera(CfrmInicio* j) : janela(j) { ++janela->esperasRemotas; }
-    ~Espera()
-    {
-        if (janela) {
-            --janela->esperasRemotas;
-            if (janela->esperasRemotas == 0 && janela->fecharAposEspera) {
-                janela->fecharAposEspera = false;
-                QTimer::singleShot(0, janela.data(), &QWidget::close);
-            }
-        }
-    }
-    Espera(const Espera&) = delete;
-    Espera& operator=(const Espera&) = delete;
-
-private:
-    QPointer<CfrmInicio> janela;
-};
+using Espera = EsperaRemota<CfrmInicio>;
 
 // A list reply fetched into its file of the data folder and read back. The file is removed
 // first, so that a failed fetch never shows the list of an earlier request.
@@ -64,8 +47,6 @@ QString buscarLista(const QString& url, const QString& nomeArquivo)
         return QString();
     return QString::fromUtf8(f.readAll());
 }
-
-QString seisDigitos(int n) { return (QStringLiteral("000000") + QString::number(n)).right(6); }
 
 } // namespace
 
@@ -83,6 +64,7 @@ void CfrmInicio::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    fecharAposEspera = false;
     QMainWindow::closeEvent(evento);
 }
 
@@ -202,10 +184,8 @@ void CfrmInicio::parseProcessos()
 {
     ui->cmbSituacao->clear();
     ui->cmbProcessos->clear();
-    ui->cmbSituacao->addItem(QStringLiteral("Todos"), -1);
-    ui->cmbSituacao->addItem(QStringLiteral("Em Aberto"), 0);
-    ui->cmbSituacao->addItem(QStringLiteral("Concluídos"), 1);
-    ui->cmbSituacao->addItem(QStringLiteral("Em Andamento"), 2);
+    for (const auto& s : CasosRemotos::situacoes())
+        ui->cmbSituacao->addItem(s.first, s.second);
     QPointer<CfrmInicio> vivo(this);
     QString texto;
     {
@@ -300,8 +280,10 @@ void CfrmInicio::selecionaWeb(QListWidgetItem* item)
     if (resposta == QMessageBox::Yes) {
         if (modoNuvem()) {
             baixarPacienteCloud(campos.value(1));
+        } else if (tipoUsuario == QLatin1String("F") && !caminhoSync().isEmpty()) {
+            // These users' files come through the sync tool, which the window waits for.
+            chamaSync(numero, QString(), this, true);
         } else {
-            // The sync tool of "F" users is not part of this workstation: the download serves them too.
             QString n = numero;
             baixarPaciente(&n);
         }
@@ -319,7 +301,7 @@ void CfrmInicio::abrirCasoNuvem(const QString& dados, bool baixar)
 {
     const QStringList campos = dados.split(QLatin1Char(';'));
     const QString pasta = QStringLiteral("%0/%1/%2").arg(CParametros::getInstancia()->caminhoDicom, campos.value(2),
-                                                          seisDigitos(campos.value(0).toInt()));
+                                                          CasosRemotos::seisDigitos(campos.value(0).toInt()));
     // The series on disk, whatever their numbers.
     QList<int> series;
     QStringList estudos;

@@ -1,5 +1,6 @@
 #include "JanelasPacientes.h"
 
+#include "CFrmProcessos.h"
 #include "CfrmImagens.h"
 #include "CfrmInicio.h"
 #include "CfrmPaciente.h"
@@ -15,6 +16,10 @@ void registrarJanelasPacientes()
     });
     registrarJanela(QStringLiteral("paciente"),
                     [](QWidget* pai, const QVariant& importar) { abrirPacienteRegistro(pai, importar.toBool()); });
+    // The remote case manager; the main window's opener asks for its send mode.
+    registrarJanela(QStringLiteral("frmProcessos"), [](QWidget* pai, const QVariant& enviar) {
+        CFrmProcessos::abrir(qobject_cast<VUXQuilm*>(pai), enviar.toBool());
+    });
     registrarJanela(QStringLiteral("frmImagens"),
                     [](QWidget* pai, const QVariant& pasta) { abrirImagensPaciente(pai, pasta.toString()); });
 }

@@ -107,6 +107,15 @@ QString urlBaixaPorLogin(const QString& b, const QString& usuario, const QString
                       QString::number(situacao), data);
 }
 
+QString urlListaProcessosAtendimento(const QString& b, const QString& usuario, const QString& senha, int pagina,
+                                     int processo, int situacao, const QString& filtro)
+{
+    return b + QLatin1String(kListaAtend)
+           + QStringLiteral("ListaProcessosAtendimento/%1/%2/%3/%4/%5/%6")
+                 .arg(segmento(usuario), segmento(senha), QString::number(pagina), QString::number(processo),
+                      QString::number(situacao), segmento(filtro));
+}
+
 QString renovarCarimbo(const QString& link, const QTime& agora)
 {
     QString r = link;
@@ -202,15 +211,49 @@ QJsonDocument corpoListaClinicas(const QString& email, const QString& senha)
 
 QJsonDocument corpoListaCasos(const QString& email, const QString& senha, int clinica, const QString& nomePaciente)
 {
+    return corpoListaProcessos(email, senha, 0, clinica, -1, -1, nomePaciente);
+}
+
+QJsonDocument corpoListaProcessos(const QString& email, const QString& senha, int pagina, int clinica, int processo,
+                                  int tipo, const QString& nomePaciente)
+{
     QJsonObject o;
     o.insert(QStringLiteral("email"), email);
     o.insert(QStringLiteral("senha"), senha);
-    o.insert(QStringLiteral("pagina"), 0);
+    o.insert(QStringLiteral("pagina"), pagina);
     o.insert(QStringLiteral("clinica"), clinica);
-    o.insert(QStringLiteral("processo"), -1);
-    o.insert(QStringLiteral("tipo"), -1);
+    o.insert(QStringLiteral("processo"), processo);
+    o.insert(QStringLiteral("tipo"), tipo);
     o.insert(QStringLiteral("nomePaciente"), nomePaciente);
     return QJsonDocument(o);
+}
+
+QString urlProcessosNuvem(int clinica)
+{
+    return CServidores::servidorNuvem() + QStringLiteral("/api/v1/Processo/Lista/%1/0").arg(clinica);
+}
+
+QString urlAtualizaSituacao()
+{
+    return CServidores::servidorNuvem() + QStringLiteral("/api/v1/Processo/PostAtualizaSituacao");
+}
+
+QJsonDocument corpoAtualizaSituacao(const QString& email, const QString& senha, const QString& uid, int processo,
+                                    int situacao)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("email"), email);
+    o.insert(QStringLiteral("senha"), senha);
+    o.insert(QStringLiteral("uid"), uid);
+    o.insert(QStringLiteral("processo"), processo);
+    o.insert(QStringLiteral("situacao"), situacao);
+    return QJsonDocument(o);
+}
+
+QString urlUpload(const QString& uid, const QString& numDicom, const QString& pasta)
+{
+    return CServidores::servidorNuvem() + QStringLiteral("/api/v1/Storage/Upload/") + segmento(uid)
+           + QLatin1Char('/') + segmento(numDicom) + QLatin1Char('/') + segmento(pasta);
 }
 
 bool EntradaArmazenamento::volume() const

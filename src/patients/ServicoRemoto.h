@@ -50,6 +50,9 @@ QString urlAtendimento(const QString& b, const QString& numero);
 QString urlListaEstudo(const QString& b, const QString& numero);
 // The fetch of a component of an attendance ("err=S&atd=N&cmp=" + the component encoded).
 QString urlArquivo(const QString& b, const QString& numero, const QString& componente);
+// The case manager's list page (request 5).
+QString urlListaProcessosAtendimento(const QString& b, const QString& usuario, const QString& senha, int pagina,
+                                     int processo, int situacao, const QString& filtro);
 // The step-situation request, dated "month-day-year" without leading zeros.
 QString urlBaixaPorLogin(const QString& b, const QString& usuario, const QString& senha, int idCaso,
                          int processo, int situacao, const QDate& hoje);
@@ -82,6 +85,15 @@ QString urlArmazenamento(const QString& uid);
 // The bodies of the clinic list and of the start window's case list.
 QJsonDocument corpoListaClinicas(const QString& email, const QString& senha);
 QJsonDocument corpoListaCasos(const QString& email, const QString& senha, int clinica, const QString& nomePaciente);
+// The case manager's requests: its case list page, the step types of a clinic, a step's
+// new situation, and the upload of a file into a case's storage.
+QJsonDocument corpoListaProcessos(const QString& email, const QString& senha, int pagina, int clinica, int processo,
+                                  int tipo, const QString& nomePaciente);
+QString urlProcessosNuvem(int clinica);
+QString urlAtualizaSituacao();
+QJsonDocument corpoAtualizaSituacao(const QString& email, const QString& senha, const QString& uid, int processo,
+                                    int situacao);
+QString urlUpload(const QString& uid, const QString& numDicom, const QString& pasta);
 
 // A storage entry; the size is read as a 64-bit number.
 struct EntradaArmazenamento

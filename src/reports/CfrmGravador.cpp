@@ -4,6 +4,7 @@
 
 #include "CControleExame.h"
 #include "CParametros.h"
+#include "FuncoesJanela.h"
 #include "CProjeto.h"
 #include "DadosRelatorio.h"
 #include "ExportacaoDicom.h"
@@ -52,28 +53,6 @@ QString pastaProjetoSemBarra(const CControleExame* c)
     while (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')))
         p.chop(1);
     return p;
-}
-
-// The form's fixed places were laid out for a narrower dialog font: a check box or label
-// grows to its text as far as the next control on its row (or its box's edge) allows.
-void alargarTextos(QWidget* janela)
-{
-    for (QWidget* w : janela->findChildren<QWidget*>()) {
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QLabel*>(w))
-            continue;
-        QWidget* pai = w->parentWidget();
-        if (!pai || pai->layout())
-            continue;
-        // A box on a tab not shown yet has no width of its own: the window's stands in.
-        int limite = std::max(pai->width(), janela->width() - 24) - 4;
-        for (QWidget* irmao : pai->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (irmao != w && irmao->x() > w->x() && irmao->y() < w->geometry().bottom()
-                && irmao->geometry().bottom() > w->y())
-                limite = std::min(limite, irmao->x() - 4);
-        const int largura = std::min(w->sizeHint().width(), limite - w->x());
-        if (largura > w->width())
-            w->resize(largura, w->height());
-    }
 }
 
 bool cortePossivel(const CControleExame* c) { return c && c->conjuntoCortes && c->conjuntoCortes->caixaRecorte; }

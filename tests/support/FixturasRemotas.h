@@ -85,6 +85,53 @@ inline QByteArray armazenamento(const QList<Entrada>& entradas)
     return QJsonDocument(QJsonObject{{"00", a}}).toJson();
 }
 
+// One workflow step of a case: Processo, Funcionario, Situacao, IdProcesso.
+struct Etapa
+{
+    QString processo;
+    QString funcionario;
+    QString situacao;
+    int id = 0;
+};
+
+// A case of the case manager's list.
+struct Caso
+{
+    int id = 0;
+    int seq = 0;
+    int clinica = 0;
+    QString uid;
+    QString paciente;
+    QString indicacao;
+    QString dataAtend;   // as the server writes it, e.g. "2024-03-07T14:05:09.123"
+    QString dataNasc;
+    QString sexo;
+    QString nomeClinica;
+    QString exames;
+    bool uploadNulo = true;   // "DataUpload": null, else a date
+    QList<Etapa> etapas;
+};
+
+// An array of case records.
+inline QByteArray casos(const QList<Caso>& lista)
+{
+    QJsonArray a;
+    for (const Caso& c : lista) {
+        QJsonArray etapas;
+        for (const Etapa& e : c.etapas)
+            etapas.append(QJsonObject{{"Processo", e.processo}, {"Funcionario", e.funcionario},
+                                      {"Situacao", e.situacao}, {"IdProcesso", e.id}});
+        QJsonObject o{{"Id", c.id},           {"SeqAtend", c.seq},         {"IdClinica", c.clinica},
+                      {"Uid", c.uid},         {"Paciente", c.paciente},    {"Indicacao", c.indicacao},
+                      {"DataAtend", c.dataAtend}, {"DataNasc", c.dataNasc}, {"Sexo", c.sexo},
+                      {"NomeClinica", c.nomeClinica}, {"TodosExames", c.exames},
+                      {"ControleProcessos", etapas}};
+        o.insert("DataUpload", c.uploadNulo ? QJsonValue(QJsonValue::Null) : QJsonValue("2024-03-08T10:00:00"));
+        a.append(o);
+    }
+    return QJsonDocument(a).toJson();
+}
+
 // The clinic server's page for a component it does not hold.
 inline QByteArray paginaAusente()
 {
