@@ -3,6 +3,7 @@
 #include "CAplicacao3d.h"
 #include "CInicio.h"
 #include "CParametros.h"
+#include "CfrmSuporte.h"
 #include "CodecNomesArquivo.h"
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     registrarJanelasPacientes();
     // The publishing window and the batch converter.
     registrarJanelasRelatorios();
+    // The support request of the help menu.
+    registrarJanelaSuporte();
 
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));

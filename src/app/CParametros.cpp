@@ -635,6 +635,9 @@ void CParametros::mostrarMensagem(const QString& msg, const QString& controle, c
         if (texto.contains(QLatin1String("%1")))
             texto = texto.arg(parametro1);
     }
+    // Texts that name their parameter %0 (the folder of "msg.pastaAnonimo", ...).
+    if (!parametro1.isEmpty())
+        texto.replace(QLatin1String("%0"), parametro1);
     Perguntador::atual()->aviso(nullptr, QGuiApplication::applicationDisplayName(), texto);
 }
 

@@ -46,64 +46,108 @@ bool vuxVideo::verificar()
     return true;
 }
 
+struct vuxVideo::Sessao
+{
+    vtkSmartPointer<vtkWindowToImageFilter> captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    std::unique_ptr<CCodificadorVideo> codificador;
+    QString base;   // the PNG series' name without its suffix
+    int quadro = 0;
+};
+
+vuxVideo::vuxVideo() = default;
+vuxVideo::~vuxVideo() = default;
+
+int vuxVideo::quadrosGravados() const { return sessao ? sessao->quadro : 0; }
+
+bool vuxVideo::iniciarQuadros()
+{
+    sessao.reset();
+    if (!verificar())
+        return false;
+    sessao = std::make_unique<Sessao>();
+    sessao->captura->SetInput(renderWindow);
+    sessao->captura->SetInputBufferTypeToRGB();
+    sessao->captura->ReadFrontBufferOff();
+    sessao->captura->ShouldRerenderOff();
+    sessao->codificador = std::make_unique<CCodificadorVideo>(programaCodificador);
+    // "film.png" numbers "film_0000.png", ...; "filmpng" numbers "film_0000.png" as well.
+    sessao->base = fileName.endsWith(QLatin1String(".png")) ? fileName.chopped(4) : fileName.chopped(3);
+    return true;
+}
+
+bool vuxVideo::gravarQuadro()
+{
+    if (!sessao)
+        return falhar(QStringLiteral("the recording was not started"));
+    renderWindow->Render();
+    sessao->captura->Modified();
+    sessao->captura->Update();
+    vtkImageData* quadro = sessao->captura->GetOutput();
+    int d[3];
+    quadro->GetDimensions(d);
+    auto* pixels = static_cast<unsigned char*>(quadro->GetScalarPointer());
+    if (!pixels || d[0] <= 0 || d[1] <= 0)
+        return falhar(QStringLiteral("the window gave no picture"));
+    const int i = sessao->quadro;
+    if (mode == 2) {
+        QImage figura(pixels, d[0], d[1], d[0] * 3, QImage::Format_RGB888);
+        const QString nome = QStringLiteral("%1_%2.png").arg(sessao->base).arg(i, 4, 10, QLatin1Char('0'));
+        QSaveFile arquivo(nome);
+        if (!arquivo.open(QIODevice::WriteOnly) || !figura.mirrored().save(&arquivo, "PNG") || !arquivo.commit())
+            return falhar(QStringLiteral("cannot write %1").arg(nome));
+        arquivos << nome;
+    } else {
+        CCodificadorVideo& codificador = *sessao->codificador;
+        if (i == 0 && !codificador.iniciar(fileName, d[0], d[1], frameRate > 0 ? frameRate : 10))
+            return falhar(codificador.erro);
+        if (!codificador.escreverQuadro(pixels))
+            return falhar(codificador.erro);
+    }
+    ++sessao->quadro;
+    return true;
+}
+
+bool vuxVideo::terminarQuadros()
+{
+    if (!sessao)
+        return falhar(QStringLiteral("the recording was not started"));
+    bool ok = true;
+    if (mode != 2) {
+        if (sessao->quadro == 0) {
+            ok = falhar(QStringLiteral("no frames to record"));
+        } else if (!sessao->codificador->terminar()) {
+            ok = falhar(sessao->codificador->erro);
+        } else {
+            arquivos << fileName;
+        }
+    }
+    sessao.reset();
+    return ok;
+}
+
+void vuxVideo::cancelarQuadros()
+{
+    if (sessao && sessao->codificador)
+        sessao->codificador->cancelar();
+    sessao.reset();
+}
+
 bool vuxVideo::gravarQuadros(int quadros, const std::function<void(int)>& preparar)
 {
-    auto captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
-    captura->SetInput(renderWindow);
-    captura->SetInputBufferTypeToRGB();
-    captura->ReadFrontBufferOff();
-    captura->ShouldRerenderOff();
-
-    CCodificadorVideo codificador(programaCodificador);
-    // "film.png" numbers "film_0000.png", ...; "filmpng" numbers "film_0000.png" as well.
-    const QString base = fileName.endsWith(QLatin1String(".png")) ? fileName.chopped(4) : fileName.chopped(3);
-    bool ok = true;
-    for (int i = 0; i < quadros && ok; ++i) {
+    if (!iniciarQuadros())
+        return false;
+    for (int i = 0; i < quadros; ++i) {
         preparar(i);
-        renderWindow->Render();
-        captura->Modified();
-        captura->Update();
-        vtkImageData* quadro = captura->GetOutput();
-        int d[3];
-        quadro->GetDimensions(d);
-        auto* pixels = static_cast<unsigned char*>(quadro->GetScalarPointer());
-        if (!pixels || d[0] <= 0 || d[1] <= 0) {
-            ok = falhar(QStringLiteral("the window gave no picture"));
-            break;
-        }
-        if (mode == 2) {
-            QImage figura(pixels, d[0], d[1], d[0] * 3, QImage::Format_RGB888);
-            const QString nome = QStringLiteral("%1_%2.png").arg(base).arg(i, 4, 10, QLatin1Char('0'));
-            QSaveFile arquivo(nome);
-            if (!arquivo.open(QIODevice::WriteOnly) || !figura.mirrored().save(&arquivo, "PNG") || !arquivo.commit()) {
-                ok = falhar(QStringLiteral("cannot write %1").arg(nome));
-                break;
-            }
-            arquivos << nome;
-        } else {
-            if (i == 0 && !codificador.iniciar(fileName, d[0], d[1], frameRate > 0 ? frameRate : 10)) {
-                ok = falhar(codificador.erro);
-                break;
-            }
-            if (!codificador.escreverQuadro(pixels)) {
-                ok = falhar(codificador.erro);
-                break;
-            }
+        if (!gravarQuadro()) {
+            cancelarQuadros();
+            return false;
         }
         if (progresso && !progresso(i)) {
-            ok = falhar(QStringLiteral("cancelled"));
-            break;
+            cancelarQuadros();
+            return falhar(QStringLiteral("cancelled"));
         }
     }
-    if (mode != 2) {
-        if (ok && !codificador.terminar())
-            ok = falhar(codificador.erro);
-        else if (!ok)
-            codificador.cancelar();
-        if (ok)
-            arquivos << fileName;
-    }
-    return ok;
+    return terminarQuadros();
 }
 
 bool vuxVideo::Update()

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CRelatorios;
 class vtkRenderWindow;
@@ -20,6 +21,11 @@ class vtkRenderWindow;
 class vuxVideo
 {
 public:
+    vuxVideo();
+    ~vuxVideo();
+    vuxVideo(const vuxVideo&) = delete;
+    vuxVideo& operator=(const vuxVideo&) = delete;
+
     void SetFileName(const char* nome) { fileName = QFile::decodeName(nome); }
     void SetRenderWindow(vtkRenderWindow* janela) { renderWindow = janela; }
     void SetFrameRate(int valor) { frameRate = valor; }
@@ -57,6 +63,19 @@ public:
     // The arc positions the last UpdateCortes recorded.
     QList<double> posicoesGravadas;
 
+    // Frame by frame, for a caller that moves the view and paces the frames itself (the
+    // main window's video list): iniciarQuadros checks the window and the name;
+    // gravarQuadro renders the window, grabs it and writes one frame; terminarQuadros
+    // finishes the file (the encoder is waited for, within its limit) and is true only when
+    // every frame and the file were written; cancelarQuadros drops a partial movie. Each
+    // failure is kept in `erro`.
+    bool iniciarQuadros();
+    bool gravarQuadro();
+    bool terminarQuadros();
+    void cancelarQuadros();
+    // The frames written since iniciarQuadros.
+    int quadrosGravados() const;
+
 private:
     bool falhar(const QString& texto);
     // The render window and the file name are set and name a kind of file it can write.
@@ -64,4 +83,6 @@ private:
     // Records `quadros` frames: `preparar` sets up frame i, then the window is rendered,
     // grabbed and written.
     bool gravarQuadros(int quadros, const std::function<void(int)>& preparar);
+    struct Sessao;
+    std::unique_ptr<Sessao> sessao;
 };

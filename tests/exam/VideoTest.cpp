@@ -2,12 +2,17 @@
 // (checked with ffprobe), numbered PNG pictures, and refusals with a message. Also the
 // colour-node recolouring.
 #include "CCorHistograma.h"
+#include "CGravaVideo.h"
 #include "ExameTeste.h"
+#include "GeracaoVideos.h"
 #include "vuxVideo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cmath>
 
 #include <vtkCamera.h>
 #include <vtkChartXY.h>
@@ -179,4 +184,49 @@ TEST_F(Video, RecolouringChangesOnlyTheCurrentNode)
     EXPECT_DOUBLE_EQ(no[3], 0.0);
     ctf->GetNodeValue(0, no);
     EXPECT_DOUBLE_EQ(no[1], 0.0);
+}
+
+// The video list's figures: steps, tick, duration, frame count and the file name.
+TEST(PassosVideo, FigurasDeUmaDefinicaoEORecusoDeTempoOuTaxaZero)
+{
+    CGravaVideo d;
+    d.avaliacao = 12;
+    d.inicio = 0;
+    d.fim = 360;
+    d.tempo = 12;
+    d.complemento = "lado esq";
+    const PassosVideo a = calcularPassosVideo(d, 30);
+    ASSERT_TRUE(a.valido) << a.erro.toStdString();
+    EXPECT_DOUBLE_EQ(a.passo, 1.0);
+    EXPECT_EQ(a.intervaloMs, 33);
+    EXPECT_EQ(a.duracaoMs, 12000);
+    EXPECT_EQ(a.quadros, 360);
+    EXPECT_EQ(nomeVideo(d), "12ladoesq");
+    // The turn is spread over the frames, so they add up to the whole angle.
+    d.fim = 100;
+    d.tempo = 3;
+    const PassosVideo b = calcularPassosVideo(d, 7);
+    EXPECT_EQ(b.quadros, 21);
+    EXPECT_NEAR(b.passo * b.quadros, 100.0, 1e-9);
+
+    struct Caso { double tempo; int fps; };
+    for (const Caso& caso : {Caso{0, 30}, Caso{-2, 30}, Caso{NAN, 30}, Caso{12, 0}, Caso{12, -5}, Caso{0.01, 30}}) {
+        d.tempo = caso.tempo;
+        const PassosVideo r = calcularPassosVideo(d, caso.fps);
+        EXPECT_FALSE(r.valido) << caso.tempo << " s at " << caso.fps;
+        EXPECT_FALSE(r.erro.isEmpty());
+    }
+}
+
+TEST(PassosVideo, NomeEUmComponenteSeguro)
+{
+    CGravaVideo d;
+    d.avaliacao = 3;
+    for (const char* complemento : {"../../etc/x", "a/b", "..", "c:\\temp\\v"}) {
+        d.complemento = complemento;
+        const QString nome = nomeVideo(d);
+        EXPECT_FALSE(nome.contains('/')) << complemento;
+        EXPECT_FALSE(nome.contains('\\')) << complemento;
+        EXPECT_EQ(QFileInfo("/projeto/" + nome + ".mp4").absolutePath(), "/projeto") << complemento;
+    }
 }

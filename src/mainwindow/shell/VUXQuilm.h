@@ -29,6 +29,8 @@
 
 class CBuildPST;
 class CControleExame;
+class CExecucaoVideos;
+class CGravaVideo;
 class CFormBuilder;
 class CfrmFiltro2d;
 class CfrmLaudoDinamico;
@@ -50,6 +52,7 @@ class QTextEdit;
 class QTreeWidgetItem;
 class QUrl;
 class Ui_VUXQuilm;
+class vtkRenderWindow;
 
 class VUXQuilm : public QMainWindow, public IJanelaPrincipal
 {
@@ -234,6 +237,19 @@ public:
     // the new exam controller and clears it).
     QString arquivoDicomEscolhido;
 
+    // ---- the video list (VUXQuilmVideos.cpp) ----
+    // The name of the video last started ("%0%1": evaluation and complement; kept after a run).
+    QString nomeVideoAtual;
+    // The state of the last run of the video list; null before the first.
+    CExecucaoVideos* execucaoVideos = nullptr;
+    // True while a run of the video list has a video to play or record.
+    bool videosEmExecucao() const;
+    // The render window a definition's "janela" films (0 3-D, 1 axial, 2 sagittal,
+    // 3 coronal, 4 second axial); null for another value or a pane without one.
+    vtkRenderWindow* janelaDoVideo(int janela) const;
+    // Copies a definition into the form of the video page.
+    void popularVideo(const CGravaVideo& definicao);
+
 public slots:
     // Undoes the volume's angulation (an IJanelaPrincipal call and a slot of the form).
     void desfazerAngulacaoGUI() override;
@@ -338,6 +354,13 @@ public slots:
     virtual void novoVideo();
     virtual void salvarVideo();
     virtual void gerarVideos();
+    // Plays every definition of the project's video model; with `gravar` each is recorded
+    // (VUXQuilmVideos.cpp).
+    virtual void gerarVideos(bool gravar);
+    // One tick of the video player.
+    virtual void timerGeraVideo();
+    // Gives grdVideos a freshly loaded video-definition model.
+    virtual void carregarVideos();
     virtual void AbrirImagem();
     virtual void setCorFundo();
     virtual void chamaTavuReport();

@@ -133,6 +133,7 @@ void VUXQuilm::carregaRelatoriosREZ()
                                          : QString::fromLatin1(r->nome.constData());
         ui->cmbVideoAvaliacao->addItem(nome, r->id);
     }
+    carregarVideos();
 }
 
 void VUXQuilm::editaRelatorio()

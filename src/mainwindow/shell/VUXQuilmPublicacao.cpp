@@ -40,6 +40,16 @@ void VUXQuilm::converter_Separar()
         return;
     const QString pasta = QFileInfo(arquivo).absolutePath();
     separarSeriesDicom(pasta);
-    if (!podeLerDicomDireto(QFile::encodeName(pasta).constData()))
-        converterPastaDicomComProgresso(pasta, false);
+    // The chosen file tells whether the folder needs rewriting: a folder whose files the
+    // reader takes as they are is left alone.
+    if (podeLerDicomDireto(QFile::encodeName(arquivo).constData())) {
+        showMessage(textoIdioma(QStringLiteral("Os arquivos DICOM de %0 já podem ser lidos; nada foi convertido."),
+                                QStringLiteral("The DICOM files of %0 can be read as they are; nothing was converted.")),
+                    QString(), pasta);
+        return;
+    }
+    if (converterPastaDicomComProgresso(pasta, false))
+        showMessage(textoIdioma(QStringLiteral("Pasta DICOM convertida: %0 (originais em %0/backup)"),
+                                QStringLiteral("DICOM folder converted: %0 (originals in %0/backup)")),
+                    QString(), pasta);
 }

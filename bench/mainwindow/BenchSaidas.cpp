@@ -1,0 +1,182 @@
+// bench_saidas: what leaving the workstation costs on the sample study, through the real
+// main window.
+//
+//  1. "Salvar como DICOM Multi-Files" (the scene's first element, tags copied, inverted) of
+//     the sample's 108 slices into a new folder, against a plain `cp -r` of the sample's
+//     files, the two alternating in one run (R rounds, default 5): minimum and median of
+//     each and the ratio of the medians. Goal: under 3 x the copy.
+//  2. A 360 degree video of the study's video list (12 s at 30 frames per second, 360
+//     frames) recorded from the 3-D pane at 640 x 480: the time the recording took against
+//     the video's own 12 s. Goal: faster than real time.
+//
+// The machine may be shared: compare the figures of one run, not across runs.
+// Usage (under Xvfb): bench_saidas [rounds]; the sample comes from tools/make-sample.sh.
+#include "CControleExame.h"
+#include "CGravaVideo.h"
+#include "CGravaVideoPST.h"
+#include "CFormBuilder.h"
+#include "CParametros.h"
+#include "Perguntador.h"
+#include "Ui_VUXQuilm.h"
+#include "VUXQuilm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Answers every question: the folder of the next export, OK everywhere else.
+class Respostas : public Perguntador
+{
+public:
+    QString proximaPasta;
+    QStringList avisos;
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon, QWidget*, const QString&, const QString& texto,
+                                         QMessageBox::StandardButtons botoes, QMessageBox::StandardButton) override
+    {
+        avisos << texto;
+        return botoes & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Yes;
+    }
+    QString pasta(QWidget*, const QString&, const QString&) override { return proximaPasta; }
+};
+
+// Presses "Ok" of the next modal dialog.
+void aceitarProximoModal()
+{
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            aceitarProximoModal();
+            return;
+        }
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Ok"))
+                emit b->pressed();
+    });
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QByteArray baseUsuario = qgetenv("TAVUKO_BASE").isEmpty()
+                                       ? QDir::homePath().toLocal8Bit() + "/.local/share/tavuko"
+                                       : qgetenv("TAVUKO_BASE");
+    const QString amostra = QFile::decodeName(baseUsuario) + "/samples/Cranium";
+    if (!QFileInfo::exists(amostra + "/IM0108.dcm")) {
+        std::fprintf(stderr, "sample study not found at %s (make sample)\n", qPrintable(amostra));
+        return 1;
+    }
+
+    QTemporaryDir base;
+    CParametros* p = CParametros::getInstancia();
+    p->pastaDados = base.path() + "/dados/";
+    p->pastaBase = base.path();
+    p->arquivoIni = base.path() + "/Tavuko.ini";
+    p->nomeArquivos = "Tavuko";
+    p->idioma = "en";
+    QDir().mkpath(p->pastaDados + "filtros");
+    p->gravarValor("tryDownload", "N", false);
+    p->gravarValor("NaoFechar", "S", false);
+    p->gravarValor("MostraCompactar", "N", false);
+    Respostas respostas;
+    Perguntador::instalar(&respostas);
+    VUXQuilm::reiniciarPrograma() = [] {};
+
+    // The study is a copy, so that the project files land beside it and not in the sample.
+    const QString estudo = base.path() + "/Cranium";
+    QProcess::execute("cp", {"-r", amostra, estudo});
+    auto* janela = new VUXQuilm();
+    janela->resize(1600, 1000);
+    janela->show();
+    janela->abrirG(estudo);
+    CControleExame* c = janela->controleExame;
+    if (!c) {
+        std::fprintf(stderr, "could not open %s\n", qPrintable(estudo));
+        return 1;
+    }
+    app.processEvents();
+
+    // 1. The series export against the copy, alternating.
+    std::vector<double> exportacao, copia;
+    QAction* acao = janela->findChild<QAction*>("actionSalvar_como_DICOM_Multi_Files");
+    for (int i = 0; i < rodadas; ++i) {
+        respostas.proximaPasta = base.path() + QStringLiteral("/serie%1").arg(i);
+        QDir().mkpath(respostas.proximaPasta);
+        respostas.avisos.clear();
+        aceitarProximoModal();
+        QElapsedTimer t;
+        t.start();
+        acao->trigger();
+        exportacao.push_back(t.nsecsElapsed() / 1e6);
+        if (respostas.avisos.isEmpty() || !respostas.avisos.last().startsWith("DICOM series written: 108 files")) {
+            std::fprintf(stderr, "the export did not write the series: %s\n", qPrintable(respostas.avisos.join(" | ")));
+            return 1;
+        }
+        t.restart();
+        QProcess::execute("cp", {"-r", amostra, base.path() + QStringLiteral("/copia%1").arg(i)});
+        copia.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("DICOM series of 108 slices from the menu: min %8.1f ms  median %8.1f ms\n",
+                *std::min_element(exportacao.begin(), exportacao.end()), mediana(exportacao));
+    std::printf("cp -r of the same 108 files:              min %8.1f ms  median %8.1f ms\n",
+                *std::min_element(copia.begin(), copia.end()), mediana(copia));
+    std::printf("ratio of the medians: %.2f x (goal under 3 x)\n", mediana(exportacao) / mediana(copia));
+
+    // 2. A 360 degree video at 640 x 480.
+    if (janela->janela3d && janela->janela3d->janelaVTK) {
+        janela->setDisposicao(0);
+        janela->janela3d->janelaVTK->setFixedSize(640, 480);
+        app.processEvents();
+    }
+    p->frameVideo = 30;
+    QDir(p->caminhoDados("GravaVideo")).removeRecursively();
+    CGravaVideo d;
+    d.id = 1;
+    d.nome = "360";
+    d.avaliacao = 0;
+    d.inicio = 0;
+    d.fim = 360;
+    d.tempo = 12;
+    d.complemento = "giro";
+    CGravaVideoPST().salvarArquivo("1.gvd", d);
+    respostas.avisos.clear();
+    QElapsedTimer t;
+    t.start();
+    emit janela->ui->btnVideoGerar->pressed();
+    while (janela->videosEmExecucao())
+        app.processEvents(QEventLoop::AllEvents, 5);
+    const double segundos = t.nsecsElapsed() / 1e9;
+    const QString video = c->pastaProjeto + "/0giro.mp4";
+    QProcess sonda;
+    sonda.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height,nb_frames",
+                            "-of", "csv=p=0", video});
+    sonda.waitForFinished(60000);
+    std::printf("360 degree video, 12 s at 30 fps (%s): recorded in %.2f s = %.2f x real time (goal under 1)\n",
+                qPrintable(QString::fromLatin1(sonda.readAllStandardOutput()).trimmed()), segundos, segundos / 12.0);
+    if (!QFileInfo::exists(video))
+        std::fprintf(stderr, "no video: %s\n", qPrintable(respostas.avisos.join(" | ")));
+
+    janela->controleExame->modificado = false;
+    Perguntador::instalar(nullptr);
+    return 0;
+}

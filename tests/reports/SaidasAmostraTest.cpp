@@ -1,0 +1,369 @@
+// What leaves the workstation from the sample study, driven through the real main window's
+// menu entries and buttons: the DICOM series of the scene's first element (checked by
+// dciodvfy and reopened by the program with the same geometry), the anonymised copy, the
+// STL mesh, the publishing window's volume, the DICOM conversion of a chosen file, and a
+// recorded video of the study's video list (checked by ffprobe). Each says where its files
+// went.
+#include "JanelaPrincipalTeste.h"
+
+#include "CAtor.h"
+#include "CCabecalhoDicom.h"
+#include "CGravaVideo.h"
+#include "CGravaVideoPST.h"
+#include "CListaAtores.h"
+#include "CfrmGravador.h"
+#include "DialogoExportarDicom.h"
+#include "FixturesAbertura.h"
+#include "JanelasRelatorios.h"
+#include "LeituraDicom.h"
+#include "Ui_VUXQuilm.h"
+#include "ui_CfrmGravador.h"
+#include "views/CVolume3d.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkMath.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+
+namespace {
+
+// The sample study of `make run`, made once under the build folder; empty when Debian's
+// invesalius-examples is not installed.
+QString amostra()
+{
+#ifdef TAVUKO_MAKE_SAMPLE
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/doc/invesalius-examples/examples/Cranium.inv3")))
+        return {};
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("TAVUKO_BASE"), QStringLiteral(TAVUKO_BASE_AMOSTRA));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"),
+                                     QStringLiteral(TAVUKO_MAKE_SAMPLE)});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+#else
+    return {};
+#endif
+}
+
+QStringList errosDciodvfy(const QString& arquivo)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("dciodvfy"), {arquivo});
+    if (!p.waitForFinished(30000))
+        return {QStringLiteral("dciodvfy did not finish")};
+    QStringList erros;
+    for (const QString& l : QString::fromLatin1(p.readAll()).split('\n'))
+        if (l.startsWith(QLatin1String("Error")))
+            erros << l;
+    return erros;
+}
+
+QString ffprobe(const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), QStringList{"-v", "error"} + argumentos);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// Runs `acao` on the modal dialog once it is up.
+void quandoModal(std::function<void(QWidget*)> acao)
+{
+    QTimer::singleShot(0, [acao] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            quandoModal(acao);
+            return;
+        }
+        acao(modal);
+    });
+}
+
+void apertarOk(QWidget* dialogo)
+{
+    for (QPushButton* b : dialogo->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Ok"))
+            emit b->pressed();
+}
+
+QByteArray tag(const QString& arquivo, quint16 grupo, quint16 elemento)
+{
+    auto c = CCabecalhoDicom::obter(arquivo);
+    return c && c->valido ? c->texto(grupo, elemento).trimmed() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class SaidasAmostra : public JanelaPrincipalTeste
+{
+public:
+    static void SetUpTestSuite()
+    {
+        registrarJanelasRelatorios();
+        JanelaPrincipalTeste::SetUpTestSuite();
+        CParametros* p = CParametros::getInstancia();
+        p->gravarValor("NaoFechar", "S", false);
+        p->gravarValor("MostraCompactar", "N", false);
+        VUXQuilm::reiniciarPrograma() = [] {};
+        // A copy of the sample with the identifiers a clinic's study carries.
+        const QString original = amostra();
+        if (original.isEmpty())
+            return;
+        copia = new QTemporaryDir();
+        const QString destino = copia->path() + "/Cranium";
+        QDir().mkpath(destino);
+        QStringList arquivos;
+        for (const QString& nome : QDir(original).entryList({"*.dcm"}, QDir::Files, QDir::Name)) {
+            QFile::copy(original + "/" + nome, destino + "/" + nome);
+            arquivos << destino + "/" + nome;
+        }
+        QProcess::execute("dcmodify", QStringList{"-nb", "-i", "(0010,0030)=19700101", "-i", "(0008,0050)=ACC0042",
+                                                  "-i", "(0008,0080)=Clinica Sorriso", "-m", "(0010,0020)=PAC-77"}
+                                          + arquivos);
+    }
+    static void TearDownTestSuite()
+    {
+        delete copia;
+        copia = nullptr;
+        JanelaPrincipalTeste::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!copia)
+            GTEST_SKIP() << "no sample study (invesalius-examples missing)";
+        p->idioma = "en";
+        perguntador->perguntas.clear();
+        perguntador->esquecerRespostas();
+        estudo = copia->path() + "/Cranium";
+        janela->abrirG(estudo);
+        c = janela->controleExame;
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->getImagemAtual(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (CfrmGravador* g : janela->findChildren<CfrmGravador*>())
+            delete g;
+        if (janela->controleExame)
+            janela->controleExame->modificado = false;
+        liberarEstudo(janela);
+        JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+    }
+    void acionar(const char* nome)
+    {
+        QAction* acao = janela->findChild<QAction*>(nome);
+        ASSERT_NE(acao, nullptr) << nome;
+        acao->trigger();
+    }
+    bool disse(const QString& trecho) const
+    {
+        for (const QString& t : perguntador->textos())
+            if (t.contains(trecho))
+                return true;
+        return false;
+    }
+    QString mensagens() const { return perguntador->textos().join(" | "); }
+
+    static QTemporaryDir* copia;
+    CParametros* p = CParametros::getInstancia();
+    QString estudo;
+    CControleExame* c = nullptr;
+    QTemporaryDir t;
+};
+
+QTemporaryDir* SaidasAmostra::copia = nullptr;
+
+TEST_F(SaidasAmostra, SerieDicomDoPrimeiroElementoPassaNoValidadorEReabreComAMesmaGeometria)
+{
+    ASSERT_FALSE(c->listaAtores->isEmpty());
+    ASSERT_TRUE(c->listaAtores->at(0)->volume);
+    c->elementoSelecionado = 3;
+    int dim[3];
+    double esp[3];
+    c->getImagemAtual()->GetDimensions(dim);
+    c->getImagemAtual()->GetSpacing(esp);
+
+    const QString destino = t.path() + "/serie";
+    QDir().mkpath(destino);
+    perguntador->responder(destino);
+    QStringList rotulos;
+    int itensVolume = -1;
+    quandoModal([&](QWidget* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            rotulos << l->text();
+        if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
+            itensVolume = volume->count();
+        apertarOk(d);
+    });
+    acionar("actionSalvar_como_DICOM_Multi_Files");
+    EXPECT_EQ(c->elementoSelecionado, 3);   // the current element is given back
+    EXPECT_TRUE(rotulos.contains("Export DICOM Tags?"));
+    EXPECT_TRUE(rotulos.contains("Articulator:"));
+    EXPECT_EQ(itensVolume, 2);   // no second volume: "Original" and "Com filtros"
+    ASSERT_TRUE(disse(QStringLiteral("DICOM series written: %1 files in %2").arg(dim[2]).arg(destino))) << mensagens().toStdString();
+    const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(escritos.size(), dim[2]);
+    if (!QStandardPaths::findExecutable("dciodvfy").isEmpty())
+        for (const QString& f : {escritos.first(), escritos[dim[2] / 2], escritos.last()})
+            EXPECT_EQ(errosDciodvfy(destino + "/" + f), QStringList()) << f.toStdString();
+    EXPECT_EQ(tag(destino + "/" + escritos.first(), 0x0010, 0x0010), "SAMPLE^HEAD");   // tags copied
+
+    // The program opens the series again with the same grid.
+    liberarEstudo(janela);
+    janela->abrirG(destino);
+    ASSERT_NE(janela->controleExame, nullptr);
+    int dim2[3];
+    double esp2[3];
+    janela->controleExame->getImagemAtual()->GetDimensions(dim2);
+    janela->controleExame->getImagemAtual()->GetSpacing(esp2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dim2[i], dim[i]) << i;
+        EXPECT_NEAR(esp2[i], esp[i], 1e-3) << i;
+    }
+}
+
+TEST_F(SaidasAmostra, SerieDicomSemElementoNaPosicaoAtualERecusadaSemPerguntarAPasta)
+{
+    c->elementoSelecionado = c->listaAtores->size();
+    dialogoExportarDicomMulti();
+    EXPECT_TRUE(disse("There is no volume at the current place of the element list")) << mensagens().toStdString();
+    for (const auto& q : perguntador->perguntas)
+        EXPECT_NE(q.tipo, "pasta");
+    // A cancelled folder dialog exports nothing and says nothing.
+    perguntador->perguntas.clear();
+    c->elementoSelecionado = 0;
+    dialogoExportarDicomMulti();
+    ASSERT_EQ(perguntador->perguntas.size(), 1);
+    EXPECT_EQ(perguntador->perguntas[0].tipo, "pasta");
+    EXPECT_EQ(perguntador->perguntas[0].titulo, "Open Directory");
+}
+
+TEST_F(SaidasAmostra, CopiaAnonimaNaoLevaNomeIdNascimentoAcessoNemInstituicao)
+{
+    const QString origem = estudo + "/IM0001.dcm";
+    ASSERT_EQ(tag(origem, 0x0010, 0x0020), "PAC-77");
+    ASSERT_EQ(tag(origem, 0x0008, 0x0080), "Clinica Sorriso");
+    acionar("actionSalvar_como_DICOM_Anonimo");
+    const QString pasta = estudo + "/anonimo";
+    ASSERT_TRUE(disse(pasta)) << mensagens().toStdString();
+    const QStringList copias = QDir(pasta).entryList({"*.dcm"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copias.size(), 108);
+    for (const QString& f : {copias.first(), copias.last()}) {
+        const QString arquivo = pasta + "/" + f;
+        EXPECT_EQ(tag(arquivo, 0x0010, 0x0010), "Paciente VUX");
+        EXPECT_EQ(tag(arquivo, 0x0010, 0x0020), "");
+        EXPECT_EQ(tag(arquivo, 0x0010, 0x0030), "");
+        EXPECT_EQ(tag(arquivo, 0x0008, 0x0050), "");
+        EXPECT_EQ(tag(arquivo, 0x0008, 0x0080), "");
+        QFile bruto(arquivo);
+        ASSERT_TRUE(bruto.open(QIODevice::ReadOnly));
+        const QByteArray bytes = bruto.readAll();
+        for (const char* identificador : {"SAMPLE^HEAD", "PAC-77", "19700101", "ACC0042", "Clinica Sorriso"})
+            EXPECT_FALSE(bytes.contains(identificador)) << f.toStdString() << " " << identificador;
+    }
+    QDir(pasta).removeRecursively();
+}
+
+TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
+{
+    acionar("actionSalvar_como_STL");
+    const QString stl = c->pastaProjeto + "/cranio.stl";
+    ASSERT_TRUE(disse("STL mesh written: " + stl)) << mensagens().toStdString();
+    EXPECT_GT(QFileInfo(stl).size(), 100000);
+
+    acionar("actionSalvar_como_MHD");
+    auto gravadores = janela->findChildren<CfrmGravador*>();
+    ASSERT_EQ(gravadores.size(), 1);
+    gravadores.first()->ui->btnGerar->click();
+    const QString volume = c->pastaProjeto + "/Volume.dvux";
+    ASSERT_TRUE(QFileInfo::exists(volume)) << mensagens().toStdString();
+    QFile f(volume);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(64).startsWith("ObjectType = Image"));
+    EXPECT_TRUE(disse("Volume.dvux")) << mensagens().toStdString();
+}
+
+TEST_F(SaidasAmostra, ConversaoLeOArquivoEscolhido)
+{
+    // The sample's files are read as they are: its folder is not rewritten.
+    perguntador->responder(estudo + "/IM0001.dcm");
+    acionar("actionConverter_DICOM");
+    EXPECT_TRUE(disse("can be read as they are; nothing was converted")) << mensagens().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(estudo + "/backup"));
+
+    // A folder of JPEG 2000 files is rewritten in place, the originals kept aside.
+    const QString j2k = t.path() + "/j2k";
+    const QStringList arquivos = serie(j2k, 16);
+    for (const QString& a : arquivos)
+        ASSERT_TRUE(paraJpeg2000(a));
+    ASSERT_FALSE(podeLerDicomDireto(QFile::encodeName(arquivos.first()).constData()));
+    perguntador->perguntas.clear();
+    perguntador->responder(arquivos.first());
+    acionar("actionConverter_DICOM");
+    EXPECT_TRUE(disse("DICOM folder converted: " + j2k)) << mensagens().toStdString();
+    EXPECT_TRUE(podeLerDicomDireto(QFile::encodeName(arquivos.first()).constData()));
+    EXPECT_EQ(QDir(j2k + "/backup").entryList(QDir::Files).size(), arquivos.size());
+}
+
+TEST_F(SaidasAmostra, VideoGravadoDaListaTemOsQuadrosEADuracaoETodoOGiro)
+{
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const int fpsAntes = p->frameVideo;
+    p->frameVideo = 10;
+    QDir(p->caminhoDados("GravaVideo")).removeRecursively();
+    CGravaVideo d;
+    d.id = 1;
+    d.nome = "Giro";
+    d.avaliacao = 12;
+    d.inicio = 0;
+    d.fim = 90;
+    d.eixo = 0;
+    d.tempo = 2;
+    d.complemento = "lado esq";
+    d.janela = 0;
+    ASSERT_TRUE(CGravaVideoPST().salvarArquivo("1.gvd", d));
+
+    vtkCamera* camera = c->volume3d->renderer->GetActiveCamera();
+    double antes[3];
+    camera->GetDirectionOfProjection(antes);
+    emit janela->ui->btnVideoGerar->pressed();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (janela->videosEmExecucao() && relogio.elapsed() < 180000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    p->frameVideo = fpsAntes;
+    ASSERT_FALSE(janela->videosEmExecucao());
+
+    const QString video = c->pastaProjeto + "/12ladoesq.mp4";
+    EXPECT_EQ(janela->nomeVideoAtual, "12ladoesq");
+    ASSERT_TRUE(disse(video)) << mensagens().toStdString();
+    EXPECT_EQ(ffprobe({"-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames", "-of",
+                       "csv=p=0", video}),
+              "20");
+    EXPECT_NEAR(ffprobe({"-show_entries", "format=duration", "-of", "csv=p=0", video}).toDouble(), 2.0, 0.01);
+    double depois[3];
+    camera->GetDirectionOfProjection(depois);
+    EXPECT_NEAR(vtkMath::DegreesFromRadians(std::acos(std::min(1.0, vtkMath::Dot(antes, depois)))), 90.0, 0.5);
+}
