@@ -208,7 +208,8 @@ void EventosBezier::adicionarPonto()
     if (!curvaAberta)
         exame->renderizar3d();
     if (exame->conjuntoCortes) {
-        exame->conjuntoCortes->moverCortes(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
+        if (!exame->conjuntoCortes->marcarSemAjustar)
+            exame->conjuntoCortes->moverCortes(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
         if (e->curva)
             exame->conjuntoCortes->indiceCurvaSelecionada = e->curva->itens->size() - 1;
     }
@@ -331,7 +332,7 @@ void EventosBezier::OnLeftButtonDown()
             return;
     }
     // 8. Points are searched unless Alt or "mark without adjusting" is on.
-    if (!alt)
+    if (!alt && !conj->marcarSemAjustar)
         procurarPontoCurva(px, py, pz, tipo);
     // 10.
     if (!shift && !((pontoAtual == -2 || pontoAtual == -3) && lista->estaSelecionado(elementoAtual)))

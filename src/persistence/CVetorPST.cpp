@@ -104,12 +104,15 @@ bool CVetorPST::gravarRegistro(const QString& caminho, const CVetor& registro, b
 
 bool CVetorPST::adicionar(CVetor* registro)
 {
-    if (!registro)
+    return registro && adicionar(registro, registro->getNome());
+}
+
+bool CVetorPST::adicionar(CVetor* registro, const QString& nomeArquivo)
+{
+    if (!registro || !nomeArquivoValido(nomeArquivo))
         return false;
-    const QString nome = registro->getNome();
-    if (!nomeArquivoValido(nome))
+    if (!gravarRegistro(nomeArquivo + QLatin1Char('.') + extensao, *registro, true))
         return false;
-    gravarRegistro(nome + QLatin1Char('.') + extensao, *registro, true);
     m_lista.append(registro);
     return true;
 }

@@ -30,8 +30,12 @@ public:
     bool gravarRegistro(const QString& caminho, const CVetor& registro, bool naPastaDados) const;
     // Writes the record as "<nome>.<extensao>" in "Vetores/" and appends it (the list then
     // owns it). A name that is empty or holds a folder separator or ".." is refused: false,
-    // nothing written, and the caller keeps the record.
+    // nothing written, and the caller keeps the record. A write that fails appends nothing
+    // either (false, the caller keeps the record, no file is left behind).
     bool adicionar(CVetor* registro);
+    // The same under a file name of the caller's ("<nomeArquivo>.<extensao>"), checked as
+    // above; the record keeps its own name.
+    bool adicionar(CVetor* registro, const QString& nomeArquivo);
     // Fills the combo box with the translated names; item i carries the data i.
     void preencherCombo(QComboBox* combo, bool bloquearSinais) const;
     QJsonArray gerarJson() const;

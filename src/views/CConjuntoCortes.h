@@ -165,4 +165,7 @@ public:
     int passoGiro = 50;
     int passoMover = 50;
     int indiceCurvaSelecionada = -1;
+    // Curve points are marked where clicked: no existing point is grabbed and the slices do
+    // not move to the new point (the canal panel's "Marcar sem ajustar").
+    bool marcarSemAjustar = false;
 };

@@ -118,6 +118,29 @@ TEST(Vetor, AddedDefinitionsAreWrittenUnderTheirNameOrRefused)
     EXPECT_EQ(longo.nome.size(), 195);
 }
 
+TEST(Vetor, AFailedWriteListsNothingAndAFileNameOfTheCallersIsChecked)
+{
+    PastaDados dados;
+    CVetorPST ven("ven");
+    const int n = ven.lista().size();
+    // A folder where the file would go: the write fails.
+    QDir().mkpath(dados("Vetores/Ocupado.ven"));
+    CVetor recusado;
+    recusado.setNome("Ocupado");
+    EXPECT_FALSE(ven.adicionar(&recusado));
+    EXPECT_EQ(ven.lista().size(), n);
+
+    auto* novo = new CVetor;
+    novo->setNome("Canal 3/4");
+    novo->cor = 0x00FF00;
+    ASSERT_TRUE(ven.adicionar(novo, "Canal 3_4"));
+    EXPECT_EQ(ven.lista().last(), novo);
+    EXPECT_EQ(ler(dados("Vetores/Canal 3_4.ven")), vetor("Canal 3/4", 0, 0x00FF00, 2.0));
+    for (const char* nome : {"../fora", "a/b", ""})
+        EXPECT_FALSE(ven.adicionar(&recusado, nome)) << nome;
+    EXPECT_EQ(ven.lista().size(), n + 1);
+}
+
 TEST(Vetor, ComboAndJson)
 {
     PastaDados dados;

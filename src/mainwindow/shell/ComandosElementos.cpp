@@ -111,6 +111,8 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         c->renderizar3d();
     } else if (e("chkMarcarSemAjustar")) {
         marcarSemAjustar = ui->chkMarcarSemAjustar->isChecked();
+        if (cortes)
+            cortes->marcarSemAjustar = marcarSemAjustar;
     } else if (e("chkCanalMPR")) {
         if (perfil)
             perfil->canalMandibular = ui->chkCanalMPR->isChecked();

@@ -36,6 +36,7 @@ class CfrmFiltro2d;
 class CfrmLaudoDinamico;
 class CfrmOclusograma;
 class frmAngulacao;
+class QAbstractButton;
 class QAction;
 class QElapsedTimer;
 class QFrame;
@@ -211,6 +212,11 @@ public:
     static int codigoDaFerramenta(const QString& ch, int atual);
     static bool calcularEscalaCalibrada(const QString& resposta, double medido, double escalaAtual,
                                         double* novaEscala);
+    // Sets a check button's state with its signals blocked (its slots do not run).
+    static void checarSemSinal(QAbstractButton* botao, bool marcado);
+    // Deletes exactly these elements (the canals of a canal list): the element list's
+    // selection becomes them alone; the rows and both canal lists follow.
+    void excluirCanais(const QList<int>& indices);
 
     // ---- study opening, set-up, saving (VUXQuilmAbertura.cpp, VUXQuilmPreparacao.cpp,
     // VUXQuilmSalvar.cpp) ----

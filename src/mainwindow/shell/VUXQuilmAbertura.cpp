@@ -25,6 +25,7 @@
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
 #include "TabelaTraducao.h"
+#include "CVectorWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -513,6 +514,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     ui->lstAtores->clear();
     // Canal rows address elements by index: none may outlive the study they belong to.
     ui->lstCanal->clear();
+    ui->widVector->limparCanais();
     criaMenuRecentes();
 
     // 3. A second study: by default the program restarts with it.

@@ -11,6 +11,8 @@
 #include "CFases.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
+#include "CVectorWidget.h"
+#include "ControlesCanal.h"
 #include "IconesTavuko.h"
 #include "CRelatoriosPST.h"
 #include "Ui_VUXQuilm.h"
@@ -71,27 +73,6 @@ QString nomeVista(int lado)
     }
 }
 
-// Shown: the volume prop's visibility, else the surface actor's, else the status.
-bool elementoVisivel(const CAtor* ator)
-{
-    if (ator->volume)
-        return ator->volume->GetVisibility() != 0;
-    if (ator->ator)
-        return ator->ator->GetVisibility() != 0;
-    return ator->status != 1;
-}
-
-// The canal-list row of element `indice`: the element index under the status-tip role.
-QListWidgetItem* linhaCanal(QListWidget* lista, const QString& texto, int indice)
-{
-    auto* item = new QListWidgetItem(texto);
-    item->setData(Qt::StatusTipRole, indice);
-    lista->addItem(item);
-    lista->setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    item->setSelected(false);
-    return item;
-}
-
 } // namespace
 
 CFases* VUXQuilm::faseDoElemento(const CAtor* ator) const
@@ -142,16 +123,16 @@ void VUXQuilm::adicionaListaAtores(CAtor* ator, const char* imagem)
         ator->regiao = prefixoRegiaoCanal();
         rotulo = ator->regiao;
     }
-    QListWidgetItem* canal =
-        linhaCanal(ui->lstCanal, QStringLiteral("%2 %0 - (%1)").arg(nomeCurto(ator), rotulo, ator->regiao), indice);
+    QListWidgetItem* canal = ControlesCanal::adicionarLinha(
+        ui->lstCanal, QStringLiteral("%2 %0 - (%1)").arg(nomeCurto(ator), rotulo, ator->regiao), indice);
     canal->setIcon(item->icon());
     canal->setToolTip(item->toolTip());
+    ui->widVector->adicionarItemCanal(canal);
 }
 
 QString VUXQuilm::prefixoRegiaoCanal() const
 {
-    // The canal panel keeps no region choice yet: every region ("Todas").
-    return QString();
+    return ui->widVector->getPrefixoRegiao();
 }
 
 void VUXQuilm::atualizaToolTip(QListWidgetItem* item, CAtor* ator)
@@ -170,15 +151,14 @@ void VUXQuilm::atualizaElementos()
     if (!lista)
         return;
     auto icone = [lista](int indice) {
-        return iconeTavuko(indice >= 0 && indice < lista->size() && elementoVisivel(lista->at(indice)) ? iconeLigado
-                                                                                                  : iconeDesligado);
+        return iconeTavuko(indice >= 0 && indice < lista->size() && ControlesCanal::elementoVisivel(lista->at(indice))
+                               ? iconeLigado
+                               : iconeDesligado);
     };
     for (int i = 0; i < ui->lstAtores->count() && i < lista->size(); ++i)
         ui->lstAtores->item(i)->setIcon(icone(i));
-    for (int i = 0; i < ui->lstCanal->count(); ++i) {
-        QListWidgetItem* item = ui->lstCanal->item(i);
-        item->setIcon(icone(item->data(Qt::StatusTipRole).toInt()));
-    }
+    ControlesCanal(ui->lstCanal).atualizarIcones(controleExame);
+    ui->widVector->atualizarElementos();
 }
 
 CAtor* VUXQuilm::elementoDaLinha(int linha) const
@@ -331,16 +311,8 @@ void VUXQuilm::excluirElemento()
 
 void VUXQuilm::reconstruirListaCanais()
 {
-    ui->lstCanal->clear();
-    CListaAtores* lista = controleExame ? controleExame->listaAtores : nullptr;
-    if (!lista)
-        return;
-    for (int i = 0; i < lista->size(); ++i) {
-        const CAtor* ator = lista->at(i);
-        if (ator->tipo == 4)
-            linhaCanal(ui->lstCanal,
-                       QStringLiteral("%0 - (%1)").arg(ator->nome ? *ator->nome : QString()).arg(ator->fase), i);
-    }
+    ControlesCanal(ui->lstCanal).reconstruir(controleExame);
+    ui->widVector->reconstruirListaCanais();
 }
 
 void VUXQuilm::transferirParaFaseAtual()

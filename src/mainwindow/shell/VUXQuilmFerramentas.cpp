@@ -12,6 +12,7 @@
 #include "CPerfilExibicao.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "CVectorWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CMedidas.h"
@@ -224,7 +225,10 @@ void VUXQuilm::adicionarCurva(const QString& objName)
         cortes->prepararNovaCurva();
         if (CAtor* estilo = c->estiloCanal) {
             estilo->comprimento = implante ? ui->spnComprimento->value() : 0.0;
-            estilo->espessura = implante ? ui->sldEspesImpl->value() : ui->spbCanalEsp->value();
+            // A canal started by the canal panel (a direct call, no signal of this window
+            // behind it) takes the panel's thickness.
+            const double espessuraCanal = sender() ? ui->spbCanalEsp->value() : ui->widVector->getEspessura();
+            estilo->espessura = implante ? ui->sldEspesImpl->value() : espessuraCanal;
         }
         if (implante)
             cortes->prepararNovoImplante();

@@ -92,8 +92,8 @@ void VUXQuilm::solicitaCalibragem(double valor)
         }
         lista->setEscalaElemento(linha, escala);
     } else if (ferramenta == 10) {
-        double centro[3] = {0, 0, 0};
-        lista->girarElemento(linha, valor, 2, centro);
+        // About Z through the slice cursor; the views render.
+        controleExame->girarElemento(linha, valor, 2);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "RegistroJanelas.h"
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
+#include "CVectorWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
@@ -156,6 +157,7 @@ void VUXQuilm::prepararEstudo()
     // 7.
     if (CVetorPST* vetores = build->getVetores())
         vetores->preencherCombo(ui->cmbCanais, true);
+    ui->widVector->setControle();
     // 8. The curves and tubes kept in the plan's phases are drawn again.
     carregarTemplatesFases();
     e->setProgresso(100);

@@ -76,7 +76,7 @@ void VUXQuilm::atualizarEstadoExame()
     }
     ui->grdPontos->viewport()->update();
     atualizaElementos();
-    ui->widVector->atualizarBotoes();
+    ui->widVector->atualizarEstadoBotoes();
 }
 
 void VUXQuilm::mostrarControle(QWidget* raiz, const QString& nome, bool visivel)
