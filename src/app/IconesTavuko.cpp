@@ -28,6 +28,11 @@ const QHash<QString, QString>& tabela()
         {"editarrelatorio", "editar"}, {"visualizaimpressao", "visualizar"},
         {"vorlen", "vorlen"},        {"ligado", "ligado"},         {"desligado", "desligado"},
         {"poligono", "poligono"},
+        // The occlusogram panel: current and planned arches, off and on.
+        {"superioron", "arco-sup-atual-on"},        {"superiorkelvraoff", "arco-sup-plan-off"},
+        {"superiorkelvraon", "arco-sup-plan-on"},   {"inferioron", "arco-inf-atual-on"},
+        {"inferioroff", "arco-inf-atual-off"},      {"inferiorkelvraoff", "arco-inf-plan-off"},
+        {"inferiorkelvraon", "arco-inf-plan-on"},
         // The path-tracer window's tool bar.
         {"foto", "capturar"},        {"3d frente", "vista-frente"}, {"3d atras", "vista-atras"},
         {"3d cima", "vista-cima"},   {"3d baixo", "vista-baixo"},   {"3d esquerda", "vista-esquerda"},

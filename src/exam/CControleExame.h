@@ -488,7 +488,10 @@ public:
     // drawn as a curve element of the current slice view; a template read by name.
     void desenharTemplateFase(CAtor* modelo);
     void criarAtorTemplate(CTemplate* modelo, const QString& nome, bool respeitaAngular);
-    void inserirTemplate(const QString& nome);
+    // Reads a ".tpt" file (a bare name under "templates/", else the path as given) and adds
+    // it, named after the file, as a curve element of the current phase on the current
+    // slice view; false, adding nothing, when the file gives no point.
+    bool inserirTemplate(const QString& nome);
     // Writes the element's curve as a template, each point relative to its landmark (one id
     // per point; 0 keeps the absolute coordinates). `nome` is a whole path or a name in
     // "templates/". False when nothing was written.

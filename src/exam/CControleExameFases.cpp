@@ -18,6 +18,7 @@
 #include "views/CVolume3d.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -179,16 +180,24 @@ void CControleExame::criarAtorTemplate(CTemplate* modelo, const QString& nome, b
     b->SetVisibility(fase->mostrar);
 }
 
-void CControleExame::inserirTemplate(const QString& nome)
+bool CControleExame::inserirTemplate(const QString& nome)
 {
     if (!dadosProjeto)
-        return;
-    // The element keeps the template as its curve.
-    CTemplate* modelo = dadosProjeto->getTemplates()->lerTemplate(nome);
+        return false;
+    // A path chosen in the file dialog is read as it stands. The element keeps the template
+    // as its curve; a file that gives no point (unreadable, empty) adds nothing.
+    CTemplate* modelo = dadosProjeto->getTemplates()->lerTemplate(nome, !QDir::isAbsolutePath(nome));
     const int antes = listaAtores ? listaAtores->size() : 0;
-    criarAtorTemplate(modelo, nome, true);
-    if (!listaAtores || listaAtores->size() == antes)
+    if (!modelo->itens->isEmpty())
+        criarAtorTemplate(modelo, QFileInfo(nome).completeBaseName(), true);
+    if (!listaAtores || listaAtores->size() == antes) {
+        qDeleteAll(*modelo->itens);
+        delete modelo->itens;
         delete modelo;
+        return false;
+    }
+    listaAtores->last()->curvaPropria = modelo;
+    return true;
 }
 
 bool CControleExame::salvarTemplate(int indice, const QString& nome, const QList<int>& ids)

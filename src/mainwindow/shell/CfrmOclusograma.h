@@ -1,16 +1,15 @@
 // CfrmOclusograma: the occlusogram panel (repositioning of the jaws), shown under the
-// panes in its own container.
+// panes in its own container by the "Axial e Oclusão" layout.
 //
-// The shell builds it with its controls (the six buttons, the six spin boxes and the
-// repositioning combo) so that the main window can connect and show it; what the
-// controls do comes with the occlusogram features.
+// The panel only holds its controls; the main window connects them to its occlusogram
+// slots (VUXQuilmOclusograma.cpp), which keep the values in the study's element list.
 #pragma once
 
 #include <QWidget>
 
 class QComboBox;
 class QDoubleSpinBox;
-class QPushButton;
+class QToolButton;
 
 class CfrmOclusograma : public QWidget
 {
@@ -18,7 +17,10 @@ class CfrmOclusograma : public QWidget
 public:
     explicit CfrmOclusograma(QWidget* pai = nullptr);
 
-    QPushButton *btnkelvraInf, *btnkelvraSup, *btnAtualInf, *btnAtualSup, *btnReplicaInf, *btnReplicaSup;
+    // The show buttons of the current (phases 92, 110) and planned (128, 129) arches, and
+    // the buttons that apply the values to the planned arches.
+    QToolButton *btnkelvraInf, *btnkelvraSup, *btnAtualInf, *btnAtualSup, *btnReplicaInf, *btnReplicaSup;
     QDoubleSpinBox *dsbSupX, *dsbSupY, *dsbInfX, *dsbInfY, *dsbGiroSup, *dsbGiroInf;
+    // "Reposicionamento Cirurgico", "Reposicionamento Terapeutico", "Ambos", in this order.
     QComboBox* cmbReposicao;
 };

@@ -217,6 +217,12 @@ public:
     // Deletes exactly these elements (the canals of a canal list): the element list's
     // selection becomes them alone; the rows and both canal lists follow.
     void excluirCanais(const QList<int>& indices);
+    // The occlusogram's record math: for the repositioning `reposicao` (0 surgical, 1
+    // therapeutic, 2 both, else none), the six values applied (upper horizontal, vertical,
+    // lower horizontal, vertical, upper turn, lower turn) and the twelve values to keep, from
+    // the kept ones and the panel's six spin boxes (same order).
+    static void valoresOclusograma(const QVector<double>& registro, int reposicao, const double caixas[6],
+                                   double saida[6], QVector<double>* novoRegistro);
 
     // ---- study opening, set-up, saving (VUXQuilmAbertura.cpp, VUXQuilmPreparacao.cpp,
     // VUXQuilmSalvar.cpp) ----
@@ -398,6 +404,9 @@ public slots:
     virtual void setGiro();
     virtual void confirmarFase();
     virtual void addPosicaoGUI();
+    // The finding of a new position phase: a modal dialog with the description and region
+    // pickers and a free text (VUXQuilmPosicoes.cpp).
+    virtual void getGUI(CFases* fase);
     virtual void acoesToolbar();
     virtual void cmbCanaisClique(QString texto);
     virtual void cmbAvaliacaoSelecionar(QString texto);

@@ -384,7 +384,9 @@ void VUXQuilm::objetoAdicionado(int tipo, int id)
     if (!fase)
         return;
     fase->tipoElemento = 12;
-    // The phase description dialog comes with the finding tools.
+    // Phases made in a batch (captures, imported files) are not asked for a finding.
+    if (!(controleExame && controleExame->conjuntoCortes && controleExame->conjuntoCortes->emLote))
+        getGUI(fase);
     addItemFase(fase);
     if (controleExame)
         controleExame->faseAtual = fase;

@@ -102,12 +102,6 @@ void VUXQuilm::showMessage(const QString& msg, const QString& controle, const QS
     CParametros::getInstancia()->mostrarMensagem(msg, controle, parametro1);
 }
 
-void VUXQuilm::ativaPosicaoGUI(CFases* fase)
-{
-    if (fase)
-        semEfeito("ativaPosicaoGUI");
-}
-
 void VUXQuilm::addGaleria(const QString& nomeArq)
 {
     if (nomeArq.contains(QLatin1String("nada.jpg")))
@@ -238,8 +232,6 @@ int VUXQuilm::getOption(int opt)
 }
 
 void VUXQuilm::ligarRastreamento() { emit ui->btnMpr->pressed(); }
-
-void VUXQuilm::setFerramentaDescricao(CDescricao*, CRegiao*) { semEfeito("setFerramentaDescricao"); }
 
 void VUXQuilm::atualizaCameraRealistic() {}
 
