@@ -16,8 +16,11 @@
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
 #include "CFrmRelatorioFatores.h"
+#include "CCalculoCefalometrico.h"
 #include "CListaDesenhos.h"
 #include "CParametros.h"
+#include "CPontos.h"
+#include "CPontosPST.h"
 #include "CProjeto.h"
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
@@ -78,8 +81,14 @@ int main(int argc, char** argv)
     exame.projeto->dataAtend = "01/01/2020";
     p->controleExame = &exame;
 
+    // Marked landmarks count once a study has its slice views, which this one has not.
+    exame.calculoCefalometrico()->temCortes = [] { return true; };
     std::vector<CDesenho*> marcas;
     for (int i = 1; i <= pontos; ++i) {
+        auto* definicao = new CPontos;
+        definicao->id = i;
+        definicao->nome = "P" + QByteArray::number(i);
+        exame.dadosProjeto->getPontos()->registros.append(definicao);
         auto* d = new CDesenho;
         d->tipo = 6;
         d->id = i;
@@ -130,6 +139,8 @@ int main(int argc, char** argv)
         lerTudo(m);
         janela->repaint();
         app.processEvents();
+        if (r == 0 && m->index(0, 3).data().toString().isEmpty())
+            std::printf("the table computed nothing\n");
         abrir.push_back(t.nsecsElapsed() / 1e6);
 
         CDesenho* d = marcas[size_t(r) % marcas.size()];

@@ -178,8 +178,6 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     m_racas = new CRacaPST(this);
     CarregarFatoresRaca();
     ListaParametros();
-    tableView->resizeColumnsToContents();
-    tableView->setColumnWidth(1, 280);
     resize(1000, 689);
 }
 
@@ -221,6 +219,8 @@ void CfrmFatoresNormalidade::ListaParametros()
     recarregarModelo();
     proxy->setSourceModel(nullptr);
     proxy->setSourceModel(m_modelo);
+    tableView->resizeColumnsToContents();
+    tableView->setColumnWidth(1, 280);
     mostrarRegistro(m_modelo->filtrados.isEmpty() ? CFatoresNormalidade() : *m_modelo->filtrados.first());
 }
 

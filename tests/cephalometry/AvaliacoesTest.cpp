@@ -10,6 +10,7 @@
 #include "CFatoresNormalidade.h"
 #include "CFatoresNormalidadePST.h"
 #include "CFrmRelatorioFatores.h"
+#include "CCalculoCefalometrico.h"
 #include "CListaDesenhos.h"
 #include "CMedidaProp.h"
 #include "CMedidaPropPST.h"
@@ -402,6 +403,7 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
         qToLittleEndian<qint32>(p2, b.data() + 120);
         gravarArquivo(dados(QStringLiteral("Fatores/%1.ftr").arg(id)), b);
     }
+    QDir().mkpath(dados("FatoresNormalidade"));
     CFatoresNormalidadePST catalogo;
     auto normal = [&](int id, int fator, double de, double ate, const QByteArray& descricao, QColor cor) {
         CFatoresNormalidade n;
@@ -443,6 +445,9 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
         c->pontosMarcados->adicionar(d);
         return d;
     };
+    // Marked landmarks count once the study has its slice views, which this stand-in study
+    // has not: the calculation is told that it has.
+    c->calculoCefalometrico()->temCortes = [] { return true; };
     marcar(1, 0, 0, 0);
     CDesenho* nasio = marcar(2, 70, 0, 0);
     marcar(3, 70, 40, 0);
