@@ -118,5 +118,4 @@ private:
     bool exigirSync();
     // The DICOM import of the chosen study into the case folder (after the open dialog).
     void importarParaCaso(int seqAtend, const QString& pastaCaso);
-    bool vivo = true;
 };

@@ -128,6 +128,9 @@ protected:
     {
         for (CFrmProcessos* j : janela->findChildren<CFrmProcessos*>())
             delete j;
+        janela->seqAtend = 0;
+        janela->nomePaciente.clear();
+        janela->indicacao.clear();
         definirTempoLimiteHttp(30000);
         CAmbienteAtualizacao::restaurar();
         servidor.reset();
@@ -673,4 +676,36 @@ TEST_F(JanelaProcessos, DuploCliqueNaClinicaAbreOVolumeOuPreparaAPasta)
     j->selecionaWeb(ana);
     EXPECT_EQ(janela->ultimoCaminhoAberto, numerada + "/00/a/volume.dvux");
     EXPECT_FALSE(j->isVisible());
+}
+
+TEST_F(JanelaProcessos, ModoEnviarProcuraOCasoDoEstudoAberto)
+{
+    conta("tavucloud");
+    CParametros* p = CParametros::getInstancia();
+    p->gravarValor("ultimaSituacao", "2", true);
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->seqAtend = 124;
+    estudo->projeto->idclinica = "7";
+    for (int ultimo : {0, 125}) {
+        SCOPED_TRACE(ultimo);
+        // The case opened last from the case manager wins over the study's own number.
+        janela->seqAtend = ultimo;
+        servidor->limparPedidos();
+        CFrmProcessos* j = abrirPeloBotao();
+        ASSERT_NE(j, nullptr);
+        const QString numero = ultimo ? "125" : "124";
+        EXPECT_EQ(j->ui->txtNomePac->text(), numero);
+        EXPECT_EQ(j->ui->cmbClinica->currentData().toInt(), 7);
+        EXPECT_EQ(j->ui->cmbSituacao->currentText(), "Concluídos");
+        const auto lista = servidor->pedidos(kListaNuvem);
+        ASSERT_EQ(lista.size(), 1);
+        const QJsonObject corpo = QJsonDocument::fromJson(lista.first().corpo).object();
+        EXPECT_EQ(corpo.value("nomePaciente").toString(), numero);
+        EXPECT_EQ(corpo.value("tipo").toInt(), 1);
+        EXPECT_EQ(corpo.value("pagina").toInt(), 0);
+        EXPECT_EQ(j->ui->grdProcessos->currentRow(), 0);
+        EXPECT_EQ(j->ui->grdProcessos->currentColumn(), 0);
+        delete j;
+    }
+    fecharEstudo();
 }
