@@ -221,10 +221,10 @@ TEST_F(CanaisComandos, CanalClicadoMostraEEditaSeusAjustesNasDuasSecoes)
         const QColor antes = e->getCorElemento(ka);
         emit s.cor->pressed();
         EXPECT_EQ(e->getCorElemento(ka), antes);
-        perguntador->responder(QColor(0, 128, 255));
+        perguntador->responder(QColor(255, 255, 0));
         emit s.cor->pressed();
-        EXPECT_EQ(e->getCorElemento(ka), QColor(0, 128, 255));
-        EXPECT_TRUE(s.cor->styleSheet().contains("rgb(0, 128, 255)")) << s.cor->styleSheet().toStdString();
+        EXPECT_EQ(e->getCorElemento(ka), QColor(255, 255, 0));
+        EXPECT_TRUE(s.cor->styleSheet().contains("rgb(255, 255, 0)")) << s.cor->styleSheet().toStdString();
         raio += 0.5;
     }
 
@@ -398,6 +398,7 @@ TEST_F(CanaisComandos, CalibrarPorLinhaDesenhadaDaAEscalaDoElemento)
     ASSERT_TRUE(e->listaAtores->at(k)->imagem);
     ASSERT_EQ(janela->ui->lstAtores->currentRow(), k);
 
+    e->setEscalaElemento(k, 1.0);
     // "Calibrar" of the element menu chooses tool 9.
     escolherNoMenu({"Calibrar", "Calibrate"});
     janela->contextMenuAtores(QPoint());
@@ -471,10 +472,14 @@ TEST_F(CanaisComandos, AjusteFinoEsferaTransparenciaVistasPinoEFecharCurva)
     EXPECT_EQ(ui->sldShift->maximum(), 3000);
     EXPECT_EQ(ui->sldShift->value(), 340);
 
-    // The cursor sphere: 30 gives the radius 0.3.
+    // The cursor sphere: nothing to size before the exam makes it (radius 0.3, as 30 gives).
+    ui->sldTamEsfera->setValue(20);
+    e->perfilExibicao->posicaoCirculo = true;
+    e->posicionarCursor3d(10, 10, 10);
     ASSERT_TRUE(e->esferaCursor);
-    ui->sldTamEsfera->setValue(30);
     EXPECT_DOUBLE_EQ(e->esferaCursor->GetRadius(), 0.3);
+    ui->sldTamEsfera->setValue(45);
+    EXPECT_DOUBLE_EQ(e->esferaCursor->GetRadius(), 0.45);
     EXPECT_EQ(e->esferaCursor->GetPhiResolution(), 20);
 
     // The opacity slider acts on the current row's element.

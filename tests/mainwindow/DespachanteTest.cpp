@@ -5,9 +5,11 @@
 #include "ArquivosVolume.h"
 #include "CProjeto.h"
 #include "ComandosDespachante.h"
+#include "CVectorWidget.h"
 #include "ConexoesForm.h"
 #include "IPerguntaComMarcacao.h"
 #include "PacoteEstudo.h"
+#include "Ui_VUXQuilm.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -47,7 +49,11 @@ TEST_F(JanelaPrincipalTeste, CadaRemetenteDoDespachanteGravaSeuNomeNoLogDoEstudo
             continue;
         QFile::remove(log);
         perguntador->perguntas.clear();
-        QObject* remetente = janela->findChild<QObject*>(con.remetente);
+        // The window's own sender: the canal panel repeats some names and connects its own.
+        QObject* remetente = nullptr;
+        for (QObject* o : janela->findChildren<QObject*>(con.remetente))
+            if (!remetente && !(qobject_cast<QWidget*>(o) && janela->ui->widVector->isAncestorOf(qobject_cast<QWidget*>(o))))
+                remetente = o;
         ASSERT_TRUE(remetente) << con.remetente;
         disparar(remetente, con.sinal);
         EXPECT_EQ(lerArquivo(log), QByteArray(con.remetente) + "\n") << con.remetente;

@@ -128,8 +128,9 @@ CVectorWidget::CVectorWidget(QWidget*)
 
     // Steps 3 to 7.
     frame = criar<QFrame>(widSubCanal, "frame");
-    auto* linha = new QHBoxLayout(frame);
-    linha->setContentsMargins(0, 0, 0, 0);
+    auto* duasLinhas = new QVBoxLayout(frame);
+    duasLinhas->setContentsMargins(0, 0, 0, 0);
+    auto* linha = new QHBoxLayout;
     lblt3 = rotulo(frame, "lblt3", QStringLiteral("3."));
     lblPosLabel = rotulo(frame, "lblPosLabel", textoIdioma(QStringLiteral("Posicionar"), QStringLiteral("Position")));
     lblt3_2 = rotulo(frame, "lblt3_2", QStringLiteral("4."));
@@ -145,19 +146,26 @@ CVectorWidget::CVectorWidget(QWidget*)
     btnCanal->setAutoExclusive(true);
     lblt3_5 = rotulo(frame, "lblt3_5", QStringLiteral("7."));
     btnFinalizarCanal = botao(frame, "btnFinalizarCanal", textoIdioma(QStringLiteral("Finalizar"), QStringLiteral("Finish")));
+    // Two rows, so that the texts stay whole in the narrow right panel: 3 to 5, then 6 and 7.
     for (QWidget* w : {static_cast<QWidget*>(lblt3), static_cast<QWidget*>(lblPosLabel), static_cast<QWidget*>(lblt3_2),
                        static_cast<QWidget*>(btnAngular_Canal), static_cast<QWidget*>(lblt3_3),
-                       static_cast<QWidget*>(btnEspelharCanal), static_cast<QWidget*>(lblt3_4),
-                       static_cast<QWidget*>(btnCanal), static_cast<QWidget*>(lblt3_5),
-                       static_cast<QWidget*>(btnFinalizarCanal)})
+                       static_cast<QWidget*>(btnEspelharCanal)})
         linha->addWidget(w);
     linha->addStretch();
+    auto* linha2 = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(lblt3_4), static_cast<QWidget*>(btnCanal), static_cast<QWidget*>(lblt3_5),
+                       static_cast<QWidget*>(btnFinalizarCanal)})
+        linha2->addWidget(w);
+    linha2->addStretch();
+    duasLinhas->addLayout(linha);
+    duasLinhas->addLayout(linha2);
     passos->addWidget(frame, 2, 0, 1, 3);
 
     lstCanal = criar<QListWidget>(widSubCanal, "lstCanal");
     lstCanal->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstCanal->setIconSize(QSize(50, 50));
     lstCanal->setContextMenuPolicy(Qt::CustomContextMenu);
+    lstCanal->setMaximumHeight(150);
     passos->addWidget(lstCanal, 3, 0, 1, 3);
 
     // The selected canal's settings.
@@ -183,16 +191,18 @@ CVectorWidget::CVectorWidget(QWidget*)
     sldCanalTrans->setRange(0, 100);
     sldCanalTrans->setValue(100);
     btnSalvarCanalComo = botao(widget, "btnSalvarCanalComo", textoIdioma(QStringLiteral("Salvar Como..."), QStringLiteral("Save as...")));
-    ajustes->addWidget(chkMarcarSemAjustar, 0, 0, 1, 3);
-    ajustes->addWidget(chkCanalMPR, 0, 3, 1, 2);
+    ajustes->addWidget(chkMarcarSemAjustar, 0, 0, 1, 2);
+    ajustes->addWidget(chkCanalMPR, 0, 2, 1, 2);
     ajustes->addWidget(label_9d, 1, 0);
     ajustes->addWidget(spbCanalEsp, 1, 1);
-    ajustes->addWidget(ckbContorno, 1, 2);
-    ajustes->addWidget(label_13, 1, 3);
-    ajustes->addWidget(btnCanalCor, 1, 4);
+    ajustes->addWidget(label_13, 1, 2);
+    ajustes->addWidget(btnCanalCor, 1, 3);
     ajustes->addWidget(label_10, 2, 0);
-    ajustes->addWidget(sldCanalTrans, 2, 1, 1, 4);
-    ajustes->addWidget(btnSalvarCanalComo, 3, 3, 1, 2);
+    ajustes->addWidget(sldCanalTrans, 2, 1, 1, 3);
+    ajustes->addWidget(ckbContorno, 3, 0, 1, 2);
+    ajustes->addWidget(btnSalvarCanalComo, 3, 2, 1, 2);
+    ajustes->setColumnStretch(1, 1);
+    ajustes->setColumnStretch(3, 1);
     passos->addWidget(widget, 4, 0, 1, 3);
 
     // Measurement positions.

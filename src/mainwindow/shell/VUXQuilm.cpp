@@ -345,6 +345,21 @@ void VUXQuilm::construir()
         ui->cmbObliquos->hide();
 }
 
+namespace {
+
+// The form's object of that name outside the canal panel: the panel repeats the names of the
+// window's canal section and connects its own widgets, so the window's connections go to the
+// window's widgets.
+QObject* remetenteDoForm(const QObject* janela, const QWidget* painel, const QString& nome)
+{
+    for (QObject* o : janela->findChildren<QObject*>(nome))
+        if (auto* w = qobject_cast<QWidget*>(o); !w || !painel->isAncestorOf(w))
+            return o;
+    return nullptr;
+}
+
+} // namespace
+
 void VUXQuilm::conectarForm()
 {
     // Custom context menus before the connections of their lists.
@@ -361,7 +376,7 @@ void VUXQuilm::conectarForm()
         if (nome == QLatin1String("grdPontos#header"))
             remetente = ui->grdPontos->horizontalHeader();
         else
-            remetente = findChild<QObject*>(nome);
+            remetente = remetenteDoForm(this, ui->widVector, nome);
         if (!remetente) {
             gravarLog(QStringLiteral("Conexao sem remetente: ") + nome);
             continue;
