@@ -20,7 +20,6 @@
 #include <QTabWidget>
 
 #include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
 
 void VUXQuilm::dialogoPosicionarVolume(CAtor*)
 {
@@ -92,9 +91,9 @@ bool VUXQuilm::gestureEvent(QEvent* evento)
     CConjuntoCortes* cortes = controleExame ? controleExame->conjuntoCortes : nullptr;
     if (!cortes || cortes->getCortes().isEmpty())
         return false;
-    vtkRenderer* r = cortes->getCortes().first()->getRenderizador();
-    vtkRenderWindow* janela = r ? r->GetRenderWindow() : nullptr;
-    if (!janela || !janela->GetMapped())
+    vtkRenderWindow* janela = cortes->getCortes().first()->getJanela();
+    // The first slice view has its render window (the panes draw into their widgets).
+    if (!janela)
         return false;
     // Pan and pinch are taken here so that they do not reach the panes as mouse input.
     if (auto* gesto = dynamic_cast<QGestureEvent*>(evento)) {
