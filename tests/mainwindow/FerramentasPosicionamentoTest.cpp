@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -318,7 +319,12 @@ TEST_F(FerramentasPosicionamento, MarcarAjusteManualEFinalizar)
         mover[k] = dynamic_cast<CMovimentar*>(ferramenta("frmMovimentar" + QString::number(k)));
         ASSERT_NE(mover[k], nullptr) << k;
         EXPECT_EQ(mover[k]->getDialogo()->windowTitle(), janelas[k].titulo);
-        EXPECT_EQ(mover[k]->getDialogo()->pos(), janelas[k].pos) << janelas[k].titulo;
+        // Beside the views, kept on the screen.
+        const QRect tela = janela->screen()->availableGeometry();
+        const QPoint esperado(qBound(tela.left(), janelas[k].pos.x(), tela.right() - 100),
+                              qBound(tela.top(), janelas[k].pos.y(), tela.bottom() - 150));
+        EXPECT_EQ(mover[k]->getDialogo()->pos(), esperado) << janelas[k].titulo;
+        EXPECT_TRUE(tela.contains(mover[k]->getDialogo()->geometry())) << janelas[k].titulo;
         EXPECT_EQ(mover[k]->getAtor(), malha);
         EXPECT_TRUE(mover[k]->getDialogo()->isVisible());
     }
@@ -614,8 +620,10 @@ TEST_F(FerramentasPosicionamento, CapturasDasJanelas)
     pressionar(painel, "btnMarcarPontos");
     capturar(ferramenta("dicomview")->getDialogo(), "registro");
     pressionar(painel, "btnAjusteManualPos");
-    for (int k = 0; k < 4; ++k)
-        capturar(ferramenta("frmMovimentar" + QString::number(k))->getDialogo(), "movimentar" + QString::number(k));
+    for (int k = 0; k < 4; ++k) {
+        QDialog* m = ferramenta("frmMovimentar" + QString::number(k))->getDialogo();
+        capturar(m, "movimentar" + QString::number(k));
+    }
     pressionar(painel, "btnFinalizar");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 namespace {
@@ -46,7 +47,14 @@ CMovimentar::CMovimentar(const QString& titulo, QWidget* pai, int tipo) : CGUIGr
     const int h = cortes && cortes->getCorteAxial() ? cortes->getCorteAxial()->getAlturaJanela() : 0;
     const int dx = (tipo == 1 || tipo == 3) ? 80 : -70;
     const int dy = (tipo == 1 || tipo == 2) ? 120 : -70;
-    dialogo->setGeometry(origem.x() + w + dx, origem.y() + h + dy, 100, 100);
+    // Never off the screen (a view not drawn yet has no size).
+    const QRect tela = principal && principal->screen() ? principal->screen()->availableGeometry() : QRect();
+    int x = origem.x() + w + dx, y = origem.y() + h + dy;
+    if (tela.isValid()) {
+        x = qBound(tela.left(), x, tela.right() - 100);
+        y = qBound(tela.top(), y, tela.bottom() - 150);
+    }
+    dialogo->setGeometry(x, y, 100, 100);
 
     if (tipo == 0) {
         auto* sldGraus = new QSlider();

@@ -50,6 +50,8 @@ CViewDicom::CViewDicom(const QString& titulo, QWidget* pai, int) : CGUIGrid(titu
     if (elemento && !volume && elemento->ator) {
         painel2->adicionarAtor(elemento->ator);
         painel2->ocultarVolume();
+        // Framed on the element, not on the hidden volume.
+        painel2->posicionarCamera('A');
     }
 }
 
