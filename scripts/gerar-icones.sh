@@ -51,4 +51,8 @@ pasta-dicom places/folder
 site legacy/web-browser
 video mimetypes/video-x-generic
 social legacy/system-users
+seta-cima actions/go-up
+seta-baixo actions/go-down
+girar-esquerda actions/object-rotate-left
+girar-direita actions/object-rotate-right
 LISTA

@@ -33,6 +33,9 @@ const QHash<QString, QString>& tabela()
         {"superiorkelvraon", "arco-sup-plan-on"},   {"inferioron", "arco-inf-atual-on"},
         {"inferioroff", "arco-inf-atual-off"},      {"inferiorkelvraoff", "arco-inf-plan-off"},
         {"inferiorkelvraon", "arco-inf-plan-on"},
+        // The manual-move windows of the positioning panel.
+        {"giroesq", "girar-esquerda"}, {"girodir", "girar-direita"}, {"setasobe", "seta-cima"},
+        {"setadesce", "seta-baixo"}, {"setaesq", "seta-esquerda"}, {"setadir", "seta-direita"},
         // The path-tracer window's tool bar.
         {"foto", "capturar"},        {"3d frente", "vista-frente"}, {"3d atras", "vista-atras"},
         {"3d cima", "vista-cima"},   {"3d baixo", "vista-baixo"},   {"3d esquerda", "vista-esquerda"},

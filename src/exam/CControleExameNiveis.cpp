@@ -2,7 +2,7 @@
 // and the levels' cache files.
 #include "CControleExame.h"
 
-#include "CParametros.h"
+#include "CaminhoNumerado.h"
 #include "CProjeto.h"
 #include "GravacaoVolume.h"
 #include "VerificacaoVolume.h"
@@ -38,8 +38,7 @@ QString CControleExame::arquivoNivelMultiVolume(int nivel) const
     if (!projeto || projeto->seqAtend <= 0)
         return QString();
     const QString seq = QString::number(projeto->seqAtend);
-    const QString numerada = CParametros::getInstancia()->caminhoDicom2 + '/' +
-                             QStringLiteral("%1").arg(projeto->seqAtend, 6, 10, QLatin1Char('0')).left(3);
+    const QString numerada = caminhoNumerado(static_cast<unsigned int>(projeto->seqAtend));
     return QStringLiteral("%0/%1-mvux%2.dvux").arg(numerada, seq, QString::number(nivel));
 }
 

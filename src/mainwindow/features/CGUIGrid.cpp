@@ -138,6 +138,8 @@ void CGUIGrid::processarAcoes()
     QObject* s = sender();
     if (!s)
         return;
+    if (processarAcaoPosicionamento(s->objectName()))
+        return;
     gContexto.processarAcao(s->objectName(), QString());
 }
 

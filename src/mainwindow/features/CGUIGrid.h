@@ -79,6 +79,12 @@ public slots:
     virtual void lwItemClique(int row);
 
 protected:
+    // The actions of the mean-density dialog, the positioning panel and the windows it
+    // opens; false for a name that is not one of them.
+    bool processarAcaoPosicionamento(const QString& nome);
+    // Enables or disables the control of this dialog with that object name, when present.
+    void habilitarControle(const QString& nome, bool habilitado);
+
     QDialog* dialogo = nullptr;
     QGridLayout* grade = nullptr;
     QVBoxLayout* layoutVertical = nullptr;

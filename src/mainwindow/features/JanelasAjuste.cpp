@@ -3,6 +3,7 @@
 #include "CfrmConfig.h"
 #include "CfrmHistograma.h"
 #include "CfrmProporcao.h"
+#include "DialogosPosicionamento.h"
 #include "RegistroJanelas.h"
 #include "frmAparelho.h"
 #include "frmDisplay.h"
@@ -15,6 +16,7 @@ void registrarJanelasAjuste()
     registrarJanela(QStringLiteral("display"), [](QWidget* pai, const QVariant&) { abrirDisplay(pai); });
     registrarJanela(QStringLiteral("cadastroProp"), [](QWidget* pai, const QVariant&) { abrirProporcao(pai); });
     registrarJanela(QStringLiteral("aparelho"), [](QWidget* pai, const QVariant&) { abrirAparelho(pai); });
+    registrarJanela(QStringLiteral("densidadeMedia"), [](QWidget*, const QVariant&) { abrirDensidadeMedia(); });
     // The 3-D transfer-function editor: one window, brought forward when it is open.
     registrarJanela(QStringLiteral("frmHistograma"), [](QWidget* pai, const QVariant&) {
         auto* editor = pai ? pai->findChild<CfrmHistograma*>(QStringLiteral("frmHistograma")) : nullptr;

@@ -329,9 +329,7 @@ void CObliquoWidget::selecionarPorPosicao(const QString& nomeObliquo)
     selecionaObliquo(linhas.first(), 0);
     // The planning tab of the side panel.
     if (VUXQuilm* j = principal())
-        if (QTabWidget* abas = j->findChild<QTabWidget*>(QStringLiteral("tabWidget")))
-            if (QWidget* pagina = j->findChild<QWidget*>(QStringLiteral("tabPlanejamento")))
-                abas->setCurrentWidget(pagina);
+        j->selecionaAba(33);
 }
 
 void CObliquoWidget::setVoltarMPRVisivel(bool visivel) { btnVoltarMPR->setVisible(visivel); }

@@ -160,7 +160,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
                 c->aplicarPlanosRecorte(nullptr, elemento->ator->GetMapper());
         }
     } else if (e("pWizardRegistro") || e("btnRegistro")) {
-        semEfeito("dialogoPosicionarVolume");
+        dialogoPosicionarVolume(elementoAtual());
         QApplication::restoreOverrideCursor();
     } else if (e("pSoldarVolume")) {
         c->costurarVolumes(c->getVolumeExibido());

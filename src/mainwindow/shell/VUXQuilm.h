@@ -457,6 +457,10 @@ public slots:
     virtual void salvaComentario();
     // A touch gesture; whether it was used.
     virtual bool gestureEvent(QEvent* evento);
+    // The volume-positioning panel (the element is not read).
+    virtual void dialogoPosicionarVolume(CAtor* ator);
+    // 33: the planning page of the side panel; other values nothing.
+    virtual void selecionaAba(int q);
 
     // Gives the shown panes of each splitter equal shares.
     void igualarPaineis();
