@@ -372,6 +372,11 @@ public:
     void fatiar3d(int eixo);
     void posicionarCursor3d(double x, double y, double z);
     void mostrarCursor3d(bool mostrar, bool linhas);
+    // The 3-D cursor switched on (placed at the slice cursor: x the sagittal, y the coronal,
+    // z the axial slice position) or off (its sphere moved far outside the volume), then
+    // shown or hidden, its lines only with `linhas`. The display profile's cursor flag is the
+    // caller's.
+    void ligarCursor3d(bool ligado, bool linhas);
     void moverCorte(int tipo, double posicao);
     void animarParaPosicao(CPosicao* posicao);
     void fixarAlturaElemento(int indice, double altura);

@@ -228,6 +228,15 @@ void CControleExame::mostrarCursor3d(bool mostrar, bool linhas)
             a->SetVisibility(mostrar && linhas);
 }
 
+void CControleExame::ligarCursor3d(bool ligado, bool linhas)
+{
+    if (ligado)
+        posicionarCursor3d(getPosicaoCorte('Y'), getPosicaoCorte('X'), getPosicaoCorte('Z'));
+    else if (esferaCursor)
+        esferaCursor->SetCenter(-1000, -1000, -1000);
+    mostrarCursor3d(ligado, linhas);
+}
+
 void CControleExame::moverCorte(int tipo, double posicao)
 {
     CCorte2d* vista = corteDoTipo(conjuntoCortes, tipo);

@@ -405,11 +405,7 @@ void CFormBuilder::ligaCursor()
         return;
     CPerfilExibicao* perfil = exame->perfilExibicao;
     perfil->posicaoCirculo = !perfil->posicaoCirculo;
-    if (perfil->posicaoCirculo)
-        exame->posicionarCursor3d(exame->getPosicaoCorte('Y'), exame->getPosicaoCorte('X'), exame->getPosicaoCorte('Z'));
-    else if (exame->esferaCursor)
-        exame->esferaCursor->SetCenter(-1000, -1000, -1000);
-    exame->mostrarCursor3d(perfil->posicaoCirculo, true);
+    exame->ligarCursor3d(perfil->posicaoCirculo, true);
     exame->renderizar3d();
 }
 

@@ -150,6 +150,8 @@ public:
     bool emLote = false;
     QList<CCorte2d*> cortes;            // owned, creation order
     int indiceObliquoAtual = 0;
+    // The oblique record that was current before the search mode took its own record.
+    int indiceObliquoAnterior = 0;
     int grupoVisivel = 0;
     vtkSmartPointer<vtkImageProperty> propriedade1;
     vtkSmartPointer<vtkImageProperty> propriedade2;

@@ -927,19 +927,23 @@ void CCorte2d::alinharCameras(bool renderizarVistas)
     else
         return;
     for (CCorte2d* v : outras)
-    {
-        if (!v || !v->getRenderizador() || !v->getPlano())
-            continue;
-        vtkCamera* camera = v->getRenderizador()->GetActiveCamera();
-        double f[3], p[3], n[3];
-        camera->GetFocalPoint(f);
-        camera->GetPosition(p);
-        v->getPlano()->GetNormal(n);
-        const double d = std::sqrt(vtkMath::Distance2BetweenPoints(p, f));
-        camera->SetPosition(f[0] + n[0] * d, f[1] + n[1] * d, f[2] + n[2] * d);
-        if (renderizarVistas)
-            v->renderizar();
-    }
+        if (v)
+            v->posicionarCamera(renderizarVistas);
+}
+
+void CCorte2d::posicionarCamera(bool renderizarVista)
+{
+    if (!renderizador || !getPlano())
+        return;
+    vtkCamera* camera = renderizador->GetActiveCamera();
+    double f[3], p[3], n[3];
+    camera->GetFocalPoint(f);
+    camera->GetPosition(p);
+    getPlano()->GetNormal(n);
+    const double d = std::sqrt(vtkMath::Distance2BetweenPoints(p, f));
+    camera->SetPosition(f[0] + n[0] * d, f[1] + n[1] * d, f[2] + n[2] * d);
+    if (renderizarVista)
+        renderizar();
 }
 
 void CCorte2d::moverCortesObliquo(double x, double y, double z)

@@ -117,6 +117,9 @@ public:
                                CCorte2d* alvo);
     void mostrarPlanoNo3d(const double normal[3], const double centro[3]);
     void alinharCameras(bool renderizar = true);
+    // The camera keeps its distance to the focal point and goes onto the normal of the
+    // view's plane (nothing without a plane).
+    void posicionarCamera(bool renderizar);
     void moverCortesObliquo(double x, double y, double z);
     double getAnguloReferencia();
     void copiarPlano(vtkPlane* destino, bool invertido);

@@ -810,6 +810,7 @@ int lerShiftFiltro()
 void CVolume3d::trocarCamadas(const QList<CFiltro3d*>& novas, CFiltro3d* propria)
 {
     camadas = novas;
+    camadasTextoAtuais = false;
     if (propria)
         proprios.append(propria);
     for (int i = proprios.size() - 1; i >= 0; --i)
@@ -894,7 +895,7 @@ void CVolume3d::adicionarFiltro(const char* arquivo)
     lerCamadasTexto(controle ? controle->volume() : nullptr);
 }
 
-void CVolume3d::lerCamadasTexto(vtkVolume* volume)
+void CVolume3d::lerCamadasTexto(vtkVolume* volume, bool comFundo)
 {
     const int d = lerShiftFiltro() + shiftPaciente;
     vtkNew<vtkColorTransferFunction> cor;
@@ -944,10 +945,13 @@ void CVolume3d::lerCamadasTexto(vtkVolume* volume)
             cor->SetClamping(camada.clamping);
             cor->SetColorSpace(camada.colorSpace);
             // A file without the background line leaves the record's black background.
-            setCorFundo(camada.background0, camada.background1, camada.background2);
+            if (comFundo)
+                setCorFundo(camada.background0, camada.background1, camada.background2);
         }
         algumLido = true;
     }
+    if (algumLido)
+        camadasTextoAtuais = true;
     if (algumLido && volume)
         volume->SetProperty(propriedade);
 }
@@ -1075,6 +1079,12 @@ void CVolume3d::aplicarFiltro(int mesclar, int modo)
 
 void CVolume3d::aplicarShiftAltura(int shift, double altura)
 {
+    if (camadasTextoAtuais) {
+        // Text layers take the stored shift and height as they are read; the background the
+        // user may have chosen since stays.
+        lerCamadasTexto(controle ? controle->volume() : nullptr, false);
+        return;
+    }
     if (camadas.isEmpty() || !filtroOriginal)
         return;
     CFiltro3d* camada = camadas.first();

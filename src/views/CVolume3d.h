@@ -61,9 +61,14 @@ public:
     // A preset of the catalogue joins the study's used filters (once) and becomes the
     // filter in use: its points are the new original and it is applied.
     void adicionarPreset(CFiltro3d* filtro);
-    void lerCamadasTexto(vtkVolume* volume);
+    // Builds the volume property from the text-form layers of `camadasTexto`, their points
+    // moved by the stored shift (with the scanner's and the study's) and their opacities
+    // multiplied by the stored height; `comFundo` also takes the first layer's background.
+    void lerCamadasTexto(vtkVolume* volume, bool comFundo = true);
     void construirPropriedade(bool mesclar, bool aplicarVolume, bool propagar, bool cortes);
     void aplicarFiltro(int mesclar, int modo);
+    // The volume property again with the shift and height over the filter in use: the
+    // preset's points (the preset keeps them), or the text-form layers read anew.
     void aplicarShiftAltura(int shift, double altura);
     void setAlturaFiltro(double altura);
     void setShiftFiltro(int shift);
@@ -219,6 +224,8 @@ public:
     vtkSmartPointer<vtkLight> luz;
     QList<vtkImageData*> historicoRecortes; // owned references, oldest first, at most 8
     vtkSmartPointer<vtkOrientationMarkerWidget> marcadorOrientacao;
+    // The filter in use came from text-form layers (read last), not from preset records.
+    bool camadasTextoAtuais = false;
 
     // Makes `novas` the layers; owned layers no longer in use are freed. `propria` (may be
     // null) is a record made elsewhere that the view now owns.

@@ -343,19 +343,8 @@ void frmDisplay::aplicar()
     p->ocultarMPRSalvar = ui->chkOcultarMPRSalvar->isChecked();
     p->ocultarBordaSalvar = ui->chkOcultarBordaSalvar->isChecked();
     p->posicaoCirculo = ui->chkPosicaoCirculo->isChecked();
-
-    if (p->posicaoCirculo) {
-        CConjuntoCortes* cortes = controle->conjuntoCortes;
-        auto posicao = [](CCorte2d* c) { return c ? c->getPosicao() : 0.0; };
-        if (cortes)
-            controle->posicionarCursor3d(posicao(cortes->getCorteSagital()), posicao(cortes->getCorteCoronal()),
-                                         posicao(cortes->getCorteAxial()));
-    } else if (controle->esferaCursor) {
-        controle->esferaCursor->SetCenter(-1000, -1000, -1000);
-    }
-
     p->salvarAnotacaoSep = ui->chkSalvarAnotacaoSep->isChecked();
-    controle->mostrarCursor3d(p->posicaoCirculo, ui->chkPosicaoLinhas->isChecked());
+    controle->ligarCursor3d(p->posicaoCirculo, ui->chkPosicaoLinhas->isChecked());
 
     p->curvaObq = ui->chkCurvaObq->isChecked();
     mostrarObliquo(p->curvaObq);

@@ -450,7 +450,7 @@ void CObliquoWidget::menuControllerPan(const QString& ch)
         if (manual) {
             c->conjuntoCortes->reiniciarLinhasReferencia();
             if (j)
-                j->angularPelaMPR();
+                j->angularPelaMPR(ch);
         } else if (posReal == QLatin1String("2")) {
             if (c->ouvinte)
                 c->ouvinte->ligarRastreamento();

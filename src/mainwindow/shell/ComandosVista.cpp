@@ -64,7 +64,7 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
     } else if (e("actionSiglas")) {
         alternar(&CPerfilExibicao::siglas);
     } else if (e("actionPlanos_na_MPR") || e("btnMpr")) {
-        angularPelaMPR();
+        angularPelaMPR(ch);
         atualizaEstadoToolbar();
     } else if (e("actionMoveAtor")) {
         c->setModoMoverAtores(0);

@@ -223,6 +223,16 @@ public:
     // the kept ones and the panel's six spin boxes (same order).
     static void valoresOclusograma(const QVector<double>& registro, int reposicao, const double caixas[6],
                                    double saida[6], QVector<double>* novoRegistro);
+    // What angularPelaMPR does for an object name while the study's angulation flag and mode
+    // are `ativa` and `modo`: leave the angulation (with the slice views' orientation reset
+    // or not), or enter mode 0 (MPR), 1 (plane) or 2 (search).
+    struct TransicaoAngulacao
+    {
+        bool sair = false;
+        bool reiniciarOrientacao = false;
+        int modo = 0;
+    };
+    static TransicaoAngulacao transicaoAngulacao(const QString& nome, bool ativa, int modo);
 
     // ---- study opening, set-up, saving (VUXQuilmAbertura.cpp, VUXQuilmPreparacao.cpp,
     // VUXQuilmSalvar.cpp) ----
@@ -379,6 +389,9 @@ public slots:
     virtual void salvarVetorComo();
     virtual void posicionar();
     virtual void angularPelaMPR();
+    // The angulation modes of the slice views by the name of the object that asks (see
+    // transicaoAngulacao); the canal and oblique panels call it with their button's name.
+    virtual void angularPelaMPR(const QString& objName);
     virtual void galeriaItemClique(QListWidgetItem* item);
     virtual void selecionaAvaliacao(QModelIndex indice);
     virtual void selecionaAtorDuploClique(QListWidgetItem* item);

@@ -94,6 +94,8 @@ void VUXQuilm::selecionaAvaliacao(int id)
     }
     // Only the list is freed: its items belong to the catalogue.
     delete itens;
+    // The head orientation by the evaluation's landmarks is offered while one is chosen.
+    ui->actionAngular_pelo_PSM->setVisible(id != -1);
 
     if (perfil)
         perfil->ocultarDesenho3d = ocultarAntes;

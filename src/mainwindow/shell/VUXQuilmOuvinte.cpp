@@ -36,8 +36,6 @@ void VUXQuilm::atualizaFrmAngulacao()
         angulacao->atualizar();
 }
 
-void VUXQuilm::desfazerAngulacaoGUI() { semEfeito("desfazerAngulacaoGUI"); }
-void VUXQuilm::updateCmbTamanho(int) { semEfeito("updateCmbTamanho"); }
 
 // ---- IEventListener ----
 
