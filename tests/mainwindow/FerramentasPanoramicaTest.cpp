@@ -526,7 +526,8 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     registrarEstilosPaineis();
     janela->resize(1600, 1000);
     janela->show();
-    for (const char* idioma : {"en", "pt-BR"}) {
+    // English last: the translation table the process keeps is that of the last opening.
+    for (const char* idioma : {"pt-BR", "en"}) {
         marcarMedirDesenharArcoSalvarEReabrir(idioma);
         if (HasFatalFailure())
             break;
