@@ -526,11 +526,18 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     registrarEstilosPaineis();
     janela->resize(1600, 1000);
     janela->show();
-    // English last: the translation table the process keeps is that of the last opening.
+    // The translation table is loaded at its first use, for the language of that moment:
+    // each language starts from none, and the tests after this one too.
+    auto esquecerTabela = [this] {
+        delete p->traducoes;
+        p->traducoes = nullptr;
+    };
     for (const char* idioma : {"pt-BR", "en"}) {
+        esquecerTabela();
         marcarMedirDesenharArcoSalvarEReabrir(idioma);
         if (HasFatalFailure())
             break;
     }
+    esquecerTabela();
     janela->hide();
 }
