@@ -53,9 +53,9 @@ void CPlanejamento::adicionarFase(CFases* fase)
         if (fase->elemento == 0 && texto.startsWith(QLatin1String("Posi")) && texto.endsWith(QLatin1String("atural")))
             texto = kPosicao;
     }
+    // Only the shown name follows the language: the protocol's elements keep their stored
+    // names (the arch is found by its oblique record's name, the same in every language).
     fase->setDescricao(texto);
-    if (!fase->atores.isEmpty())
-        fase->atores.first()->nome = texto;
 }
 
 QJsonArray CPlanejamento::toJson() const

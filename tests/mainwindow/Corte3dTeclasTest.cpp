@@ -274,14 +274,10 @@ TEST_F(JanelaPrincipalTeste, FocoLembraOCampoEComentarioConsomeASaida)
     }
     EXPECT_TRUE(janela->campoTexto.isNull());
 
-    // Leaving the comment field saves the comment.
-    const QString log = CParametros::getInstancia()->caminhoLog();
-    QFile::remove(log);
+    // Leaving the comment field saves the comment (PlanoOclusograma tests what is kept); the
+    // window consumes the event.
     QFocusEvent saida(QEvent::FocusOut);
-    QCoreApplication::sendEvent(janela->ui->txtComentarios, &saida);
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("salvaComentario"));
+    EXPECT_TRUE(QCoreApplication::sendEvent(janela->ui->txtComentarios, &saida));
 }
 
 // ---- drag and drop ----

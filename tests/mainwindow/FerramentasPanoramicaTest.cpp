@@ -148,6 +148,18 @@ protected:
         registrarJanela("frmSelMedida", {});
     }
     int ferramenta() { return janela->controleExame->conjuntoCortes->getFerramenta(); }
+    void marcarMedirDesenharArcoSalvarEReabrir(const char* idioma);
+    // The oblique panel's row of a protocol number.
+    QTreeWidgetItem* linhaDoProtocolo(int numero)
+    {
+        QTreeWidgetItemIterator it(janela->ui->widObliquo->grdObliquo);
+        for (; *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == numero)
+                return *it;
+        static QTreeWidgetItem nenhuma;
+        ADD_FAILURE() << "no row of protocol " << numero;
+        return &nenhuma;
+    }
 };
 
 TEST_F(FerramentasPanoramica, CadaBotaoEEntradaEscolheSuaFerramenta)
@@ -344,15 +356,24 @@ TEST_F(FerramentasPanoramica, PainelObliquoEspelhaELegendaPorProtocolo)
     EXPECT_EQ(janela->ui->lstAtores->currentRow(), janela->ui->lstAtores->count() - 1);
 }
 
-TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
+// The arch of a protocol: one curve element with that many points.
+static int curvasComPontos(CControleExame* e, int n)
 {
-    registrarEstilosPaineis();
+    int quantas = 0;
+    for (const CAtor* x : *e->listaAtores)
+        quantas += x->curva && x->curva->itens->size() == n;
+    return quantas;
+}
+
+void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* idioma)
+{
+    SCOPED_TRACE(idioma);
+    p->idioma = idioma;
+    const QString pasta = t.path() + "/A-" + idioma;
     // A wait cursor that an earlier test left is not this one's.
     QCursor* const cursorAntes = QApplication::overrideCursor();
     double relogio = 0;
     RelogioCliques::definir([&relogio] { return relogio += 1.0; });
-    janela->resize(1600, 1000);
-    janela->show();
     SerieDicomTeste s;
     s.colunas = s.linhas = 64;
     s.fatias = 40;
@@ -361,8 +382,8 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     s.dz = 1.0;
     s.posicao = [](int z) { return QStringLiteral("%1\\%2\\%3").arg(X0).arg(Y0).arg(Z0 + z); };
     s.gerador = arco;
-    s.escrever(t.path() + "/A");
-    janela->abrirG(t.path() + "/A");
+    s.escrever(pasta);
+    janela->abrirG(pasta);
     CControleExame* e = janela->controleExame;
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->conjuntoCortes, nullptr);
@@ -447,11 +468,15 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     // A 12 mm mean slab over soft tissue (100) with 2 mm of bone (2000) on the arch: about 400.
     EXPECT_GT(media, 300.0) << "the panoramic does not run along the arch";
     foto(janela, "4-panoramica");
-    // The protocol's row is marked as having its arch.
-    const QList<QTreeWidgetItem*> linhas =
-        janela->ui->widObliquo->grdObliquo->findItems("Maxilla", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas.first()->text(1), "*");
+    // The protocol's row, shown in the interface's language, is marked as having its arch;
+    // the arch is one element, named after the protocol's record.
+    const QString nomeArco = o->getNome();
+    EXPECT_EQ(nomeArco, "Maxila");
+    CFases* faseArco = buscarFase(*janela->build->getFases(), 284);
+    ASSERT_NE(faseArco, nullptr);
+    EXPECT_EQ(linhaDoProtocolo(1)->text(0), faseArco->getDescricao());
+    EXPECT_EQ(linhaDoProtocolo(1)->text(1), "*");
+    EXPECT_EQ(curvasComPontos(e, pontos.size()), 1);
 
     // Saved, closed and reopened: the landmark, the distance and the arch are back.
     ASSERT_TRUE(janela->salvar());
@@ -465,7 +490,7 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     }
     e->modificado = false;
     liberarEstudo(janela);
-    janela->abrirG(t.path() + "/A");
+    janela->abrirG(pasta);
     e = janela->controleExame;
     ASSERT_NE(e, nullptr);
     bool temPonto = false;
@@ -483,8 +508,36 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
         if (x->curva && x->curva->itens->size() == pontos.size() && x->fase == 284)
             reaberto = x;
     ASSERT_NE(reaberto, nullptr) << "the arch did not come back";
+    EXPECT_EQ(*reaberto->nome, nomeArco);
+    EXPECT_EQ(curvasComPontos(e, pontos.size()), 1) << "one arch";
+    EXPECT_EQ(e->listaAtores->procurarElemento(nomeArco), e->listaAtores->indexOf(const_cast<CAtor*>(reaberto)));
+    // The protocol's mark is back.
+    EXPECT_EQ(linhaDoProtocolo(1)->text(1), "*");
     // Its row in the element list.
     EXPECT_FALSE(janela->ui->lstAtores->findItems(*reaberto->nome, Qt::MatchStartsWith).isEmpty());
     foto(janela, "5-reaberto");
+    e->modificado = false;
+    liberarEstudo(janela);
+}
+
+// In both languages: the protocol's row is translated, the arch keeps one stored name.
+TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
+{
+    registrarEstilosPaineis();
+    janela->resize(1600, 1000);
+    janela->show();
+    // The translation table is loaded at its first use, for the language of that moment:
+    // each language starts from none, and the tests after this one too.
+    auto esquecerTabela = [this] {
+        delete p->traducoes;
+        p->traducoes = nullptr;
+    };
+    for (const char* idioma : {"pt-BR", "en"}) {
+        esquecerTabela();
+        marcarMedirDesenharArcoSalvarEReabrir(idioma);
+        if (HasFatalFailure())
+            break;
+    }
+    esquecerTabela();
     janela->hide();
 }

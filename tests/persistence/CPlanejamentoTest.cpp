@@ -138,6 +138,7 @@ TEST_F(PlanejamentoTest, AddingPhasesRepairsTitlesAndListsFilePhases)
     a->tipoElemento = 6;
     a->setDescricao("Mand?bula");
     a->atores.append(new CDadosAtor);
+    a->atores.first()->nome = "Mandibula";
     auto* b = fase(2);
     b->tipoElemento = 6;
     b->elemento = 2;
@@ -150,7 +151,8 @@ TEST_F(PlanejamentoTest, AddingPhasesRepairsTitlesAndListsFilePhases)
     plano.adicionarFase(c);
     plano.adicionarFase(d);
     EXPECT_EQ(a->getDescricao(), QStringLiteral("Mand\u00EDbula"));
-    EXPECT_EQ(a->atores.first()->nome, QStringLiteral("Mand\u00EDbula"));
+    // Only the shown title is repaired: the protocol's arch keeps its stored name.
+    EXPECT_EQ(a->atores.first()->nome, "Mandibula");
     EXPECT_EQ(b->getDescricao(), "MANDIBULA");
     EXPECT_EQ(plano.fasesArquivo, QList<CFases*>({c}));
     d->setArquivo("depois.jpg");

@@ -322,7 +322,18 @@ void CObliquoWidget::gerarPanoramica()
 
 void CObliquoWidget::selecionarPorPosicao(const QString& nomeObliquo)
 {
-    const QList<QTreeWidgetItem*> linhas = grdObliquo->findItems(nomeObliquo, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    QList<QTreeWidgetItem*> linhas = grdObliquo->findItems(nomeObliquo, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    // The row shows the protocol's name in the interface's language; the position keeps the
+    // record's stored name: the row of that record's number.
+    if (linhas.isEmpty())
+        if (CControleExame* c = exame())
+            for (const CObliquo* o : c->obliquos)
+                if (o && o->getNome() == nomeObliquo) {
+                    QTreeWidgetItemIterator it(grdObliquo);
+                    for (; *it; ++it)
+                        if (numeroDaLinha(*it) == o->idobq && linhas.isEmpty())
+                            linhas << *it;
+                }
     if (linhas.isEmpty())
         return;
     grdObliquo->setCurrentItem(linhas.first());

@@ -89,8 +89,8 @@ CfrmOclusograma::CfrmOclusograma(QWidget* pai)
     auto* grupo = new QGroupBox(QStringLiteral("Oclusograma : ||Occlusogram : "), this);
     grupo->setObjectName(QStringLiteral("groupBox"));
     grupo->setGeometry(10, 10, 191, 281);
-    rotulo(grupo, "label_7", QRect(40, 30, 31, 16), QStringLiteral("Atual||Current"));
-    rotulo(grupo, "label_8", QRect(120, 30, 41, 16), QStringLiteral("KELVRA"));
+    rotulo(grupo, "label_7", QRect(30, 30, 51, 16), QStringLiteral("Atual||Current"));
+    rotulo(grupo, "label_8", QRect(115, 30, 61, 16), QStringLiteral("KELVRA"));
     linha(grupo, "line", QRect(88, 20, 16, 251), QFrame::VLine);
     btnAtualSup = botao(grupo, "btnAtualSup", QRect(20, 80, 58, 57), "SuperiorKELVRAOFF.png", "SuperiorON.png", true);
     btnkelvraSup = botao(grupo, "btnkelvraSup", QRect(110, 80, 58, 57), "SuperiorKELVRAOFF.png",
@@ -136,7 +136,8 @@ CfrmOclusograma::CfrmOclusograma(QWidget* pai)
         const Bloco& k = blocos[b];
         rotulo(grupo2, k.titulo, QRect(10, k.y[0], 171, 16), k.texto);
         for (int i = 0; i < 3; ++i) {
-            rotulo(grupo2, k.rotulos[i], QRect(i == 2 ? k.xUltimo : 17, k.y[i + 1], 61, 16), textos[i]);
+            // Wider than drawn, so that "Horizontal :" shows whole in the style's type.
+            rotulo(grupo2, k.rotulos[i], QRect(i == 2 ? k.xUltimo : 6, k.y[i + 1], 73, 16), textos[i]);
             caixas[b][i] = numero(grupo2, k.caixas[i], QRect(80, k.y[i + 1] - 2, 61, 22));
         }
         replicas[b] = botao(grupo2, k.botao, k.areaBotao, k.desligado, k.ligado, false);

@@ -87,6 +87,19 @@ QString trocarFim(const QString& nome, const QString& de, const QString& para)
     return nome.left(nome.size() - de.size()) + para;
 }
 
+// The stored name of an oblique protocol's record: the same in every language for the
+// default protocols (their phases show it translated), else the phase's text. The arch of
+// a protocol is the element named after its record.
+QString nomeRegistroProtocolo(int id, const QString& descricao)
+{
+    switch (id) {
+    case 1: return QStringLiteral("Maxila");
+    case 2: return QStringLiteral("Mandibula");
+    case 7: return QStringLiteral("ATM");
+    default: return descricao;
+    }
+}
+
 // Selects the item whose text matches `texto`; unchanged when there is none.
 void escolherTexto(QComboBox* combo, const QString& texto, Qt::CaseSensitivity caso)
 {
@@ -207,7 +220,7 @@ void VUXQuilm::carregarFases()
         if (fase->tipoElemento == 6) {
             fasesProtocolo.append(fase);
             if (preencherObliquos)
-                novoObliquo(fase->elemento, fase->getDescricao());
+                novoObliquo(fase->elemento, nomeRegistroProtocolo(fase->elemento, fase->getDescricao()));
         }
     }
     // 4.
@@ -223,9 +236,8 @@ void VUXQuilm::carregarFases()
         natural->angx = angulos[0];
         natural->angy = angulos[1];
         natural->angz = angulos[2];
-        novoObliquo(1, QStringLiteral("Maxila"));
-        novoObliquo(2, QStringLiteral("Mandibula"));
-        novoObliquo(7, QStringLiteral("ATM"));
+        for (int id : {1, 2, 7})
+            novoObliquo(id, nomeRegistroProtocolo(id, QString()));
         ui->widObliquo->criarProtocolosPadrao(fasesProtocolo);
     }
     // 6.
