@@ -10,7 +10,8 @@
 //     the video's own 12 s. Goal: faster than real time.
 //
 // The machine may be shared: compare the figures of one run, not across runs.
-// Usage (under Xvfb): bench_saidas [rounds]; the sample comes from tools/make-sample.sh.
+// Usage (under Xvfb): bench_saidas [rounds] [video seconds, 12 by default]; the sample comes
+// from tools/make-sample.sh.
 #include "CControleExame.h"
 #include "CGravaVideo.h"
 #include "CGravaVideoPST.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int segundosVideo = argc > 2 ? std::max(1, atoi(argv[2])) : 12;
     const QByteArray baseUsuario = qgetenv("TAVUKO_BASE").isEmpty()
                                        ? QDir::homePath().toLocal8Bit() + "/.local/share/tavuko"
                                        : qgetenv("TAVUKO_BASE");
@@ -156,7 +158,7 @@ int main(int argc, char** argv)
     d.avaliacao = 0;
     d.inicio = 0;
     d.fim = 360;
-    d.tempo = 12;
+    d.tempo = segundosVideo;
     d.complemento = "giro";
     CGravaVideoPST().salvarArquivo("1.gvd", d);
     respostas.avisos.clear();
@@ -171,8 +173,10 @@ int main(int argc, char** argv)
     sonda.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height,nb_frames",
                             "-of", "csv=p=0", video});
     sonda.waitForFinished(60000);
-    std::printf("360 degree video, 12 s at 30 fps (%s): recorded in %.2f s = %.2f x real time (goal under 1)\n",
-                qPrintable(QString::fromLatin1(sonda.readAllStandardOutput()).trimmed()), segundos, segundos / 12.0);
+    std::printf("360 degree video, %d s at 30 fps (width,height,frames %s): recorded in %.2f s = %.2f x real time "
+                "(goal under 1), %.1f ms a frame\n",
+                segundosVideo, qPrintable(QString::fromLatin1(sonda.readAllStandardOutput()).trimmed()), segundos,
+                segundos / segundosVideo, 1000.0 * segundos / (30.0 * segundosVideo));
     if (!QFileInfo::exists(video))
         std::fprintf(stderr, "no video: %s\n", qPrintable(respostas.avisos.join(" | ")));
 

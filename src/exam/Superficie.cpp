@@ -405,6 +405,12 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
             fonte = vtkImageData::SafeDownCast(controle->mapperVolume2->GetInput());
         if (!fonte || !volumeSaida)
             return falhar(QStringLiteral("no volume to resample"));
+        // A volume in its own pose (no angulation, turn or articulator) is its grid as it
+        // is: resampling it through the identity would give the same voxels, only slower.
+        if (t->GetMatrix()->IsIdentity()) {
+            volumeSaida->ShallowCopy(fonte);
+            return QString();
+        }
         auto reslice = vtkSmartPointer<vtkImageReslice>::New();
         reslice->SetInputData(fonte);
         reslice->SetInterpolationModeToLinear();

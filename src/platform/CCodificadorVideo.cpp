@@ -114,5 +114,6 @@ void CCodificadorVideo::cancelar()
 {
     processo.kill();
     processo.waitForFinished(5000);
-    QFile::remove(temporario);
+    if (!temporario.isEmpty())
+        QFile::remove(temporario);
 }

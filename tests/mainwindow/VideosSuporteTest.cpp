@@ -96,8 +96,11 @@ TEST_F(PaginaVideos, NovoSalvarClicarEExcluirDefinicoes)
     EXPECT_EQ(ui->txtVideoNome->text(), "Giro lateral");
     EXPECT_EQ(ui->cmbVideoJanela->currentIndex(), 2);
     EXPECT_EQ(ui->txtVideoTempo->text(), "12");
+    janela->show();
+    ui->tabWidget->setCurrentWidget(ui->tabAvaliacao);
     ui->tabWidget2->setCurrentWidget(ui->tabVideo);
-    guardarFigura(ui->tabVideo, "pagina-videos");
+    QApplication::processEvents();
+    guardarFigura(ui->tabAvaliacao, "pagina-videos");
 
     // Deleting asks first; "No" keeps the file.
     perguntador->responder(int(QMessageBox::No));
@@ -222,6 +225,10 @@ TEST_F(PedidoSuporte, MostraAImagemEnviaOFormularioPorHttpsEAbreAPaginaCodificad
     velha.write("antiga");
     velha.close();
 
+    // The main window on the screen is what the picture shows.
+    janela->show();
+    janela->raise();
+    QApplication::processEvents();
     CfrmSuporte* s = pedir("actionSolicitar_Suporte");
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isVisible());
@@ -229,7 +236,11 @@ TEST_F(PedidoSuporte, MostraAImagemEnviaOFormularioPorHttpsEAbreAPaginaCodificad
     EXPECT_FALSE(QFileInfo::exists(CfrmSuporte::pastaSuporte() + "/tela7.jpg"));
     const QString tela1 = CfrmSuporte::pastaSuporte() + "/tela1.jpg";
     ASSERT_TRUE(QFileInfo::exists(tela1));
-    EXPECT_EQ(QImage(tela1).size(), QGuiApplication::primaryScreen()->geometry().size());
+    const QImage foto(tela1);
+    EXPECT_EQ(foto.size(), QGuiApplication::primaryScreen()->geometry().size());
+    const QPoint centro = janela->geometry().center();
+    EXPECT_GT(qGray(foto.pixel(centro)) + qGray(foto.pixel(janela->geometry().topLeft() + QPoint(20, 20))), 0)
+        << "the picture does not show the main window";
     EXPECT_FALSE(s->lblImagem->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_TRUE(servidor.pedidos().isEmpty());   // nothing leaves before the user says so
     guardarFigura(s, "suporte");

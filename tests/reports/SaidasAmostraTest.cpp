@@ -345,6 +345,9 @@ TEST_F(SaidasAmostra, VideoGravadoDaListaTemOsQuadrosEADuracaoETodoOGiro)
     d.janela = 0;
     ASSERT_TRUE(CGravaVideoPST().salvarArquivo("1.gvd", d));
 
+    // The 3-D pane is filmed as the user sees it: the window is on the screen.
+    janela->show();
+    QApplication::processEvents();
     vtkCamera* camera = c->volume3d->renderer->GetActiveCamera();
     double antes[3];
     camera->GetDirectionOfProjection(antes);
@@ -358,7 +361,7 @@ TEST_F(SaidasAmostra, VideoGravadoDaListaTemOsQuadrosEADuracaoETodoOGiro)
 
     const QString video = c->pastaProjeto + "/12ladoesq.mp4";
     EXPECT_EQ(janela->nomeVideoAtual, "12ladoesq");
-    ASSERT_TRUE(disse(video)) << mensagens().toStdString();
+    ASSERT_TRUE(disse("Videos written:\n" + video)) << mensagens().toStdString();
     EXPECT_EQ(ffprobe({"-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames", "-of",
                        "csv=p=0", video}),
               "20");

@@ -19,7 +19,7 @@ void VUXQuilm::exportaMHD()
         return;
     if (sender() && sender()->objectName() == QLatin1String("actionSalvar_como_DICOM_Anonimo")) {
         if (controleExame->exportarDicomAnonimo(QFile::encodeName(controleExame->pastaExame).constData()))
-            showMessage(textoIdioma(QStringLiteral("Pasta %0/anonimo"), QStringLiteral("Folder %0/anonymous")),
+            showMessage(textoIdioma(QStringLiteral("Pasta %0/anonimo"), QStringLiteral("Folder %0/anonimo")),
                         QStringLiteral("msg.pastaAnonimo"), controleExame->pastaExame);
         return;
     }

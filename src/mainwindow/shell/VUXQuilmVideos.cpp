@@ -156,7 +156,9 @@ void VUXQuilm::timerGeraVideo()
         const CGravaVideo* d = x->definicoes.at(x->indice);
         girarCameraVideo(camera, d->eixo, x->passos.passo, static_cast<int>(x->passoAtual * x->passos.passo));
         renderizador3d(c)->ResetCameraClippingRange();
-        c->renderizar3d();
+        // A recording of the 3-D pane renders it once, as it grabs the frame.
+        if (!x->gravador || x->janelaFilmada != janelaDoVideo(0))
+            c->renderizar3d();
         ++x->passoAtual;
         if (x->gravador && !x->gravador->gravarQuadro()) {
             const QString arquivo = x->gravador->fileName;
