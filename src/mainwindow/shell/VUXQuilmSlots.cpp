@@ -22,9 +22,3 @@ SEM_EFEITO(defineFiltroPadrao(), "defineFiltroPadrao")
 SEM_EFEITO(excluirImagem(), "excluirImagem")
 SEM_EFEITO(atualizarGaleria(), "atualizarGaleria")
 SEM_EFEITO(escolherPasta(), "escolherPasta")
-
-bool VUXQuilm::gestureEvent(QEvent*)
-{
-    semEfeito("gestureEvent");
-    return false;
-}
