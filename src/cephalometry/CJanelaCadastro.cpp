@@ -89,6 +89,14 @@ QString CJanelaCadastro::estiloCor(const QColor& cor)
     return QStringLiteral("background-color: rgb(%1, %2, %3)").arg(cor.red()).arg(cor.green()).arg(cor.blue());
 }
 
+QPushButton* CJanelaCadastro::botaoNaLinha(QBoxLayout* linha, QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    linha->addWidget(b);
+    return b;
+}
+
 void CJanelaCadastro::selecionarPorDado(QComboBox* caixa, int id)
 {
     caixa->setCurrentIndex(caixa->findData(id));
@@ -122,10 +130,7 @@ CJanelaCadastro::CJanelaCadastro(QWidget* pai, const QString& nomeObjeto, const 
     auto* botoes = linhaBotoes = new QHBoxLayout;
     botoes->addStretch(1);
     auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, tabCadastro);
-        b->setObjectName(QLatin1String(nome));
-        botoes->addWidget(b);
-        return b;
+        return botaoNaLinha(botoes, tabCadastro, nome, texto);
     };
     btnNovo = botao("btnNovo", QStringLiteral("Novo"));
     btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));

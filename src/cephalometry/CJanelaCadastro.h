@@ -21,6 +21,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QBoxLayout;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -62,6 +63,8 @@ public:
     static QString textoNaoGravado(const QString& arquivo);
     // The style sheet that paints a colour button.
     static QString estiloCor(const QColor& cor);
+    // A push button named `nome`, child of `pai`, appended to a row of buttons.
+    static QPushButton* botaoNaLinha(QBoxLayout* linha, QWidget* pai, const char* nome, const QString& texto);
     // Selects the entry whose item data equals `id`; none when no entry carries it.
     static void selecionarPorDado(QComboBox* caixa, int id);
     // The item data of the current entry; 0 when there is none.

@@ -144,10 +144,7 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, pagina);
-        b->setObjectName(QLatin1String(nome));
-        botoes->addWidget(b);
-        return b;
+        return CJanelaCadastro::botaoNaLinha(botoes, pagina, nome, texto);
     };
     btnNovo = botao("btnNovo", QStringLiteral("Novo"));
     btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));

@@ -110,10 +110,7 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     auto botao = [&](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, central);
-        b->setObjectName(QLatin1String(nome));
-        botoes->addWidget(b);
-        return b;
+        return CJanelaCadastro::botaoNaLinha(botoes, central, nome, texto);
     };
     btnNovo = botao("btnNovo", QStringLiteral("Novo"));
     btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));

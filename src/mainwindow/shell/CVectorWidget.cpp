@@ -213,7 +213,7 @@ CVectorWidget::CVectorWidget(QWidget*)
     sldMedida->setValue(10);
     txtMedida = criar<QLineEdit>(widSubCanal, "txtMedida");
     txtMedida->setFixedWidth(70);
-    btnAddMedida = botao(widSubCanal, "btnAddMedida", QStringLiteral("Add"));
+    btnAddMedida = botao(widSubCanal, "btnAddMedida", textoIdioma(QStringLiteral("Adicionar"), QStringLiteral("Add")));
     btnCleanMedida = botao(widSubCanal, "btnCleanMedida", textoIdioma(QStringLiteral("Limpar"), QStringLiteral("Clear")));
     lstMedidas = criar<QListWidget>(widSubCanal, "lstMedidas");
     lstMedidas->setSelectionMode(QAbstractItemView::ExtendedSelection);
