@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -228,7 +229,9 @@ TEST_F(PedidoSuporte, MostraAImagemEnviaOFormularioPorHttpsEAbreAPaginaCodificad
     // The main window on the screen is what the picture shows.
     janela->show();
     janela->raise();
-    QApplication::processEvents();
+    // Photographed only once the X server has mapped and painted it (a loaded machine is slow).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    QTest::qWait(200);
     CfrmSuporte* s = pedir("actionSolicitar_Suporte");
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isVisible());
