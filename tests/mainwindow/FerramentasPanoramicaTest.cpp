@@ -19,6 +19,7 @@
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
 #include "CObliquoWidget.h"
+#include "CProjeto.h"
 #include "CPlanejamento.h"
 #include "CPontos.h"
 #include "CPontosPST.h"
@@ -354,6 +355,20 @@ TEST_F(FerramentasPanoramica, PainelObliquoEspelhaELegendaPorProtocolo)
     painel->excluirObliquo();
     EXPECT_EQ(e->listaAtores->size(), elementos);
     EXPECT_EQ(janela->ui->lstAtores->currentRow(), janela->ui->lstAtores->count() - 1);
+
+    // Saving a study whose head was turned by angles takes the panel back to protocol 0
+    // and hides the arch-drawing steps.
+    ASSERT_NE(e->projeto, nullptr);
+    e->projeto->angx = 5.0;
+    ASSERT_TRUE(janela->salvar());
+    EXPECT_TRUE(painel->fmePan->isHidden());
+    const QTreeWidgetItem* atual = painel->grdObliquo->currentItem();
+    ASSERT_NE(atual, nullptr);
+    bool temZero = atual->data(0, Qt::UserRole).toInt() == 0;
+    for (int j = 0; !temZero && j < atual->childCount(); ++j)
+        temZero = atual->child(j)->data(0, Qt::UserRole).toInt() == 0;
+    EXPECT_TRUE(temZero) << atual->text(0).toStdString();
+    EXPECT_EQ(e->conjuntoCortes->getObliquoAtual() ? e->conjuntoCortes->getObliquoAtual()->idobq : -1, 0);
 }
 
 // The arch of a protocol: one curve element with that many points.

@@ -2,6 +2,7 @@
 #include "VUXQuilm.h"
 
 #include "CControleExame.h"
+#include "CObliquoWidget.h"
 #include "CFormBuilder.h"
 #include "CParametros.h"
 #include "CProjeto.h"
@@ -45,9 +46,13 @@ bool VUXQuilm::salvar()
     }
     if (e->conjuntoCortes && e->conjuntoCortes->angulacaoAlterada)
         ui->btnNavegar->click();
-    if (e->projeto && (e->projeto->angx != 0.0 || e->projeto->angy != 0.0 || e->projeto->angz != 0.0))
-        // The oblique panel's protocol 0 and its "btnPanVoltar" come with the oblique panel.
-        semEfeito("selecionarProtocolo(0) / btnPanVoltar");
+    // A head turned by angles: the oblique panel goes back to protocol 0 and hides the
+    // arch-drawing steps before the save.
+    if (e->projeto && (e->projeto->angx != 0.0 || e->projeto->angy != 0.0 || e->projeto->angz != 0.0)
+        && ui->widObliquo) {
+        ui->widObliquo->selecionarProtocolo(0);
+        ui->widObliquo->menuControllerPan(QStringLiteral("btnPanVoltar"));
+    }
     // salvarProjeto tells the user which files failed and leaves the study modified then.
     return e->salvarProjeto();
 }
