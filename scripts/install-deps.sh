@@ -18,6 +18,8 @@ PACKAGES=(
   adwaita-icon-theme
   ffmpeg
   libarchive-tools
+  libpocketsphinx-dev pocketsphinx-en-us espeak-ng sox
+  poppler-utils
 )
 
 missing=()
