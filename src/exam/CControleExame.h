@@ -468,9 +468,11 @@ public:
     CCalculoCefalometrico* calculoCefalometrico();
 
     // A new phase under `pai` with a snapshot of the view state; its number is the highest
-    // of the plan plus 1, skipping the reserved range 8900..9100.
-    void novaFase(const QString& nome, CFases* pai);
-    void novaFase(const QString& nome);
+    // of the plan plus 1, skipping the reserved range 8900..9100. Returns the phase made
+    // (owned by the plan; null without a project). The listener may already have renamed
+    // or re-typed it when this returns.
+    CFases* novaFase(const QString& nome, CFases* pai);
+    CFases* novaFase(const QString& nome);
     void novaPosicao();
     static int proximoNumeroFase(const QList<CFases*>& fases);
     // Refills the panoramic-arch landmark list from the template "pan.tpt" (written with the

@@ -143,10 +143,10 @@ int CControleExame::proximoNumeroFase(const QList<CFases*>& fases)
     return numero;
 }
 
-void CControleExame::novaFase(const QString& nome, CFases* pai)
+CFases* CControleExame::novaFase(const QString& nome, CFases* pai)
 {
     if (!dadosProjeto)
-        return;
+        return nullptr;
     auto* posicao = new CPosicao;
     salvarEstadoVisualizacao(posicao);
     auto* fase = new CFases;
@@ -160,11 +160,12 @@ void CControleExame::novaFase(const QString& nome, CFases* pai)
     fases->append(fase);
     if (ouvinte)
         ouvinte->objetoAdicionado(5, fase->numero);
+    return fase;
 }
 
-void CControleExame::novaFase(const QString& nome)
+CFases* CControleExame::novaFase(const QString& nome)
 {
-    novaFase(nome, faseAtual);
+    return novaFase(nome, faseAtual);
 }
 
 void CControleExame::novaPosicao()
