@@ -4,7 +4,10 @@
 //  1. "Salvar como DICOM Multi-Files" (the scene's first element, tags copied, inverted) of
 //     the sample's 108 slices into a new folder, against a plain `cp -r` of the sample's
 //     files, the two alternating in one run (R rounds, default 5): minimum and median of
-//     each and the ratio of the medians. Goal: under 3 x the copy.
+//     each and the ratio of the medians. Goal: under 3 x the copy. Two export figures: the
+//     whole command (menu to message, the options dialog shown and its Ok pressed at once by
+//     the bench) and the wait after Ok (the volume resliced, the files written, the message);
+//     showing a dialog costs the X server's time, which a loaded machine stretches.
 //  2. A 360 degree video of the study's video list (12 s at 30 frames per second, 360
 //     frames) recorded from the 3-D pane at 640 x 480: the time the recording took against
 //     the video's own 12 s. Goal: faster than real time.
@@ -53,14 +56,17 @@ public:
 };
 
 // Presses "Ok" of the next modal dialog.
-void aceitarProximoModal()
+// Presses the Ok of the next modal dialog as soon as it is shown; `ok` is started then.
+void aceitarProximoModal(QElapsedTimer* ok = nullptr)
 {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [ok] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            aceitarProximoModal();
+            aceitarProximoModal(ok);
             return;
         }
+        if (ok)
+            ok->start();
         for (QPushButton* b : modal->findChildren<QPushButton*>())
             if (b->text() == QLatin1String("Ok"))
                 emit b->pressed();
@@ -119,17 +125,23 @@ int main(int argc, char** argv)
     app.processEvents();
 
     // 1. The series export against the copy, alternating.
-    std::vector<double> exportacao, copia;
+    std::vector<double> exportacao, aposOk, copia;
     QAction* acao = janela->findChild<QAction*>("actionSalvar_como_DICOM_Multi_Files");
     for (int i = 0; i < rodadas; ++i) {
         respostas.proximaPasta = base.path() + QStringLiteral("/serie%1").arg(i);
         QDir().mkpath(respostas.proximaPasta);
         respostas.avisos.clear();
-        aceitarProximoModal();
+        // What the previous round left for the event loop (its message, the panes' repaints)
+        // is done before the clock starts.
+        for (int k = 0; k < 5; ++k)
+            app.processEvents(QEventLoop::AllEvents, 50);
+        QElapsedTimer desdeOk;
+        aceitarProximoModal(&desdeOk);
         QElapsedTimer t;
         t.start();
         acao->trigger();
         exportacao.push_back(t.nsecsElapsed() / 1e6);
+        aposOk.push_back(desdeOk.nsecsElapsed() / 1e6);
         if (respostas.avisos.isEmpty() || !respostas.avisos.last().startsWith("DICOM series written: 108 files")) {
             std::fprintf(stderr, "the export did not write the series: %s\n", qPrintable(respostas.avisos.join(" | ")));
             return 1;
@@ -140,9 +152,12 @@ int main(int argc, char** argv)
     }
     std::printf("DICOM series of 108 slices from the menu: min %8.1f ms  median %8.1f ms\n",
                 *std::min_element(exportacao.begin(), exportacao.end()), mediana(exportacao));
+    std::printf("  of it after the dialog's Ok:              min %8.1f ms  median %8.1f ms\n",
+                *std::min_element(aposOk.begin(), aposOk.end()), mediana(aposOk));
     std::printf("cp -r of the same 108 files:              min %8.1f ms  median %8.1f ms\n",
                 *std::min_element(copia.begin(), copia.end()), mediana(copia));
-    std::printf("ratio of the medians: %.2f x (goal under 3 x)\n", mediana(exportacao) / mediana(copia));
+    std::printf("ratio of the medians: %.2f x whole command, %.2f x after Ok (goal under 3 x)\n",
+                mediana(exportacao) / mediana(copia), mediana(aposOk) / mediana(copia));
 
     // 2. A 360 degree video at 640 x 480.
     if (janela->janela3d && janela->janela3d->janelaVTK) {

@@ -44,7 +44,10 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -455,60 +458,90 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
     comum.putAndInsertString(DCM_RescaleSlope, "1");
 
     // Every slice under a temporary name first; the old files of these names stay until the
-    // whole series is written.
+    // whole series is written. The slices are independent: a few threads write them (the
+    // work is formatting and system calls, about evenly), each with its own copy of the
+    // common elements and its own slice buffer.
     const int componentes = escalares->GetNumberOfComponents();
     void* dados = escalares->GetVoidPointer(0);
     const int tipo = escalares->GetDataType();
-    std::vector<Sint16> fatia(size_t(nx) * ny);
-    QStringList temporarios;
-    auto desfazer = [&] {
-        for (const QString& t : temporarios)
-            QFile::remove(t);
-    };
-    for (int k = 0; k < nz; ++k) {
-        switch (tipo) {
-            vtkTemplateMacro(fatiaComoShort(static_cast<const VTK_TT*>(dados), nx, ny, nz, k, inverter, inverter,
-                                            componentes, fatia.data()));
-        default:
-            std::fill(fatia.begin(), fatia.end(), Sint16(0));
-        }
-        DcmFileFormat arquivo(&comum);
-        DcmDataset* ds = arquivo.getDataset();
-        ds->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
-        ds->putAndInsertString(DCM_InstanceNumber, QByteArray::number(k + 1).constData());
-        double posicao[3];
-        for (int l = 0; l < 3; ++l) {
-            posicao[l] = origemSaida[l];
-            for (int c = 0; c < 3; ++c) {
-                const int indice = c == 2 ? inicio[2] + k : inicio[c];
-                posicao[l] += direcao[l * 3 + c] * indice * esp[c];
+    std::vector<QString> temporarios(static_cast<size_t>(nz));
+    std::atomic<int> proxima{0};
+    std::atomic<bool> parar{false};
+    std::mutex trava;
+    int fatiaFalha = -1;
+    QString motivoFalha;
+    // A DCMTK item walks its elements with a cursor of its own, so even reading one from two
+    // threads races: each thread gets its copy before any starts.
+    const int nThreads = std::max(1, std::min({4, nz, static_cast<int>(std::thread::hardware_concurrency())}));
+    std::vector<std::unique_ptr<DcmDataset>> bases;
+    for (int i = 0; i < nThreads; ++i)
+        bases.push_back(std::make_unique<DcmDataset>(comum));
+    auto escreverFatias = [&](DcmDataset& base) {
+        std::vector<Sint16> fatia(size_t(nx) * ny);
+        for (int k = proxima++; k < nz && !parar.load(); k = proxima++) {
+            switch (tipo) {
+                vtkTemplateMacro(fatiaComoShort(static_cast<const VTK_TT*>(dados), nx, ny, nz, k, inverter, inverter,
+                                                componentes, fatia.data()));
+            default:
+                std::fill(fatia.begin(), fatia.end(), Sint16(0));
             }
+            DcmFileFormat arquivo(&base);
+            DcmDataset* ds = arquivo.getDataset();
+            char uid[100];
+            ds->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
+            ds->putAndInsertString(DCM_InstanceNumber, QByteArray::number(k + 1).constData());
+            double posicao[3];
+            for (int l = 0; l < 3; ++l) {
+                posicao[l] = origemSaida[l];
+                for (int c = 0; c < 3; ++c) {
+                    const int indice = c == 2 ? inicio[2] + k : inicio[c];
+                    posicao[l] += direcao[l * 3 + c] * indice * esp[c];
+                }
+            }
+            ds->putAndInsertString(DCM_ImagePositionPatient, dsVetor(posicao, 3).constData());
+            const double normal[3] = {direcao[2], direcao[5], direcao[8]};
+            ds->putAndInsertString(DCM_SliceLocation,
+                                   ds16(posicao[0] * normal[0] + posicao[1] * normal[1] + posicao[2] * normal[2]).constData());
+            ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(fatia.data()),
+                                        static_cast<unsigned long>(fatia.size()));
+            OFString sop;
+            ds->findAndGetOFString(DCM_SOPClassUID, sop);
+            arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPClassUID, sop.c_str());
+            OFString instancia;
+            ds->findAndGetOFString(DCM_SOPInstanceUID, instancia);
+            arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPInstanceUID, instancia.c_str());
+            arquivo.validateMetaInfo(EXS_LittleEndianExplicit);
+            const QString temporario = nomeTemporario(arquivos[k]);
+            QString motivo;
+            if (!gravarFatia(arquivo, temporario, motivo)) {
+                std::lock_guard<std::mutex> l(trava);
+                // The lowest slice that failed is told, whatever thread saw it first.
+                if (fatiaFalha < 0 || k < fatiaFalha) {
+                    fatiaFalha = k;
+                    motivoFalha = motivo;
+                }
+                parar = true;
+                return;
+            }
+            temporarios[static_cast<size_t>(k)] = temporario;
         }
-        ds->putAndInsertString(DCM_ImagePositionPatient, dsVetor(posicao, 3).constData());
-        const double normal[3] = {direcao[2], direcao[5], direcao[8]};
-        ds->putAndInsertString(DCM_SliceLocation,
-                               ds16(posicao[0] * normal[0] + posicao[1] * normal[1] + posicao[2] * normal[2]).constData());
-        ds->putAndInsertUint16Array(DCM_PixelData, reinterpret_cast<const Uint16*>(fatia.data()),
-                                    static_cast<unsigned long>(fatia.size()));
-        OFString sop;
-        ds->findAndGetOFString(DCM_SOPClassUID, sop);
-        arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPClassUID, sop.c_str());
-        OFString instancia;
-        ds->findAndGetOFString(DCM_SOPInstanceUID, instancia);
-        arquivo.getMetaInfo()->putAndInsertString(DCM_MediaStorageSOPInstanceUID, instancia.c_str());
-        arquivo.validateMetaInfo(EXS_LittleEndianExplicit);
-        const QString temporario = nomeTemporario(arquivos[k]);
-        QString motivo;
-        if (!gravarFatia(arquivo, temporario, motivo)) {
-            desfazer();
-            r = ResultadoExportacao();
-            r.falhas = arquivos.size();
-            r.erro = textoIdioma(QStringLiteral("%1 não foi gravado (%2); os arquivos anteriores foram mantidos"),
-                                 QStringLiteral("%1 was not written (%2); the earlier files were kept"))
-                         .arg(arquivos[k], motivo);
-            return r;
-        }
-        temporarios << temporario;
+    };
+    std::vector<std::thread> trabalhadores;
+    for (int i = 1; i < nThreads; ++i)
+        trabalhadores.emplace_back(escreverFatias, std::ref(*bases[size_t(i)]));
+    escreverFatias(*bases[0]);
+    for (std::thread& t : trabalhadores)
+        t.join();
+    if (fatiaFalha >= 0) {
+        for (const QString& t : temporarios)
+            if (!t.isEmpty())
+                QFile::remove(t);
+        r = ResultadoExportacao();
+        r.falhas = arquivos.size();
+        r.erro = textoIdioma(QStringLiteral("%1 não foi gravado (%2); os arquivos anteriores foram mantidos"),
+                             QStringLiteral("%1 was not written (%2); the earlier files were kept"))
+                     .arg(arquivos[fatiaFalha], motivoFalha);
+        return r;
     }
     // Complete: the new files take the names.
     for (int k = 0; k < nz; ++k) {
