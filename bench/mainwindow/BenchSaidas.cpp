@@ -31,12 +31,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,6 +74,14 @@ void aceitarProximoModal(QElapsedTimer* ok = nullptr)
             if (b->text() == QLatin1String("Ok"))
                 emit b->pressed();
     });
+}
+
+// User and system time of this process and its threads so far.
+double segundosProcessador()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
 double mediana(std::vector<double> v)
@@ -178,11 +189,13 @@ int main(int argc, char** argv)
     CGravaVideoPST().salvarArquivo("1.gvd", d);
     respostas.avisos.clear();
     QElapsedTimer t;
+    const double cpuAntes = segundosProcessador();
     t.start();
     emit janela->ui->btnVideoGerar->pressed();
     while (janela->videosEmExecucao())
         app.processEvents(QEventLoop::AllEvents, 5);
     const double segundos = t.nsecsElapsed() / 1e9;
+    const double cpu = segundosProcessador() - cpuAntes;
     const QString video = c->pastaProjeto + "/0giro.mp4";
     QProcess sonda;
     sonda.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height,nb_frames",
@@ -192,6 +205,11 @@ int main(int argc, char** argv)
                 "(goal under 1), %.1f ms a frame\n",
                 segundosVideo, qPrintable(QString::fromLatin1(sonda.readAllStandardOutput()).trimmed()), segundos,
                 segundos / segundosVideo, 1000.0 * segundos / (30.0 * segundosVideo));
+    // The processor time of this process (the ray caster's threads included) per frame: what
+    // real time would ask of the machine, 30 frames of it each second.
+    std::printf("  processor time of the recording: %.1f ms a frame = %.1f cores busy for real time (this machine has %d)\n",
+                1000.0 * cpu / (30.0 * segundosVideo), 30.0 * cpu / (30.0 * segundosVideo),
+                QThread::idealThreadCount());
     if (!QFileInfo::exists(video))
         std::fprintf(stderr, "no video: %s\n", qPrintable(respostas.avisos.join(" | ")));
 
