@@ -231,6 +231,28 @@ protected:
         registrarJanelasRelatorios();
         EstudoNaJanela::SetUpTestSuite();
     }
+    // Adds a position through the window's action; `acao` works in its description dialog,
+    // which is then accepted whatever `acao` found. False when no dialog came.
+    bool adicionarPosicao(const std::function<void(QDialog*)>& acao)
+    {
+        bool visto = false;
+        QTimer relogio;
+        relogio.setInterval(20);
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            relogio.stop();
+            visto = true;
+            acao(d);
+            if (auto* ok = d->findChild<QPushButton*>())
+                ok->click();
+            d->accept();
+        });
+        relogio.start();
+        janela->ui->actionAddPosicao->trigger();
+        return visto;
+    }
 };
 
 TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
@@ -251,15 +273,7 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
     ReconhecedorRoteiro::limpar();
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Dente Vital."));
 
-    bool visto = false;
-    QTimer relogio;
-    relogio.setInterval(20);
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        relogio.stop();
-        visto = true;
+    ASSERT_TRUE(adicionarPosicao([&](QDialog* d) {
         auto* pesquisa = d->findChild<CfrmPesquisaDescricao*>();
         auto* texto = d->findChild<QTextEdit*>("txtDialogoFase");
         ASSERT_TRUE(pesquisa && texto);
@@ -268,11 +282,13 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         auto* coluna = qobject_cast<QVBoxLayout*>(d->layout());
         ASSERT_TRUE(coluna);
         const int iPesquisa = coluna->indexOf(pesquisa);
+        ASSERT_GE(iPesquisa, 0);
         auto* rotulo = qobject_cast<QLabel*>(coluna->itemAt(iPesquisa + 1)->widget());
         ASSERT_TRUE(rotulo);
         EXPECT_EQ(rotulo->text(), "Text:");
         EXPECT_EQ(coluna->itemAt(iPesquisa + 2)->widget(), texto);
         EXPECT_TRUE(pesquisa->isVisible());
+        EXPECT_EQ(pesquisa->ui->lblRegiao->text(), "Region:");
         EXPECT_EQ(pesquisa->ui->grdDescricao->rowCount(), 2);
 
         QTest::keyClicks(pesquisa->ui->txtPesquisa, "periapical");
@@ -284,11 +300,7 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText().endsWith("vital"); }, 10000));
         if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS"))
             d->grab().save(QString::fromLocal8Bit(qgetenv("TAVUKO_FOTOS")) + "/dialogo-fase-pesquisa.png");
-        d->findChild<QPushButton*>()->click();
-    });
-    relogio.start();
-    janela->ui->actionAddPosicao->trigger();
-    ASSERT_TRUE(visto);
+    }));
     CFases* posicao = janela->controleExame->faseAtual;
     ASSERT_NE(posicao, nullptr);
     EXPECT_EQ(posicao->getDescricao(), "Lesão periapical");
@@ -296,5 +308,14 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
     EXPECT_EQ(posicao->regiao, "46");
     EXPECT_EQ(posicao->getAnotacao(), "Lesão periapical no dente dente vital");
     EXPECT_TRUE(e->modificado);
+
+    // A typed text with no row clicked becomes the next position's name.
+    ASSERT_TRUE(adicionarPosicao([](QDialog* d) {
+        auto* pesquisa = d->findChild<CfrmPesquisaDescricao*>();
+        ASSERT_TRUE(pesquisa);
+        QTest::keyClicks(pesquisa->ui->txtPesquisa, "Cisto novo");
+    }));
+    ASSERT_NE(janela->controleExame->faseAtual, posicao);
+    EXPECT_EQ(janela->controleExame->faseAtual->getDescricao(), "Cisto novo");
     definirFabricaReconhecedorFala({});
 }
