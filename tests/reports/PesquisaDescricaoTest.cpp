@@ -295,6 +295,9 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         pesquisa->ui->grdDescricao->cellClicked(linha(pesquisa->ui->grdDescricao, "Lesão periapical"), 0);
         EXPECT_EQ(texto->toPlainText(), "Lesão periapical no dente");
         pesquisa->ui->cmbRegiao->setCurrentIndex(1);
+        // The dialog is a real window here: its keyboard focus must be on the text too.
+        texto->setFocus();
+        QTest::qWait(50);
         focar(texto);
         pesquisa->ui->btnMic->pressed();
         EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText().endsWith("vital"); }, 10000));
