@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +72,12 @@ class PesquisaDescricao : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CParametros::getInstancia()->idioma = "pt-BR";
+        // No study and no main window: what earlier tests of this program left there is
+        // not this window's.
+        CParametros* p = CParametros::getInstancia();
+        controleAntes = std::exchange(p->controleExame, nullptr);
+        principalAntes = std::exchange(p->janelaPrincipal, nullptr);
+        p->idioma = "pt-BR";
         catalogos(dados);
         janela = std::make_unique<CfrmPesquisaDescricao>(nullptr, &dados);
         destino = new QTextEdit(janela.get());
@@ -83,6 +90,8 @@ protected:
         WorkerThread::pararTodos();
         QCoreApplication::sendPostedEvents();
         definirFabricaReconhecedorFala({});
+        CParametros::getInstancia()->controleExame = controleAntes;
+        CParametros::getInstancia()->janelaPrincipal = principalAntes;
     }
     // Presses the microphone button and waits for the text to reach the field.
     bool ditar(const std::function<bool()>& chegou)
@@ -91,6 +100,8 @@ protected:
         return QTest::qWaitFor(chegou, 20000);
     }
 
+    CControleExame* controleAntes = nullptr;
+    IEventListener* principalAntes = nullptr;
     CBuildPST dados;
     std::unique_ptr<CfrmPesquisaDescricao> janela;
     QTextEdit* destino = nullptr;
