@@ -1,6 +1,8 @@
 #include "JanelasRelatorios.h"
 
 #include "CfrmGravador.h"
+#include "CfrmPesquisaDescricao.h"
+#include "IPesquisaDescricao.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
 
@@ -18,4 +20,7 @@ void registrarJanelasRelatorios()
         auto* janela = new frmConverterLote(QStringLiteral("Converter"));
         janela->show();
     });
+    // The description search window of the main window's phase description dialog.
+    registrarPesquisaDescricao(
+        [](QWidget* pai, CBuildPST* dados) -> IPesquisaDescricao* { return new CfrmPesquisaDescricao(pai, dados); });
 }

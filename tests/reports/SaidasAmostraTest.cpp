@@ -16,6 +16,7 @@
 #include "FixturesAbertura.h"
 #include "JanelasRelatorios.h"
 #include "LeituraDicom.h"
+#include "support/AmostraEstudo.h"
 #include "Ui_VUXQuilm.h"
 #include "ui_CfrmGravador.h"
 #include "views/CVolume3d.h"
@@ -39,27 +40,6 @@
 #include <cmath>
 
 namespace {
-
-// The sample study of `make run`, made once under the build folder; empty when Debian's
-// invesalius-examples is not installed.
-QString amostra()
-{
-#ifdef TAVUKO_MAKE_SAMPLE
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/doc/invesalius-examples/examples/Cranium.inv3")))
-        return {};
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("TAVUKO_BASE"), QStringLiteral(TAVUKO_BASE_AMOSTRA));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"),
-                                     QStringLiteral(TAVUKO_MAKE_SAMPLE)});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-#else
-    return {};
-#endif
-}
 
 QStringList errosDciodvfy(const QString& arquivo)
 {
@@ -124,7 +104,7 @@ public:
         p->gravarValor("MostraCompactar", "N", false);
         VUXQuilm::reiniciarPrograma() = [] {};
         // A copy of the sample with the identifiers a clinic's study carries.
-        const QString original = amostra();
+        const QString original = amostraEstudo();
         if (original.isEmpty())
             return;
         copia = new QTemporaryDir();

@@ -15,16 +15,21 @@
 #include "CParametros.h"
 #include "CPosicao.h"
 #include "CRegiaoPST.h"
+#include "IPesquisaDescricao.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 // ---- positions ----
 
@@ -73,6 +78,49 @@ void VUXQuilm::ativaPosicaoGUI(CFases* fase)
 
 // ---- the finding of a new position ----
 
+namespace {
+
+// The dialog's own pickers, for when no search window is registered: a description of the
+// catalogue (filtered by the line above it) and a region; a description picked puts its
+// report text into the text field. Gives back what reads the choices.
+std::function<std::pair<CDescricao, CRegiao>()> pickersDescricao(CBuildPST* build, QDialog* dialogo,
+                                                                 QVBoxLayout* coluna, QTextEdit* texto)
+{
+    CDescricaoPST* descricoes = build->getDescricoes();
+    CRegiaoPST* regioes = build->getRegioes();
+    auto* filtro = new QLineEdit(dialogo);
+    filtro->setObjectName(QStringLiteral("txtFiltroDescricao"));
+    filtro->setPlaceholderText(textoIdioma(QStringLiteral("Pesquisar descrição"), QStringLiteral("Search description")));
+    QTableWidget* tabelaDescricoes = descricoes->criarTabela(dialogo);
+    tabelaDescricoes->setObjectName(QStringLiteral("grdDialogoDescricao"));
+    tabelaDescricoes->setMinimumHeight(180);
+    QTableWidget* tabelaRegioes = regioes->criarTabela(dialogo);
+    tabelaRegioes->setObjectName(QStringLiteral("grdDialogoRegiao"));
+    tabelaRegioes->setMinimumHeight(120);
+    coluna->insertWidget(0, filtro);
+    coluna->insertWidget(1, tabelaDescricoes);
+    coluna->insertWidget(2, tabelaRegioes);
+    QObject::connect(filtro, &QLineEdit::textChanged, dialogo,
+            [descricoes, tabelaDescricoes](const QString& t) { descricoes->preencherTabela(tabelaDescricoes, t); });
+    QObject::connect(tabelaDescricoes, &QTableWidget::pressed, dialogo, [descricoes, tabelaDescricoes, texto](const QModelIndex& i) {
+        const QTableWidgetItem* nome = tabelaDescricoes->item(i.row(), 0);
+        const CDescricao d = descricoes->buscar(nome ? nome->text() : QString());
+        if (!d.texto.isEmpty())
+            texto->append(d.texto);
+    });
+    auto primeiraEscolhida = [](QTableWidget* t) {
+        const QList<QTableWidgetItem*> itens = t->selectedItems();
+        const QTableWidgetItem* i = itens.isEmpty() ? nullptr : t->item(itens.first()->row(), 0);
+        return i ? i->text() : QString();
+    };
+    return [=] {
+        return std::make_pair(descricoes->buscar(primeiraEscolhida(tabelaDescricoes)),
+                              regioes->buscar(primeiraEscolhida(tabelaRegioes)));
+    };
+}
+
+}  // namespace
+
 void VUXQuilm::getGUI(CFases* fase)
 {
     if (!fase || !build)
@@ -82,50 +130,38 @@ void VUXQuilm::getGUI(CFases* fase)
     dialogo.setMinimumWidth(500);
     auto* coluna = new QVBoxLayout(&dialogo);
 
-    // The finding: a description of the catalogue (filtered by the line above it) and a
-    // region; a description picked puts its report text into the text field.
-    CDescricaoPST* descricoes = build->getDescricoes();
-    CRegiaoPST* regioes = build->getRegioes();
-    auto* filtro = new QLineEdit(&dialogo);
-    filtro->setObjectName(QStringLiteral("txtFiltroDescricao"));
-    filtro->setPlaceholderText(textoIdioma(QStringLiteral("Pesquisar descrição"), QStringLiteral("Search description")));
-    QTableWidget* tabelaDescricoes = descricoes->criarTabela(&dialogo);
-    tabelaDescricoes->setObjectName(QStringLiteral("grdDialogoDescricao"));
-    tabelaDescricoes->setMinimumHeight(180);
-    QTableWidget* tabelaRegioes = regioes->criarTabela(&dialogo);
-    tabelaRegioes->setObjectName(QStringLiteral("grdDialogoRegiao"));
-    tabelaRegioes->setMinimumHeight(120);
-    coluna->addWidget(filtro);
-    coluna->addWidget(tabelaDescricoes);
-    coluna->addWidget(tabelaRegioes);
+    // The finding: the description search window of the reports (a description of the
+    // catalogue or a region, typed, dictated or picked); without it, simple pickers.
+    IPesquisaDescricao* pesquisa = criarPesquisaDescricao(this, build);
+    QPointer<QWidget> janelaPesquisa = pesquisa ? pesquisa->janelaPesquisa() : nullptr;
+    std::function<std::pair<CDescricao, CRegiao>()> escolhas;
+    if (pesquisa) {
+        janelaPesquisa->setMinimumHeight(300);
+        coluna->addWidget(janelaPesquisa);
+    }
 
     coluna->addWidget(new QLabel(textoIdioma(QStringLiteral("Texto:"), QStringLiteral("Text:")), &dialogo));
     auto* texto = new QTextEdit(&dialogo);
     texto->setObjectName(QStringLiteral("txtDialogoFase"));
     texto->installEventFilter(this);
+    if (pesquisa) {
+        pesquisa->setDestino(texto);
+        escolhas = [pesquisa] { return std::make_pair(pesquisa->descricaoEscolhida(), pesquisa->regiaoEscolhida()); };
+    } else {
+        escolhas = pickersDescricao(build, &dialogo, coluna, texto);
+    }
     coluna->addWidget(texto);
     auto* ok = new QPushButton(QStringLiteral("Ok"), &dialogo);
     ok->setDefault(true);
     coluna->addWidget(ok);
     connect(ok, &QPushButton::pressed, &dialogo, &QDialog::accept);
-    connect(filtro, &QLineEdit::textChanged, &dialogo,
-            [descricoes, tabelaDescricoes](const QString& t) { descricoes->preencherTabela(tabelaDescricoes, t); });
-    connect(tabelaDescricoes, &QTableWidget::pressed, &dialogo, [descricoes, tabelaDescricoes, texto](const QModelIndex& i) {
-        const QTableWidgetItem* nome = tabelaDescricoes->item(i.row(), 0);
-        const CDescricao d = descricoes->buscar(nome ? nome->text() : QString());
-        if (!d.texto.isEmpty())
-            texto->append(d.texto);
-    });
 
     dialogo.exec();
 
-    auto primeiraEscolhida = [](QTableWidget* t) {
-        const QList<QTableWidgetItem*> itens = t->selectedItems();
-        const QTableWidgetItem* i = itens.isEmpty() ? nullptr : t->item(itens.first()->row(), 0);
-        return i ? i->text() : QString();
-    };
-    const CDescricao descricao = descricoes->buscar(primeiraEscolhida(tabelaDescricoes));
-    const CRegiao regiao = regioes->buscar(primeiraEscolhida(tabelaRegioes));
+    // The search window lives inside the dialog, which is still here.
+    if (pesquisa && !janelaPesquisa)
+        return;
+    const auto [descricao, regiao] = escolhas();
     // The field holds 499 bytes of UTF-8: the cut falls on a character boundary.
     fase->setAnotacao(texto->toPlainText());
     // Without a description the position keeps its name, so that its row is not blank.
@@ -136,6 +172,7 @@ void VUXQuilm::getGUI(CFases* fase)
     if (controleExame)
         controleExame->modificado = true;
 }
+
 
 // ---- comments ----
 

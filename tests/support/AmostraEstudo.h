@@ -1,0 +1,29 @@
+// The sample study of `make run` (the head CT of Debian's invesalius-examples as a DICOM
+// series), made once under the build folder by the sample maker. A test folder that uses it
+// defines TAVUKO_MAKE_SAMPLE, TAVUKO_SOURCE_DIR and TAVUKO_BASE_AMOSTRA.
+#pragma once
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// The sample's folder; empty when invesalius-examples is not installed or the maker failed.
+inline QString amostraEstudo()
+{
+#if defined(TAVUKO_MAKE_SAMPLE) && defined(TAVUKO_SOURCE_DIR) && defined(TAVUKO_BASE_AMOSTRA)
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/doc/invesalius-examples/examples/Cranium.inv3")))
+        return {};
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("TAVUKO_BASE"), QStringLiteral(TAVUKO_BASE_AMOSTRA));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"),
+                                     QStringLiteral(TAVUKO_MAKE_SAMPLE)});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+#else
+    return {};
+#endif
+}
