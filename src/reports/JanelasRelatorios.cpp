@@ -1,6 +1,7 @@
 #include "JanelasRelatorios.h"
 
 #include "CfrmGravador.h"
+#include "CfrmLaudoDinamico.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
 
@@ -8,6 +9,7 @@
 
 void registrarJanelasRelatorios()
 {
+    registrarLaudoDinamico();
     registrarJanela(QStringLiteral("frmGravador"), [](QWidget* pai, const QVariant&) {
         // Each opening a new window, a child of the main window; closing only hides it.
         auto* janela = new CfrmGravador(pai);

@@ -1,6 +1,6 @@
 // The windows of reports and publishing that other parts open by name: "frmGravador" (the
 // publishing window, over the main window) and "frmConverterLote" (the batch converter, a
-// window of its own).
+// window of its own); and the main window's dynamic report panel.
 #pragma once
 
 void registrarJanelasRelatorios();
