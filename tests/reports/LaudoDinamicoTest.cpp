@@ -365,22 +365,26 @@ TEST_F(LaudoDinamico, DictationReachesTheFocusedFieldOfTheEditDialog)
     painel->ui->grdLaudo->setCurrentCell(0, 0);
     ReconhecedorRoteiro::instalar();
     ReconhecedorRoteiro::limpar();
-    ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Sem Fratura."), std::chrono::milliseconds(20));
-    ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Maxila"), std::chrono::milliseconds(20));
+    for (const char* dito : {"Sem Fratura.", "Outra Frase.", "Maxila"})
+        ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido(dito), std::chrono::milliseconds(20));
 
-    bool semCampo = false;
-    QString regiao;
+    QString nome, regiao;
     quandoDialogo("dlgEditarFase", [&](QDialog* d) {
         auto* mic = d->findChild<QPushButton*>("btnMic");
-        // No field has had the focus yet: the button starts nothing.
-        emit mic->pressed();
-        semCampo = ReconhecedorRoteiro::escutas() == 0;
+        auto* txtNome = d->findChild<QLineEdit*>("txtNome");
         auto* texto = d->findChild<QTextEdit*>("txtDialogoFase");
+        auto* combo = d->findChild<QComboBox*>("cmbRegiao");
+        // The dialog opens with the name field focused: it is the first target.
+        QApplication::setActiveWindow(d);
+        txtNome->setFocus();
         QFocusEvent foco(QEvent::FocusIn);
+        QApplication::sendEvent(txtNome, &foco);
+        emit mic->pressed();
+        QTest::qWaitFor([&] { return txtNome->text() != "Item"; }, 10000);
+        nome = txtNome->text();
         QApplication::sendEvent(texto, &foco);
         emit mic->pressed();
         QTest::qWaitFor([&] { return texto->toPlainText() != "Primeira frase"; }, 10000);
-        auto* combo = d->findChild<QComboBox*>("cmbRegiao");
         QApplication::sendEvent(combo, &foco);
         emit mic->pressed();
         QTest::qWaitFor([&] { return combo->currentIndex() > 0; }, 10000);
@@ -388,8 +392,8 @@ TEST_F(LaudoDinamico, DictationReachesTheFocusedFieldOfTheEditDialog)
         d->accept();
     });
     entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem);
-    EXPECT_TRUE(semCampo);
-    EXPECT_EQ(item->getAnotacao(), "Primeira frase sem fratura");
+    EXPECT_EQ(nome, "Sem Fratura");
+    EXPECT_EQ(item->getAnotacao(), "Primeira frase outra frase");
     EXPECT_EQ(regiao, "MX");
     EXPECT_EQ(item->regiao, "MX");
 
@@ -415,6 +419,8 @@ protected:
         ASSERT_TRUE(TestHttpServer::criarCertificado(certificados.path(), &certificado, &chave));
         TestHttpServer::confiarCertificado(certificado);
         servidor = std::make_unique<TestHttpServer>(certificado, chave);
+        servidor->responder("/api/mobile/GeneralAI/PostFile/", "ok");
+        servidor->responder("/api/mobile/GeneralAI/SalvaAtendimento/4711", "ok");
         p->gravarValor("hostIA", servidor->base(), false);
         p->gravarValor("IdCliente", "4711", false);
         CfrmLaudoDinamico::definirAbridorPagina([this](const QUrl& u) { paginas << u; });
@@ -483,7 +489,7 @@ TEST_F(LaudoIA, ASilentServiceEndsWithAMessageAfterTheTimeOut)
 {
     TestHttpServer::Resposta calado;
     calado.silencio = true;
-    servidor->padrao(calado);
+    servidor->responder("/api/mobile/GeneralAI/PostFile/", calado);
     definirTempoLimiteHttp(1500);
     QElapsedTimer relogio;
     relogio.start();
