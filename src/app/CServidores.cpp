@@ -41,6 +41,11 @@ QString CServidores::servidorNuvem()
     return valor.isEmpty() ? QStringLiteral("https://api.tavucloud.com") : valor;
 }
 
+QString CServidores::servidorIA()
+{
+    return base(QStringLiteral("hostIA"));
+}
+
 QString CServidores::servidorArmazenamento()
 {
     const QString valor = base(QStringLiteral("hostArmazenamento"));

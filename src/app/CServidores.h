@@ -8,6 +8,7 @@
 //   "hostApi"      the client-API server (version check)
 //   "hostParceiro" the partner download host chosen by "dw" = "2" (a host name)
 //   "hostNuvem"    the cloud service's API (built-in address when not set)
+//   "hostIA"       the AI report service (no built-in address: unset means offline)
 //   "hostArmazenamento" the cloud service's file storage, which begins every file link
 //                  (built-in address when not set)
 // A value is a host name (then reached over https) or a base address with its scheme,
@@ -27,6 +28,8 @@ public:
     // The cloud service and its file storage.
     static QString servidorNuvem();
     static QString servidorArmazenamento();
+    // The AI report service.
+    static QString servidorIA();
     // The data server's base address ending in "/cli/p/", or empty.
     static QString urlBaseDados();
     // The partner host name, or empty.

@@ -98,9 +98,20 @@ int requisicoesHttpPendentes()
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
                        bool comTempoLimite)
 {
+    return requisicaoHttp(url, tipoConteudo, corpo, comTempoLimite, nullptr);
+}
+
+QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
+                       bool comTempoLimite, QString* erro)
+{
+    if (erro)
+        erro->clear();
     const QUrl endereco(url, QUrl::TolerantMode);
-    if (!enderecoUtil(endereco))
+    if (!enderecoUtil(endereco)) {
+        if (erro)
+            *erro = QStringLiteral("endereco invalido: %1").arg(url);
         return QString();
+    }
 
     QNetworkRequest pedido = montarPedido(endereco);
     if (!tipoConteudo.isEmpty())
@@ -121,14 +132,19 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
         laco.exec();
     }
 
+    bool esgotado = false;
     if (comTempoLimite) {
         if (relogio.isActive()) {
             relogio.stop();
         } else if (!resposta->isFinished()) {
             QObject::disconnect(gerente.get(), &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
             resposta->abort();
+            esgotado = true;
         }
     }
+    if (erro && resposta->error() != QNetworkReply::NoError)
+        *erro = esgotado ? QStringLiteral("no answer in %1 s").arg(gTempoLimite.load() / 1000.0)
+                         : resposta->errorString();
 
     QString resultado;
     if (resposta->errorString().contains(QLatin1String("SSL")) && resposta->error() != QNetworkReply::NoError)
@@ -145,8 +161,13 @@ QString requisicaoGet(const QString& url)
 
 QString requisicaoPostJson(const QString& url, const QJsonDocument& documento)
 {
+    return requisicaoPostJson(url, documento, nullptr);
+}
+
+QString requisicaoPostJson(const QString& url, const QJsonDocument& documento, QString* erro)
+{
     const QByteArray corpo = documento.toJson(QJsonDocument::Indented);
-    return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, true);
+    return requisicaoHttp(url, QStringLiteral("application/json"), &corpo, true, erro);
 }
 
 bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& partes, QString* resposta, QString* erro)

@@ -25,10 +25,15 @@ class QJsonDocument;
 // corpo null means GET, otherwise POST with that body.
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
                        bool comTempoLimite);
+// The same; *erro (may be null) is empty on success, else says why the request failed
+// (no answer within the time-out, refused connection, error status, TLS failure).
+QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
+                       bool comTempoLimite, QString* erro);
 // GET with the time-out.
 QString requisicaoGet(const QString& url);
 // POST of the indented JSON document, with the time-out.
 QString requisicaoPostJson(const QString& url, const QJsonDocument& documento);
+QString requisicaoPostJson(const QString& url, const QJsonDocument& documento, QString* erro);
 
 // One part of a multipart/form-data body: its Content-Disposition value and its bytes, or,
 // when `arquivo` is set, the content of that file, read while the request is sent.

@@ -3,6 +3,7 @@
 #include "CfrmGravador.h"
 #include "CfrmPesquisaDescricao.h"
 #include "IPesquisaDescricao.h"
+#include "CfrmLaudoDinamico.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
 
@@ -10,6 +11,7 @@
 
 void registrarJanelasRelatorios()
 {
+    registrarLaudoDinamico();
     registrarJanela(QStringLiteral("frmGravador"), [](QWidget* pai, const QVariant&) {
         // Each opening a new window, a child of the main window; closing only hides it.
         auto* janela = new CfrmGravador(pai);

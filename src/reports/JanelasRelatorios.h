@@ -2,6 +2,7 @@
 // publishing window, over the main window) and "frmConverterLote" (the batch converter, a
 // window of its own); and the description search window that the main window's phase
 // description dialog embeds.
+// window of its own); and the main window's dynamic report panel.
 #pragma once
 
 void registrarJanelasRelatorios();

@@ -17,6 +17,7 @@
 #include "CPontosPST.h"
 #include "CRelatorios.h"
 #include "CRelatoriosPST.h"
+#include "ILaudoDinamico.h"
 #include "NomeArquivoSeguro.h"
 #include "Perguntador.h"
 #include "Rotinas.h"
@@ -221,9 +222,11 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
                 c->volume3d->mostrarSegundoVolume(girado);
         }
     } else if (e("actionNovo_Item_New_Item")) {
-        semEfeito("btnNovoAchadoClick");
+        if (laudo)
+            laudo->btnNovoAchadoClick();
     } else if (e("actionNovo_Detalhe_New_Detail")) {
-        semEfeito("selecionaItemAtual");
+        if (laudo)
+            laudo->selecionaItemAtual();
         renderizarTodos();
     } else {
         return false;

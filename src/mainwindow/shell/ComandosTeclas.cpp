@@ -7,6 +7,7 @@
 #include "CRegiaoPST.h"
 #include "CRelatorios.h"
 #include "CRelatoriosPST.h"
+#include "ILaudoDinamico.h"
 #include "Perguntador.h"
 #include "Ui_VUXQuilm.h"
 #include "VUXQuilm.h"
@@ -115,9 +116,9 @@ void VUXQuilm::keyPressEvent(QKeyEvent* evento)
         bool ok = false;
         const QString texto = Perguntador::atual()->texto(this, QStringLiteral("Pesquisar"),
                                                           QStringLiteral("Pesquisar :"), QString(), &ok);
-        // The dynamic report panel comes with the reports; it searches its own items.
+        // The dynamic report panel searches its own items.
         if (ok && !texto.isEmpty() && laudo)
-            semEfeito("procurarItem");
+            laudo->procurarItem(texto);
         break;
     }
     case Qt::Key_F9:

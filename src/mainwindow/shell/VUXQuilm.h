@@ -33,7 +33,7 @@ class CExecucaoVideos;
 class CGravaVideo;
 class CFormBuilder;
 class CfrmFiltro2d;
-class CfrmLaudoDinamico;
+class ILaudoDinamico;
 class CfrmOclusograma;
 class frmAngulacao;
 class QAbstractButton;
@@ -89,7 +89,9 @@ public:
     QElapsedTimer* relogioVideo = nullptr;
     QTableWidget* grdRegiao = nullptr;
     QTableWidget* grdDescricao = nullptr;
-    CfrmLaudoDinamico* laudo = nullptr;
+    // The dynamic report panel, created once in the report page (VUXQuilmLaudo.cpp).
+    ILaudoDinamico* laudo = nullptr;
+    void criarPainelLaudo();
     bool anonimo = false;
     QTextEdit* textoDitado = nullptr;
     QSplashScreen* splash = nullptr;

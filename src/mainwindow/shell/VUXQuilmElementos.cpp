@@ -13,6 +13,7 @@
 #include "CParametros.h"
 #include "CVectorWidget.h"
 #include "ControlesCanal.h"
+#include "ILaudoDinamico.h"
 #include "IconesTavuko.h"
 #include "CRelatoriosPST.h"
 #include "Ui_VUXQuilm.h"
@@ -390,4 +391,7 @@ void VUXQuilm::objetoAdicionado(int tipo, int id)
     addItemFase(fase);
     if (controleExame)
         controleExame->faseAtual = fase;
+    // Saved captures (under 8998) are not report items.
+    if (laudo && !(fase->pai && fase->pai->numero == 8998))
+        laudo->atualizarLaudo(true);
 }

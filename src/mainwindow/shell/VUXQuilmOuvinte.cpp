@@ -10,6 +10,7 @@
 #include "CParametros.h"
 #include "CfrmFiltro2d.h"
 #include "CfrmOclusograma.h"
+#include "ILaudoDinamico.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
@@ -236,7 +237,7 @@ void VUXQuilm::atualizaCameraRealistic() {}
 void VUXQuilm::teclaVTK(int tecla, int tipo)
 {
     if (tecla == 77 && tipo == 99 && laudo)
-        semEfeito("usarAtualContexto");
+        laudo->usarAtualContexto();
 }
 
 // ---- slots of the shell ----
@@ -271,6 +272,9 @@ void VUXQuilm::btnAccordeonClick()
             const bool mostrar = g.quadro[i]->isHidden();
             for (int j = 0; j < 3; ++j)
                 g.quadro[j]->setVisible(j == i && mostrar);
+            // The report page holds the dynamic report panel, made the first time.
+            if (s == ui->btnACCLaudo)
+                criarPainelLaudo();
             return;
         }
 }

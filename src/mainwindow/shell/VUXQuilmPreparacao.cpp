@@ -13,6 +13,7 @@
 #include "CFiltro3d.h"
 #include "CFiltro3dPST.h"
 #include "CImpressaoPST.h"
+#include "ILaudoDinamico.h"
 #include "views/CMedidas.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
@@ -264,6 +265,16 @@ void VUXQuilm::prepararEstudo()
     // 20. The side panel opens on a page that is built: the 3-D presets for a volume, the
     // elements for a mesh or picture.
     ui->tabWidget->setCurrentWidget(e->modoAbertura == 0 ? ui->tabFiltros3d : ui->tabAtores);
+
+    // 21. The dynamic report panel: refreshed, or made in the report page, shown.
+    if (laudo) {
+        laudo->atualizarLaudo(true);
+    } else {
+        ui->fmeHoldPlanejamento->hide();
+        ui->fmeHoldVorlen->hide();
+        ui->fmeHoldLaudo->setVisible(ui->fmeHoldLaudo->isHidden());
+        criarPainelLaudo();
+    }
 
     // 22.
     setDadosPacTB();
