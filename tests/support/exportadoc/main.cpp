@@ -2,10 +2,10 @@
 // "preview"), the study folder, "true"/"false" (open the result) and a template name.
 //
 // It records the arguments, one per line, in a file named after the path it was started
-// by with ".args" appended, then reads the exchange file of the mode in the study's project
-// folder ("<study folder>_imagens": "Apresentacao.xml" for "ppt", else "Relatorio.xml") and
-// writes "Apresentacao.pdf" or "Relatorio.pdf" there: one page per slide with its title, the
-// pictures the slide names and its table lines. When a file named after its path with
+// by with ".args" appended, then reads the exchange file of the mode ("Apresentacao.xml" for
+// "ppt", else "Relatorio.xml") in the study's project folder ("<study folder>_imagens", else
+// the study folder itself) and writes "Apresentacao.pdf" or "Relatorio.pdf" there: one page
+// per slide with its title, the pictures the slide names and its table lines. When a file named after its path with
 // ".esperar" appended exists, it first waits two seconds (tests of a wait that ends before
 // the exporter does use that). Exit code 0 on success, 2 when the exchange file did not read.
 #include <QFile>
@@ -88,9 +88,13 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     const bool ppt = qstrcmp(argv[1], "ppt") == 0;
-    const QString pasta = QFile::decodeName(argv[2]) + QStringLiteral("_imagens");
+    // A study opened from a single file keeps its project files in its own folder.
+    const QString troca = ppt ? QStringLiteral("/Apresentacao.xml") : QStringLiteral("/Relatorio.xml");
+    QString pasta = QFile::decodeName(argv[2]) + QStringLiteral("_imagens");
+    if (!QFileInfo::exists(pasta + troca))
+        pasta = QFile::decodeName(argv[2]);
     QList<Slide> slides;
-    if (!ler(pasta + (ppt ? QStringLiteral("/Apresentacao.xml") : QStringLiteral("/Relatorio.xml")), slides))
+    if (!ler(pasta + troca, slides))
         return 2;
 
     QPdfWriter pdf(pasta + (ppt ? QStringLiteral("/Apresentacao.pdf") : QStringLiteral("/Relatorio.pdf")));
