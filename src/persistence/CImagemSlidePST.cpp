@@ -20,7 +20,7 @@ QVariant CImagemSlidePST::data(const QModelIndex& indice, int papel) const
     const CImagemSlide* imagem = itens->at(indice.row());
     switch (indice.column()) {
     case 0:
-        return imagem->titulo.isEmpty() ? QStringLiteral("Sem t\u00edtulo") : QString::fromLatin1(imagem->titulo);
+        return imagem->titulo.isEmpty() ? QStringLiteral("Sem t\u00edtulo") : QString::fromUtf8(imagem->titulo);
     case 1: {
         // Looked up without creating a record: cells are read on every paint.
         const CRelatorios* relatorio = buscarPorId(relatorios, imagem->idRel);

@@ -87,7 +87,7 @@ QVariant CSlidePST::data(const QModelIndex& indice, int papel) const
 {
     if (papel != Qt::DisplayRole || indice.column() != 0 || indice.row() < 0 || indice.row() >= slides->size())
         return QVariant();
-    return QString::fromLatin1(slides->at(indice.row())->titulo);
+    return QString::fromUtf8(slides->at(indice.row())->titulo);
 }
 
 QVariant CSlidePST::headerData(int secao, Qt::Orientation orientacao, int papel) const

@@ -85,6 +85,16 @@ int CProcessLauncher::executar(const QString& programa, const QStringList& argum
     return processo.exitCode();
 }
 
+bool CProcessLauncher::emExecucao(qint64 pid)
+{
+    QString alvo;
+    {
+        QMutexLocker trava(&gMutex);
+        alvo = gIniciados.value(pid);
+    }
+    return !alvo.isEmpty() && processoVivo(pid) && programaDoProcesso(pid) == alvo;
+}
+
 int CProcessLauncher::encerrarIniciados(const QString& programa)
 {
     const QString alvo = caminhoCanonico(programa);

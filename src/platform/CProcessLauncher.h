@@ -23,6 +23,10 @@ public:
     static int executar(const QString& programa, const QStringList& argumentos, int tempoMs,
                         QByteArray* saida = nullptr);
 
+    // True while the detached process of that id, started by this launcher, still runs the
+    // program it was started from.
+    static bool emExecucao(qint64 pid);
+
     // Ends the detached processes that this launcher started from programa and that are
     // still running that same program. Returns how many were ended.
     static int encerrarIniciados(const QString& programa);

@@ -4,6 +4,7 @@
 #include "CfrmPesquisaDescricao.h"
 #include "IPesquisaDescricao.h"
 #include "CfrmLaudoDinamico.h"
+#include "CfrmSlides.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
 
@@ -16,6 +17,16 @@ void registrarJanelasRelatorios()
         // Each opening a new window, a child of the main window; closing only hides it.
         auto* janela = new CfrmGravador(pai);
         janela->setWindowFlag(Qt::Window);
+        janela->show();
+    });
+    registrarJanela(QStringLiteral("frmSlides"), [](QWidget* pai, const QVariant& argumento) {
+        // Over the main window, which keeps no pointer to it; "removeAba" opens it for the
+        // outputs only.
+        auto* janela = new CfrmSlides(pai);
+        janela->setWindowFlag(Qt::Window);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        if (argumento.toString() == QLatin1String("removeAba"))
+            janela->removeAba();
         janela->show();
     });
     registrarJanela(QStringLiteral("frmConverterLote"), [](QWidget*, const QVariant&) {
