@@ -1,8 +1,12 @@
 #include "JanelasRelatorios.h"
 
+#include "CConjuntoCortes.h"
+#include "CControleExame.h"
+#include "CfrmEditor.h"
 #include "CfrmGravador.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
+#include "frmCortes.h"
 
 #include <QVariant>
 
@@ -17,5 +21,18 @@ void registrarJanelasRelatorios()
     registrarJanela(QStringLiteral("frmConverterLote"), [](QWidget*, const QVariant&) {
         auto* janela = new frmConverterLote(QStringLiteral("Converter"));
         janela->show();
+    });
+    registrarJanela(QStringLiteral("frmCortes"), [](QWidget* pai, const QVariant&) {
+        // A new window at each command, over the open study; closing it hides it.
+        CControleExame* exame = CControleExame::atual();
+        if (!exame || !exame->conjuntoCortes)
+            return;
+        exame->conjuntoCortes->emLote = false;
+        auto* janela = new frmCortes(pai);
+        janela->setWindowFlag(Qt::Window);
+        janela->show();
+    });
+    registrarJanela(QStringLiteral("frmEditor"), [](QWidget* pai, const QVariant& caminho) {
+        abrirEditorRelatorio(caminho.toString(), pai);
     });
 }

@@ -4,6 +4,7 @@
 // STL mesh, the publishing window's volume, the DICOM conversion of a chosen file, and a
 // recorded video of the study's video list (checked by ffprobe). Each says where its files
 // went.
+#include "AmostraTeste.h"
 #include "JanelaPrincipalTeste.h"
 
 #include "CAtor.h"
@@ -39,27 +40,6 @@
 #include <cmath>
 
 namespace {
-
-// The sample study of `make run`, made once under the build folder; empty when Debian's
-// invesalius-examples is not installed.
-QString amostra()
-{
-#ifdef TAVUKO_MAKE_SAMPLE
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/doc/invesalius-examples/examples/Cranium.inv3")))
-        return {};
-    QProcess p;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("TAVUKO_BASE"), QStringLiteral(TAVUKO_BASE_AMOSTRA));
-    p.setProcessEnvironment(amb);
-    p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"),
-                                     QStringLiteral(TAVUKO_MAKE_SAMPLE)});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-#else
-    return {};
-#endif
-}
 
 QStringList errosDciodvfy(const QString& arquivo)
 {
