@@ -357,9 +357,14 @@ CCorte2d* frmCortes::vistaPorLado(int lado) const
     return lado == 0 ? cc->getCorteCoronal() : lado == 1 ? cc->getCorteSagital() : cc->getCorteAxial();
 }
 
-QString frmCortes::arquivoPerfil() const
+QString frmCortes::arquivoPerfil(const QString& nome) const
 {
-    return CParametros::getInstancia()->caminhoDados(ui->cmbPerfil->currentText() + QStringLiteral(".prf"));
+    // The list shows the names in lower case; the file keeps its own (the data folder may
+    // tell cases apart). A typed new name is a new file.
+    const int indice = ui->cmbPerfil->findText(nome);
+    const QString arquivo =
+        indice >= 0 ? ui->cmbPerfil->itemData(indice).toString() : nome + QStringLiteral(".prf");
+    return CParametros::getInstancia()->caminhoDados(arquivo);
 }
 
 void frmCortes::carregarPerfis()
@@ -378,7 +383,7 @@ void frmCortes::changePerfilIndex(const QString& send)
 {
     if (send.isEmpty())
         return;
-    lerPerfilCortes(*profile, CParametros::getInstancia()->caminhoDados(send + QStringLiteral(".prf")));
+    lerPerfilCortes(*profile, arquivoPerfil(send));
     mostrarPerfil(*profile);
 }
 
@@ -406,7 +411,7 @@ void frmCortes::salvarPerfil()
     profile->altura = numeroDoTexto(ui->txtAltura);
     profile->prefixo = ui->cmbPrefixo->currentIndex();
     profile->gerarPan = ui->chkGerarPan->isChecked();
-    if (!gravarPerfilCortes(*profile, arquivoPerfil()) && exam && exam->ouvinte)
+    if (!gravarPerfilCortes(*profile, arquivoPerfil(ui->cmbPerfil->currentText())) && exam && exam->ouvinte)
         exam->ouvinte->showMessage(textoIdioma(QStringLiteral("Não foi possível gravar o perfil."),
                                                QStringLiteral("The profile could not be written.")),
                                    QStringLiteral("msg.perfilNaoGravado"), QString());
@@ -416,25 +421,42 @@ void frmCortes::salvarPerfil()
 void frmCortes::deletar()
 {
     if (!ui->cmbPerfil->currentText().isEmpty())
-        QFile::remove(arquivoPerfil());
+        QFile::remove(arquivoPerfil(ui->cmbPerfil->currentText()));
     carregarPerfis();
+}
+
+CListaDesenhos* frmCortes::listaMarcadores(bool criar)
+{
+    CObliquo* obliquo = exameVivo() ? exam->conjuntoCortes->getObliquoAtual() : nullptr;
+    if (!obliquo)
+        return nullptr;
+    if (!obliquo->listaDesenhos && criar) {
+        if (!listaPropria)
+            listaPropria = std::make_unique<CListaDesenhos>();
+        obliquo->listaDesenhos = listaPropria.get();
+        obliquoEmprestado = obliquo;
+    }
+    return obliquo->listaDesenhos;
 }
 
 void frmCortes::limparMarcadores()
 {
-    CObliquo* obliquo = exameVivo() ? exam->conjuntoCortes->getObliquoAtual() : nullptr;
-    if (obliquo && obliquo->listaDesenhos)
-        obliquo->listaDesenhos->limpar();
+    if (CListaDesenhos* lista = listaMarcadores(false))
+        lista->limpar();
+    // The lent list goes back with the markers.
+    if (obliquoEmprestado && exameVivo() && exam->obliquos.contains(obliquoEmprestado) &&
+        obliquoEmprestado->listaDesenhos == listaPropria.get())
+        obliquoEmprestado->listaDesenhos = nullptr;
+    obliquoEmprestado = nullptr;
     qDeleteAll(marcadores);
     marcadores.clear();
 }
 
 void frmCortes::adicionarMarcador(double u)
 {
-    CObliquo* obliquo = exam->conjuntoCortes->getObliquoAtual();
-    if (!obliquo || !obliquo->listaDesenhos)
+    CListaDesenhos* lista = listaMarcadores(true);
+    if (!lista)
         return;
-    CListaDesenhos* lista = obliquo->listaDesenhos;
     const double v = exam->limites[5] - u;
     auto* marcador = new CDesenho;
     marcador->ferramenta = 8;

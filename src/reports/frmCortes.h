@@ -22,6 +22,7 @@
 class CControleExame;
 class CCorte2d;
 class CDesenho;
+class CListaDesenhos;
 class CPerfilCortes;
 class QCheckBox;
 class QComboBox;
@@ -118,7 +119,10 @@ private:
     // The study the window was opened on is still the open one.
     bool exameVivo() const;
     CCorte2d* vistaPorLado(int lado) const;
-    QString arquivoPerfil() const;
+    QString arquivoPerfil(const QString& nome) const;
+    // The current oblique record's drawing list, which shows the markers; one of the
+    // window's own is lent to the record while it has none (`criar`).
+    CListaDesenhos* listaMarcadores(bool criar);
     void limparMarcadores();
     void adicionarMarcador(double u);
     void desfazer();
@@ -133,4 +137,6 @@ private:
     bool recortadoSalvo = false;
     bool desfeito = false;
     QList<CDesenho*> marcadores; // owned; shown through the current oblique's list
+    std::unique_ptr<CListaDesenhos> listaPropria;
+    class CObliquo* obliquoEmprestado = nullptr; // the record holding `listaPropria`
 };

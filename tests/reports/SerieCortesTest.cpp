@@ -186,6 +186,7 @@ TEST_F(CortesNaAmostra, DefaultSeriesWritesAxiA01To08AndPutsEverythingBack)
     ASSERT_NE(obliquo, nullptr);
     ASSERT_NE(obliquo->listaDesenhos, nullptr);
     EXPECT_EQ(obliquo->listaDesenhos->desenhos.size(), 8);
+    EXPECT_DOUBLE_EQ(obliquo->listaDesenhos->valores[7], c->limites[5] - (p0 + 7));
 
     emit j->ui->btnGerar->pressed();
     EXPECT_EQ(arquivos(c->pastaProjeto, "axiA_*.jpg"),
@@ -204,7 +205,7 @@ TEST_F(CortesNaAmostra, DefaultSeriesWritesAxiA01To08AndPutsEverythingBack)
         EXPECT_DOUBLE_EQ(caixa(box, i), antes[i]) << i;
     EXPECT_EQ(c->fatiado, recortadoAntes);
     EXPECT_FALSE(c->perfilExibicao->folhaCortes);
-    EXPECT_TRUE(obliquo->listaDesenhos->desenhos.isEmpty());
+    EXPECT_TRUE(!obliquo->listaDesenhos || obliquo->listaDesenhos->desenhos.isEmpty());
 }
 
 TEST_F(CortesNaAmostra, ProfilesAreListedByTheirFileNamesAndSavedUnderATypedName)
