@@ -1,5 +1,8 @@
 #include "JanelasRelatorios.h"
 
+#include "CConjuntoCortes.h"
+#include "CControleExame.h"
+#include "CfrmEditor.h"
 #include "CfrmGravador.h"
 #include "CfrmPesquisaDescricao.h"
 #include "IPesquisaDescricao.h"
@@ -7,6 +10,7 @@
 #include "CfrmSlides.h"
 #include "RegistroJanelas.h"
 #include "frmConverterLote.h"
+#include "frmCortes.h"
 
 #include <QVariant>
 
@@ -36,4 +40,17 @@ void registrarJanelasRelatorios()
     // The description search window of the main window's phase description dialog.
     registrarPesquisaDescricao(
         [](QWidget* pai, CBuildPST* dados) -> IPesquisaDescricao* { return new CfrmPesquisaDescricao(pai, dados); });
+    registrarJanela(QStringLiteral("frmCortes"), [](QWidget* pai, const QVariant&) {
+        // A new window at each command, over the open study; closing it hides it.
+        CControleExame* exame = CControleExame::atual();
+        if (!exame || !exame->conjuntoCortes)
+            return;
+        exame->conjuntoCortes->emLote = false;
+        auto* janela = new frmCortes(pai);
+        janela->setWindowFlag(Qt::Window);
+        janela->show();
+    });
+    registrarJanela(QStringLiteral("frmEditor"), [](QWidget* pai, const QVariant& caminho) {
+        abrirEditorRelatorio(caminho.toString(), pai);
+    });
 }

@@ -1,0 +1,260 @@
+#include "PaginaRelatorio.h"
+
+#include "CBuildPST.h"
+#include "CControleExame.h"
+#include "CImpressao.h"
+#include "CImpressaoPST.h"
+#include "CParametros.h"
+#include "CProjeto.h"
+#include "CaminhoPlataforma.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <memory>
+
+namespace PaginaRelatorio
+{
+namespace
+{
+
+// A zero-terminated byte field of the project record, decoded as UTF-8.
+QString campo(const QByteArray& bytes)
+{
+    const int fim = bytes.indexOf('\0');
+    return QString::fromUtf8(fim < 0 ? bytes : bytes.left(fim));
+}
+
+// Layout files are read as Latin-1; a text that was written in UTF-8 comes back whole
+// from its Latin-1 bytes. Texts that are not UTF-8 (or not Latin-1) stay as read.
+QString textoDoArquivo(const QString& texto)
+{
+    bool latin = true;
+    for (const QChar c : texto)
+        if (c.unicode() > 0xff) {
+            latin = false;
+            break;
+        }
+    if (!latin)
+        return texto;
+    const QByteArray bytes = texto.toLatin1();
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.contains(QChar::ReplacementCharacter) ? texto : utf8;
+}
+
+QImage carregarImagem(const QString& caminho)
+{
+    const int ponto = caminho.lastIndexOf(QLatin1Char('.'));
+    const QByteArray formato = (ponto < 0 ? caminho : caminho.mid(ponto + 1)).toLatin1();
+    QImage imagem;
+    if (!imagem.load(caminho, formato.constData()))
+        imagem.load(caminho); // a picture saved under another suffix
+    return imagem;
+}
+
+struct Pintura
+{
+    QPainter& pintor;
+    QStringList* problemas;
+    QStringList pilha; // the pages being painted, outermost first
+
+    void avisar(const QString& texto)
+    {
+        if (problemas && !problemas->contains(texto))
+            problemas->append(texto);
+    }
+
+    void pintarItens(CImpressao* pagina)
+    {
+        pintor.fillRect(0, 0, pagina->largura * 4, pagina->altura * 4, QColor(0, 0, 0, 255));
+        for (CDesenho2d* item : pagina->desenhos) {
+            if (item->tipo == 7)
+                pintarTexto(pagina, item);
+            else if (item->tipo == 10)
+                pintarImagem(pagina, item);
+            else if (item->tipo == 14)
+                pintarAninhada(pagina, item);
+        }
+    }
+
+    void pintarTexto(CImpressao* pagina, const CDesenho2d* item)
+    {
+        const QString texto = substituirMarcadores(pagina, textoDoArquivo(item->texto));
+        pintor.setPen(QColor::fromRgba(static_cast<QRgb>(item->cor)));
+        pintor.setFont(QFont(item->fonte, std::max(1, static_cast<int>(item->tamanhoFonte)), -1, false));
+        pintor.drawText(static_cast<int>(item->x), static_cast<int>(item->y), texto);
+    }
+
+    void pintarImagem(CImpressao* pagina, const CDesenho2d* item)
+    {
+        const QString caminho = CaminhoPlataforma::mapear(substituirMarcadores(pagina, item->texto));
+        const QImage imagem = carregarImagem(caminho);
+        const double w = item->x2 - item->x;
+        const double h = item->y2 - item->y;
+        if (!imagem.isNull()) {
+            const double pw = imagem.width();
+            const double ph = imagem.height();
+            const QString& estilo = item->estiloImagem;
+            if (estilo == QLatin1String("A") || estilo == QLatin1String("E")) {
+                double d = estilo == QLatin1String("E") ? 2.0 : std::max(pw / w, ph / h);
+                if (w > 0 && h > 0 && d > 0) {
+                    const QRect alvo(static_cast<int>(item->x + (w - pw / d) / 2),
+                                     static_cast<int>(item->y + (h - ph / d) / 2), static_cast<int>(pw / d),
+                                     static_cast<int>(ph / d));
+                    pintor.drawImage(alvo, imagem);
+                }
+            } else if (estilo == QLatin1String("P")) {
+                pintor.drawImage(QRectF(item->x, item->y, w, h), imagem);
+            } else {
+                pintor.drawImage(QPointF(item->x, item->y), imagem);
+            }
+        }
+        if (pagina->modoContorno == 1) {
+            pintor.setBrush(Qt::NoBrush);
+            pintor.drawRect(QRectF(item->x, item->y, w, h));
+        }
+    }
+
+    void pintarAninhada(CImpressao* pagina, const CDesenho2d* item)
+    {
+        CControleExame* exame = CControleExame::atual();
+        if (!exame || !exame->dadosProjeto)
+            return;
+        const QString caminho =
+            CaminhoPlataforma::mapear(substituirMarcadores(pagina, item->texto)) + QStringLiteral(".xml");
+        const QString chave = QFileInfo(caminho).absoluteFilePath();
+        if (pilha.contains(chave)) {
+            avisar(textoIdioma(QStringLiteral("A página %0 inclui a si mesma; a inclusão foi ignorada."),
+                               QStringLiteral("The page %0 includes itself; the inclusion was left out."))
+                       .replace(QLatin1String("%0"), caminho));
+            return;
+        }
+        if (pilha.size() > PROFUNDIDADE_MAXIMA) {
+            avisar(textoIdioma(QStringLiteral("Páginas incluídas em mais de %1 níveis; %0 foi ignorada."),
+                               QStringLiteral("Pages nested more than %1 deep; %0 was left out."))
+                       .replace(QLatin1String("%0"), caminho)
+                       .replace(QLatin1String("%1"), QString::number(PROFUNDIDADE_MAXIMA)));
+            return;
+        }
+        std::unique_ptr<CImpressao> aninhada(exame->dadosProjeto->getImpressoes()->lerImpressao(QFile::encodeName(caminho)));
+        aninhada->pastaAvulsas = pagina->pastaAvulsas;
+        aninhada->modoContorno = pagina->modoContorno;
+        pilha.append(chave);
+        pintor.save();
+        pintor.translate(static_cast<int>(item->x), static_cast<int>(item->y));
+        pintarItens(aninhada.get());
+        pintor.restore();
+        pilha.removeLast();
+    }
+};
+
+// Replaces every occurrence of `chave`, in any case.
+void trocar(QString& texto, const QString& chave, const QString& valor)
+{
+    texto.replace(chave, valor, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString substituirMarcadores(const CImpressao* pagina, const QString& texto)
+{
+    CControleExame* exame = CControleExame::atual();
+    if (!exame)
+        return texto;
+    CParametros* p = CParametros::getInstancia();
+    QString r = texto;
+    trocar(r, QStringLiteral("[avulsas]"), pagina ? pagina->pastaAvulsas : QString());
+    trocar(r, QStringLiteral("[vux]"), p->pastaDados);
+    trocar(r, QStringLiteral("[rels]"), p->caminhoDados(QStringLiteral("impressao")));
+    const CProjeto* projeto = exame->projeto;
+    trocar(r, QStringLiteral("=Nome"), projeto ? campo(projeto->paciente) : QString());
+    trocar(r, QStringLiteral("=Indicacao"), projeto ? campo(projeto->indicacao) : QString());
+    trocar(r, QStringLiteral("=DataAtendimento"), projeto ? campo(projeto->dataAtend) : QString());
+    trocar(r, QStringLiteral("=Idade"), projeto ? campo(projeto->dataNasc) : QString());
+    return r;
+}
+
+void pintar(CImpressao* pagina, QPainter& pintor, double ox, double oy, bool finalizar, QStringList* problemas)
+{
+    if (pagina) {
+        Pintura pintura{pintor, problemas, {}};
+        if (!pagina->arquivo.isEmpty())
+            pintura.pilha.append(QFileInfo(pagina->arquivo).absoluteFilePath());
+        pintor.save();
+        pintor.translate(static_cast<int>(ox), static_cast<int>(oy));
+        pintura.pintarItens(pagina);
+        pintor.restore();
+    }
+    if (finalizar)
+        pintor.end();
+}
+
+bool exportarPdf(CImpressao* pagina, const QString& caminho, QString* erro, QStringList* problemas)
+{
+    if (!pagina)
+        return false;
+    QPrinter impressora(QPrinter::ScreenResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(caminho);
+    QPainter pintor;
+    if (!pintor.begin(&impressora)) {
+        if (erro)
+            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
+                        .replace(QLatin1String("%0"), caminho);
+        return false;
+    }
+    pintar(pagina, pintor, 0, 0, true, problemas);
+    if (!QFileInfo(caminho).isFile() || QFileInfo(caminho).size() == 0) {
+        if (erro)
+            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
+                        .replace(QLatin1String("%0"), caminho);
+        return false;
+    }
+    return true;
+}
+
+bool exportarJpg(CImpressao* pagina, const QString& caminho, QString* erro, QStringList* problemas)
+{
+    if (!pagina)
+        return false;
+    QImage imagem(static_cast<int>(pagina->largura * 4 * ESCALA_JPG), static_cast<int>(pagina->altura * 4 * ESCALA_JPG),
+                  QImage::Format_ARGB32);
+    bool ok = !imagem.isNull();
+    if (ok) {
+        QPainter pintor(&imagem);
+        pintor.scale(ESCALA_JPG, ESCALA_JPG);
+        pintar(pagina, pintor, 0, 0, true, problemas);
+        imagem.setDotsPerMeterX(PONTOS_POR_METRO_JPG);
+        imagem.setDotsPerMeterY(PONTOS_POR_METRO_JPG);
+        const QString sufixo = QFileInfo(caminho).suffix();
+        ok = imagem.save(caminho, sufixo.isEmpty() ? nullptr : sufixo.toLatin1().constData());
+    }
+    if (!ok && erro)
+        *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
+                    .replace(QLatin1String("%0"), caminho);
+    return ok;
+}
+
+bool imprimir(CImpressao* pagina, QWidget* pai)
+{
+    if (!pagina)
+        return false;
+    QPrinter impressora(QPrinter::ScreenResolution);
+    QPrintDialog dialogo(&impressora, pai);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    QPainter pintor;
+    if (!pintor.begin(&impressora))
+        return false;
+    pintar(pagina, pintor, 0, 0, true);
+    return true;
+}
+
+} // namespace PaginaRelatorio
