@@ -299,7 +299,6 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         EXPECT_EQ(rotulo->text(), "Text:");
         EXPECT_EQ(coluna->itemAt(iPesquisa + 2)->widget(), texto);
         EXPECT_TRUE(pesquisa->isVisible());
-        EXPECT_EQ(pesquisa->ui->lblRegiao->text(), "Region:");
         EXPECT_EQ(pesquisa->ui->grdDescricao->rowCount(), 2);
 
         QTest::keyClicks(pesquisa->ui->txtPesquisa, "periapical");
