@@ -37,6 +37,8 @@ protected:
         dadosAnteriores = p->pastaDados;
         p->pastaDados = t.path() + "/dados/";
         exame = std::make_unique<CControleExame>();
+        // The layout reader lists the study's project folder: one of the test's own.
+        exame->pastaProjeto = t.path() + "/projeto";
         exame->projeto->paciente = QByteArray("Jos\xC3\xA9 da Silva").append('\0');
         exame->projeto->dataNasc = QByteArray("12/03/1980").append('\0');
         exame->projeto->indicacao = QByteArray("Implante").append('\0');

@@ -400,8 +400,10 @@ TEST_F(CortesNaAmostra, APageThatNestsItselfIsRefusedWithAMessage)
     ASSERT_TRUE(abrirJanelaRegistrada("frmEditor", janela, base + ".xml"));
     CfrmEditor* e = janela->findChildren<CfrmEditor*>().last();
     e->repaint();
-    QApplication::processEvents();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
     ASSERT_EQ(e->problemas().size(), 1);
+    EXPECT_TRUE(e->problemas().at(0).contains("ciclo.rel.xml"));
     bool avisado = false;
     for (const QString& texto : perguntador->textos())
         avisado = avisado || texto.contains("ciclo.rel.xml");
