@@ -4,7 +4,6 @@
 // STL mesh, the publishing window's volume, the DICOM conversion of a chosen file, and a
 // recorded video of the study's video list (checked by ffprobe). Each says where its files
 // went.
-#include "AmostraTeste.h"
 #include "JanelaPrincipalTeste.h"
 
 #include "CAtor.h"

@@ -3,7 +3,7 @@
 // the default series, frame numbering that never overwrites, the "Gif" frames with their
 // density shifts, the 3-D turn, profiles by their file names, and the page editor's
 // picture column, placing, drops and JPEG export through the save dialog.
-#include "AmostraTeste.h"
+#include "support/AmostraEstudo.h"
 #include "JanelaPrincipalTeste.h"
 
 #include "CCaixaRecorte.h"
@@ -59,7 +59,7 @@ public:
         p->gravarValor("NaoFechar", "S", false);
         p->gravarValor("MostraCompactar", "N", false);
         VUXQuilm::reiniciarPrograma() = [] {};
-        const QString original = amostra();
+        const QString original = amostraEstudo();
         if (original.isEmpty())
             return;
         copia = new QTemporaryDir();
