@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -233,6 +234,23 @@ TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
     EXPECT_EQ(primeirasLinhas(painel->ui->detalhes), QStringList{"Nova posicao"});
     selecionarItem(1);
     EXPECT_EQ(painel->ui->detalhes->rowCount(), 0);
+
+    // A picture of the panel filled, with the item that has a detail selected.
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS")) {
+        selecionarItem(0);
+        // The report page of the planning tab, shown as its button shows it.
+        for (QWidget* w = janela->ui->tabPlanejamento; w; w = w->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(w)) {
+                abas->setCurrentWidget(janela->ui->tabPlanejamento);
+                break;
+            }
+        if (!painel->isVisible())
+            emit janela->ui->btnACCLaudo->pressed();
+        QApplication::processEvents();
+        const QString pasta = QString::fromLocal8Bit(qgetenv("TAVUKO_FOTOS"));
+        painel->grab().save(pasta + "/painel-laudo.png");
+        janela->grab().save(pasta + "/janela-laudo.png");
+    }
 }
 
 TEST_F(LaudoDinamico, DeletingAnItemTakesItsDetailsAlongAndMarksTheStudy)
