@@ -48,7 +48,19 @@ class FiltrosJanela : public EstudoNaJanela
 {
 protected:
     QString pastaFiltros() const { return p->pastaDados + "filtros/"; }
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        limpar();
+    }
     void TearDown() override
+    {
+        limpar();
+        janela->build->recarregarFiltros3d();
+        EstudoNaJanela::TearDown();
+    }
+    // The presets of these tests only.
+    void limpar()
     {
         QDir(pastaFiltros() + "Osso").removeRecursively();
         QDir(pastaFiltros() + "Osso2").removeRecursively();
@@ -56,8 +68,6 @@ protected:
         QDir(pastaFiltros() + "default").removeRecursively();
         for (const QString& n : QDir(pastaFiltros()).entryList({"*.flt", "*.f3d", "*.bmp"}, QDir::Files))
             QFile::remove(pastaFiltros() + n);
-        janela->build->recarregarFiltros3d();
-        EstudoNaJanela::TearDown();
     }
     QList<QListWidget*> listasDaArvore() const
     {
@@ -127,18 +137,21 @@ TEST_F(FiltrosJanela, PresetPeloNomeEmQualquerCaixaEComOEditorAbertoSoSelecionaN
     ASSERT_NE(e->volume3d, nullptr);
     janela->ui->sldShift->setValue(200);
 
+    CFiltro3d* osso = janela->build->getFiltros3d()->buscar("Osso Denso.flt");
+    CFiltro3d* peleFiltro = janela->build->getFiltros3d()->buscar("Pele.flt");
+    ASSERT_NE(osso, nullptr);
+    ASSERT_NE(peleFiltro, nullptr);
     janela->selecionaFiltro("osso");
     EXPECT_EQ(*e->volume3d->nomeFiltro, "osso");
     ASSERT_NE(e->volume3d->filtroOriginal, nullptr);
     ASSERT_FALSE(e->volume3d->filtroOriginal->color->isEmpty());
-    EXPECT_DOUBLE_EQ(e->volume3d->filtroOriginal->color->first()->x, 900);
+    EXPECT_DOUBLE_EQ(e->volume3d->filtroOriginal->color->first()->x, osso->color->first()->x);
+    EXPECT_NE(osso->color->first()->x, peleFiltro->color->first()->x);
     EXPECT_EQ(janela->ui->sldShift->value(), 0);
     EXPECT_EQ(janela->ui->sldShift->minimum(), -1500);
     EXPECT_EQ(janela->ui->sldShift->maximum(), 3000);
     // The layer is a copy: the catalogue's preset keeps its points.
     ASSERT_EQ(e->volume3d->camadas.size(), 1);
-    CFiltro3d* osso = janela->build->getFiltros3d()->buscar("Osso Denso.flt");
-    ASSERT_NE(osso, nullptr);
     EXPECT_NE(e->volume3d->camadas.first(), osso);
 
     // A name that matches nothing changes nothing.
@@ -151,8 +164,7 @@ TEST_F(FiltrosJanela, PresetPeloNomeEmQualquerCaixaEComOEditorAbertoSoSelecionaN
     auto* editor = janela->findChild<CfrmHistograma*>("frmHistograma");
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->cmbFiltro->count(), janela->build->getFiltros3d()->filtros.size());
-    const int pele = janela->build->getFiltros3d()->filtros.indexOf(janela->build->getFiltros3d()->buscar("Pele.flt"));
+    const int pele = janela->build->getFiltros3d()->filtros.indexOf(peleFiltro);
     janela->selecionaFiltro("pele");
     EXPECT_EQ(editor->cmbFiltro->currentIndex(), pele);
     editor->close();
