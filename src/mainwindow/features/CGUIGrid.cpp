@@ -138,7 +138,7 @@ void CGUIGrid::processarAcoes()
     QObject* s = sender();
     if (!s)
         return;
-    if (processarAcaoPosicionamento(s->objectName()))
+    if (processarAcaoPosicionamento(s->objectName()) || processarAcaoRotina(s->objectName()))
         return;
     gContexto.processarAcao(s->objectName(), QString());
 }

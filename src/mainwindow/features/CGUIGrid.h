@@ -69,6 +69,13 @@ public:
     // the filter features, which own the gallery.
     static std::function<void(QListWidget*, CGUIGrid*, const QString&)>& carregadorGaleria();
 
+    // Asks a name for the element of row `linha` (default "cranio"): the element's file
+    // becomes "<project folder>/<name>.<extensao>" and its list row shows the file name.
+    // Cancel or an empty name changes nothing.
+    void nomearAtor(int linha, const QString& extensao);
+    // The selected rows of the main window's element list, in list order.
+    static QList<int> linhasSelecionadasElementos();
+
 public slots:
     virtual void galeriaItemClique(QListWidgetItem* item);
     virtual void cmbGrupoFiltroClique(QString texto);
@@ -82,6 +89,8 @@ protected:
     // The actions of the mean-density dialog, the positioning panel and the windows it
     // opens; false for a name that is not one of them.
     bool processarAcaoPosicionamento(const QString& nome);
+    // The actions of the guided routines; false for a name that is not one of them.
+    bool processarAcaoRotina(const QString& nome);
     // Enables or disables the control of this dialog with that object name, when present.
     void habilitarControle(const QString& nome, bool habilitado);
 

@@ -4,6 +4,7 @@
 #include "CfrmHistograma.h"
 #include "CfrmProporcao.h"
 #include "DialogosPosicionamento.h"
+#include "GaleriaFiltros.h"
 #include "RegistroJanelas.h"
 #include "frmAparelho.h"
 #include "frmDisplay.h"
@@ -17,6 +18,8 @@ void registrarJanelasAjuste()
     registrarJanela(QStringLiteral("cadastroProp"), [](QWidget* pai, const QVariant&) { abrirProporcao(pai); });
     registrarJanela(QStringLiteral("aparelho"), [](QWidget* pai, const QVariant&) { abrirAparelho(pai); });
     registrarJanela(QStringLiteral("densidadeMedia"), [](QWidget*, const QVariant&) { abrirDensidadeMedia(); });
+    // The preset gallery of the open study ("Galeria do Paciente", the view windows' button).
+    registrarGaleriaFiltros();
     // The 3-D transfer-function editor: one window, brought forward when it is open.
     registrarJanela(QStringLiteral("frmHistograma"), [](QWidget* pai, const QVariant&) {
         auto* editor = pai ? pai->findChild<CfrmHistograma*>(QStringLiteral("frmHistograma")) : nullptr;

@@ -207,8 +207,9 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
                 item->setIcon(QIcon(icone));
         }
     } else if (e("pAplicarMPR")) {
-        if (!primeiroSelecionado(listaFiltros).isEmpty())
-            semEfeito("selecionaFiltro3");
+        const QString nome = primeiroSelecionado(listaFiltros);
+        if (!nome.isEmpty())
+            selecionaFiltro(nome, 2);
     } else if (e("pGerarViewerAction")) {
         semEfeito("gerarViewerAvaliacao");
     } else if (e("pTraduzirInglesAction") || e("pTraduzirEspanholAction")) {

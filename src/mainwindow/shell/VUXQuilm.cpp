@@ -183,7 +183,9 @@ void VUXQuilm::construir()
     mostraLoading(25);
 
     p->traduzirControles(this);
+    carregarFiltros();
     mostraLoading(27);
+    carregaCarimbos();
     mostraLoading(30);
 
     oclusograma = new CfrmOclusograma(this);

@@ -477,6 +477,31 @@ public slots:
     // 33: the planning page of the side panel; other values nothing.
     virtual void selecionaAba(int q);
 
+    // ---- the 3-D presets of the side panel (VUXQuilmFiltros.cpp) ----
+    // One group per folder of "Filtros", each a thumbnail list "lstFiltros".
+    virtual void carregarFiltros();
+    virtual void selecionaFiltro(QListWidgetItem* item);
+    virtual void selecionaFiltro(const QString& nome);
+    // Applies the first preset whose path contains `nome` (any case); `onde` 2 also colours
+    // the slice views.
+    virtual void selecionaFiltro(const QString& nome, int onde);
+    virtual void cliqueFiltro(QListWidgetItem* item);
+    // "a/b/c.f3d" shows as "b/c".
+    static QString nomeExibidoFiltro(const QString& relativo);
+
+    // ---- pictures, the gallery and the stamps (VUXQuilmImagens.cpp) ----
+    // Saves pane `q`'s picture as "<project>/<dd-MM-yyyy HHmmss>_<nomeImg>.jpg".
+    virtual void salvarImg(const QString& nomeImg, int q);
+    // Fills the gallery from "rep" and the project folder, when it is not filled.
+    virtual void carregarGaleria();
+    // Adds the JPEG pictures, then the PDF documents, of one folder to the gallery.
+    virtual void carregarPastaGaleria(const QString& origem);
+    virtual void carregaCarimbos();
+    // The four-view "inicio.png" of a volume study, made once.
+    virtual void gerarImagemInicio();
+    // Joins the pane pictures of the last capture into the next free "capW_<n>.jpg".
+    virtual void gerarImagemJunta();
+
     // Gives the shown panes of each splitter equal shares.
     void igualarPaineis();
 
@@ -581,6 +606,8 @@ private:
     // ComandosElementos.cpp); each returns false for a name that is not its own.
     bool comandosVista(const QString& ch, const QString& parametros);
     bool comandosSaida(const QString& ch, const QString& parametros);
+    // The panes' picture buttons ("btnAxiSalvar" ...); false for other names.
+    bool comandosImagens(const QString& ch);
     bool comandosElementos(const QString& ch, const QString& parametros);
     void alternarRecorte(bool atualizarToolbar);
     void planoRecorte3d(const QString& ch);

@@ -118,6 +118,8 @@ bool VUXQuilm::executarGrupoA(const QString& ch, const QString&)
 void VUXQuilm::executarGrupoB(const QString& ch, const QString& parametros)
 {
     const int entrada = entradaComando(comandosGrupoB(), ch);
+    if (comandosImagens(ch))
+        return;
     if (entrada < 0 || ch == QLatin1String("btnAjusteManualPos"))
         return;
     if (comandoRecorte3d(controleExame, ch))

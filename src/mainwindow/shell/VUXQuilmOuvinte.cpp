@@ -116,8 +116,6 @@ void VUXQuilm::addGaleria(const QString& nomeArq)
         item->setIcon(QIcon(nomeArq));
 }
 
-void VUXQuilm::salvarImagemAtual(int) { semEfeito("salvarImagemAtual"); }
-
 bool VUXQuilm::isPanVisible() { return ui->widPan->isVisible(); }
 bool VUXQuilm::is3dVisible() { return ui->wid3d->isVisible(); }
 bool VUXQuilm::isCortesVisible() { return ui->widCortes->isVisible(); }
@@ -166,12 +164,6 @@ void VUXQuilm::setCursorCorte(int tipo)
     static_cast<IEventListener*>(this)->setCursorCorte(tipo, primeiro);
 }
 
-void VUXQuilm::trocaCorHistograma()
-{
-    if (controleExame)
-        semEfeito("trocaCorHistograma");
-}
-
 void VUXQuilm::disparaAcao(int) {}
 
 
@@ -218,7 +210,7 @@ void VUXQuilm::tabPrincipalMudou(int indice)
     if (pagina == ui->tabFiltro2d)
         tabFiltroMudou(1);
     else if (pagina == ui->tab_2)
-        semEfeito("carregarGaleria");
+        carregarGaleria();
 }
 
 int VUXQuilm::getOption(int opt)

@@ -236,8 +236,10 @@ void VUXQuilm::prepararEstudo()
 
     // 18.
     if (e->modoAbertura == 0) {
-        if (!e->arquivoUnico)
+        if (!e->arquivoUnico) {
             verificarDadosPaciente();
+            gerarImagemInicio();
+        }
         if (e->tipoArquivoVolume == 2)
             mensagemTrayIcon(textoIdioma(QStringLiteral("Aviso"), QStringLiteral("Warning")),
                              textoIdioma(QStringLiteral("O volume compactado foi aberto!"),

@@ -1,0 +1,144 @@
+#include "GaleriaFiltros.h"
+
+#include "CBuildPST.h"
+#include "CContexto.h"
+#include "CControleExame.h"
+#include "CFiltro3d.h"
+#include "CFiltro3dPST.h"
+#include "CGUIGrid.h"
+#include "CParametros.h"
+#include "FuncoesJanela.h"
+#include "ListarArquivos.h"
+#include "RegistroJanelas.h"
+#include "views/CVolume3d.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QVariant>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkWindowToImageFilter.h>
+
+QImage converterImagemVtk(vtkImageData* imagem)
+{
+    if (!imagem || imagem->GetScalarType() != VTK_UNSIGNED_CHAR || imagem->GetNumberOfScalarComponents() < 3)
+        return QImage();
+    int dim[3];
+    imagem->GetDimensions(dim);
+    const int largura = dim[0], altura = dim[1];
+    const int componentes = imagem->GetNumberOfScalarComponents();
+    QImage saida(largura, altura, QImage::Format_RGB32);
+    const auto* dados = static_cast<const unsigned char*>(imagem->GetScalarPointer());
+    for (int y = 0; y < altura; ++y) {
+        // VTK keeps the bottom row first.
+        const unsigned char* origem = dados + std::size_t(y) * largura * componentes;
+        auto* destino = reinterpret_cast<QRgb*>(saida.scanLine(altura - 1 - y));
+        for (int x = 0; x < largura; ++x, origem += componentes)
+            destino[x] = qRgb(origem[0], origem[1], origem[2]);
+    }
+    return saida;
+}
+
+void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& grupo)
+{
+    CControleExame* e = gContexto.controleExame;
+    if (!lista || !e || !e->dadosProjeto || !e->volume3d)
+        return;
+    lista->clear();
+    QPointer<QListWidget> vigiada(lista);
+    QPointer<QDialog> dialogo(grade ? grade->getDialogo() : nullptr);
+    QList<QString> caminhos;
+    for (const CFiltro3d* f : e->dadosProjeto->getFiltros3d()->filtros)
+        caminhos << QString::fromLatin1(f->nome);
+    for (const QString& caminho : caminhos) {
+        const QStringList partes = caminho.split(QLatin1Char('/'));
+        const QString pasta = partes.size() >= 2 ? partes.at(partes.size() - 2).toLower() : QString();
+        const bool doGrupo = grupo.isEmpty() ? pasta == QLatin1String("filtros") : pasta == grupo.toLower();
+        if (!doGrupo || !QFileInfo::exists(caminho))
+            continue;
+        // The user may close the gallery while it fills: its list goes with it.
+        if (!vigiada)
+            break;
+        e->carregarFiltro(QFile::encodeName(caminho).constData());
+        e->renderizar3d();
+        QImage figura;
+        if (vtkRenderWindow* janela = e->volume3d->janela) {
+            vtkNew<vtkWindowToImageFilter> captura;
+            captura->SetInput(janela);
+            captura->SetInputBufferTypeToRGB();
+            captura->ReadFrontBufferOff();
+            captura->Update();
+            figura = converterImagemVtk(captura->GetOutput());
+        }
+        auto* item = new QListWidgetItem(vigiada);
+        item->setToolTip(caminho);
+        item->setData(Qt::StatusTipRole, caminho);
+        item->setForeground(Qt::black);
+        item->setIcon(QIcon(QPixmap::fromImage(figura)));
+        QCoreApplication::processEvents();
+        QString miniatura = caminho;
+        miniatura.replace(QLatin1String(".flt"), QLatin1String(".bmp")).replace(QLatin1String(".f3d"), QLatin1String(".bmp"));
+        if (dialogo && dialogo->isVisible() && !QFileInfo::exists(miniatura))
+            e->volume3d->salvarMiniaturaFiltro(QFile::encodeName(caminho).constData(), true);
+    }
+}
+
+CGUIGrid* dialogoGaleriaFiltros()
+{
+    CControleExame* e = gContexto.controleExame;
+    if (!e || !e->volume3d)
+        return nullptr;
+    CParametros* p = CParametros::getInstancia();
+    auto* grade = new CGUIGrid(textoIdioma(QStringLiteral("Galeria de Filtros"), QStringLiteral("Filter galery")));
+    QDialog* dialogo = grade->getDialogo();
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialogo, &QObject::destroyed, grade, &QObject::deleteLater);
+
+    auto* grupos = new QComboBox;
+    grupos->setObjectName(QStringLiteral("cmbGrupos"));
+    grupos->addItem(textoIdioma(QStringLiteral("Sem grupo"), QStringLiteral("No group")), QString());
+    for (const QString& pasta : listarPastas(p->caminhoDados(QStringLiteral("/filtros/"))))
+        grupos->addItem(pasta, pasta);
+    QObject::connect(grupos, SIGNAL(currentIndexChanged(QString)), grade, SLOT(cmbGrupoFiltroClique(QString)));
+
+    auto* galeria = new QListWidget;
+    galeria->setObjectName(QStringLiteral("galeria"));
+    galeria->setViewMode(QListView::IconMode);
+    galeria->setFlow(QListView::LeftToRight);
+    galeria->setIconSize(QSize(175, 175));
+    if (QWidget* principal = buscarJanelaWidget(QStringLiteral("VUXQuilm")))
+        dialogo->setGeometry(principal->x() + 60, principal->y() + 130, 900, 600);
+    else
+        dialogo->resize(900, 600);
+
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Grupo"), QStringLiteral("Group")), grupos);
+    grade->adicionarLinha(QString(), galeria);
+    grade->mostrar();
+    QObject::connect(galeria, SIGNAL(itemDoubleClicked(QListWidgetItem*)), grade,
+                     SLOT(galeriaItemClique(QListWidgetItem*)));
+    carregarGaleriaFiltros(galeria, grade, QString());
+
+    // The preset in use before, when it is a file, comes back.
+    CControleExame* atual = gContexto.controleExame;
+    if (atual && atual->volume3d) {
+        const QString nome = atual->volume3d->nomeFiltro ? *atual->volume3d->nomeFiltro : QString();
+        if (!nome.isEmpty() && QFileInfo(nome).isFile())
+            atual->carregarFiltro(QFile::encodeName(nome).constData());
+        atual->renderizar3d();
+    }
+    return grade;
+}
+
+void registrarGaleriaFiltros()
+{
+    CGUIGrid::carregadorGaleria() = carregarGaleriaFiltros;
+    registrarJanela(QStringLiteral("galeriaFiltros"), [](QWidget*, const QVariant&) { dialogoGaleriaFiltros(); });
+}
