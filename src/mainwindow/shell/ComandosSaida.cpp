@@ -210,7 +210,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         if (!primeiroSelecionado(listaFiltros).isEmpty())
             semEfeito("selecionaFiltro3");
     } else if (e("pGerarViewerAction")) {
-        semEfeito("gerarViewerAvaliacao");
+        gerarViewerAvaliacao();
     } else if (e("pTraduzirInglesAction") || e("pTraduzirEspanholAction")) {
         const QString destino = c->pastaProjeto + QStringLiteral("/traducao.txt");
         QFile::remove(destino);
