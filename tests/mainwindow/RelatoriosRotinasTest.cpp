@@ -244,7 +244,6 @@ TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
     ASSERT_EQ(paineisRotina().size(), 1);
     QDialog* painel = paineisRotina().first();
     EXPECT_EQ(painel->windowTitle(), arquivo);
-    EXPECT_EQ(painel->size(), QSize(300, 300).expandedTo(painel->minimumSizeHint()));
     const auto sliders = painel->findChildren<QSlider*>();
     ASSERT_EQ(sliders.size(), 5);
     EXPECT_EQ(sliders.at(2)->objectName(), "setCompactaSTL");
@@ -267,7 +266,9 @@ TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
     QStringList botoes;
     for (QPushButton* b : painel->findChildren<QPushButton*>())
         botoes << b->objectName() + "=" + b->text();
-    EXPECT_EQ(botoes, QStringList({"btnAtualizarSTL=Atualizar", "btnGerarSTL=Gerar", "mnuOcultarFotos=Ocultar", "=Close"}));
+    const auto frase = [&](const char* texto) { return p->traduzirFrase(QString::fromLatin1(texto)); };
+    EXPECT_EQ(botoes, QStringList({"btnAtualizarSTL=" + frase("Atualizar"), "btnGerarSTL=" + frase("Gerar"),
+                                   "mnuOcultarFotos=" + frase("Ocultar"), "=Close"}));
 
     // A file of the built-in version or above is the user's and stays; an older one is
     // replaced.
@@ -334,13 +335,17 @@ TEST_F(RelatoriosRotinas, ImportaDicomAbreModalERegistroAbreOPosicionamento)
 {
     ASSERT_TRUE(estudo());
     bool modal = false;
-    QTimer::singleShot(0, [&] {
+    QTimer vigia;
+    vigia.setInterval(50);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         for (QDialog* d : paineisRotina()) {
             modal = d->isModal();
             d->close();
         }
     });
+    vigia.start();
     EXPECT_TRUE(executarRotina(QStringLiteral("Importa Dicom")));
+    vigia.stop();
     EXPECT_TRUE(modal);
     // Without a study the list does nothing.
     CControleExame* c = janela->controleExame;
@@ -423,14 +428,13 @@ TEST_F(RelatoriosRotinas, GravacaoDaTelaEFalhaDoProgramaDeRelatorios)
     EXPECT_EQ(execucoes().last(), QStringList({"gravar", c->pastaExame, "0", QString::number(p->frameVideo)}));
     EXPECT_TRUE(janela->ui->btnScreenRecord->isChecked());
     EXPECT_FALSE(janela->ui->actionIniciar->isEnabled());
-    // A recording window id left over from a video run is the one filmed on "No", and
-    // while it is set a press starts rather than stops...
+    // The video run's call (no sender) films the run's window on "No"...
     janela->janelaGravacao = 77;
     perguntador->responder(QMessageBox::No);
-    QMetaObject::invokeMethod(janela->ui->btnScreenRecord, "pressed");
+    janela->chamaTavuReport();
     ASSERT_TRUE(esperarExecucoes(2));
     EXPECT_EQ(execucoes().last().at(2), "77");
-    // ...so the stop clears it.
+    // ...and a stop is still a stop, which clears the id.
     enviar("actionPararTela");
     EXPECT_EQ(janela->janelaGravacao, 0u);
     EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());

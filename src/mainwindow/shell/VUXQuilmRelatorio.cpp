@@ -174,8 +174,11 @@ void VUXQuilm::chamaTavuReport()
     QStringList argumentos;
 
     // 3. Start recording.
+    // A recording window id (set while a video run films a pane) makes every other call a
+    // start, but never overrides an explicit stop.
     const bool botaoGravar = nome == QLatin1String("btnScreenRecord");
-    if (nome == QLatin1String("actionIniciar") || janelaGravacao != 0
+    const bool parar = nome == QLatin1String("actionPararTela") || (botaoGravar && ui->btnScreenRecord->isChecked());
+    if (nome == QLatin1String("actionIniciar") || (janelaGravacao != 0 && !parar)
         || (botaoGravar && !ui->btnScreenRecord->isChecked())) {
         ui->actionIniciar->setEnabled(false);
         ui->actionPararTela->setEnabled(true);
@@ -198,7 +201,7 @@ void VUXQuilm::chamaTavuReport()
     }
 
     // 4. Stop recording.
-    if (nome == QLatin1String("actionPararTela") || botaoGravar) {
+    if (parar) {
         {
             const QSignalBlocker bloqueio(ui->btnScreenRecord);
             ui->btnScreenRecord->setChecked(false);
