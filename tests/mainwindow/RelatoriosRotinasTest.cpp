@@ -283,6 +283,13 @@ TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
     gravar(arquivo, QByteArray(proprio).replace("\"versao\": 5", "\"versao\": 4"));
     janela->selecionaRotina(QStringLiteral("Gerar STL"));
     EXPECT_EQ(lerArquivo(arquivo), QByteArray(rotinaGerarStl).replace("@CAMINHO@", arquivo.toUtf8()));
+    // A damaged file gives way to the built-in one but is kept.
+    for (QDialog* d : paineisRotina())
+        d->close();
+    gravar(arquivo, "{\"versao\": 9, \"passos\": [");
+    janela->selecionaRotina(QStringLiteral("Gerar STL"));
+    EXPECT_EQ(lerArquivo(arquivo), QByteArray(rotinaGerarStl).replace("@CAMINHO@", arquivo.toUtf8()));
+    EXPECT_EQ(lerArquivo(arquivo + ".danificado"), "{\"versao\": 9, \"passos\": [");
 }
 
 TEST_F(RelatoriosRotinas, RotinaMalFormadaERecusadaComMensagemSemPainel)

@@ -260,17 +260,28 @@ const RotinaPadrao rotinasPadrao[] = {
 
 void gravarRotinasPadrao(const QString& caminho)
 {
-    // An unreadable or damaged file counts as version 0: the built-in contents replace it
-    // (a user's edits are only kept in a file that can be read).
-    int versao = 0;
-    if (QFileInfo::exists(caminho)) {
-        const QJsonDocument doc = carregarRotina(caminho);
-        versao = doc.object().value(QLatin1String("versao")).toInt(0);
+    for (const RotinaPadrao& r : rotinasPadrao) {
+        if (!caminho.contains(QString::fromUtf8(r.nome) + QStringLiteral(".rot")))
+            continue;
+        int versao = 0;
+        bool danificado = false;
+        if (QFileInfo::exists(caminho)) {
+            const QJsonDocument doc = carregarRotina(caminho);
+            danificado = doc.isNull();
+            versao = doc.object().value(QLatin1String("versao")).toInt(0);
+        }
+        if (versao >= r.versao)
+            continue;
+        // A damaged file counts as version 0; it is kept beside the new one, not lost.
+        if (danificado) {
+            const QString copia = caminho + QStringLiteral(".danificado");
+            QFile::remove(copia);
+            if (QFile::rename(caminho, copia))
+                gravarLog(QStringLiteral("Rotina danificada guardada como %1").arg(copia));
+        }
+        if (!gravarRotina(r.passos(), caminho, r.versao))
+            gravarLog(QStringLiteral("Rotina: %1 não pôde ser gravada").arg(caminho));
     }
-    for (const RotinaPadrao& r : rotinasPadrao)
-        if (caminho.contains(QString::fromUtf8(r.nome) + QStringLiteral(".rot")) && versao < r.versao)
-            if (!gravarRotina(r.passos(), caminho, r.versao))
-                gravarLog(QStringLiteral("Rotina: %1 não pôde ser gravada").arg(caminho));
 }
 
 bool condicaoRotina(const QString& condicao)
