@@ -403,6 +403,14 @@ TEST_F(RelatoriosRotinas, AcoesMandamArgumentosEPedidoAoProgramaDeRelatorios)
         EXPECT_EQ(execucoes().last(), caso.argumentos);
         EXPECT_EQ(lerArquivo(registro + ".json"), caso.pedido);
     }
+    // "Folvane" asks for the page editor with the page found on disk, then sends its action.
+    auto editor = std::make_shared<QList<QVariant>>();
+    registrarJanela("frmEditor", [editor](QWidget*, const QVariant& a) { *editor << a; });
+    janela->ui->tvwTemplates->setCurrentItem(folha);
+    enviar("Folvane");
+    ASSERT_TRUE(esperarExecucoes(++n));
+    EXPECT_EQ(*editor, QList<QVariant>({pastaDados + "Impressao/Laudos/Pa\"gina.rel.xml"}));
+    EXPECT_EQ(execucoes().last(), QStringList({"Folvane", pasta, radical}));
     // The patient's data go beside the study first.
     EXPECT_TRUE(QFileInfo::exists(c->pastaProjeto + "/paci.xml"));
     EXPECT_TRUE(QFileInfo::exists(c->pastaProjeto + "/dicom.xml"));

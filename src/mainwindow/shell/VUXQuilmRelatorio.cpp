@@ -152,7 +152,7 @@ void VUXQuilm::chamaTavuReport()
     // study; the program.
     if ((acao == QLatin1String("Folvane") || acao == QLatin1String("Memvora")) && atual)
         abrirJanelaRegistrada(QStringLiteral("frmEditor"), this,
-                              atual->data(1, Qt::StatusTipRole).toString().toLower());
+                              ResolvedorCaminho::resolver(atual->data(1, Qt::StatusTipRole).toString().toLower()));
     const QString pasta = c->pastaProjeto + QLatin1Char('/');
     p->criarPasta(c->pastaProjeto);
     if (!gravarPaciXml(pasta + QStringLiteral("paci.xml"), acao == QLatin1String("compartilhar") || anonimo))
