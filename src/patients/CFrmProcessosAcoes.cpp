@@ -447,8 +447,10 @@ void CFrmProcessos::importarParaCaso(int seqAtend, const QString& pastaCaso)
         recentes->adicionar(pastaCaso);
     }
 
-    // The routine writes the case's volumes; without it the full-quality volume is written.
-    if (!executarRotina(QStringLiteral("Importa Dicom"))
+    // The routine writes the case's volumes; when it cannot run or leaves the case folder
+    // without a volume, the full-quality volume is written.
+    const bool rotina = executarRotina(QStringLiteral("Importa Dicom"));
+    if ((!rotina || QDir(pastaCaso).entryList({QStringLiteral("volume-*.dfx")}, QDir::Files).isEmpty())
         && !exame->salvarVolume(QFile::encodeName(pastaCaso + QStringLiteral("/volume-0.dfx")).constData(), 0, true,
                                 false, 0))
         p->mostrarMensagem(textoIdioma(QStringLiteral("O volume não foi gravado na pasta do caso:\n%1"),

@@ -211,7 +211,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         if (!nome.isEmpty())
             selecionaFiltro(nome, 2);
     } else if (e("pGerarViewerAction")) {
-        semEfeito("gerarViewerAvaliacao");
+        gerarViewerAvaliacao();
     } else if (e("pTraduzirInglesAction") || e("pTraduzirEspanholAction")) {
         const QString destino = c->pastaProjeto + QStringLiteral("/traducao.txt");
         QFile::remove(destino);

@@ -308,6 +308,23 @@ void VUXQuilm::contextMenuFases(QPoint)
         entrada(menu, remover, "removerNode", this, SLOT(removerNode()));
         entrada(menu, traduzido(QStringLiteral("Copiar para o Paciente"), "ltr.copiarParaPac"), "copiarPaci", this,
                 SLOT(grupoRelPaciente()));
+        if (arvore == ui->tvwTemplates && item->text(0).startsWith(QLatin1String("Grupo: "))) {
+            // A report group: its pages as a whole go to the report program.
+            menu->addSeparator();
+            entrada(menu, traduzido(QStringLiteral("Gerar Avaliações do Grupo"), "ltr.gerarAvaliacoesGrupo", QStringLiteral("Generate the Group's Evaluations")),
+                    "avaliacao", this, SLOT(chamaTavuReport()));
+            entrada(menu, traduzido(QStringLiteral("JPG do Grupo"), "ltr.grupoJpg", QStringLiteral("Group JPG")), "grupoJpg", this,
+                    SLOT(chamaTavuReport()));
+            entrada(menu, traduzido(QStringLiteral("PDF do Grupo"), "ltr.grupoPdf", QStringLiteral("Group PDF")), "grupoPdf", this,
+                    SLOT(chamaTavuReport()));
+            entrada(menu, traduzido(QStringLiteral("PPT do Grupo"), "ltr.grupoPpt", QStringLiteral("Group PPT")), "grupoPpt", this,
+                    SLOT(chamaTavuReport()));
+            entrada(menu, traduzido(QStringLiteral("PPT novo do Grupo"), "ltr.grupoPptNew", QStringLiteral("Group PPT (new)")), "grupoPptNew", this,
+                    SLOT(chamaTavuReport()));
+            comando(menu, traduzido(QStringLiteral("Gerar Lista Viewer"), "ltr.gerarListaViewer", QStringLiteral("Generate Viewer List")),
+                    "pGerarViewerAction", this);
+            menu->addSeparator();
+        }
         entrada(menu, sincronizar, nullptr, this, SLOT(sincronizarFasesGUI()));
         entrada(menu, atualizar, nullptr, this, SLOT(carregarFases()));
     }

@@ -30,6 +30,7 @@
 class CBuildPST;
 class CControleExame;
 class CExecucaoVideos;
+class CImpressao;
 class CGravaVideo;
 class CFormBuilder;
 class CfrmFiltro2d;
@@ -359,6 +360,8 @@ public slots:
     virtual void capturarJanelas();
     virtual void converter_Separar();
     virtual void selecionaRotina(QListWidgetItem* item);
+    // Runs a guided routine by name ("Registro": the positioning panel); needs an open study.
+    virtual void selecionaRotina(const QString& nome);
     virtual void contextMenuAtores(QPoint ponto);
     virtual void contextMenuAvaliacao(QPoint ponto);
     virtual void contextMenuFases(QPoint ponto);
@@ -460,6 +463,19 @@ public slots:
     void carregarDesenhos();
     virtual void grupoRelPaciente();
     virtual void duplicaRelatorio();
+    // ---- report pages and the report program (VUXQuilmRelatorio.cpp,
+    // VUXQuilmPaginasRelatorio.cpp, VUXQuilmAvaliacaoGrupo.cpp) ----
+    // One report branch of the plan tree: group nodes by the layouts' folders, page nodes,
+    // loose-picture nodes.
+    virtual void carregarRelatoriosVUX(const QList<CImpressao*>& lista, const char* nomeGrupo);
+    // Every page of the current group node made a picture by the report program.
+    virtual void gerarPdfGrupo(const QString& exePath);
+    // The evaluation pictures and factor tables of the current group node.
+    virtual void gerarImagensAvaliacao(const QString& exePath);
+    // The current group node as phases below the dynamic-report root.
+    virtual void gerarViewerAvaliacao();
+    // The report program ("<application folder>/TavuReport.exe" when empty; tests set it).
+    static QString& programaRelatorio();
     virtual void editaRelatorio();
     virtual void carregaRelatoriosREZ();
     virtual void excluirCanal();

@@ -267,7 +267,18 @@ void VUXQuilm::carregarFases()
     // 8. The report pages of the plan tree start again at 9000.
     build->recarregarImpressoes();
     proximoNumeroTemplate = 9000;
-    semEfeito("carregarRelatoriosVUX");
+    if (CImpressaoPST* impressoes = build->getImpressoes()) {
+        CParametros* p = CParametros::getInstancia();
+        carregarRelatoriosVUX(impressoes->impressoesDados,
+                              p->traduzir(QStringLiteral("Relatorio Template"), QStringLiteral("ltr.relatorioTemplate"),
+                                          QStringLiteral("Report Template"))->toLatin1().constData());
+        carregarRelatoriosVUX(impressoes->impressoesExame,
+                              p->traduzir(QStringLiteral("Relatorio Paciente"), QStringLiteral("ltr.relatorioPaciente"),
+                                          QStringLiteral("Patient Report"))->toLatin1().constData());
+        const QString capturadas = textoIdioma(QStringLiteral("Imagens Capturadas"), QStringLiteral("Captured Images"));
+        carregarRelatoriosVUX({}, p->traduzir(capturadas, QStringLiteral("ltr.relatorioImgCap"), capturadas)
+                                      ->toLatin1().constData());
+    }
 
     // 9. - 11.
     ui->tvwFases->setHeaderLabels({QStringLiteral("Fases"), QString(), QStringLiteral("+")});

@@ -281,8 +281,3 @@ void VUXQuilm::abrirDisplay()
 
 void VUXQuilm::cadastroProp() { abrirJanelaRegistrada(QStringLiteral("cadastroProp"), this); }
 
-void VUXQuilm::abreRotina()
-{
-    if (auto* a = qobject_cast<QAction*>(sender()))
-        abrirJanelaRegistrada(QStringLiteral("rotina"), this, a->data());
-}

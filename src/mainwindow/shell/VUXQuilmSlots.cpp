@@ -5,8 +5,5 @@
 #define SEM_EFEITO(assinatura, nome) \
     void VUXQuilm::assinatura { semEfeito(nome); }
 
-SEM_EFEITO(selecionaRotina(QListWidgetItem*), "selecionaRotina")
 SEM_EFEITO(confirmarFase(), "confirmarFase")
 // Feature slots that the context menus reach.
-SEM_EFEITO(grupoRelPaciente(), "grupoRelPaciente")
-SEM_EFEITO(duplicaRelatorio(), "duplicaRelatorio")

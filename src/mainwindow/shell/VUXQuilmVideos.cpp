@@ -128,6 +128,7 @@ void VUXQuilm::gerarVideos(bool gravar)
     execucaoVideos->definicoes = definicoes;
     execucaoVideos->gravar = gravar;
     nomeVideoAtual.clear();
+    janelaGravacao = 0;
     execucaoVideos->timer = new QTimer(execucaoVideos);
     execucaoVideos->timer->setTimerType(Qt::PreciseTimer);
     connect(execucaoVideos->timer, SIGNAL(timeout()), this, SLOT(timerGeraVideo()));
@@ -196,6 +197,8 @@ void VUXQuilm::timerGeraVideo()
     x->passoAtual = 0;
     ++x->indice;
     if (x->indice >= x->definicoes.size()) {
+        // The run is over: the report program's next start films the window it is asked for.
+        janelaGravacao = 0;
         if (x->gravar && !x->gravados.isEmpty())
             p->mostrarMensagem(textoIdioma(QStringLiteral("Vídeos gravados:\n"), QStringLiteral("Videos written:\n"))
                                + x->gravados.join(QLatin1Char('\n')));
