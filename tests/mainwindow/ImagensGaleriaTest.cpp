@@ -193,15 +193,19 @@ TEST_F(ImagensGaleria, FiguraJuntaPoeALinhaDeBaixoDentroDaTelaEmCadaDisposicao)
         ASSERT_FALSE(junta.isNull());
         const QSize A = paineis[0].tamanho, B = paineis[caso.b].tamanho, C = paineis[caso.c].tamanho,
                     D = paineis[caso.d].tamanho;
-        EXPECT_EQ(junta.width(), std::max(A.width() + B.width(), C.width() + D.width()) + 10);
-        EXPECT_EQ(junta.height(), std::max(A.height() + C.height(), B.height() + D.height()) + 10);
         const int x = std::max(A.width(), C.width()) + 10;
         const int y = std::max(A.height(), B.height()) + 10;
+        // The usual canvas, grown only where a column or row would pass its edge.
+        EXPECT_EQ(junta.width(), std::max(std::max(A.width() + B.width(), C.width() + D.width()) + 10,
+                                          x + std::max(B.width(), D.width())));
+        EXPECT_EQ(junta.height(), std::max(std::max(A.height() + C.height(), B.height() + D.height()) + 10,
+                                           y + std::max(C.height(), D.height())));
         EXPECT_TRUE(corProxima(junta.pixel(A.width() / 2, A.height() / 2), corA));
         EXPECT_TRUE(corProxima(junta.pixel(x + B.width() / 2, B.height() / 2), paineis[caso.b].cor));
         EXPECT_TRUE(corProxima(junta.pixel(C.width() / 2, y + C.height() / 2), paineis[caso.c].cor));
         // The lower right picture lies whole inside the canvas.
         ASSERT_LE(x + D.width(), junta.width());
+        ASSERT_LE(y + D.height(), junta.height());
         EXPECT_TRUE(corProxima(junta.pixel(x + D.width() / 2, y + D.height() / 2), paineis[caso.d].cor));
         for (const Painel& pn : paineis)
             EXPECT_FALSE(QFileInfo::exists(pn.arquivo));

@@ -212,13 +212,18 @@ void VUXQuilm::gerarImagemJunta()
         }
         usadas = {janela3d, b, c, d};
         const QImage A = lerCaptura(janela3d), B = lerCaptura(b), C = lerCaptura(c), D = lerCaptura(d);
-        juntas = QImage(std::max(A.width() + B.width(), C.width() + D.width()) + 10,
-                        std::max(A.height() + C.height(), B.height() + D.height()) + 10, QImage::Format_ARGB32);
+        const int x = std::max(A.width(), C.width()) + 10;
+        const int y = std::max(A.height(), B.height()) + 10;
+        // The canvas of the usual formula, widened or heightened only where pictures of
+        // unequal sizes would put the right column or the lower row past its edge.
+        juntas = QImage(std::max(std::max(A.width() + B.width(), C.width() + D.width()) + 10,
+                                 x + std::max(B.width(), D.width())),
+                        std::max(std::max(A.height() + C.height(), B.height() + D.height()) + 10,
+                                 y + std::max(C.height(), D.height())),
+                        QImage::Format_ARGB32);
         juntas.fill(Qt::black);
         QPainter pintor(&juntas);
         pintor.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const int x = std::max(A.width(), C.width()) + 10;
-        const int y = std::max(A.height(), B.height()) + 10;
         // Every layout puts the lower pair in the same two cells, inside the canvas.
         pintor.drawImage(0, 0, A);
         pintor.drawImage(x, 0, B);
