@@ -37,6 +37,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressDialog>
@@ -193,11 +194,17 @@ TEST_F(EstudoAberto, EstudoDeMalhaMostraAMalhaESalvarNaoDizQueSalvou)
     ASSERT_NE(e->volume3d, nullptr);
     EXPECT_GT(e->volume3d->renderer->GetActors()->GetNumberOfItems(), 0);
 
-    // A mesh study is no project: without the routine that exports it, nothing is saved,
-    // and the save says so.
+    // A mesh study is no project: the save opens the routine that exports its meshes.
     perguntador->perguntas.clear();
-    EXPECT_FALSE(janela->salvar());
-    EXPECT_TRUE(disse("A mesh study is not saved as a project")) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(janela->salvar());
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar3d" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    EXPECT_NE(rotina->findChild<QAbstractButton*>("btnGerar3d"), nullptr);
+    EXPECT_FALSE(disse("A mesh study is not saved as a project")) << textos().join(" | ").toStdString();
+    rotina->close();
 }
 
 TEST_F(EstudoAberto, MalhaDeUmaFaseVoltaAoAbrir)

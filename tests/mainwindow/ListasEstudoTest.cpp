@@ -352,7 +352,9 @@ TEST_F(ListasEstudo, FasesVaoParaAArvoreEOPaiQueATabelaDiz)
     EXPECT_EQ(numerosDasLinhas(janela->ui->tvwFases),
               QStringList({"8998", "8998>9101", "9101>283", "9101>284", "9101>285", "9101>288", "8999", "8999>9050",
                            "300", "301", "301>310", "9052", "320", "330"}));
-    EXPECT_EQ(numerosDasLinhas(janela->ui->tvwTemplates), QStringList({"9010", "9010>9051"}));
+    // Then the three report branches (templates, the study's pages, captured pictures),
+    // numbered from 9000; with no pages anywhere they stay empty.
+    EXPECT_EQ(numerosDasLinhas(janela->ui->tvwTemplates), QStringList({"9010", "9010>9051", "9000", "9001", "9002"}));
 }
 
 TEST_F(ListasEstudo, FaseMostradaComPontoLevaSeusMarcosUmaVez)

@@ -269,6 +269,9 @@ TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
     const auto frase = [&](const char* texto) { return p->traduzirFrase(QString::fromLatin1(texto)); };
     EXPECT_EQ(botoes, QStringList({"btnAtualizarSTL=" + frase("Atualizar"), "btnGerarSTL=" + frase("Gerar"),
                                    "mnuOcultarFotos=" + frase("Ocultar"), "=Close"}));
+    // With TAVUKO_FOTOS, a picture of the panel as the user sees it.
+    if (const QString fotos = qEnvironmentVariable("TAVUKO_FOTOS"); !fotos.isEmpty())
+        painel->grab().save(fotos + "/rotina-gerar-stl.png");
 
     // A file of the built-in version or above is the user's and stays; an older one is
     // replaced.

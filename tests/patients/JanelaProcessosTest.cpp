@@ -19,6 +19,8 @@
 #include "support/TestHttpServer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -469,6 +471,23 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
     const QStringList arquivos = s.escrever(origem.path() + "/serie");
     ASSERT_FALSE(arquivos.isEmpty());
 
+    // The import's routine "Importa Dicom" waits for the user: it is answered as one would,
+    // the first volume at level 0, "Gerar Volumes", then closed.
+    int rotinas = 0;
+    QTimer rotina;
+    QObject::connect(&rotina, &QTimer::timeout, [&rotinas] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != "rotina")
+            return;
+        ++rotinas;
+        if (auto* combo = modal->findChild<QComboBox*>("cmbVolume1"))
+            combo->setCurrentIndex(1);
+        if (auto* gerar = modal->findChild<QAbstractButton*>("btnGerarVolumes"))
+            gerar->click();
+        modal->close();
+    });
+    rotina.start(50);
+
     conta("tavucloud");
     CFrmProcessos* j = abrirPeloBotao();
     ASSERT_NE(j, nullptr);
@@ -486,7 +505,8 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
     EXPECT_FALSE(exame->modificado);   // saved there
     EXPECT_EQ(janela->windowTitle(), QApplication::applicationName() + " - " + caso);
     EXPECT_EQ(janela->build->getRecentes()->at(0), caso);
-    // The case folder holds the saved study and its volume.
+    // The case folder holds the saved study and the volume the routine wrote.
+    EXPECT_EQ(rotinas, 1);
     EXPECT_TRUE(QFileInfo::exists(caso + "/paciente.cef"));
     EXPECT_TRUE(QFileInfo::exists(caso + "/volume-0.dfx"));
     CProjeto lido;

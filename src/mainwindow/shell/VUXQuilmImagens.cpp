@@ -16,6 +16,9 @@
 #include "Relogio.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CVolume3d.h"
+
+#include <vtkRenderer.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -167,6 +170,10 @@ void VUXQuilm::gerarImagemInicio()
         int vista, x, y;
     } quadrantes[] = {{0, 0, 0}, {3, 100, 0}, {2, 0, 100}, {1, 100, 100}};
     for (const auto& q : quadrantes) {
+        // The thumbnail reports nothing: a 3-D pane with no size yet (hidden by the layout)
+        // is a picture that cannot be read, drawn as nothing, without the capture's message.
+        if (q.vista == 0 && !(e->volume3d && e->volume3d->renderer && e->volume3d->renderer->GetSize()[1] > 0))
+            continue;
         e->salvarImagem(QFile::encodeName(alvo).constData(), q.vista, 1);
         const QImage vista(alvo);
         if (vista.isNull() || vista.width() == 0)
