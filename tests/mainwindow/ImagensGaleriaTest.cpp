@@ -128,8 +128,17 @@ TEST_F(ImagensGaleria, CapturarTodasJuntaOsPaineisVisiveisEDevolveAEspessura)
     janela->show();
     CControleExame* e = abrirSerie("J", 24);
     ASSERT_NE(e, nullptr);
-    // The opening made the four-view start picture of the study.
-    EXPECT_EQ(QImage(e->pastaProjeto + "/inicio.png").size(), QSize(200, 200));
+    // The opening made the four-view start picture of the study, of the panes as drawn: each
+    // slice quadrant shows the study, not a pane captured before it was drawn.
+    const QImage inicio(e->pastaProjeto + "/inicio.png");
+    EXPECT_EQ(inicio.size(), QSize(200, 200));
+    for (const QPoint canto : {QPoint(100, 0), QPoint(0, 100), QPoint(100, 100)}) {
+        int claros = 0;
+        for (int y = canto.y() + 2; y < canto.y() + 98; ++y)
+            for (int x = canto.x() + 2; x < canto.x() + 98; ++x)
+                claros += qGray(inicio.pixel(x, y)) > 60;
+        EXPECT_GT(claros, 96 * 96 / 50) << canto.x() << "," << canto.y();
+    }
     CParametros* p = CParametros::getInstancia();
     const double linha = p->espLinha;
     p->espLinha = 1.7;

@@ -374,8 +374,11 @@ bool executarRotina(const QString& nome)
         }
     }
 
-    // 4.
+    // 4. The panel keeps its place; a routine with more rows than 300 x 300 holds grows to
+    // show every row whole.
     grade->adicionarBotaoFechar();
+    const QSize dica = dialogo->sizeHint();
+    dialogo->resize(qMax(dialogo->width(), dica.width()), qMax(dialogo->height(), dica.height()));
     if (modal) {
         grade->mostrarModal();
         delete dialogo;

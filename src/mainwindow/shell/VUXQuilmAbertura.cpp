@@ -646,6 +646,9 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
                                                          QStringLiteral("Drawing the views...")));
     espera.desenhar(novo->dialogoProgresso);
     marcarEtapa("desenhado");
+    // The study's start picture, once per study, of the panes as they are now drawn.
+    if (novo->modoAbertura == 0 && !novo->arquivoUnico)
+        gerarImagemInicio();
     if (novo->dialogoProgresso) {
         novo->dialogoProgresso->setValue(100);
         novo->dialogoProgresso->hide();

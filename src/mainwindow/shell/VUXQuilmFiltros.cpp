@@ -15,6 +15,7 @@
 #include "ListarArquivos.h"
 #include "NomeArquivoSeguro.h"
 #include "Perguntador.h"
+#include "ResolvedorCaminho.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "CCorHistograma.h"
@@ -77,7 +78,8 @@ QString VUXQuilm::nomeExibidoFiltro(const QString& relativo)
 void VUXQuilm::carregarFiltros()
 {
     CParametros* p = CParametros::getInstancia();
-    const QString pasta = p->caminhoDados(QStringLiteral("Filtros"));
+    // "Filtros" in any case: the data folders made by other versions differ in it.
+    const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("Filtros")));
     const QStringList entradas = listarArquivosRecursivo(pasta, QStringLiteral("*.flt;*.f3d"), true);
     QString grupo = QStringLiteral("---");
     QListWidget* lista = nullptr;

@@ -236,10 +236,10 @@ void VUXQuilm::prepararEstudo()
 
     // 18.
     if (e->modoAbertura == 0) {
-        if (!e->arquivoUnico) {
+        // The start picture waits until the panes are drawn at their final size (the
+        // opening does it then): captured now, it would show panes not yet drawn.
+        if (!e->arquivoUnico)
             verificarDadosPaciente();
-            gerarImagemInicio();
-        }
         if (e->tipoArquivoVolume == 2)
             mensagemTrayIcon(textoIdioma(QStringLiteral("Aviso"), QStringLiteral("Warning")),
                              textoIdioma(QStringLiteral("O volume compactado foi aberto!"),
