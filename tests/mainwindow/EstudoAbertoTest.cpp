@@ -38,8 +38,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QProgressDialog>
@@ -546,13 +544,10 @@ TEST_F(EstudoAberto, PaineisOcultosAteOEstudoDesenhamUmaVezEMostramOEstudo)
         b->janelaVTK->hide();
         b->janelaRender->AddObserver(vtkCommand::EndEvent, contador);
     }
-    // The study's start picture, made once per study after the panes are drawn, captures
-    // them again; this study has it already.
-    serie(t.path() + "/P", 24);
-    QDir().mkpath(t.path() + "/P_imagens");
-    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(t.path() + "/P_imagens/inicio.png"));
     ASSERT_NE(abrirSerie("P", 24), nullptr);
     QCoreApplication::processEvents();
+    // The study's start picture was made of these frames, without drawing again.
+    EXPECT_TRUE(QFileInfo::exists(t.path() + "/P_imagens/inicio.png"));
     for (CFormBuilder* b : paineis) {
         b->janelaRender->RemoveObservers(vtkCommand::EndEvent);
         const auto& q = quadros[b->janelaRender];

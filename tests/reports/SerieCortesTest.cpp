@@ -16,6 +16,7 @@
 #include "CfrmEditor.h"
 #include "JanelasRelatorios.h"
 #include "RegistroJanelas.h"
+#include "Ui_VUXQuilm.h"
 #include "frmCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -284,7 +287,7 @@ TEST_F(CortesNaAmostra, GifFramesAccumulateAndThe3dTurnStepsBy16)
     for (int i = 0; i < 3; ++i)
         depois[i] = camera->GetPosition()[i] - camera->GetFocalPoint()[i];
     EXPECT_NEAR(vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(antes, depois)), 96, 0.5);
-    EXPECT_EQ(arquivos(c->pastaProjeto, "3d_*.jpg").size(), 7);
+    EXPECT_EQ(arquivos(c->pastaProjeto, "3d_*.jpg").size(), 7) << arquivos(c->pastaProjeto, "3d_*.jpg").join(",").toStdString() << " / " << perguntador->textos().join("|").toStdString();
     j->ui->spbQtd3d->setValue(1);
     emit j->ui->btnGerar->pressed();
     EXPECT_TRUE(QFileInfo::exists(c->pastaProjeto + "/3d_08.jpg"));
@@ -385,6 +388,35 @@ TEST_F(CortesNaAmostra, PageEditorShowsThePicturesPlacesThemAndExportsThroughThe
     // Cancelling the dialog writes nothing.
     emit e->ui->btnPdf->pressed();
     EXPECT_TRUE(arquivos(c->pastaProjeto, "*.pdf") == QStringList({"c.pdf"}));
+}
+
+// The plan tree's page node: its "Memvora" entry opens the page editor on that page (found
+// on disk without regard to case), as the user reaches it from the node's menu.
+TEST_F(CortesNaAmostra, MemvoraOnAPageNodeOpensTheEditorOnThatPage)
+{
+    const QString pasta = p->caminhoDados(QStringLiteral("Impressao/Laudos/"));
+    QDir().mkpath(pasta);
+    const QString pagina = pasta + "Panoramica.rel.xml";
+    QFile xml(pagina);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\"?><Impressao><Nome>Panoramica</Nome><Largura>210</Largura><Altura>297</Altura>"
+              "<Desenhos></Desenhos></Impressao>");
+    xml.close();
+    janela->carregarFases();
+    const auto achadas = janela->ui->tvwTemplates->findItems("Panoramica", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(achadas.isEmpty());
+    janela->ui->tvwTemplates->setCurrentItem(achadas.last());
+
+    QAction entrada(janela);
+    entrada.setObjectName("Memvora");
+    QObject::connect(&entrada, SIGNAL(triggered()), janela, SLOT(chamaTavuReport()));
+    entrada.trigger();
+    const QList<CfrmEditor*> editores = janela->findChildren<CfrmEditor*>();
+    ASSERT_EQ(editores.size(), 1);
+    EXPECT_TRUE(editores.first()->isVisible());
+    EXPECT_EQ(editores.first()->windowTitle(), pagina);
+    ASSERT_NE(editores.first()->impressao(), nullptr);
+    QDir(p->caminhoDados(QStringLiteral("Impressao"))).removeRecursively();
 }
 
 TEST_F(CortesNaAmostra, APageThatNestsItselfIsRefusedWithAMessage)

@@ -11,14 +11,19 @@
 #include "CListaAtores.h"
 #include "CObliquo.h"
 #include "CParametros.h"
+#include "GaleriaFiltros.h"
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "Relogio.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -164,18 +169,34 @@ void VUXQuilm::gerarImagemInicio()
     quadro.fill(Qt::black);
     QPainter pintor(&quadro);
     pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Each pane's picture is the frame it has just drawn, read back as it stands: saving the
+    // views again would render every pane once more, and the 3-D one at another size, on the
+    // screen. A pane with no frame yet (hidden by the layout) is drawn as nothing.
+    const auto janelaDaVista = [e](int vista) -> vtkRenderWindow* {
+        if (vista == 0)
+            return e->volume3d ? e->volume3d->janela.GetPointer() : nullptr;
+        CConjuntoCortes* cortes = e->conjuntoCortes;
+        if (!cortes)
+            return nullptr;
+        CCorte2d* corte = vista == 1 ? cortes->corteCoronal : vista == 2 ? cortes->corteSagital : cortes->getCorte(vista);
+        return corte ? corte->getJanela() : nullptr;
+    };
     // The 3-D view top left, the axial top right, the sagittal and the coronal below.
     const struct
     {
         int vista, x, y;
     } quadrantes[] = {{0, 0, 0}, {3, 100, 0}, {2, 0, 100}, {1, 100, 100}};
     for (const auto& q : quadrantes) {
-        // The thumbnail reports nothing: a 3-D pane with no size yet (hidden by the layout)
-        // is a picture that cannot be read, drawn as nothing, without the capture's message.
-        if (q.vista == 0 && !(e->volume3d && e->volume3d->renderer && e->volume3d->renderer->GetSize()[1] > 0))
+        vtkRenderWindow* janelaVista = janelaDaVista(q.vista);
+        if (!janelaVista || janelaVista->GetSize()[0] <= 0 || janelaVista->GetSize()[1] <= 0)
             continue;
-        e->salvarImagem(QFile::encodeName(alvo).constData(), q.vista, 1);
-        const QImage vista(alvo);
+        vtkNew<vtkWindowToImageFilter> leitura;
+        leitura->SetInput(janelaVista);
+        leitura->ShouldRerenderOff();
+        leitura->ReadFrontBufferOff();
+        leitura->SetInputBufferTypeToRGB();
+        leitura->Update();
+        const QImage vista = converterImagemVtk(leitura->GetOutput());
         if (vista.isNull() || vista.width() == 0)
             continue;
         const int d = int((1.0 - double(vista.height()) / vista.width()) * 50.0);
@@ -186,11 +207,6 @@ void VUXQuilm::gerarImagemInicio()
     pintor.drawLine(100, 0, 100, 200);
     pintor.end();
     quadro.save(alvo);
-    // Each view's save told the gallery of the file: the start picture is not a gallery picture.
-    for (int i = ui->lstGaleria->count() - 1; i >= 0; --i)
-        if (caminhoDoItem(ui->lstGaleria->item(i)) == alvo)
-            delete ui->lstGaleria->item(i);
-    e->renderizar3d();
 }
 
 void VUXQuilm::gerarImagemJunta()
