@@ -9,6 +9,7 @@
 #include "views/CCorte2d.h"
 #include "vtkOBJWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -453,6 +454,18 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
         }
     }
     return saida;
+}
+
+void avisarMalhaStl(const QString& arquivo, const QString& erro)
+{
+    CParametros* p = CParametros::getInstancia();
+    if (!arquivo.isEmpty())
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Malha STL gravada: %1"), QStringLiteral("STL mesh written: %1"))
+                               .arg(QDir::toNativeSeparators(arquivo)));
+    else
+        p->mostrarMensagem(textoIdioma(QStringLiteral("A malha STL não foi gravada: %1"),
+                                       QStringLiteral("The STL mesh was not written: %1"))
+                               .arg(erro));
 }
 
 namespace {

@@ -41,6 +41,9 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
                                   int tipoArticulador, vtkImageData* volumeSaida, int escolhaVolume,
                                   QString* erro = nullptr);
 
+// Tells the user where the STL mesh went (`arquivo`), or why it was not written (`erro`).
+void avisarMalhaStl(const QString& arquivo, const QString& erro);
+
 // Serves the global context's skull-surface commands ("btnGerarPLY", "btnGerarOBJ") from
 // the exam model; installed when a study opens.
 void instalarServicosExame();

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QAbstractButton>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -267,7 +269,17 @@ TEST_F(SaidasAmostra, CopiaAnonimaNaoLevaNomeIdNascimentoAcessoNemInstituicao)
 
 TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
 {
+    // "Salvar como STL" opens the guided routine; its "Gerar STL" makes the bone surface at
+    // the routine's threshold and writes it.
     acionar("actionSalvar_como_STL");
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    auto* gerar = rotina->findChild<QAbstractButton*>("btnGerarSTL");
+    ASSERT_NE(gerar, nullptr);
+    gerar->click();
     const QString stl = c->pastaProjeto + "/cranio.stl";
     ASSERT_TRUE(disse("STL mesh written: " + stl)) << mensagens().toStdString();
     EXPECT_GT(QFileInfo(stl).size(), 100000);

@@ -107,8 +107,11 @@ bool CGUIGrid::processarAcaoRotina(const QString& nome)
         CAtor* elemento = exame->listaAtores->at(indice);
         if (elemento->nome && elemento->nome->contains(QLatin1String("fromDicom")))
             nomearAtor(indice, QStringLiteral("stl"));
-        exportarCranioArticulador(elemento, QStringLiteral("stl"), marcado(celula(8, 2)), marcado(celula(9, 2)),
-                                  marcado(celula(10, 2)), 0, nullptr, 0);
+        QString erro;
+        const QString arquivo = exportarCranioArticulador(elemento, QStringLiteral("stl"), marcado(celula(8, 2)),
+                                                          marcado(celula(9, 2)), marcado(celula(10, 2)), 0, nullptr, 0,
+                                                          &erro);
+        avisarMalhaStl(arquivo, erro);
         dialogo->close();
         dialogo->deleteLater();
     } else if (e("btnGerarMultiVUX")) {

@@ -141,12 +141,10 @@ void VUXQuilm::exportaSLT()
         return;
     CParametros* p = CParametros::getInstancia();
     p->criarPasta(c->pastaProjeto);
-    // The guided routine leads through the mesh generation where it is installed.
-    if (janelasRegistradas().contains(QStringLiteral("rotina"))) {
-        executarRotina(QStringLiteral("Gerar STL"));
+    // The guided routine "Gerar STL" leads through the mesh generation.
+    if (executarRotina(QStringLiteral("Gerar STL")))
         return;
-    }
-    // Otherwise the current element (the volume when no row is chosen) is written at once:
+    // When its file cannot be used (the user was told why), the current element (the volume when no row is chosen) is written at once:
     // a mesh in its pose, the volume as its bone surface.
     CAtor* elemento = elementoAtual();
     QString arquivo;
@@ -162,11 +160,5 @@ void VUXQuilm::exportaSLT()
             erro = textoIdioma(QStringLiteral("nenhuma superfície no volume"), QStringLiteral("no surface in the volume"));
     }
     setCursorAguarde(0);
-    if (!arquivo.isEmpty())
-        p->mostrarMensagem(textoIdioma(QStringLiteral("Malha STL gravada: %1"), QStringLiteral("STL mesh written: %1"))
-                               .arg(QDir::toNativeSeparators(arquivo)));
-    else
-        p->mostrarMensagem(textoIdioma(QStringLiteral("A malha STL não foi gravada: %1"),
-                                       QStringLiteral("The STL mesh was not written: %1"))
-                               .arg(erro));
+    avisarMalhaStl(arquivo, erro);
 }
