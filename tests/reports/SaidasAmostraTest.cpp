@@ -280,7 +280,8 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
     auto* gerar = rotina->findChild<QAbstractButton*>("btnGerarSTL");
     ASSERT_NE(gerar, nullptr);
     gerar->click();
-    const QString stl = c->pastaProjeto + "/cranio.stl";
+    // The skull in its pose: the export's "_posicionado" name.
+    const QString stl = c->pastaProjeto + "/cranio_posicionado.stl";
     ASSERT_TRUE(disse("STL mesh written: " + stl)) << mensagens().toStdString();
     EXPECT_GT(QFileInfo(stl).size(), 100000);
 
