@@ -499,6 +499,9 @@ void CfrmLaudoDinamico::chkSepararPorFase_Click()
     CControleExame* c = exame();
     if (!c)
         return;
+    // On: the slice views draw and step through only the current group's measurements and
+    // those of no group.
+    c->alternarMedidas = ui->chkSepararPorFase->isChecked();
     c->renderizar3d();
     if (c->conjuntoCortes)
         c->conjuntoCortes->renderizarTodos();

@@ -11,6 +11,9 @@
 #include "CProjeto.h"
 #include "CRegiaoPST.h"
 #include "CfrmLaudoDinamico.h"
+#include "views/CConjuntoCortes.h"
+#include "CDesenho2d.h"
+#include "views/CMedidas.h"
 #include "Ditado.h"
 #include "Http.h"
 #include "ILaudoDinamico.h"
@@ -181,6 +184,39 @@ TEST_F(LaudoDinamico, ReportPageButtonShowsOneKeptPanel)
     EXPECT_EQ(janela->ui->fmeHoldLaudo->findChildren<CfrmLaudoDinamico*>().size(), 1);
     EXPECT_EQ(painel->ui->btnNovoAchado->text(), "New Item");
     EXPECT_EQ(painel->ui->grdLaudo->horizontalHeaderItem(1)->text(), "Region");
+}
+
+// "Somente deste grupo": on (as the panel starts), a measurement of another group is left
+// out of the slice views; off, every measurement is drawn.
+TEST_F(LaudoDinamico, ThisGroupOnlyBoxFiltersTheSliceViewsMeasurements)
+{
+    CControleExame* c = janela->controleExame;
+    ASSERT_TRUE(c && c->conjuntoCortes && c->conjuntoCortes->medidas);
+    CFases* a = novoItem("grupo atual");
+    ASSERT_TRUE(a);
+    c->faseAtual = a;
+    CMedidas* medidas = c->conjuntoCortes->medidas;
+    CDesenho2d* dele = medidas->novaMedida(3);
+    dele->fase = a->numero;
+    CDesenho2d* outro = medidas->novaMedida(3);
+    outro->fase = a->numero + 1000;
+    CDesenho2d* semGrupo = medidas->novaMedida(3);
+    semGrupo->fase = 0;
+    EXPECT_TRUE(painel->ui->chkSepararPorFase->isChecked());
+    EXPECT_TRUE(c->alternarMedidas);
+    EXPECT_TRUE(medidas->fasePassa(dele));
+    EXPECT_FALSE(medidas->fasePassa(outro));
+    EXPECT_TRUE(medidas->fasePassa(semGrupo));
+    painel->ui->chkSepararPorFase->click();
+    EXPECT_FALSE(c->alternarMedidas);
+    EXPECT_TRUE(medidas->fasePassa(outro));
+    painel->ui->chkSepararPorFase->click();
+    EXPECT_TRUE(c->alternarMedidas);
+    EXPECT_FALSE(medidas->fasePassa(outro));
+    for (CDesenho2d* d : {dele, outro, semGrupo}) {
+        medidas->medidas.removeAll(d);
+        delete d;
+    }
 }
 
 TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
