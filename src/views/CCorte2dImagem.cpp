@@ -155,37 +155,42 @@ void CCorte2d::salvarImagemTamanhoReal(const char* arquivo, int vista, vtkRender
         vtkNew<vtkRenderLargeImage> grande;
         grande->SetInput(R);
         grande->SetMagnification(1);
-        grande->Update();
-        vtkSmartPointer<vtkImageData> quadro = grande->GetOutput();
         const int a = quantidadeNitidezCaptura(k, nitidez);
+        // With the software renderer on a loaded machine a frame now and then reads back
+        // all black (no picture is then written): it is drawn and read once more.
+        for (int tentativa = 0; tentativa < 2 && !gravada; ++tentativa) {
+            grande->Modified();
+            grande->Update();
+            vtkSmartPointer<vtkImageData> quadro = grande->GetOutput();
 
-        if (obliquo && renderizador) {
-            // Only the crop box of the oblique cut is kept.
-            double A = 0.0, B = 0.0;
-            switch (tipoBase) {
-            case 1: A = caixa.tamanhoX; B = caixa.tamanhoZ; break;
-            case 2: A = caixa.tamanhoY; B = caixa.tamanhoZ; break;
-            case 3: A = caixa.tamanhoX; B = caixa.tamanhoY; break;
-            default: break;
+            if (obliquo && renderizador) {
+                // Only the crop box of the oblique cut is kept.
+                double A = 0.0, B = 0.0;
+                switch (tipoBase) {
+                case 1: A = caixa.tamanhoX; B = caixa.tamanhoZ; break;
+                case 2: A = caixa.tamanhoY; B = caixa.tamanhoZ; break;
+                case 3: A = caixa.tamanhoX; B = caixa.tamanhoY; break;
+                default: break;
+                }
+                renderizador->SetWorldPoint(caixa.centroX, caixa.centroY, caixa.centroZ, 1.0);
+                renderizador->WorldToDisplay();
+                double c[3];
+                renderizador->GetDisplayPoint(c);
+                const double Hv = renderizador->GetSize()[1];
+                const double p = renderizador->GetActiveCamera()->GetParallelScale();
+                const double meiaLargura = p != 0.0 ? A * Hv / (4.0 * p) : 0.0;
+                const double meiaAltura = p != 0.0 ? B * Hv / (4.0 * p) : 0.0;
+                vtkNew<vtkImageClip> corte;
+                corte->SetInputData(quadro);
+                corte->SetOutputWholeExtent(static_cast<int>(c[0] - meiaLargura), static_cast<int>(c[0] + meiaLargura),
+                                            static_cast<int>(c[1] - meiaAltura), static_cast<int>(c[1] + meiaAltura), 0,
+                                            0);
+                corte->ClipDataOn();
+                corte->Update();
+                quadro = corte->GetOutput();
             }
-            renderizador->SetWorldPoint(caixa.centroX, caixa.centroY, caixa.centroZ, 1.0);
-            renderizador->WorldToDisplay();
-            double c[3];
-            renderizador->GetDisplayPoint(c);
-            const double Hv = renderizador->GetSize()[1];
-            const double p = renderizador->GetActiveCamera()->GetParallelScale();
-            const double meiaLargura = p != 0.0 ? A * Hv / (4.0 * p) : 0.0;
-            const double meiaAltura = p != 0.0 ? B * Hv / (4.0 * p) : 0.0;
-            vtkNew<vtkImageClip> corte;
-            corte->SetInputData(quadro);
-            corte->SetOutputWholeExtent(static_cast<int>(c[0] - meiaLargura), static_cast<int>(c[0] + meiaLargura),
-                                        static_cast<int>(c[1] - meiaAltura), static_cast<int>(c[1] + meiaAltura), 0,
-                                        0);
-            corte->ClipDataOn();
-            corte->Update();
-            quadro = corte->GetOutput();
+            gravada = capturarJanelaRender(quadro, arquivo, k * 96, a, raioNitidez, false);
         }
-        gravada = capturarJanelaRender(quadro, arquivo, k * 96, a, raioNitidez, false);
     } catch (const std::exception&) {
         gravada = false;
     }
