@@ -38,6 +38,10 @@ void CImpressaoPST::carregar()
         return;
     impressoesExame.clear();
     const QString pastaProjeto = exame->pastaProjeto();
+    // A study without a project folder has no pages of its own (listing "" + "/" would walk
+    // the whole file system).
+    if (pastaProjeto.isEmpty())
+        return;
     const QStringList doExame =
         listarArquivosRecursivo(pastaProjeto + QLatin1Char('/'), QStringLiteral("*.rel.xml"), true);
     for (const QString& relativo : doExame) {

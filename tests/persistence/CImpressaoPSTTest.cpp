@@ -2,6 +2,7 @@
 #include "CDesenho2d.h"
 #include "CImpressao.h"
 #include "CImpressaoPST.h"
+#include "FakeControleExame.h"
 #include "CParametros.h"
 
 #include <QDir>
@@ -167,6 +168,27 @@ TEST_F(CImpressaoPSTTest, CatalogueListsDataFolderLayoutsRecursively)
     EXPECT_EQ(nomes, QStringList({"a.rel.xml", "grupo/b.rel.xml"}));
     EXPECT_EQ(pst.impressoesDados.at(1)->arquivo, dir.path() + "/dados/Impressao/grupo/b.rel.xml");
     EXPECT_TRUE(pst.impressoesExame.isEmpty());
+}
+
+// The open study's pages come from its project folder; a study without one has none (and
+// the file system's root is not listed in its place).
+TEST_F(CImpressaoPSTTest, StudyPagesComeFromItsProjectFolderOnly)
+{
+    gravar(dir.path() + "/projeto/laudo.rel.xml", "<x/>");
+    gravar(dir.path() + "/projeto/sub/b.rel.xml", "<x/>");
+    FakeControleExame exame;
+    FakeControleExame::Instalar instalado(&exame);
+    exame.projetoPasta = dir.path() + "/projeto";
+    {
+        CImpressaoPST pst;
+        QStringList nomes;
+        for (const CImpressao* i : pst.impressoesExame)
+            nomes << i->nome;
+        EXPECT_EQ(nomes, QStringList({dir.path() + "/projeto/laudo.rel.xml", dir.path() + "/projeto/sub/b.rel.xml"}));
+    }
+    exame.projetoPasta.clear();
+    CImpressaoPST vazio;
+    EXPECT_TRUE(vazio.impressoesExame.isEmpty());
 }
 
 TEST_F(CImpressaoPSTTest, ReadsAPageInLatin1WithItsDrawings)

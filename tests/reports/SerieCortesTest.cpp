@@ -287,7 +287,9 @@ TEST_F(CortesNaAmostra, GifFramesAccumulateAndThe3dTurnStepsBy16)
     for (int i = 0; i < 3; ++i)
         depois[i] = camera->GetPosition()[i] - camera->GetFocalPoint()[i];
     EXPECT_NEAR(vtkMath::DegreesFromRadians(vtkMath::AngleBetweenVectors(antes, depois)), 96, 0.5);
-    EXPECT_EQ(arquivos(c->pastaProjeto, "3d_*.jpg").size(), 7) << arquivos(c->pastaProjeto, "3d_*.jpg").join(",").toStdString() << " / " << perguntador->textos().join("|").toStdString();
+    EXPECT_EQ(arquivos(c->pastaProjeto, "3d_*.jpg").size(), 7)
+        << arquivos(c->pastaProjeto, "3d_*.jpg").join(",").toStdString() << " / "
+        << perguntador->textos().join("|").toStdString();
     j->ui->spbQtd3d->setValue(1);
     emit j->ui->btnGerar->pressed();
     EXPECT_TRUE(QFileInfo::exists(c->pastaProjeto + "/3d_08.jpg"));
