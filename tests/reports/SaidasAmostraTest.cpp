@@ -106,16 +106,12 @@ public:
         p->gravarValor("MostraCompactar", "N", false);
         VUXQuilm::reiniciarPrograma() = [] {};
         // A copy of the sample with the identifiers a clinic's study carries.
-        const QString original = amostraEstudo();
-        if (original.isEmpty())
-            return;
         copia = new QTemporaryDir();
-        const QString destino = copia->path() + "/Cranium";
-        QDir().mkpath(destino);
-        QStringList arquivos;
-        for (const QString& nome : QDir(original).entryList({"*.dcm"}, QDir::Files, QDir::Name)) {
-            QFile::copy(original + "/" + nome, destino + "/" + nome);
-            arquivos << destino + "/" + nome;
+        const QStringList arquivos = copiarAmostra(copia->path() + "/Cranium");
+        if (arquivos.isEmpty()) {
+            delete copia;
+            copia = nullptr;
+            return;
         }
         QProcess::execute("dcmodify", QStringList{"-nb", "-i", "(0010,0030)=19700101", "-i", "(0008,0050)=ACC0042",
                                                   "-i", "(0008,0080)=Clinica Sorriso", "-m", "(0010,0020)=PAC-77"}

@@ -62,13 +62,11 @@ public:
         p->gravarValor("NaoFechar", "S", false);
         p->gravarValor("MostraCompactar", "N", false);
         VUXQuilm::reiniciarPrograma() = [] {};
-        const QString original = amostraEstudo();
-        if (original.isEmpty())
-            return;
         copia = new QTemporaryDir();
-        QDir().mkpath(copia->path() + "/Cranium");
-        for (const QString& nome : arquivos(original, "*.dcm"))
-            QFile::copy(original + "/" + nome, copia->path() + "/Cranium/" + nome);
+        if (copiarAmostra(copia->path() + "/Cranium").isEmpty()) {
+            delete copia;
+            copia = nullptr;
+        }
     }
     static void TearDownTestSuite()
     {

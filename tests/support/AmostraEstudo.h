@@ -3,10 +3,13 @@
 // defines TAVUKO_MAKE_SAMPLE, TAVUKO_SOURCE_DIR and TAVUKO_BASE_AMOSTRA.
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // The sample's folder; empty when invesalius-examples is not installed or the maker failed.
 inline QString amostraEstudo()
@@ -26,4 +29,20 @@ inline QString amostraEstudo()
 #else
     return {};
 #endif
+}
+
+// Copies the sample's DICOM files into `destino` (made when missing); returns the copies'
+// paths in name order, none when there is no sample.
+inline QStringList copiarAmostra(const QString& destino)
+{
+    const QString original = amostraEstudo();
+    if (original.isEmpty())
+        return {};
+    QDir().mkpath(destino);
+    QStringList copias;
+    for (const QString& nome : QDir(original).entryList({QStringLiteral("*.dcm")}, QDir::Files, QDir::Name)) {
+        QFile::copy(original + QLatin1Char('/') + nome, destino + QLatin1Char('/') + nome);
+        copias << destino + QLatin1Char('/') + nome;
+    }
+    return copias;
 }
