@@ -146,6 +146,47 @@ TEST(CpuDeviceRuntimeTest, LaunchesInBandsRunEveryBlockOnce)
     cudaGetLastError();
 }
 
+TEST(CpuDeviceRuntimeTest, ProfiledLaunchesRunEveryBlockOnce)
+{
+    // One profile kept across launches whose blocks cost very different times, on grids and
+    // thread counts that change in between (the profile is then forgotten): every launch runs
+    // every block once, on a thread of the pool.
+    CpuLaunchProfile profile;
+    for (const int threads : { 1, 3, 8 }) {
+        CpuDevice::Instance().SetThreadCount(threads);
+        for (const dim3& grid : { dim3(40, 60), dim3(7, 3), dim3(5, 2, 3), dim3(1) }) {
+            for (int launch = 0; launch < 3; ++launch) {
+                const size_t noBlocks = size_t(grid.x) * grid.y * grid.z;
+                std::vector<std::atomic<int>> hits(noBlocks);
+                std::atomic<bool> outside{ false };
+                ASSERT_EQ(CpuLaunch(grid, dim3(16, 8), [&](const dim3& b, const dim3& d) {
+                              EXPECT_EQ(d.y, 8u);
+                              const size_t i = (size_t(b.z) * grid.y + b.y) * grid.x + b.x;
+                              ASSERT_LT(i, noBlocks);
+                              const int index = CpuThreadPool::CurrentThreadIndex();
+                              if (index < 0 || index >= threads)
+                                  outside = true;
+                              // The middle third costs tens of times more than the rest.
+                              if (i >= noBlocks / 3 && i < 2 * noBlocks / 3) {
+                                  volatile double x = 0;
+                                  for (int k = 0; k < 20000; ++k)
+                                      x = x + 1.0;
+                              }
+                              hits[i]++;
+                          }, &profile),
+                          cudaSuccess);
+                for (auto& h : hits)
+                    ASSERT_EQ(h.load(), 1) << threads << " threads, launch " << launch;
+                EXPECT_FALSE(outside);
+            }
+        }
+    }
+    EXPECT_EQ(CpuLaunch(dim3(0), dim3(16, 8), [](const dim3&, const dim3&) {}, &profile),
+              cudaErrorInvalidConfiguration);
+    cudaGetLastError();
+    CpuDevice::Instance().SetThreadCount(0);
+}
+
 TEST(CpuDeviceRuntimeTest, ThreadPoolRunsEveryTaskOnce)
 {
     for (int threads : { 1, 3, 8 }) {

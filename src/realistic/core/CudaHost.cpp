@@ -127,6 +127,10 @@ public:
     CScene* pScene = nullptr;
 };
 
+// The single-scattering kernel's block costs in the last iteration: the next one gives each
+// core the same part of the image, with the volume samples it needs still in its caches.
+CpuLaunchProfile gSingleScatteringProfile;
+
 unsigned int Blocks(const int Pixels, const float BlockSize)
 {
     return unsigned(ceilf(float(Pixels) / BlockSize));
@@ -290,7 +294,8 @@ void Render(CScene& Scene, CTiming& RenderImage, CTiming& BlurImage, CTiming& Po
     const CScene* pDeviceScene = deviceScene.pScene;
     gPixelStarts.Prepare(*pDeviceScene, gConstantBank);
     CpuLaunch(grid16, block16,
-              [&](const dim3& b, const dim3& d) { KrnlSingleScattering(b, d, pDeviceScene, &gCudaView); });
+              [&](const dim3& b, const dim3& d) { KrnlSingleScattering(b, d, pDeviceScene, &gCudaView); },
+              &gSingleScatteringProfile);
     cudaThreadSynchronize();
     HandleCudaKernelError(cudaGetLastError(), "Single Scattering");
     RenderImage.AddDuration(timer1.ElapsedTime());

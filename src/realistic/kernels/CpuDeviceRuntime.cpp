@@ -3,8 +3,11 @@
 #include "CpuDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -430,6 +433,108 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
         for (int b = starts[size_t(run)]; b < starts[size_t(run) + 1]; ++b) {
             const dim3 idx(unsigned(b) % Grid.x, (unsigned(b) / Grid.x) % Grid.y, unsigned(b) / (Grid.x * Grid.y));
             Kernel(idx, Block);
+        }
+    });
+    return cudaSuccess;
+}
+
+namespace
+{
+// One core's range of blocks [front, back), packed into one word so that its owner (from
+// the front) and the others (from the back) claim blocks with one compare-and-swap.
+struct alignas(64) CBlockRange
+{
+    std::atomic<std::uint64_t> Span{ 0 };
+
+    static std::uint64_t Pack(std::uint32_t Front, std::uint32_t Back) { return (std::uint64_t(Back) << 32) | Front; }
+    std::uint32_t Left() const
+    {
+        const std::uint64_t s = Span.load(std::memory_order_relaxed);
+        const std::uint32_t front = std::uint32_t(s), back = std::uint32_t(s >> 32);
+        return back > front ? back - front : 0;
+    }
+    // The next block from the front (FromFront) or the back; false when none is left.
+    bool Claim(const bool FromFront, std::uint32_t& Block)
+    {
+        std::uint64_t s = Span.load(std::memory_order_relaxed);
+        for (;;) {
+            const std::uint32_t front = std::uint32_t(s), back = std::uint32_t(s >> 32);
+            if (front >= back)
+                return false;
+            const std::uint64_t next = FromFront ? Pack(front + 1, back) : Pack(front, back - 1);
+            if (Span.compare_exchange_weak(s, next, std::memory_order_relaxed, std::memory_order_relaxed)) {
+                Block = FromFront ? front : back - 1;
+                return true;
+            }
+        }
+    }
+};
+} // namespace
+
+cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
+                      const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel,
+                      CpuLaunchProfile* Profile)
+{
+    if (!Profile)
+        return CpuLaunch(Grid, Block, Kernel);
+    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
+    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
+        return Fail(cudaErrorInvalidConfiguration);
+    const std::uint32_t noBlocks = Grid.x * Grid.y * Grid.z;
+    CpuThreadPool& pool = CpuDevice::Instance().Pool();
+    const int noThreads = pool.GetThreadCount();
+    std::vector<float>& cost = Profile->Cost;
+    if (cost.size() != noBlocks || Profile->Grid.x != Grid.x || Profile->Grid.y != Grid.y ||
+        Profile->Grid.z != Grid.z || Profile->Threads != noThreads) {
+        cost.assign(noBlocks, 1.0f);
+        Profile->Grid = Grid;
+        Profile->Threads = noThreads;
+    }
+    // Ranges of equal cost in the last launch.
+    std::unique_ptr<CBlockRange[]> ranges(new CBlockRange[size_t(noThreads)]);
+    {
+        double total = 0.0;
+        for (const float c : cost)
+            total += double(c);
+        double sum = 0.0;
+        std::uint32_t b = 0;
+        for (int t = 0; t < noThreads; ++t) {
+            const std::uint32_t front = b;
+            const double end = total * double(t + 1) / double(noThreads);
+            if (t + 1 == noThreads)
+                b = noBlocks;
+            else
+                while (b < noBlocks && sum + 0.5 * double(cost[b]) < end)
+                    sum += double(cost[b++]);
+            ranges[size_t(t)].Span.store(CBlockRange::Pack(front, b), std::memory_order_relaxed);
+        }
+    }
+    const auto run = [&](const std::uint32_t b) {
+        const dim3 idx(b % Grid.x, (b / Grid.x) % Grid.y, b / (Grid.x * Grid.y));
+        const auto start = std::chrono::steady_clock::now();
+        Kernel(idx, Block);
+        cost[b] = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    pool.Run(noThreads, [&](int) {
+        const int home = std::min(CpuThreadPool::CurrentThreadIndex(), noThreads - 1);
+        std::uint32_t b;
+        while (ranges[size_t(home)].Claim(true, b))
+            run(b);
+        // Then blocks from the end of whichever range has the most left.
+        for (;;) {
+            int victim = -1;
+            std::uint32_t most = 0;
+            for (int t = 0; t < noThreads; ++t) {
+                const std::uint32_t left = ranges[size_t(t)].Left();
+                if (left > most) {
+                    most = left;
+                    victim = t;
+                }
+            }
+            if (victim < 0)
+                return;
+            if (ranges[size_t(victim)].Claim(false, b))
+                run(b);
         }
     });
     return cudaSuccess;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 enum cudaError_t
 {
@@ -166,6 +167,32 @@ const char* cudaGetErrorString(cudaError_t Error);
 const unsigned int CpuMaxThreadsPerBlock = 128;
 cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
                       const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel);
+
+// What the last launch of one kernel learnt of its blocks: the time each took. A kernel
+// launched over and over on the same grid (the path tracer's iterations) passes the same
+// profile each time; the launch then gives every core a contiguous range of blocks that
+// cost the same in the last launch, and the same range as last time: a core finds the
+// volume samples and image rows of its blocks still in its own caches from the iteration
+// before. Cores that have done their range take blocks from the end of the range with the
+// most left, one at a time, so a core that is slowed (another program's work on it) or
+// slow to start is relieved by the others. A profile learnt on another grid or thread
+// count is forgotten.
+class CpuLaunchProfile
+{
+public:
+    void Clear() { Cost.clear(); }
+
+private:
+    friend cudaError_t CpuLaunch(const dim3&, const dim3&, const std::function<void(const dim3&, const dim3&)>&,
+                                 CpuLaunchProfile*);
+    std::vector<float> Cost; // microseconds a block, in block order
+    dim3 Grid;
+    int Threads = 0;
+};
+
+cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
+                      const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel,
+                      CpuLaunchProfile* Profile);
 
 // CpuLaunch for kernels whose blocks all cost about the same (the image kernels): each
 // core takes bands of whole blocks across half the grid's width rather than short runs,

@@ -53,6 +53,8 @@ template <class F, class G> bool SpinUntil(F&& Ready, G&& Waiting)
     }
 }
 
+thread_local int ThreadIndex = 0;
+
 inline std::uint64_t TicketOf(std::uint32_t JobNo, std::uint32_t Task)
 {
     return (std::uint64_t(JobNo) << 32) | Task;
@@ -69,6 +71,11 @@ CpuThreadPool::~CpuThreadPool()
     Stop();
 }
 
+int CpuThreadPool::CurrentThreadIndex()
+{
+    return ThreadIndex;
+}
+
 int CpuThreadPool::HardwareThreads()
 {
     const unsigned n = std::thread::hardware_concurrency();
@@ -81,7 +88,7 @@ void CpuThreadPool::Start(int ThreadCount)
         ThreadCount = HardwareThreads();
     Quit = false;
     for (int i = 1; i < ThreadCount; ++i)
-        Workers.emplace_back([this] { WorkerLoop(); });
+        Workers.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 void CpuThreadPool::Stop()
@@ -124,8 +131,9 @@ void CpuThreadPool::Work(const std::function<void(int)>* Task, int NoTasks, std:
     }
 }
 
-void CpuThreadPool::WorkerLoop()
+void CpuThreadPool::WorkerLoop(const int Index)
 {
+    ThreadIndex = Index;
     std::uint32_t seen = JobNo.load();
     for (;;) {
         SpinUntil([&] { return Quit.load(std::memory_order_relaxed) || JobNo.load(std::memory_order_relaxed) != seen; },

@@ -39,11 +39,14 @@ public:
     void SetThreadCount(int ThreadCount);
 
     static int HardwareThreads();
+    // The calling thread's place in the pool: 1 .. GetThreadCount() - 1 on a worker, 0 on
+    // any other thread (the one that calls Run).
+    static int CurrentThreadIndex();
 
 private:
     void Start(int ThreadCount);
     void Stop();
-    void WorkerLoop();
+    void WorkerLoop(int Index);
     // Claims and runs tasks of run JobNo until none is left.
     void Work(const std::function<void(int)>* Task, int NoTasks, std::uint32_t JobNo);
 
