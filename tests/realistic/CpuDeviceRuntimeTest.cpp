@@ -146,7 +146,7 @@ TEST(CpuDeviceRuntimeTest, LaunchesInBandsRunEveryBlockOnce)
     cudaGetLastError();
 }
 
-TEST(CpuDeviceRuntimeTest, ProfiledLaunchesRunEveryBlockOnce)
+TEST(CpuDeviceRuntimeTest, ProfiledLaunchesAndLaunchesByItsRowsRunEveryBlockOnce)
 {
     // One profile kept across launches whose blocks cost very different times, on grids and
     // thread counts that change in between (the profile is then forgotten): every launch runs
@@ -178,6 +178,20 @@ TEST(CpuDeviceRuntimeTest, ProfiledLaunchesRunEveryBlockOnce)
                 for (auto& h : hits)
                     ASSERT_EQ(h.load(), 1) << threads << " threads, launch " << launch;
                 EXPECT_FALSE(outside);
+                // Launches that follow the profile by rows, on its grid, on one column of its
+                // rows and on a grid of other rows (run in bands): every block once.
+                for (const dim3& rows : { grid, dim3(1, grid.y, grid.z), dim3(3, grid.y + 1) }) {
+                    std::vector<std::atomic<int>> rowHits(size_t(rows.x) * rows.y * rows.z);
+                    ASSERT_EQ(CpuLaunchRows(rows, dim3(16, 8), [&](const dim3& b, const dim3&) {
+                                  ASSERT_LT(b.x, rows.x);
+                                  ASSERT_LT(b.y, rows.y);
+                                  ASSERT_LT(b.z, rows.z);
+                                  rowHits[(size_t(b.z) * rows.y + b.y) * rows.x + b.x]++;
+                              }, profile),
+                              cudaSuccess);
+                    for (auto& h : rowHits)
+                        ASSERT_EQ(h.load(), 1) << rows.x << " x " << rows.y << " x " << rows.z;
+                }
             }
         }
     }

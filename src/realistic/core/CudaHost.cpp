@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -305,7 +306,11 @@ void Render(CScene& Scene, CTiming& RenderImage, CTiming& BlurImage, CTiming& Po
     // counts as the blur's. The noise reduction needs the tone-mapped neighbours of every
     // pixel and runs after it, unless it would only copy (the pass has copied then).
     CCudaTimer timer2;
-    Launch(grid16, block16, KrnlBlurEstimateToneMap, "Blur Estimate H");
+    // Each core blurs the rows it has just rendered.
+    CpuLaunchRows(grid16, block16, [&](const dim3& b, const dim3& d) { KrnlBlurEstimateToneMap(b, d, &gCudaView); },
+                  gSingleScatteringProfile);
+    cudaThreadSynchronize();
+    HandleCudaKernelError(cudaGetLastError(), "Blur Estimate H");
     BlurImage.AddDuration(timer2.ElapsedTime());
     PostProcessImage.AddDuration(0.0f);
 
@@ -329,6 +334,31 @@ void ResetFrameEstimates()
 CColorRgbLdr* GetDisplayEstimate()
 {
     return gCudaView.DisplayEstimateRgbLdr.Data;
+}
+
+size_t DisplayEstimateBytes()
+{
+    const auto& display = gCudaView.DisplayEstimateRgbLdr;
+    return display.Data ? size_t(std::max(0, display.GetWidth())) * size_t(std::max(0, display.GetHeight())) *
+                              sizeof(CColorRgbLdr)
+                        : 0;
+}
+
+void CopyDisplayEstimate(unsigned char* pFirst, unsigned char* pSecond)
+{
+    const auto& display = gCudaView.DisplayEstimateRgbLdr;
+    const int w = display.GetWidth(), h = display.GetHeight();
+    if (!display.Data || w <= 0 || h <= 0)
+        return;
+    // Rows of 8 pixels, each copied by the core that rendered it.
+    const size_t rowBytes = size_t(w) * sizeof(CColorRgbLdr);
+    const unsigned char* pSource = reinterpret_cast<const unsigned char*>(display.Data);
+    CpuLaunchRows(dim3(1, Blocks(h, 8.0f)), dim3(1, 8), [&](const dim3& b, const dim3&) {
+        const size_t first = size_t(b.y) * 8, rows = std::min<size_t>(8, size_t(h) - first);
+        for (unsigned char* pTarget : { pFirst, pSecond })
+            if (pTarget)
+                std::memcpy(pTarget + first * rowBytes, pSource + first * rowBytes, rows * rowBytes);
+    }, gSingleScatteringProfile);
 }
 
 void ReleaseDensityVolume()

@@ -11,6 +11,8 @@
 #include "CResolution3D.h"
 #include "CTransferFunction.h"
 
+#include <cstddef>
+
 class CScene;
 class CTiming;
 
@@ -37,6 +39,11 @@ void Render(CScene& Scene, CTiming& RenderImage, CTiming& BlurImage, CTiming& Po
 void ResetFrameEstimates();
 // Device pointer of the display image (film width x height x 3 bytes).
 CColorRgbLdr* GetDisplayEstimate();
+// Size of the display image in bytes (0 without one).
+size_t DisplayEstimateBytes();
+// Copies the display image into one or two host images of its size (a null one is left
+// out), on all cores.
+void CopyDisplayEstimate(unsigned char* pFirst, unsigned char* pSecond);
 
 void ReleaseDensityVolume();
 void ReleaseOpacityTable();

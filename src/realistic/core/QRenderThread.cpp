@@ -643,10 +643,17 @@ void QRenderThread::RenderLoop()
 
         {
             QMutexLocker lock(&Mutex);
-            if (HostFrame && frameBytes > 0)
-                HandleCudaError(cudaMemcpy(HostFrame, GetDisplayEstimate(), frameBytes, cudaMemcpyDeviceToHost));
             QMutexLocker frameLock(&gFrameBuffer.Mutex);
-            gFrameBuffer.Set(width, height, HostFrame);
+            if (HostFrame && frameBytes > 0 && DisplayEstimateBytes() == frameBytes) {
+                // Into the host frame and the published frame in one pass on all cores.
+                gFrameBuffer.Set(width, height, nullptr);
+                const bool sized = gFrameBuffer.Pixels && size_t(gFrameBuffer.NoPixels) * 3 == frameBytes;
+                CopyDisplayEstimate(HostFrame, sized ? gFrameBuffer.Pixels : nullptr);
+            } else {
+                if (HostFrame && frameBytes > 0)
+                    HandleCudaError(cudaMemcpy(HostFrame, GetDisplayEstimate(), frameBytes, cudaMemcpyDeviceToHost));
+                gFrameBuffer.Set(width, height, HostFrame);
+            }
         }
 
         emit gStatus.PostRenderFrame();

@@ -469,6 +469,57 @@ struct alignas(64) CBlockRange
         }
     }
 };
+
+// Splits units 0 .. Cost.size() - 1 into one contiguous range a thread, of equal cost.
+std::unique_ptr<CBlockRange[]> SplitByCost(const std::vector<float>& Cost, const int NoThreads)
+{
+    std::unique_ptr<CBlockRange[]> ranges(new CBlockRange[size_t(NoThreads)]);
+    double total = 0.0;
+    for (const float c : Cost)
+        total += double(c);
+    const std::uint32_t noUnits = std::uint32_t(Cost.size());
+    double sum = 0.0;
+    std::uint32_t u = 0;
+    for (int t = 0; t < NoThreads; ++t) {
+        const std::uint32_t front = u;
+        const double end = total * double(t + 1) / double(NoThreads);
+        if (t + 1 == NoThreads)
+            u = noUnits;
+        else
+            while (u < noUnits && sum + 0.5 * double(Cost[u]) < end)
+                sum += double(Cost[u++]);
+        ranges[size_t(t)].Span.store(CBlockRange::Pack(front, u), std::memory_order_relaxed);
+    }
+    return ranges;
+}
+
+// Runs Unit(u) for every unit of the ranges: each thread of the pool its own range from the
+// front, then units from the end of whichever range has the most left.
+template <class F> void RunRanges(CpuThreadPool& Pool, CBlockRange* Ranges, const int NoThreads, F&& Unit)
+{
+    Pool.Run(NoThreads, [&](int) {
+        const int home = std::min(CpuThreadPool::CurrentThreadIndex(), NoThreads - 1);
+        std::uint32_t u;
+        while (Ranges[size_t(home)].Claim(true, u))
+            Unit(u);
+        for (;;) {
+            int victim = -1;
+            std::uint32_t most = 0;
+            for (int t = 0; t < NoThreads; ++t) {
+                const std::uint32_t left = Ranges[size_t(t)].Left();
+                if (left > most) {
+                    most = left;
+                    victim = t;
+                }
+            }
+            if (victim < 0)
+                return;
+            if (Ranges[size_t(victim)].Claim(false, u))
+                Unit(u);
+        }
+    });
+}
+
 } // namespace
 
 cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
@@ -480,62 +531,48 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
     const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
     if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
         return Fail(cudaErrorInvalidConfiguration);
-    const std::uint32_t noBlocks = Grid.x * Grid.y * Grid.z;
     CpuThreadPool& pool = CpuDevice::Instance().Pool();
     const int noThreads = pool.GetThreadCount();
     std::vector<float>& cost = Profile->Cost;
-    if (cost.size() != noBlocks || Profile->Grid.x != Grid.x || Profile->Grid.y != Grid.y ||
-        Profile->Grid.z != Grid.z || Profile->Threads != noThreads) {
-        cost.assign(noBlocks, 1.0f);
+    if (!Profile->Fits(Grid, noThreads)) {
+        cost.assign(size_t(Grid.x) * Grid.y * Grid.z, 1.0f);
         Profile->Grid = Grid;
         Profile->Threads = noThreads;
     }
-    // Ranges of equal cost in the last launch.
-    std::unique_ptr<CBlockRange[]> ranges(new CBlockRange[size_t(noThreads)]);
-    {
-        double total = 0.0;
-        for (const float c : cost)
-            total += double(c);
-        double sum = 0.0;
-        std::uint32_t b = 0;
-        for (int t = 0; t < noThreads; ++t) {
-            const std::uint32_t front = b;
-            const double end = total * double(t + 1) / double(noThreads);
-            if (t + 1 == noThreads)
-                b = noBlocks;
-            else
-                while (b < noBlocks && sum + 0.5 * double(cost[b]) < end)
-                    sum += double(cost[b++]);
-            ranges[size_t(t)].Span.store(CBlockRange::Pack(front, b), std::memory_order_relaxed);
-        }
-    }
-    const auto run = [&](const std::uint32_t b) {
+    const std::unique_ptr<CBlockRange[]> ranges = SplitByCost(cost, noThreads);
+    RunRanges(pool, ranges.get(), noThreads, [&](const std::uint32_t b) {
         const dim3 idx(b % Grid.x, (b / Grid.x) % Grid.y, b / (Grid.x * Grid.y));
         const auto start = std::chrono::steady_clock::now();
         Kernel(idx, Block);
         cost[b] = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count();
-    };
-    pool.Run(noThreads, [&](int) {
-        const int home = std::min(CpuThreadPool::CurrentThreadIndex(), noThreads - 1);
-        std::uint32_t b;
-        while (ranges[size_t(home)].Claim(true, b))
-            run(b);
-        // Then blocks from the end of whichever range has the most left.
-        for (;;) {
-            int victim = -1;
-            std::uint32_t most = 0;
-            for (int t = 0; t < noThreads; ++t) {
-                const std::uint32_t left = ranges[size_t(t)].Left();
-                if (left > most) {
-                    most = left;
-                    victim = t;
-                }
-            }
-            if (victim < 0)
-                return;
-            if (ranges[size_t(victim)].Claim(false, b))
-                run(b);
-        }
+    });
+    return cudaSuccess;
+}
+
+cudaError_t CpuLaunchRows(const dim3& Grid, const dim3& Block,
+                          const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel,
+                          const CpuLaunchProfile& Follow)
+{
+    CpuThreadPool& pool = CpuDevice::Instance().Pool();
+    const int noThreads = pool.GetThreadCount();
+    const dim3 followed = Follow.LearntGrid();
+    if (!Follow.Fits(followed, noThreads) || Grid.y != followed.y || Grid.z != 1 || followed.z != 1)
+        return CpuLaunchBands(Grid, Block, Kernel);
+    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
+    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0)
+        return Fail(cudaErrorInvalidConfiguration);
+    // The rows where each thread's blocks began in the launch the profile learnt from.
+    const std::unique_ptr<CBlockRange[]> ranges = SplitByCost(Follow.Cost, noThreads);
+    const std::uint32_t width = followed.x;
+    for (int t = 0; t < noThreads; ++t) {
+        const std::uint64_t span = ranges[size_t(t)].Span.load(std::memory_order_relaxed);
+        const std::uint32_t front = std::uint32_t(span), back = std::uint32_t(span >> 32);
+        ranges[size_t(t)].Span.store(CBlockRange::Pack((front + width / 2) / width, (back + width / 2) / width),
+                                     std::memory_order_relaxed);
+    }
+    RunRanges(pool, ranges.get(), noThreads, [&](const std::uint32_t y) {
+        for (unsigned x = 0; x < Grid.x; ++x)
+            Kernel(dim3(x, y, 0), Block);
     });
     return cudaSuccess;
 }

@@ -181,10 +181,20 @@ class CpuLaunchProfile
 {
 public:
     void Clear() { Cost.clear(); }
+    dim3 LearntGrid() const { return Grid; }
+    // Whether the profile was learnt on this grid with this many threads.
+    bool Fits(const dim3& OnGrid, const int NoThreads) const
+    {
+        return Cost.size() == size_t(OnGrid.x) * OnGrid.y * OnGrid.z && Grid.x == OnGrid.x && Grid.y == OnGrid.y &&
+               Grid.z == OnGrid.z && Threads == NoThreads;
+    }
 
 private:
     friend cudaError_t CpuLaunch(const dim3&, const dim3&, const std::function<void(const dim3&, const dim3&)>&,
                                  CpuLaunchProfile*);
+    friend cudaError_t CpuLaunchRows(const dim3&, const dim3&, const std::function<void(const dim3&, const dim3&)>&,
+                                     const CpuLaunchProfile&);
+
     std::vector<float> Cost; // microseconds a block, in block order
     dim3 Grid;
     int Threads = 0;
@@ -200,6 +210,14 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
 // pixel's block of 16 ends inside a line), are written by one core.
 cudaError_t CpuLaunchBands(const dim3& Grid, const dim3& Block,
                            const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel);
+
+// For a kernel that reads what the profile's kernel has just written, on a grid with as many
+// rows: each thread takes whole rows of blocks, first those where its blocks of that launch
+// lay, so that it finds their pixels in its own cache. On any other grid (or a profile not
+// learnt yet) it is CpuLaunchBands.
+cudaError_t CpuLaunchRows(const dim3& Grid, const dim3& Block,
+                          const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel,
+                          const CpuLaunchProfile& Follow);
 
 // Records an error as the calling thread's last error and returns it.
 cudaError_t CpuSetLastError(cudaError_t Error);
