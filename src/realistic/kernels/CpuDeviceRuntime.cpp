@@ -27,6 +27,13 @@ cudaError_t Fail(cudaError_t e)
     return e;
 }
 
+// A launch needs a non-empty grid and blocks of 1 to CpuMaxThreadsPerBlock threads.
+bool LaunchFits(const dim3& Grid, const dim3& Block)
+{
+    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
+    return threads > 0 && threads <= CpuMaxThreadsPerBlock && Grid.x > 0 && Grid.y > 0 && Grid.z > 0;
+}
+
 bool IsDeviceSide(cudaMemcpyKind k, bool destination)
 {
     return destination ? (k == cudaMemcpyHostToDevice || k == cudaMemcpyDeviceToDevice)
@@ -407,8 +414,7 @@ const char* cudaGetErrorString(cudaError_t Error)
 cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
                       const std::function<void(const dim3& BlockIdx, const dim3& BlockDim)>& Kernel)
 {
-    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
-    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
+    if (!LaunchFits(Grid, Block))
         return Fail(cudaErrorInvalidConfiguration);
     const int noBlocks = int(Grid.x * Grid.y * Grid.z);
     // Blocks are handed out in runs of consecutive blocks, from one atomic ticket: fewer
@@ -528,8 +534,7 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
 {
     if (!Profile)
         return CpuLaunch(Grid, Block, Kernel);
-    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
-    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0 || Grid.y == 0 || Grid.z == 0)
+    if (!LaunchFits(Grid, Block))
         return Fail(cudaErrorInvalidConfiguration);
     CpuThreadPool& pool = CpuDevice::Instance().Pool();
     const int noThreads = pool.GetThreadCount();
@@ -558,8 +563,7 @@ cudaError_t CpuLaunchRows(const dim3& Grid, const dim3& Block,
     const dim3 followed = Follow.LearntGrid();
     if (!Follow.Fits(followed, noThreads) || Grid.y != followed.y || Grid.z != 1 || followed.z != 1)
         return CpuLaunchBands(Grid, Block, Kernel);
-    const unsigned long long threads = (unsigned long long)Block.x * Block.y * Block.z;
-    if (threads == 0 || threads > CpuMaxThreadsPerBlock || Grid.x == 0)
+    if (!LaunchFits(Grid, Block))
         return Fail(cudaErrorInvalidConfiguration);
     // The rows where each thread's blocks began in the launch the profile learnt from.
     const std::unique_ptr<CBlockRange[]> ranges = SplitByCost(Follow.Cost, noThreads);

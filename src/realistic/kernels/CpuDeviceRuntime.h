@@ -180,7 +180,6 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
 class CpuLaunchProfile
 {
 public:
-    void Clear() { Cost.clear(); }
     dim3 LearntGrid() const { return Grid; }
     // Whether the profile was learnt on this grid with this many threads.
     bool Fits(const dim3& OnGrid, const int NoThreads) const
