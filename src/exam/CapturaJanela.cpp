@@ -8,28 +8,17 @@
 #include <vtkRenderWindow.h>
 #include <vtkWindowToImageFilter.h>
 
-QImage capturarJanelaImagem(vtkRenderWindow* janela, int escala)
+QImage converterImagemVtk(vtkImageData* imagem)
 {
-    if (!janela)
+    if (!imagem || imagem->GetScalarType() != VTK_UNSIGNED_CHAR || imagem->GetNumberOfScalarComponents() < 3)
         return QImage();
-    const int* tamanho = janela->GetSize();
-    if (!tamanho || tamanho[0] <= 0 || tamanho[1] <= 0)
-        return QImage();
-    janela->Render();
-    vtkNew<vtkWindowToImageFilter> captura;
-    captura->SetInput(janela);
-    captura->SetScale(escala < 1 ? 1 : escala);
-    captura->SetInputBufferTypeToRGB();
-    captura->ReadFrontBufferOff();
-    captura->Update();
-    vtkImageData* img = captura->GetOutput();
     int dim[3];
-    img->GetDimensions(dim);
-    const int nc = img->GetNumberOfScalarComponents();
-    if (dim[0] <= 0 || dim[1] <= 0 || nc < 3)
+    imagem->GetDimensions(dim);
+    const int nc = imagem->GetNumberOfScalarComponents();
+    if (dim[0] <= 0 || dim[1] <= 0)
         return QImage();
     QImage q(dim[0], dim[1], QImage::Format_RGB888);
-    const auto* px = static_cast<const unsigned char*>(img->GetScalarPointer());
+    const auto* px = static_cast<const unsigned char*>(imagem->GetScalarPointer());
     for (int y = 0; y < dim[1]; ++y) {
         // VTK's rows run bottom to top.
         uchar* linha = q.scanLine(dim[1] - 1 - y);
@@ -41,6 +30,40 @@ QImage capturarJanelaImagem(vtkRenderWindow* janela, int escala)
         }
     }
     return q;
+}
+
+namespace
+{
+QImage lerJanela(vtkRenderWindow* janela, const int escala, const bool desenhar)
+{
+    if (!janela)
+        return QImage();
+    const int* tamanho = janela->GetSize();
+    if (!tamanho || tamanho[0] <= 0 || tamanho[1] <= 0)
+        return QImage();
+    if (desenhar && escala <= 1)
+        janela->Render();
+    vtkNew<vtkWindowToImageFilter> captura;
+    captura->SetInput(janela);
+    captura->SetScale(escala < 1 ? 1 : escala);
+    // At the window's own size the frame is read as it was just drawn; a larger picture is
+    // drawn again, in tiles.
+    captura->SetShouldRerender(escala > 1);
+    captura->SetInputBufferTypeToRGB();
+    captura->ReadFrontBufferOff();
+    captura->Update();
+    return converterImagemVtk(captura->GetOutput());
+}
+} // namespace
+
+QImage capturarJanelaImagem(vtkRenderWindow* janela, int escala)
+{
+    return lerJanela(janela, escala, true);
+}
+
+QImage lerJanelaImagem(vtkRenderWindow* janela)
+{
+    return lerJanela(janela, 1, false);
 }
 
 bool gravarJanelaJpeg(vtkRenderWindow* janela, const QString& arquivo, int escala, int qualidade)

@@ -5,7 +5,15 @@
 #include <QString>
 
 class CControleExame;
+class vtkImageData;
 class vtkRenderWindow;
+
+// A VTK picture of 8-bit RGB or RGBA (rows bottom-up) as an RGB picture, top row first; a
+// null picture for any other kind.
+QImage converterImagemVtk(vtkImageData* imagem);
+// The frame `janela` drew last, read back as it stands: nothing is rendered. A null picture
+// when the window has no size.
+QImage lerJanelaImagem(vtkRenderWindow* janela);
 
 // What `janela` shows, rendered at `escala` times its size (1 or more), as an RGB picture
 // (top row first); a null picture when the window has no size.

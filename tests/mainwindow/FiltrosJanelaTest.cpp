@@ -8,6 +8,7 @@
 #include "CFiltro3d.h"
 #include "CFiltro3dPST.h"
 #include "CProjeto.h"
+#include "CapturaJanela.h"
 #include "GaleriaFiltros.h"
 #include "JanelasAjuste.h"
 #include "Ui_VUXQuilm.h"

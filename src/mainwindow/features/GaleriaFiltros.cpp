@@ -7,6 +7,7 @@
 #include "CFiltro3dPST.h"
 #include "CGUIGrid.h"
 #include "CParametros.h"
+#include "CapturaJanela.h"
 #include "FuncoesJanela.h"
 #include "ListarArquivos.h"
 #include "RegistroJanelas.h"
@@ -22,30 +23,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include <vtkImageData.h>
-#include <vtkNew.h>
 #include <vtkRenderWindow.h>
-#include <vtkWindowToImageFilter.h>
-
-QImage converterImagemVtk(vtkImageData* imagem)
-{
-    if (!imagem || imagem->GetScalarType() != VTK_UNSIGNED_CHAR || imagem->GetNumberOfScalarComponents() < 3)
-        return QImage();
-    int dim[3];
-    imagem->GetDimensions(dim);
-    const int largura = dim[0], altura = dim[1];
-    const int componentes = imagem->GetNumberOfScalarComponents();
-    QImage saida(largura, altura, QImage::Format_RGB32);
-    const auto* dados = static_cast<const unsigned char*>(imagem->GetScalarPointer());
-    for (int y = 0; y < altura; ++y) {
-        // VTK keeps the bottom row first.
-        const unsigned char* origem = dados + std::size_t(y) * largura * componentes;
-        auto* destino = reinterpret_cast<QRgb*>(saida.scanLine(altura - 1 - y));
-        for (int x = 0; x < largura; ++x, origem += componentes)
-            destino[x] = qRgb(origem[0], origem[1], origem[2]);
-    }
-    return saida;
-}
 
 void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& grupo)
 {
@@ -68,16 +46,7 @@ void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& 
         if (!vigiada)
             break;
         e->carregarFiltro(QFile::encodeName(caminho).constData());
-        e->renderizar3d();
-        QImage figura;
-        if (vtkRenderWindow* janela = e->volume3d->janela) {
-            vtkNew<vtkWindowToImageFilter> captura;
-            captura->SetInput(janela);
-            captura->SetInputBufferTypeToRGB();
-            captura->ReadFrontBufferOff();
-            captura->Update();
-            figura = converterImagemVtk(captura->GetOutput());
-        }
+        const QImage figura = capturarJanelaImagem(e->volume3d->janela, 1);
         auto* item = new QListWidgetItem(vigiada);
         item->setToolTip(caminho);
         item->setData(Qt::StatusTipRole, caminho);

@@ -7,7 +7,6 @@
 
 class CGUIGrid;
 class QListWidget;
-class vtkImageData;
 
 // Builds and shows the gallery dialog for the open study (nothing without one) and fills it
 // with the presets lying directly in "filtros"; returns the dialog's grid.
@@ -15,7 +14,5 @@ CGUIGrid* dialogoGaleriaFiltros();
 // Fills `lista` with the presets of `grupo` (a sub-folder of "filtros"; empty: "filtros"
 // itself), rendering each on the volume; writes missing thumbnails while the dialog is open.
 void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& grupo);
-// An RGB capture (rows bottom-up) as a top-down opaque RGB32 picture.
-QImage converterImagemVtk(vtkImageData* imagem);
 // Registers "galeriaFiltros" and the gallery's group loader.
 void registrarGaleriaFiltros();

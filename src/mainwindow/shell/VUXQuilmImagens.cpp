@@ -11,7 +11,7 @@
 #include "CListaAtores.h"
 #include "CObliquo.h"
 #include "CParametros.h"
-#include "GaleriaFiltros.h"
+#include "CapturaJanela.h"
 #include "ListarArquivos.h"
 #include "Perguntador.h"
 #include "Relogio.h"
@@ -20,10 +20,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
-#include <vtkNew.h>
 #include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -187,16 +184,7 @@ void VUXQuilm::gerarImagemInicio()
         int vista, x, y;
     } quadrantes[] = {{0, 0, 0}, {3, 100, 0}, {2, 0, 100}, {1, 100, 100}};
     for (const auto& q : quadrantes) {
-        vtkRenderWindow* janelaVista = janelaDaVista(q.vista);
-        if (!janelaVista || janelaVista->GetSize()[0] <= 0 || janelaVista->GetSize()[1] <= 0)
-            continue;
-        vtkNew<vtkWindowToImageFilter> leitura;
-        leitura->SetInput(janelaVista);
-        leitura->ShouldRerenderOff();
-        leitura->ReadFrontBufferOff();
-        leitura->SetInputBufferTypeToRGB();
-        leitura->Update();
-        const QImage vista = converterImagemVtk(leitura->GetOutput());
+        const QImage vista = lerJanelaImagem(janelaDaVista(q.vista));
         if (vista.isNull() || vista.width() == 0)
             continue;
         const int d = int((1.0 - double(vista.height()) / vista.width()) * 50.0);
