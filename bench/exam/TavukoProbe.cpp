@@ -1,5 +1,6 @@
 // tavuko-probe open PATH
 // tavuko-probe eval PATH EVALUATION_ID
+// tavuko-probe panoramic STUDY PREFIX --arch X1,Y1,X2,Y2,... --z Z (SondaPanoramica.cpp)
 // tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh ... (SondaExportacao.cpp)
 //
 // Developer's probe: opens a study headless along the program's own opening path and
@@ -13,6 +14,7 @@
 // landmark row.
 #include "AbrirComoOPrograma.h"
 #include "SondaExportacao.h"
+#include "SondaPanoramica.h"
 #include "CBuildPST.h"
 #include "CCalculoCefalometrico.h"
 #include "AdaptadorExamePST.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
         QStringList argumentos;
         for (int i = 2; i < argc; ++i)
             argumentos << QFile::decodeName(argv[i]);
+        if (QByteArray(argv[1]) == "panoramic")
+            return executarSondaPanoramica(argumentos);
         bool tratado = false;
         const int r = executarSondaExportacao(QString::fromLocal8Bit(argv[1]), argumentos, tratado);
         if (tratado)
@@ -59,7 +63,8 @@ int main(int argc, char** argv)
     if (!avaliar && (argc != 3 || QByteArray(argv[1]) != "open")) {
         std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID | pacs-find AET@HOST:PORT NAME | "
                      "pacs-move AET@HOST:PORT STUDY_UID FOLDER | export-dicom STUDY FOLDER | anonymize STUDY FOLDER | "
-                     "export-mesh STUDY OUT.stl|OUT.obj\n", argv[0]);
+                     "export-mesh STUDY OUT.stl|OUT.obj | panoramic STUDY PREFIX --arch X1,Y1,X2,Y2,... --z Z\n",
+                     argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

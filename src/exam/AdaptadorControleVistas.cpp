@@ -476,10 +476,9 @@ IMarcasPanoramicas* AdaptadorControleVistas::marcasPanoramicas()
 
 bool AdaptadorControleVistas::salvarImagemPainel(int tipo, const QString& arquivo, int escala)
 {
-    (void)escala;
     IPainelFatias* painel = c->conjuntoJanelas ? c->conjuntoJanelas->getPainel(tipo) : nullptr;
-    // The pane writes the JPEG picture of its frame box at the usual quality.
-    return painel && painel->salvarImagem(arquivo, 95);
+    // The pane writes the picture of its frame box at real size times the capture scale.
+    return painel && painel->salvarImagem(arquivo, escala);
 }
 
 vtkImageProperty* AdaptadorControleVistas::propriedadePainelPanoramico()

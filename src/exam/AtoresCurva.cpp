@@ -28,6 +28,19 @@ CCorte2d* corteDasCurvas(CControleExame* controle)
     return conjunto->getCortes().value(0, nullptr);
 }
 
+void corCurvaDaFase(int corFase, double cor[3])
+{
+    corFase &= 0xFFFFFF;
+    if (corFase != 0 && corFase != 0xFFFFFF) {
+        inteiroParaRgb(corFase, cor);
+    } else {
+        const QColor& c = CParametros::getInstancia()->corCurva;
+        cor[0] = c.red() / 255.0;
+        cor[1] = c.green() / 255.0;
+        cor[2] = c.blue() / 255.0;
+    }
+}
+
 CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, CCorte2d* corte,
                         CControleExame* controle)
 {
@@ -47,13 +60,7 @@ CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, C
             fase = fases.value(0, nullptr);
     }
     double cor[3];
-    const int corFase = fase ? (fase->cor & 0xFFFFFF) : 0;
-    if (corFase != 0 && corFase != 0xFFFFFF) {
-        inteiroParaRgb(corFase, cor);
-    } else {
-        const QColor& c = parametros->corCurva;
-        cor[0] = c.red() / 255.0; cor[1] = c.green() / 255.0; cor[2] = c.blue() / 255.0;
-    }
+    corCurvaDaFase(fase ? fase->cor : 0, cor);
     atorA->GetProperty()->SetColor(cor);
     atorB->GetProperty()->SetColor(cor);
     atorA->GetProperty()->SetLineWidth(static_cast<float>(parametros->espLinha));

@@ -11,6 +11,10 @@ class CListaAtores;
 // else its first view; null without views.
 CCorte2d* corteDasCurvas(CControleExame* controle);
 
+// The colour of a curve element of a phase: the phase's colour, or the configured curve
+// colour when the phase has none (black or white).
+void corCurvaDaFase(int corFase, double cor[3]);
+
 // Creates an empty curve element in `lista`: a main actor in the slice view `corte` (in the
 // 3-D view with `modo3d`, styled as the canal style and wrapped in a tube) and a second actor
 // in the third axial view, coloured by the current phase (else the configured curve colour).

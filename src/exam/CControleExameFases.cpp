@@ -2,6 +2,7 @@
 // hiding phases with their elements, keeping the plan in step with the analysis
 // definitions, template curves and the occlusogram repositioning of curve elements.
 #include "CControleExame.h"
+#include "AtoresCurva.h"
 
 #include "AdaptadorExamePST.h"
 #include "CAtor.h"
@@ -37,12 +38,10 @@ CFases* faseDoPlano(CBuildPST* dados, const CFases* atual)
     return buscarFase(*dados->getFases(), atual->numero);
 }
 
-vtkSmartPointer<vtkActor> atorCurva(int cor)
+vtkSmartPointer<vtkActor> atorCurva(const double rgb[3])
 {
     auto ator = vtkSmartPointer<vtkActor>::New();
-    double rgb[3];
-    inteiroParaRgb(cor, rgb);
-    ator->GetProperty()->SetColor(rgb);
+    ator->GetProperty()->SetColor(rgb[0], rgb[1], rgb[2]);
     ator->GetProperty()->SetLineWidth(2.0f);
     return ator;
 }
@@ -130,8 +129,10 @@ void CControleExame::desenharTemplateFase(CAtor* modelo)
     CFases* fase = faseDoPlano(dadosProjeto, faseAtual);
     if (!fase)
         return;
-    vtkSmartPointer<vtkActor> a = atorCurva(modelo->cor);
-    vtkSmartPointer<vtkActor> b = atorCurva(modelo->cor);
+    double rgbModelo[3];
+    inteiroParaRgb(modelo->cor, rgbModelo);
+    vtkSmartPointer<vtkActor> a = atorCurva(rgbModelo);
+    vtkSmartPointer<vtkActor> b = atorCurva(rgbModelo);
     a->GetProperty()->SetOpacity(modelo->opacidade);
     if (volume3d && volume3d->renderer)
         volume3d->renderer->AddActor(b);
@@ -156,8 +157,11 @@ void CControleExame::criarAtorTemplate(CTemplate* modelo, const QString& nome, b
     if (!fase)
         return;
     CCorte2d* vista = conjuntoCortes->corteAtivo;
-    vtkSmartPointer<vtkActor> a = atorCurva(fase->cor);
-    vtkSmartPointer<vtkActor> b = atorCurva(fase->cor);
+    // Drawn again as it was drawn: in its phase's colour, else the configured curve colour.
+    double rgb[3];
+    corCurvaDaFase(fase->cor, rgb);
+    vtkSmartPointer<vtkActor> a = atorCurva(rgb);
+    vtkSmartPointer<vtkActor> b = atorCurva(rgb);
     if (vista->getRenderizador())
         vista->getRenderizador()->AddActor(a);
     if (CCorte2d* axial3 = conjuntoCortes->getCorte(203))

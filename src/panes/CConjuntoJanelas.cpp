@@ -105,6 +105,13 @@ CConjuntoJanelas* CConjuntoJanelas::doExame(const CControleExame* e)
     return e ? static_cast<CConjuntoJanelas*>(e->conjuntoJanelas) : nullptr;
 }
 
+double CConjuntoJanelas::alturaJanelaPanoramica(const QString& nomeObliquo, double alturaVolume)
+{
+    if (nomeObliquo.contains(QLatin1String("ATM")))
+        return 100.0;
+    return alturaVolume <= 60.0 ? alturaVolume : 50.0;
+}
+
 CConjuntoJanelas* CConjuntoJanelas::criarParaExame(CControleExame* e)
 {
     if (!e)
@@ -162,6 +169,15 @@ void CConjuntoJanelas::setImagem(vtkImageData* volume)
         coronal->setFatia(d[1] / 2);
         sagital->setFatia(d[0] / 2);
         axial->setFatia(d[2] / 2);
+        // Until a height is given, the panes are centred on the middle of the volume.
+        if (!centroDado) {
+            double b[6];
+            volume->GetBounds(b);
+            const double meio = (b[4] + b[5]) / 2.0;
+            centroVertical = meio;
+            panoramica->setCentroVertical(meio);
+            cortes->setCentroVertical(meio);
+        }
     }
 }
 
@@ -199,9 +215,15 @@ void CConjuntoJanelas::setTipoMedida(int tipo)
 
 void CConjuntoJanelas::setCentroVertical(double centro)
 {
+    centroDado = true;
     centroVertical = centro;
     panoramica->setCentroVertical(centro);
     cortes->setCentroVertical(centro);
+}
+
+void CConjuntoJanelas::setAlturaCorte(double altura)
+{
+    setCentroVertical(altura);
 }
 
 void CConjuntoJanelas::setTipoSelecao(int tipo)

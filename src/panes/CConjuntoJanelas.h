@@ -54,6 +54,9 @@ public:
     // The study's views manager while it exists (its `conjuntoJanelas`: this class is the
     // one that implements the controller's interface); null without one.
     static CConjuntoJanelas* doExame(const CControleExame* exame);
+    // The height of the panoramic window for an oblique protocol and a volume of that height
+    // (mm): the volume's height up to 60, else 50; 100 for the joints ("ATM" in the name).
+    static double alturaJanelaPanoramica(const QString& nomeObliquo, double alturaVolume);
     CConjuntoJanelas(const CConjuntoJanelas&) = delete;
     CConjuntoJanelas& operator=(const CConjuntoJanelas&) = delete;
 
@@ -68,6 +71,9 @@ public:
     void setFerramenta(int ferramenta) override;
     void setTipoMedida(int tipo) override;
     void setCentroVertical(double centro);
+    // The axial height of the panoramic (the height of the axial slice the arch was drawn
+    // on): the middle of the panoramic window and of the cross-section tiles.
+    void setAlturaCorte(double altura);
     void setTipoSelecao(int tipo) override;
     int getTipoSelecao() const { return tipoSelecao; }
     // 1 selects every shown position, 2 unselects them, 3 empties the selection.
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<CFatias> coronal, sagital, axial;
     std::unique_ptr<CCranio> cranio;
     double centroVertical = 0.0;
+    bool centroDado = false;   // a vertical centre was given; else the volume's middle
     vtkSmartPointer<vtkPolyData> curva;   // held: callers pass curves they made for the call
     vtkSmartPointer<vtkImageData> imagem;
     bool travado = false;

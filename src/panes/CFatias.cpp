@@ -16,9 +16,9 @@
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "exam/CapturaMilimetros.h"
 
-#include <QImage>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 #include <vtkAssembly.h>
@@ -36,8 +36,6 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkTransform.h>
-#include <vtkUnsignedCharArray.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -287,27 +285,48 @@ void CFatias::calcularExtensao(double x0, double x1, double y0, double y1, doubl
     ext[5] = static_cast<int>(z1);
 }
 
+void CFatias::limitesVerticais(double* zmin, double* zmax) const
+{
+    double b[6] = {0, 0, 0, 0, 0, alturaReferencia};
+    if (imagem)
+        imagem->GetBounds(b);
+    *zmin = b[4];
+    *zmax = b[5];
+}
+
+double CFatias::alturaAchatamento() const
+{
+    double zmin, zmax;
+    limitesVerticais(&zmin, &zmax);
+    return (zmin + zmax) / 2.0;
+}
+
 void CFatias::montarCurva()
 {
-    const double H = alturaReferencia;
+    // The arch lies flat at the height zf, the middle of the volume; the grid's rows run
+    // down from it along the normal, so the row at r mm is the height zf - r. The window
+    // spans the heights d + h/2 down to d - h/2, d its vertical centre (a world height).
+    double zmin, zmax;
+    limitesVerticais(&zmin, &zmax);
+    const double zf = alturaAchatamento();
     const double T = espessura;
     double h, d;
     if (altura == 0.0) {
-        h = H;
-        d = H / 2.0;
+        h = zmax - zmin;
+        d = zf;
     } else {
         h = altura;
         d = centroVertical;
     }
-    double c = H / 2.0 - h / 2.0 - d;
+    double c = zf - d - h / 2.0;
     prepararCurvaPanoramica();
     int ext[6];
     if (tipo == 4) {
-        // The window stays within the volume's heights 0 .. H.
-        if (c + h > H / 2.0)
-            c = H / 2.0 - h;
-        if (H / 2.0 - c > H)
-            c = -H / 2.0;
+        // The window stays within the volume's heights.
+        if (zf - (c + h) < zmin)
+            c = zf - zmin - h;
+        if (zf - c > zmax)
+            c = zf - zmax;
         calcularExtensao(-T / 2.0, T / 2.0, c, c + h, 0, -1, ext);
         montarPanoramica(ext);
     } else {
@@ -329,7 +348,7 @@ void CFatias::prepararCurvaPanoramica()
     }
     if (curvaAlterada) {
         curvaPanoramica->setVolume(imagem);
-        curvaPanoramica->setCurva(curva, alturaReferencia / 2.0);
+        curvaPanoramica->setCurva(curva, alturaAchatamento());
     }
 }
 
@@ -351,7 +370,8 @@ void CFatias::montarPanoramica(const int extensao[6])
         saida->GetExtent(e);
         mapper->SetSliceNumber(e[2 * orientacaoSlab]);
     }
-    imagemSlice->SetPosition(0, H / 2.0, 0);
+    // World y of the pane = H - height: the row at r mm (height zf - r) lies at r + H - zf.
+    imagemSlice->SetPosition(0, H - alturaAchatamento(), 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -500,60 +520,23 @@ void CFatias::reiniciarRecorte()
 
 namespace
 {
-// Writes the part of the window inside the frame box (projected to display pixels) as a JPEG
-// picture; the old file stays when the write fails.
-bool exportarCaixa(const QString& arquivo, int qualidade, vtkRenderWindow* janela, vtkRenderer* ren,
-                   const double caixa[9])
+// The frame box (x min, y min, x max, y max, z min, z max, centre) as the real-size capture's
+// crop box.
+CCaixaRecorte caixaDe(const double caixa[9])
 {
-    if (!janela || !ren)
-        return false;
-    auto captura = vtkSmartPointer<vtkWindowToImageFilter>::New();
-    captura->SetInput(janela);
-    captura->ReadFrontBufferOff();
-    captura->Update();
-    vtkImageData* img = captura->GetOutput();
-    int dim[3];
-    img->GetDimensions(dim);
-    double xmin = 1e30, xmax = -1e30, ymin = 1e30, ymax = -1e30;
-    for (int i = 0; i < 8; ++i) {
-        const double p[3] = {caixa[(i & 1) ? 2 : 0], caixa[(i & 2) ? 3 : 1], caixa[(i & 4) ? 5 : 4]};
-        ren->SetWorldPoint(p[0], p[1], p[2], 1.0);
-        ren->WorldToDisplay();
-        double d[3];
-        ren->GetDisplayPoint(d);
-        xmin = std::min(xmin, d[0]);
-        xmax = std::max(xmax, d[0]);
-        ymin = std::min(ymin, d[1]);
-        ymax = std::max(ymax, d[1]);
-    }
-    const int x0 = std::clamp(static_cast<int>(std::floor(xmin)), 0, dim[0] - 1);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(xmax)), 0, dim[0] - 1);
-    const int y0 = std::clamp(static_cast<int>(std::floor(ymin)), 0, dim[1] - 1);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(ymax)), 0, dim[1] - 1);
-    if (x1 <= x0 || y1 <= y0)
-        return false;
-    const int nc = img->GetNumberOfScalarComponents();
-    QImage q(x1 - x0 + 1, y1 - y0 + 1, QImage::Format_RGB888);
-    auto* px = static_cast<unsigned char*>(img->GetScalarPointer());
-    for (int y = y0; y <= y1; ++y) {
-        uchar* linha = q.scanLine(y1 - y);
-        for (int x = x0; x <= x1; ++x) {
-            const unsigned char* s = px + (static_cast<size_t>(y) * dim[0] + x) * nc;
-            linha[3 * (x - x0)] = s[0];
-            linha[3 * (x - x0) + 1] = s[1];
-            linha[3 * (x - x0) + 2] = s[2];
-        }
-    }
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (!q.save(&f, "JPG", qualidade))
-        return false;
-    return f.commit();
+    CCaixaRecorte c;
+    c.x1 = caixa[0];
+    c.y1 = caixa[1];
+    c.x2 = caixa[2];
+    c.y2 = caixa[3];
+    c.z1 = caixa[4];
+    c.z2 = caixa[5];
+    c.calcularCentroTamanho();
+    return c;
 }
 } // namespace
 
-bool CFatias::salvarImagem(const QString& arquivo, int qual)
+bool CFatias::salvarImagem(const QString& arquivo, int escala)
 {
     bool zerar = false;
     if (tipo == 4) {
@@ -580,13 +563,24 @@ bool CFatias::salvarImagem(const QString& arquivo, int qual)
             recalcularCentroCaixa(caixa2);
         }
     }
+    // Each picture is the view cropped to its box at its real size: one millimetre of the
+    // volume is k millimetres at the stored resolution (k the capture scale). A name ending
+    // in ".avi" records the cross-sections walking their range instead.
+    if (!janela || !renderizador)
+        return false;
+    const int k = escala > 0 ? escala : 2;
+    auto exportar = [&](const QString& nome, const double caixa[9]) {
+        const CCaixaRecorte c = caixaDe(caixa);
+        exportarTamanhoReal(QFile::encodeName(nome).constData(), k, janela, renderizador, &c, nitidez, raioNitidez);
+        return QFile::exists(nome);
+    };
     bool ok;
     if (caixasRecorte == 2 || modoCortes == 2) {
         const QString base = arquivo.left(arquivo.size() - 4);
-        ok = exportarCaixa(base + "_L.jpg", qual, janela, renderizador, caixa1);
-        ok = exportarCaixa(base + "_R.jpg", qual, janela, renderizador, caixa2) && ok;
+        ok = exportar(base + "_L.jpg", caixa1);
+        ok = exportar(base + "_R.jpg", caixa2) && ok;
     } else {
-        ok = exportarCaixa(arquivo, qual, janela, renderizador, caixa1);
+        ok = exportar(arquivo, caixa1);
     }
     if (zerar) {
         std::fill(caixa1, caixa1 + 9, 0.0);

@@ -67,6 +67,10 @@ public:
     bool isPanoramica() const { return tipo == 4; }
     bool isCortes() const { return tipo == 8; }
     double getEspessura() const { return espessura; }
+    // The volume's lowest and highest heights, and the height the arch is laid flat at (the
+    // middle of the volume).
+    void limitesVerticais(double* zmin, double* zmax) const;
+    double alturaAchatamento() const;
     int getOperacaoSlab() const { return operacaoSlab; }
     double getFatia() const { return fatia; }
     vtkImageSlice* getImagemSlice() const;
@@ -95,9 +99,11 @@ public:
     double posicaoCortes() override;
     void mostrarCortesEm(double posicao) override;
     void reiniciarRecorte();
-    // Writes the capture: one picture, or name_L.jpg and name_R.jpg with two frame boxes or
-    // in bilateral mode. False when a write failed.
-    bool salvarImagem(const QString& arquivo, int qualidade) override;
+    // Writes the capture at real size times the capture scale (2 normal, 4 high resolution):
+    // one picture, or name_L.jpg and name_R.jpg with two frame boxes or in bilateral mode; a
+    // name ending in ".avi" records the cross-sections walking their range. False when a
+    // file was not written.
+    bool salvarImagem(const QString& arquivo, int escala) override;
     vtkSmartPointer<vtkImageData> reamostrarGirado();
     void restaurarEstilo();
 

@@ -9,7 +9,6 @@
 #include "CapturaJanela.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
-#include "CCodificadorVideo.h"
 #include "CFatias.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
@@ -234,7 +233,7 @@ bool CFormBuilder::gravarImagem(const QString& arquivo, int modo)
             perfil->escala = modo;
         }
         painel->renderizar();
-        const bool ok = painel->salvarImagem(arquivo, 95);
+        const bool ok = painel->salvarImagem(arquivo, modo);
         if (perfil) {
             perfil->capturando = false;
             perfil->escala = 2;
@@ -247,45 +246,10 @@ bool CFormBuilder::gravarImagem(const QString& arquivo, int modo)
 
 bool CFormBuilder::gravarVideoCortes(const QString& arquivo)
 {
-    capturasGravadas << arquivo;
-    CConjuntoJanelas* janelas = janelasPanoramicas();
-    CFatias* painel = janelas ? janelas->getPainelCortes() : nullptr;
-    vtkRenderWindow* janela = painel ? painel->getRenderWindow() : nullptr;
-    if (!janela)
-        return false;
-    const int* tamanho = janela->GetSize();
-    // Even sizes for the encoder.
-    const int largura = tamanho[0] & ~1, altura = tamanho[1] & ~1;
-    if (largura <= 0 || altura <= 0)
-        return false;
-    const double passo = painel->espacamento > 0 ? painel->espacamento : 1.0;
-    const double comprimento = painel->getComprimentoCortes();
-    const int quadros = std::clamp(int(comprimento / passo), 1, 600);
-    const double inicio = painel->posicao;
-    CCodificadorVideo codificador;
-    if (!codificador.iniciar(arquivo, largura, altura, 10))
-        return false;
-    bool ok = true;
-    painel->posicao = 0.0;
-    for (int q = 0; q < quadros && ok; ++q) {
-        painel->marcarAlterado();
-        painel->renderizar();
-        const QImage imagem = capturarJanelaImagem(janela, 1);
-        QByteArray quadro(largura * altura * 3, 0);
-        for (int y = 0; y < altura && y < imagem.height(); ++y)
-            std::copy_n(imagem.constScanLine(y), std::min(largura, imagem.width()) * 3,
-                        reinterpret_cast<unsigned char*>(quadro.data()) + size_t(y) * largura * 3);
-        ok = codificador.escreverQuadro(reinterpret_cast<const unsigned char*>(quadro.constData()));
-        painel->posicao += passo;
-    }
-    painel->posicao = inicio;
-    painel->marcarAlterado();
-    painel->renderizar();
-    if (!ok) {
-        codificador.cancelar();
-        return false;
-    }
-    return codificador.terminar();
+    // The cross-section pane's real-size capture with an ".avi" name: the movie of the
+    // cross-sections walking their range.
+    // (The video button is the cross-section window's.)
+    return gravarImagem(arquivo, 4);
 }
 
 void CFormBuilder::printScreen(bool blnAddGaleria, bool semRecortar)

@@ -2,6 +2,7 @@
 // entry, clearing the measurements of the current phase, and the length labels of scene
 // elements. The slice-view set keeps the tool code; the window holds no copy of it.
 #include "VUXQuilm.h"
+#include "persistence/CObliquo.h"
 
 #include "CAtor.h"
 #include "CControleExame.h"
@@ -234,6 +235,12 @@ void VUXQuilm::adicionarCurva(const QString& objName)
             cortes->prepararNovoImplante();
         c->renderizar3d();
     } else if (objName == QLatin1String("btnPanDesenhaObliquo")) {
+        // The element drawn now is the arch of the current protocol: it takes its name.
+        if (c->estiloCanal && c->estiloCanal->nome) {
+            const CObliquo* o = cortes->getObliquoAtual();
+            *c->estiloCanal->nome = o && !o->getNome().isEmpty() ? o->getNome()
+                                                                 : textoIdioma(QStringLiteral("Arco"), QStringLiteral("Arch"));
+        }
         if (c->perfilExibicao)
             c->perfilExibicao->guias = false;
         if (c->conjuntoJanelas) {

@@ -3,6 +3,7 @@
 // of the project folder (fill, refresh, open, delete), photographs of the patient and the
 // stamps. GUI thread only.
 #include "VUXQuilm.h"
+#include "ImagensObliquo.h"
 
 #include "CAtor.h"
 #include "CControleExame.h"
@@ -378,5 +379,6 @@ void VUXQuilm::selecionaCarimbosDuploClique(QListWidgetItem* item)
         registro->nome = *novo->nome;
         registro->tipo = 2;
         obliquo->elementos.append(registro);
+        vincularImagemObliquo(registro, novo);
     }
 }

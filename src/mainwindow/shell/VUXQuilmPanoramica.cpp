@@ -4,11 +4,13 @@
 // layout. The panes, the sampling along the arch and the cross-section grid are the panes
 // library's (CConjuntoJanelas, CFatias); choosing a protocol is the oblique panel's.
 #include "VUXQuilm.h"
+#include "ImagensObliquo.h"
 
 #include "AberturaEstudo.h"
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
+#include "CDadosAtor.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
 #include "CDicomInfoPST.h"
@@ -25,6 +27,8 @@
 #include "views/CCorte2d.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QListWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -36,11 +40,13 @@
 #include <vtkPolyData.h>
 #include <vtkVolume.h>
 
+#include <algorithm>
+
 VUXQuilm::AjustesPanoramica VUXQuilm::ajustesPanoramica(const QString& nomeObliquo, double alturaVolume)
 {
     AjustesPanoramica a;
     const bool atm = nomeObliquo.contains(QLatin1String("ATM"));
-    a.alturaSlab = atm ? 100.0 : (alturaVolume <= 60.0 ? alturaVolume : 50.0);
+    a.alturaSlab = CConjuntoJanelas::alturaJanelaPanoramica(nomeObliquo, alturaVolume);
     if (!atm) {
         a.modoPanoramica = 1;
         a.modoCortes = 0;
@@ -106,6 +112,15 @@ void VUXQuilm::novoExibirPan(int tipo)
     if (!e || e->modoAbertura != 0 || !e->conjuntoCortes)
         return;
     CConjuntoCortes* cortes = e->conjuntoCortes;
+
+    // A study opens on its orthogonal planes (the first oblique record): the panoramic it
+    // was saved with is the one of the protocol that has its arch.
+    if (const CObliquo* atual = cortes->getObliquoAtual(); atual && atual->idobq == 0)
+        for (const CObliquo* o : e->obliquos)
+            if (o && o->idobq != 0 && !o->nome.isEmpty() && cortes->indiceCurvaPorNome(o->getNome()) >= 0) {
+                ui->widObliquo->selecionarProtocolo(o->idobq);
+                return;
+            }
 
     // 2. The arch of the current protocol; without one the orthogonal planes stay.
     if (!cortes->buscarCurvaPanoramica()) {
@@ -192,7 +207,9 @@ void VUXQuilm::novoExibirPan(int tipo)
         vtkNew<vtkPolyData> curva;
         if (lista->gerarCurvaAmostrada(lista->at(indice), curva, 2000, -1, false))
             janelas->setCurva(curva);
-        // The panes keep the volume's vertical centre; the height goes with the protocol.
+        // The panoramic and its cross-sections are centred on the height of the axial slice
+        // the arch was drawn on; the protocol keeps it.
+        janelas->setAlturaCorte(altura);
         obliquo->alturaCorte = altura;
 
         CDicomInfoPST* info = build ? build->getDicomInfo() : nullptr;
@@ -219,6 +236,35 @@ void VUXQuilm::novoExibirPan(int tipo)
 
     // 10.
     atualizarCurvasFatias();
+
+    // 11. The pictures placed on the panoramic belong to a protocol: those of the previous
+    // one leave the scene ...
+    if (lista) {
+        for (int i = lista->size() - 1; i >= 0; --i) {
+            if (!lista->at(i) || lista->at(i)->lado != 4)
+                continue;
+            const int antes = lista->size();
+            lista->excluirElemento(i);
+            if (lista->size() < antes && i < ui->lstAtores->count())
+                delete ui->lstAtores->takeItem(i);
+        }
+        // 12. ... and those stored with this one come back where they were placed.
+        if (obliquo)
+            for (CDadosAtor* guardado : obliquo->elementos) {
+                const int antes = lista->size();
+                e->adicionarImagem(QFile::encodeName(guardado->nome).constData(), 6, 0, false);
+                if (lista->size() == antes || !lista->ultimo)
+                    continue;
+                CAtor pose;
+                std::copy(guardado->posicao, guardado->posicao + 3, pose.posicao);
+                std::copy(guardado->orientacao, guardado->orientacao + 3, pose.orientacao);
+                std::copy(guardado->escala, guardado->escala + 3, pose.escala);
+                pose.comprimento = guardado->comprimento;
+                pose.regiao = guardado->regiao;
+                lista->ultimo->copiarPose(&pose);
+                vincularImagemObliquo(guardado, lista->ultimo);
+            }
+    }
 
     // 13. The panes are rebuilt at their next render.
     pan->marcarAlterado();

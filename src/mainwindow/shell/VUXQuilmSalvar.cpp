@@ -1,5 +1,6 @@
 // Saving and closing the open study, and the pane pictures of the start-up test hook.
 #include "VUXQuilm.h"
+#include "ImagensObliquo.h"
 
 #include "CControleExame.h"
 #include "CObliquoWidget.h"
@@ -53,6 +54,8 @@ bool VUXQuilm::salvar()
         ui->widObliquo->selecionarProtocolo(0);
         ui->widObliquo->menuControllerPan(QStringLiteral("btnPanVoltar"));
     }
+    // The pictures placed on the panoramics are stored where they are now.
+    guardarPosesImagensObliquos(e);
     // salvarProjeto tells the user which files failed and leaves the study modified then.
     return e->salvarProjeto();
 }
