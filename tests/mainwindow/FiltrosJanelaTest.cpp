@@ -233,8 +233,8 @@ TEST_F(FiltrosJanela, InstalacaoNovaListaOPresetEmbutidoEmTodaParte)
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->cmbFiltro->count(), 1);
     EXPECT_EQ(editor->cmbFiltro->itemText(0), "FLT020");
-    ASSERT_FALSE(editor->grafico.camadas.isEmpty());
-    EXPECT_FALSE(editor->grafico.camadas.first()->scalarOpacity->isEmpty());
+    ASSERT_TRUE(editor->grafico.camadas && !editor->grafico.camadas->isEmpty());
+    EXPECT_FALSE(editor->grafico.camadas->first()->scalarOpacity->isEmpty());
     const QString arquivo = qEnvironmentVariable("TAVUKO_SHOT_EDITOR");
     if (!arquivo.isEmpty())
         editor->grab().save(arquivo);

@@ -223,10 +223,12 @@ TEST(Filtro3d, CatalogoXmlAntigoEBusca)
     // The old XML preset is left out, named, and kept on disk as it was.
     EXPECT_EQ(ler(pasta("Filtros/velho.f3d")), velho);
     EXPECT_EQ(catalogo.naoLidos, QStringList{pasta("Filtros/velho.f3d")});
-    EXPECT_EQ(catalogo.buscar(pasta("FILTROS/OSSO.F3D")), catalogo.filtros.at(1));
+    // The top level first, then the sub-folders.
+    EXPECT_EQ(catalogo.buscar(pasta("FILTROS/OSSO.F3D")), catalogo.filtros.at(0));
+    EXPECT_EQ(catalogo.buscar("nome.f3d"), catalogo.filtros.at(1));
     EXPECT_EQ(catalogo.buscar("ele"), catalogo.filtros.at(2));
-    EXPECT_EQ(catalogo.buscar("nome.f3d"), catalogo.filtros.at(0));
-    EXPECT_EQ(catalogo.filtros.at(0)->color->size(), 1);
+    EXPECT_EQ(catalogo.filtros.at(1)->color->size(), 1);
+    EXPECT_EQ(catalogo.filtros.at(1)->color->first()->x, 2);
     EXPECT_EQ(catalogo.buscar("nenhum"), nullptr);
 
     // A file of the data folder of the same name stands in for the built-in preset.
