@@ -5,13 +5,6 @@ set -euo pipefail
 tool="$1"
 base="${TAVUKO_BASE:-${XDG_DATA_HOME:-$HOME/.local/share}/tavuko}"
 out="$base/samples/Cranium"
-# A data folder without 3-D presets gets the program's built-in one, so that the preset
-# lists of the side panel have something to show.
-presets="$base/3d/filtros"
-if [ -z "$(find "$presets" -maxdepth 3 \( -iname '*.flt' -o -iname '*.f3d' \) -print -quit 2>/dev/null)" ]; then
-    mkdir -p "$presets/Osso"
-    cp "$(dirname "$0")/../src/persistence/recursos/FLT020.flt" "$presets/Osso/FLT020.flt"
-fi
 stamp=3   # raise when the maker's output changes, so old samples are made again
 if [ -f "$out/IM0108.dcm" ] && [ "$(cat "$out/.made" 2>/dev/null)" = "$stamp" ]; then echo "$out"; exit 0; fi
 src=/usr/share/doc/invesalius-examples/examples/Cranium.inv3

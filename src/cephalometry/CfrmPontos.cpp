@@ -132,7 +132,7 @@ void CfrmPontos::CarregarPontos()
         c->clear();
         c->addItem(QString(), 0);
     }
-    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("Filtros/"));
+    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"));
     for (const char* padrao : {"*.flt", "*.f3d"}) {
         for (const QString& arquivo : listarArquivos(pasta, QLatin1String(padrao))) {
             const QFileInfo info(pasta + arquivo);

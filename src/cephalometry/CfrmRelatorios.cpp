@@ -149,7 +149,7 @@ void CfrmRelatorios::ListaLadosPlanos()
 
     cmbFiltro->clear();
     cmbFiltro->addItem(QString(), 0);
-    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("Filtros"));
+    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros"));
     QStringList arquivos = listarArquivos(pasta, QStringLiteral("*.flt")) + listarArquivos(pasta, QStringLiteral("*.f3d"));
     std::sort(arquivos.begin(), arquivos.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

@@ -362,7 +362,7 @@ QString procurarArquivoVolume(const QString& pasta, const QString& extensao)
 QString lerFlipAparelho(const QString& aparelho)
 {
     const QString arquivo = ResolvedorCaminho::resolver(
-        CParametros::getInstancia()->caminhoDados(QStringLiteral("Filtros/"), nomeArquivoSeguro(aparelho),
+        CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), nomeArquivoSeguro(aparelho),
                                                   QStringLiteral(".ini")));
     if (!QFileInfo(arquivo).isFile())
         return QStringLiteral("1/2");

@@ -117,6 +117,8 @@ CControleExame::CControleExame(CBuildPST* dados)
     configPlano->opacidade = 1.0;
     idsFases = new QList<int>();
     medidaAtual = new CMedidaProp();
+    // Until the user picks a style, measurements take the settings' decimal places.
+    medidaAtual->casas = CParametros::getInstancia()->casasMedida;
     nomePacienteProprio = std::make_unique<QString>();
     nomePacienteDicom = nomePacienteProprio.get();
     estiloCanal = new CAtor();

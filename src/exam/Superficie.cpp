@@ -141,8 +141,11 @@ double gerarSuperficie(vtkImageData* imagem, double inferior, double superior, b
         contorno->SetInputConnection(ultimo->GetOutputPort());
     else
         contorno->SetInputData(imagem);
+    // The surfaces at the lower and the upper threshold; equal thresholds make one surface,
+    // not the same triangles twice.
     contorno->SetValue(0, inferior);
-    contorno->SetValue(1, superior);
+    if (superior != inferior)
+        contorno->SetValue(1, superior);
     auto normais = vtkSmartPointer<vtkPolyDataNormals>::New();
     normais->SetInputConnection(contorno->GetOutputPort());
     normais->SetFeatureAngle(anguloCaracteristico);

@@ -971,7 +971,7 @@ QString CfrmFiltro2d::arquivoPreset(const CFiltro2d* f) const
 {
     CParametros* p = CParametros::getInstancia();
     const QString relativo = mostrandoTodos ? f->nome : aparelho() + '/' + f->nome;
-    return ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("Filtros/"), relativo));
+    return ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("filtros/"), relativo));
 }
 
 void CfrmFiltro2d::selecionaFiltro(QTreeWidgetItem* item, int)
@@ -1203,7 +1203,7 @@ void CfrmFiltro2d::btnFiltroEspecialClick()
         filtroEspecialAtivo = true;
     }
     CFiltro2d f;
-    f.lerArquivo(ResolvedorCaminho::resolver(CParametros::getInstancia()->caminhoDados(QStringLiteral("Filtros/"), nome)));
+    f.lerArquivo(ResolvedorCaminho::resolver(CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), nome)));
     if (c && c->conjuntoCortes) {
         c->conjuntoCortes->aplicarFiltroCorte(&f.filtroMpr, true);
         c->conjuntoCortes->renderizarTodos();

@@ -15,6 +15,12 @@
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(filtros3d); }
 
+QString CFiltro3d::caminhoEmbutido()
+{
+    iniciarRecursos();
+    return QStringLiteral(":/img/img/FLT020.flt");
+}
+
 CFiltro3d::CFiltro3d()
     : textoReservado(501, '\0'), color(new QList<CFColorPoint*>), scalarOpacity(new QList<CFPoint*>),
       gradientOpacity(new QList<CFPoint*>)
@@ -96,7 +102,10 @@ int CFiltro3d::lerDeslocamento()
 bool CFiltro3d::ehXmlAntigo(const QByteArray& cabecalho)
 {
     const int fim = cabecalho.indexOf('\0');
-    return (fim < 0 ? cabecalho : cabecalho.left(fim)).contains("DOCTYPE");
+    QByteArray texto = fim < 0 ? cabecalho : cabecalho.left(fim);
+    if (texto.startsWith("\xEF\xBB\xBF"))
+        texto.remove(0, 3);
+    return texto.trimmed().startsWith('<') && texto.contains("DOCTYPE");
 }
 
 void CFiltro3d::lerListas(CArquivoRegistros& arquivo, double deslocamento)
@@ -136,9 +145,10 @@ void CFiltro3d::lerArquivo(const QString& caminho, bool formaAntiga)
     CArquivoRegistros arquivo;
     arquivo.abrir(caminho);
     const QByteArray lidos = arquivo.ler(formaAntiga ? TAMANHO_ANTIGO : TAMANHO);
-    if (ehXmlAntigo(lidos)) {
-        // A preset of an old version of the system, kept as XML: it is removed.
-        QFile::remove(caminho);
+    xmlAntigo = ehXmlAntigo(lidos);
+    if (xmlAntigo) {
+        // A preset of an old version of the system, kept as XML: nothing here reads it. The
+        // file stays where it is; the catalogue leaves it out and names it.
         return;
     }
     const QByteArray cabecalho = CLeitorRegistro::sobrepor(gravarCabecalho(), lidos);

@@ -27,7 +27,8 @@ public:
 
     // Reads a preset file chosen by its name (".flt" as text, anything else as binary).
     void carregarArquivo(const QString& caminho);
-    // Reads a binary preset; an old XML preset is deleted and leaves the record unchanged.
+    // Reads a binary preset. An old XML preset leaves the record unchanged and the file on
+    // disk, and sets `xmlAntigo`.
     void lerArquivo(const QString& caminho, bool formaAntiga = false);
     // Reads the ".flt" text form.
     void lerArquivoFlt(const QString& caminho);
@@ -44,12 +45,21 @@ public:
     // Reads the three counted lists at the cursor into new lists.
     void lerListas(CArquivoRegistros& arquivo, double deslocamento);
 
+    // The preset built into the program (the bone preset), as a resource path that Qt's file
+    // layer opens; the program shows a volume with it when the data folder has none.
+    static QString caminhoEmbutido();
+
     // The density shift: the integer "shift" of group "Config" of the configuration file.
     static int lerDeslocamento();
+    // Whether a header read from a file is the start of an XML document of an old version:
+    // its text (up to the first NUL) begins with "<" and names a "DOCTYPE". A preset whose
+    // stored name merely contains the word is not one.
     static bool ehXmlAntigo(const QByteArray& cabecalho);
 
     QByteArray gravarCabecalho() const;
     void lerCabecalho(const QByteArray& dados);
+
+    bool xmlAntigo = false;           // the last file read was an old XML preset (not stored)
 
     QByteArray nome;                  // 200
     qint32 interpolationType = 0;

@@ -11,9 +11,33 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// The file name without folder and extension, in lower case.
+QString baseDoNome(const QString& caminho)
+{
+    return QFileInfo(caminho).completeBaseName().toLower();
+}
+} // namespace
+
 CFiltro3dPST::CFiltro3dPST()
 {
-    carregarPasta(caminhoParaLer(CParametros::getInstancia()->caminhoDados("Filtros/")));
+    carregarPasta(caminhoParaLer(CParametros::getInstancia()->caminhoDados("filtros/")));
+    const QString embutido = CFiltro3d::caminhoEmbutido();
+    for (const CFiltro3d* f : filtros)
+        if (baseDoNome(QString::fromLatin1(f->nome)) == baseDoNome(embutido))
+            return;
+    auto* filtro = new CFiltro3d;
+    filtro->carregarArquivo(embutido);
+    if (filtro->color->isEmpty() && filtro->scalarOpacity->isEmpty()) {
+        delete filtro;
+        return;
+    }
+    filtros.append(filtro);
+}
+
+bool CFiltro3dPST::ehEmbutido(const CFiltro3d* filtro)
+{
+    return filtro && QString::fromLatin1(filtro->nome) == CFiltro3d::caminhoEmbutido();
 }
 
 void CFiltro3dPST::carregarPasta(const QString& pasta)
@@ -23,8 +47,9 @@ void CFiltro3dPST::carregarPasta(const QString& pasta)
         const QString caminho = base + relativo;
         auto* filtro = new CFiltro3d;
         filtro->carregarArquivo(caminho);
-        if (!QFile::exists(caminho)) {
-            delete filtro;   // an old XML preset, removed by the reader
+        if (filtro->xmlAntigo) {
+            delete filtro;
+            naoLidos.append(caminho);
             continue;
         }
         filtros.append(filtro);

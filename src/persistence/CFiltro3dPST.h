@@ -5,14 +5,21 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CFiltro3dPST
 {
 public:
+    // The presets of the data folder, then the preset built into the program unless the
+    // folder holds a file of the same name (which then stands in for it).
     CFiltro3dPST();
 
-    // Appends a preset for every ".flt" and ".f3d" file under `pasta` (sub-folders too).
+    // Appends a preset for every ".flt" and ".f3d" file under `pasta` (sub-folders too). A
+    // file that is not a preset of this version (an old XML preset) stays on disk, is left
+    // out and named in `naoLidos`.
     void carregarPasta(const QString& pasta);
+    // Whether the preset is the one built into the program.
+    static bool ehEmbutido(const CFiltro3d* filtro);
     // The first preset whose file name contains the file name of `nome` (any letter case).
     CFiltro3d* buscar(const QString& nome) const;
 
@@ -23,4 +30,5 @@ public:
     static bool gravarLista(const QList<CFiltro3d*>& lista, const QString& caminho);
 
     QList<CFiltro3d*> filtros;
+    QStringList naoLidos;   // files of the folder left out, for the user to be told
 };

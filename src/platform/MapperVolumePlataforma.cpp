@@ -1,5 +1,6 @@
 #include "MapperVolumePlataforma.h"
 
+#include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkObjectFactory.h>
 #include <vtkOpenGLRenderWindow.h>
 #include <vtkRenderer.h>
@@ -59,6 +60,17 @@ void MapperVolumePlataforma::Render(vtkRenderer* ren, vtkVolume* vol)
     const int pedido = RequestedRenderMode;
     if (pedido == DefaultRenderMode && ren && openGLPorSoftware(ren->GetRenderWindow()))
         RequestedRenderMode = RayCastRenderMode;
+    // A still frame (the window no longer asks for the interactive rate) is drawn at full
+    // resolution. The CPU ray caster keeps the coarse image sample distance that its last
+    // interactive frame chose, so without this the view would stay coarse after a drag.
+    vtkRenderWindow* janela = ren ? ren->GetRenderWindow() : nullptr;
+    if (RayCastMapper && janela && janela->GetDesiredUpdateRate() < InteractiveUpdateRate)
+        RayCastMapper->SetImageSampleDistance(1.0f);
     vtkSmartVolumeMapper::Render(ren, vol);
     RequestedRenderMode = pedido;
+}
+
+float MapperVolumePlataforma::distanciaAmostraImagem() const
+{
+    return RayCastMapper ? RayCastMapper->GetImageSampleDistance() : 1.0f;
 }

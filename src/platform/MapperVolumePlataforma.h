@@ -23,6 +23,10 @@ public:
 
     void Render(vtkRenderer* ren, vtkVolume* vol) override;
 
+    // The image sample distance of the CPU ray caster's last frame: 1 at full resolution,
+    // larger while the window asks for interactive frames.
+    float distanciaAmostraImagem() const;
+
 protected:
     MapperVolumePlataforma() = default;
     ~MapperVolumePlataforma() override = default;

@@ -14,7 +14,8 @@ QString ResolvedorCaminho::resolver(const QString& caminho)
     const QStringList partes = caminho.split('/', Qt::SkipEmptyParts);
 
     QString atual = absoluto ? QStringLiteral("/") : QString();
-    for (const QString& parte : partes) {
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString& parte = partes.at(i);
         const QString pasta = atual.isEmpty() ? QStringLiteral(".") : atual;
         const QString junto = atual.isEmpty() ? parte
                               : (atual.endsWith('/') ? atual + parte : atual + '/' + parte);
@@ -32,8 +33,15 @@ QString ResolvedorCaminho::resolver(const QString& caminho)
                 break;
             }
         }
-        if (achado.isEmpty())
-            return caminho;
+        if (achado.isEmpty()) {
+            // Not on disk from here on: the folders found so far keep their spelling on disk
+            // and the rest stays as given, so that a file or folder made there lands in the
+            // folder that exists ("Filtros/novo.ini" goes into an existing "filtros").
+            for (int j = i; j < partes.size(); ++j)
+                atual = atual.isEmpty() ? partes.at(j)
+                        : (atual.endsWith('/') ? atual + partes.at(j) : atual + '/' + partes.at(j));
+            break;
+        }
         atual = atual.isEmpty() ? achado
                 : (atual.endsWith('/') ? atual + achado : atual + '/' + achado);
     }

@@ -49,6 +49,61 @@ CConjuntoCortes* conjuntoDe(IControleVistas* c)
 {
     return c ? c->conjuntoCortes() : nullptr;
 }
+
+// Whether the segment a-b crosses the rectangle [x0, x1] x [y0, y1] (Liang-Barsky clip).
+bool segmentoCruzaRetangulo(const double a[2], const double b[2], double x0, double y0, double x1, double y1)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a[0] - x0, x1 - a[0], a[1] - y0, y1 - a[1]};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0)
+        {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Moves the text point t of a label along its leader line a-b, away from a, until the label
+// no longer lies over the leader: a label under its own line cannot be read.
+void afastarDoLider(vtkContext2D* ctx, const QString& s, const double a[2], const double b[2], double t[2])
+{
+    float limites[4] = {0, 0, 0, 0};
+    ctx->ComputeStringBounds(vtkStdString(s.toUtf8().constData()), limites);
+    const double w = limites[2], h = limites[3];
+    const double comprimento = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (w <= 0 || h <= 0 || comprimento < 1e-9)
+        return;
+    vtkTextProperty* tp = ctx->GetTextProp();
+    const int hj = tp->GetJustification(), vj = tp->GetVerticalJustification();
+    const double fx = hj == VTK_TEXT_CENTERED ? 0.5 : (hj == VTK_TEXT_RIGHT ? 1.0 : 0.0);
+    const double fy = vj == VTK_TEXT_CENTERED ? 0.5 : (vj == VTK_TEXT_TOP ? 1.0 : 0.0);
+    const double ux = (b[0] - a[0]) / comprimento, uy = (b[1] - a[1]) / comprimento;
+    const double x0 = limites[0] - fx * w - 1, y0 = limites[1] - fy * h - 1;
+    for (int passo = 0; passo < 400; ++passo)
+    {
+        if (!segmentoCruzaRetangulo(a, b, t[0] + x0, t[1] + y0, t[0] + x0 + w + 2, t[1] + y0 + h + 2))
+            return;
+        t[0] += ux;
+        t[1] += uy;
+    }
+}
+
+// Below this distance (millimetres) two points of a measurement are one point: no angle is
+// defined at them.
+constexpr double kPontoUnico = 1e-6;
 }
 
 CMedidas::CMedidas()
@@ -407,15 +462,22 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
                                     G = -F;
                                 const double phi = calcularAnguloRadianos(p2[0], p2[1], L[0], L[1]) + 3.14;
                                 const double tau = L[0] >= p2[0] ? -1.0 : sigma;
-                                const double T[2] = {L[0] + tau * G * d * std::cos(phi) - u,
-                                                     L[1] + tau * G * d * std::sin(phi) - v};
+                                double T[2] = {L[0] + tau * G * d * std::cos(phi) - u,
+                                               L[1] + tau * G * d * std::sin(phi) - v};
+                                // An angle needs two arms: with either of zero length there
+                                // is no angle to show (never a made-up 180).
+                                const bool semAngulo =
+                                    angulo && (distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2) < kPontoUnico ||
+                                               distancia3d(m->x2, m->y2, m->z2, m->lnkX, m->lnkY, m->lnkZ) < kPontoUnico);
                                 double valor;
                                 if (angulo)
-                                    valor = 180 - anguloEntreRetas(m->x, m->y, m->z, m->x2, m->y2, m->z2, m->x2, m->y2,
-                                                                   m->z2, m->lnkX, m->lnkY, m->lnkZ);
+                                    valor = semAngulo ? 0.0
+                                                      : 180 - anguloEntreRetas(m->x, m->y, m->z, m->x2, m->y2, m->z2,
+                                                                               m->x2, m->y2, m->z2, m->lnkX, m->lnkY,
+                                                                               m->lnkZ);
                                 else
                                     valor = distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2);
-                                if (angulo)
+                                if (angulo && !semAngulo)
                                 {
                                     ctx->GetBrush()->SetOpacityF(0);
                                     const double inicio = 360 - calcularAnguloGraus(p2[0], p2[1], T[0], T[1]);
@@ -427,7 +489,11 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
                                 QString numero = QString::number(valor, 'f', m->casasDecimais);
                                 if (CParametros::getInstancia()->idioma == QLatin1String("pt-BR"))
                                     numero.replace('.', ',');
-                                texto(ctx, T[0], T[1], numero + m->sufixo);
+                                if (!semAngulo)
+                                {
+                                    afastarDoLider(ctx, numero + m->sufixo, p2, L, T);
+                                    texto(ctx, T[0], T[1], numero + m->sufixo);
+                                }
                             }
                         }
                         else

@@ -25,6 +25,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <vtkBrush.h>
 #include <vtkCamera.h>
@@ -691,9 +692,11 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             const CItemTemplate* u = e->curva->itens->last();
             double P[2];
             T(u->x, u->y, u->z, P);
+            // With the decimal places of measurements of the settings ("casasMedida").
+            const int casas = std::clamp(CParametros::getInstancia()->casasMedida, 0, 6);
             const QString t = e->curva->fechado
-                                  ? QStringLiteral("%1mm2").arg(QString::number(lista->calcularAreaCurva(i), 'f', 1))
-                                  : QStringLiteral("%1mm").arg(QString::number(lista->comprimentoCurva(i), 'f', 1));
+                                  ? QStringLiteral("%1mm2").arg(QString::number(lista->calcularAreaCurva(i), 'f', casas))
+                                  : QStringLiteral("%1mm").arg(QString::number(lista->comprimentoCurva(i), 'f', casas));
             texto(ctx, P[0] + 20, P[1] + 20, t);
         }
         if (tipo != 500)

@@ -133,16 +133,11 @@ QByteArray cortarCampo(const char* texto, int largura)
 }
 }
 
-// The filter resources live in the persistence library (a static library: its resources are
-// registered on first use).
-static void iniciarFiltroEmbutido() { Q_INIT_RESOURCE(filtros3d); }
-
 QString CVolume3d::filtroOuEmbutido(const QString& caminho)
 {
     if (!caminho.isEmpty() && QFileInfo::exists(ResolvedorCaminho::resolver(caminho)))
         return caminho;
-    iniciarFiltroEmbutido();
-    return QStringLiteral(":/img/img/FLT020.flt");
+    return CFiltro3d::caminhoEmbutido();
 }
 
 CVolume3d::CVolume3d()
@@ -798,7 +793,7 @@ int lerShiftFiltro()
     if (!controle)
         return s;
     const QString ini = ResolvedorCaminho::resolver(
-        CParametros::getInstancia()->caminhoDados("Filtros/", controle->aparelho() + ".ini"));
+        CParametros::getInstancia()->caminhoDados("filtros/", controle->aparelho() + ".ini"));
     if (!QFileInfo::exists(ini))
         return s;
     QSettings config(ini, QSettings::IniFormat);

@@ -16,6 +16,9 @@
 
 #include <vtkImageData.h>
 #include <vtkPlane.h>
+#include <QDir>
+#include <QFile>
+
 #include <vtkPlaneCollection.h>
 #include <vtkPolyData.h>
 #include <vtkSmartVolumeMapper.h>
@@ -149,10 +152,21 @@ TEST_F(ComandosFamilias, VideoUsaODialogoSoQuandoAceito)
         janela->menuController("actionAVI", QString());
         EXPECT_EQ(c->gravadorVideo->angle, caso.passado);
     }
-    // An empty list of video filters replays the three default presets, in order.
-    const QStringList esperados{p->caminhoDados("/Filtros/FLT015.flt"), p->caminhoDados("/Filtros/FLT012.flt"),
-                                p->caminhoDados("/Filtros/FLT020.flt")};
-    EXPECT_EQ(c->gravadorVideo->filters, esperados);
+    // An empty list of video filters replays the default presets that exist, in order;
+    // without preset files, the one built into the program (no "Filter not found").
+    EXPECT_EQ(c->gravadorVideo->filters, QStringList{":/img/img/FLT020.flt"});
+    const QString pasta = p->caminhoDados("filtros/");
+    QDir().mkpath(pasta);
+    for (const char* nome : {"FLT015.flt", "FLT020.flt"}) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\n300 1 1 1 0.5 0\n1\n300 1 0.5 0\n0\n");
+    }
+    c->limparFiltrosVideo();
+    janela->menuController("actionAVI", QString());
+    EXPECT_EQ(c->gravadorVideo->filters, QStringList({pasta + "FLT015.flt", pasta + "FLT020.flt"}));
+    for (const char* nome : {"FLT015.flt", "FLT020.flt"})
+        QFile::remove(pasta + nome);
     EXPECT_EQ(QFileInfo(c->gravadorVideo->fileName).fileName(), "Video.avi");
 
     // Closing the dialog records nothing.

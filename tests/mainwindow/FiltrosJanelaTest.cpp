@@ -15,6 +15,7 @@
 #include "views/CVolume3d.h"
 #include "CfrmFiltro2d.h"
 #include "NomeArquivoSeguro.h"
+#include "frmAparelho.h"
 #include "views/CfrmHistograma.h"
 
 #include <QComboBox>
@@ -70,6 +71,15 @@ protected:
         for (const QString& n : QDir(pastaFiltros()).entryList({"*.flt", "*.f3d", "*.bmp"}, QDir::Files))
             QFile::remove(pastaFiltros() + n);
     }
+    // "Galeria do Paciente" through the menu; its dialog, or null.
+    QDialog* abrirGaleria()
+    {
+        janela->menuController("pGaleriaPaciente", QString());
+        for (QDialog* d : janela->findChildren<QDialog*>())
+            if (d->isVisible() && d->windowTitle() == "Filter galery")
+                return d;
+        return nullptr;
+    }
     QList<QListWidget*> listasDaArvore() const
     {
         QList<QListWidget*> listas;
@@ -104,7 +114,9 @@ TEST_F(FiltrosJanela, ArvoreAgrupaPorPastaEJuntaPastaQueComecaComONomeDoGrupo)
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->objectName(), "lstFiltros");
     }
-    EXPECT_EQ(listas[0]->count(), 2);
+    // The two presets of the top level and the one built into the program.
+    EXPECT_EQ(listas[0]->count(), 3);
+    EXPECT_EQ(listas[0]->item(0)->toolTip(), "FLT020");
     EXPECT_EQ(listas[1]->count(), 8);
     EXPECT_EQ(listas[1]->item(7)->data(Qt::StatusTipRole).toString(), "Osso2/x.flt");
     // Rows of five icons, 60 pixels a row.
@@ -172,26 +184,108 @@ TEST_F(FiltrosJanela, PresetPeloNomeEmQualquerCaixaEComOEditorAbertoSoSelecionaN
 
     // "Galeria do Paciente" renders the presets of "filtros" itself, one picture each, and
     // writes their missing thumbnails.
-    janela->menuController("pGaleriaPaciente", QString());
-    QDialog* dialogo = nullptr;
-    for (QDialog* d : janela->findChildren<QDialog*>())
-        if (d->isVisible() && d->windowTitle() == "Filter galery")
-            dialogo = d;
+    QDialog* dialogo = abrirGaleria();
     ASSERT_NE(dialogo, nullptr);
     auto* lista = dialogo->findChild<QListWidget*>("galeria");
     ASSERT_NE(lista, nullptr);
-    ASSERT_EQ(lista->count(), 2);
+    ASSERT_EQ(lista->count(), 3);
     QStringList dicas;
     for (int i = 0; i < lista->count(); ++i) {
         dicas << QFileInfo(lista->item(i)->toolTip()).fileName();
         EXPECT_FALSE(lista->item(i)->icon().isNull());
     }
-    EXPECT_EQ(dicas, QStringList({"Osso Denso.flt", "Pele.flt"}));
+    EXPECT_EQ(dicas, QStringList({"Osso Denso.flt", "Pele.flt", "FLT020.flt"}));
     EXPECT_TRUE(QFileInfo::exists(pastaFiltros() + "Pele.bmp"));
     auto* grupos = dialogo->findChild<QComboBox*>("cmbGrupos");
     ASSERT_NE(grupos, nullptr);
     EXPECT_EQ(grupos->itemText(0), "No group");
     dialogo->close();
+}
+
+TEST_F(FiltrosJanela, InstalacaoNovaListaOPresetEmbutidoEmTodaParte)
+{
+    // A fresh data folder: no preset file at all (and none of another spelling).
+    QDir(pastaFiltros()).removeRecursively();
+    janela->build->recarregarFiltros3d();
+    janela->show();
+    CControleExame* e = abrirSerie("N");
+    ASSERT_TRUE(e && e->volume3d);
+    janela->ui->twFiltros->clear();
+    janela->carregarFiltros();
+
+    // The side panel's list: the built-in preset, which a double click applies.
+    const QList<QListWidget*> listas = listasDaArvore();
+    ASSERT_EQ(listas.size(), 1);
+    ASSERT_EQ(listas[0]->count(), 1);
+    QListWidgetItem* item = listas[0]->item(0);
+    EXPECT_EQ(item->toolTip(), "FLT020");
+    EXPECT_FALSE(item->icon().isNull());
+    *e->volume3d->nomeFiltro = "outro";
+    emit listas[0]->itemDoubleClicked(item);
+    EXPECT_EQ(*e->volume3d->nomeFiltro, "FLT020.flt");
+    ASSERT_NE(e->volume3d->filtroOriginal, nullptr);
+    EXPECT_FALSE(e->volume3d->filtroOriginal->scalarOpacity->isEmpty());
+
+    // The transfer-function editor lists it with its curve.
+    registrarJanelasAjuste();
+    janela->menuController("actionCadastro3D", QString());
+    auto* editor = janela->findChild<CfrmHistograma*>("frmHistograma");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->cmbFiltro->count(), 1);
+    EXPECT_EQ(editor->cmbFiltro->itemText(0), "FLT020");
+    ASSERT_TRUE(editor->grafico.camadas && !editor->grafico.camadas->isEmpty());
+    EXPECT_FALSE(editor->grafico.camadas->first()->scalarOpacity->isEmpty());
+    const QString arquivo = qEnvironmentVariable("TAVUKO_SHOT_EDITOR");
+    if (!arquivo.isEmpty())
+        editor->grab().save(arquivo);
+    editor->close();
+
+    // The gallery draws it.
+    QDialog* dialogo = abrirGaleria();
+    ASSERT_NE(dialogo, nullptr);
+    auto* galeria = dialogo->findChild<QListWidget*>("galeria");
+    ASSERT_NE(galeria, nullptr);
+    ASSERT_EQ(galeria->count(), 1);
+    EXPECT_FALSE(galeria->item(0)->icon().isNull());
+    dialogo->close();
+
+    // The scanner window writes its file into the one presets folder; the list still
+    // shows the preset afterwards.
+    EXPECT_EQ(frmAparelho::arquivoAparelho("X1"), p->pastaDados + "filtros/X1.ini");
+    QDir().mkpath(p->pastaDados + "filtros");
+    QFile ini(frmAparelho::arquivoAparelho("X1"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    escreverPreset(pastaFiltros() + "Pele.flt", 300);
+    janela->build->recarregarFiltros3d();
+    janela->ui->twFiltros->clear();
+    janela->carregarFiltros();
+    ASSERT_EQ(listasDaArvore().size(), 1);
+    EXPECT_EQ(listasDaArvore()[0]->count(), 2);
+    EXPECT_FALSE(QFileInfo::exists(p->pastaDados + "Filtros"));
+    QFile::remove(frmAparelho::arquivoAparelho("X1"));
+}
+
+TEST_F(FiltrosJanela, PresetXmlAntigoFicaNoDiscoEOUsuarioESabe)
+{
+    QDir().mkpath(pastaFiltros() + "Osso");
+    const QByteArray velho = "<?xml version=\"1.0\"?>\n<!DOCTYPE filtro>\n<filtro/>\n";
+    {
+        QFile f(pastaFiltros() + "Osso/velho.f3d");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(velho);
+    }
+    escreverPreset(pastaFiltros() + "Osso/bom.flt", 400);
+    perguntador->perguntas.clear();
+    janela->build->recarregarFiltros3d();
+    janela->ui->twFiltros->clear();
+    janela->carregarFiltros();
+    QFile f(pastaFiltros() + "Osso/velho.f3d");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), velho);
+    EXPECT_TRUE(disse("These 3-D preset files are not presets of this version")) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(textos().join(" ").contains("Osso/velho.f3d"));
+    EXPECT_EQ(janela->build->getFiltros3d()->buscar("bom.flt") != nullptr, true);
 }
 
 TEST(GaleriaFiltros, CapturaDeBaixoParaCimaViraFiguraDeCimaParaBaixo)
@@ -231,8 +325,10 @@ TEST_F(FiltrosJanela, AbaDoisDMostraOPainelEPadraoDoAparelhoFicaNaPastaDosFiltro
     janela->carregarFiltros();
     QListWidget* lista = listasDaArvore().value(0);
     ASSERT_NE(lista, nullptr);
-    lista->item(0)->setSelected(true);
-    janela->cliqueFiltro(lista->item(0));
+    QListWidgetItem* pele = lista->item(lista->count() - 1);
+    ASSERT_EQ(pele->toolTip(), "Pele");
+    pele->setSelected(true);
+    janela->cliqueFiltro(pele);
     ASSERT_NE(e->projeto, nullptr);
     e->projeto->aparelho = "../../Fora";
     QFile sobrescrita(pastaFiltros() + "Padrao-" + nomeArquivoSeguro("../../Fora") + ".flt");

@@ -20,7 +20,9 @@
 #include "CRegiaoPST.h"
 #include "CReposicao.h"
 #include "CTemplate.h"
+#include "CapturaJanela.h"
 #include "CfrmOclusograma.h"
+#include "CFormBuilder.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -441,4 +443,43 @@ TEST_F(PlanoOclusograma, FotoDoPainelNaAmostra)
     QProcess::execute("xwd", {"-silent", "-id", QString::number(janela->winId()), "-out", pasta + "/oclusograma.xwd"});
     e->modificado = false;
     janela->hide();
+}
+
+// The occlusion layout shows its slice pane with the slice in it: the "Axial 3" element,
+// visible when the study opens, stays visible at the first visit and at the next ones.
+TEST_F(PlanoOclusograma, DisposicaoOclusaoMostraAFatiaAxial3)
+{
+    janela->resize(1400, 900);
+    janela->show();
+    CControleExame* e = abrirSerie("A", 24);
+    ASSERT_TRUE(e && e->listaAtores);
+    int axial3 = -1;
+    for (int i = 0; i < janela->ui->lstAtores->count(); ++i)
+        if (janela->ui->lstAtores->item(i)->text().startsWith("Axial 3"))
+            axial3 = i;
+    ASSERT_GE(axial3, 0);
+    ASSERT_TRUE(e->listaAtores->estaVisivel(axial3));
+    // What the pane shows, as a share of pixels that are not black.
+    const auto claros = [&] {
+        QApplication::processEvents();
+        janela->janelaAxial3->renderizar();
+        const QImage q = capturarJanelaImagem(janela->janelaAxial3->janelaRender, 1);
+        int n = 0;
+        for (int y = 0; y < q.height(); ++y)
+            for (int x = 0; x < q.width(); ++x)
+                n += qGray(q.pixel(x, y)) > 20;
+        return q.isNull() ? 0.0 : double(n) / (q.width() * q.height());
+    };
+    for (int visita = 0; visita < 2; ++visita) {
+        janela->ui->actionAxial_e_Oclusao->trigger();
+        EXPECT_TRUE(janela->ui->widOclusao->isVisible());
+        EXPECT_TRUE(e->listaAtores->estaVisivel(axial3)) << "visit " << visita;
+        EXPECT_GT(claros(), 0.05) << "visit " << visita;
+        if (visita == 0) {
+            const QString arquivo = qEnvironmentVariable("TAVUKO_SHOT_OCLUSAO");
+            if (!arquivo.isEmpty())
+                janela->grab().save(arquivo);
+        }
+        janela->exibirCoronal();
+    }
 }

@@ -210,13 +210,33 @@ TEST(Filtro3d, CatalogoXmlAntigoEBusca)
     Deslocamento semDeslocamento{QString()};
     gravar(pasta("Filtros/osso.f3d"), cabecalho3d(true) + listas({1}, {}, {}));
     gravar(pasta("Filtros/grupo/Pele.flt"), "0 0 0 1 0 0.1 0.2 0.3 4 0.5 0 1 1");
-    gravar(pasta("Filtros/velho.f3d"), "<?xml version=\"1.0\"?><!DOCTYPE filtro>");
+    const QByteArray velho = "<?xml version=\"1.0\"?><!DOCTYPE filtro>";
+    gravar(pasta("Filtros/velho.f3d"), velho);
+    // A preset whose stored name holds the word (its folder is called so) is a preset.
+    gravar(pasta("Filtros/DOCTYPE/nome.f3d"), cabecalho3d(true, "c:/vux/3d/filtros/DOCTYPE/nome.f3d") + listas({2}, {}, {}));
     CFiltro3dPST catalogo;
-    ASSERT_EQ(catalogo.filtros.size(), 2);
-    EXPECT_FALSE(QFile::exists(pasta("Filtros/velho.f3d")));
+    // The folder's three presets, then the one built into the program.
+    ASSERT_EQ(catalogo.filtros.size(), 4);
+    EXPECT_TRUE(CFiltro3dPST::ehEmbutido(catalogo.filtros.at(3)));
+    EXPECT_EQ(catalogo.filtros.at(3)->nome, QByteArray(":/img/img/FLT020.flt"));
+    EXPECT_FALSE(catalogo.filtros.at(3)->scalarOpacity->isEmpty());
+    // The old XML preset is left out, named, and kept on disk as it was.
+    EXPECT_EQ(ler(pasta("Filtros/velho.f3d")), velho);
+    EXPECT_EQ(catalogo.naoLidos, QStringList{pasta("Filtros/velho.f3d")});
+    // The top level first, then the sub-folders.
     EXPECT_EQ(catalogo.buscar(pasta("FILTROS/OSSO.F3D")), catalogo.filtros.at(0));
-    EXPECT_EQ(catalogo.buscar("ele"), catalogo.filtros.at(1));
+    EXPECT_EQ(catalogo.buscar("nome.f3d"), catalogo.filtros.at(1));
+    EXPECT_EQ(catalogo.buscar("ele"), catalogo.filtros.at(2));
+    EXPECT_EQ(catalogo.filtros.at(1)->color->size(), 1);
+    EXPECT_EQ(catalogo.filtros.at(1)->color->first()->x, 2);
     EXPECT_EQ(catalogo.buscar("nenhum"), nullptr);
+
+    // A file of the data folder of the same name stands in for the built-in preset.
+    gravar(pasta("Filtros/FLT020.flt"), "0 0 0 1 0 0.1 0.2 0.3 4 0.5 0 1 1");
+    CFiltro3dPST outro;
+    EXPECT_EQ(outro.filtros.size(), 4);
+    for (const CFiltro3d* f : outro.filtros)
+        EXPECT_FALSE(CFiltro3dPST::ehEmbutido(f));
 
     const QJsonObject o = CFiltro3d().gerarJson();
     EXPECT_EQ(o.value("versao").toString(), "novo");

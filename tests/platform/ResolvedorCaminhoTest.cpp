@@ -25,8 +25,10 @@ TEST(ResolvedorCaminho, FindsComponentsWhoseCaseDiffers)
         {raiz + "/3d/Filtros/sub/PLANMECA.INI", raiz + "/3d/filtros/Sub/Planmeca.ini"},
         {raiz + "/3d/FILTROS/", raiz + "/3d/filtros/"},
         {raiz + "/3d//Filtros/Sub", raiz + "/3d/filtros/Sub"},
-        // nothing matches: the path as given
-        {raiz + "/3d/Filtros/outro.ini", raiz + "/3d/Filtros/outro.ini"},
+        // the part on disk as it is spelt there, the rest as given: a file made there goes
+        // into the existing folder, never into a second folder of another case
+        {raiz + "/3d/Filtros/outro.ini", raiz + "/3d/filtros/outro.ini"},
+        {raiz + "/3d/FILTROS/novo/Sub/a.flt", raiz + "/3d/filtros/novo/Sub/a.flt"},
         {raiz + "/nada/Filtros", raiz + "/nada/Filtros"},
         // already exact
         {raiz + "/3d/filtros/Sub/Planmeca.ini", raiz + "/3d/filtros/Sub/Planmeca.ini"},

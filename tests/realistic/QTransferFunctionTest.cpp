@@ -80,14 +80,29 @@ TEST(QTransferFunction, RemovingSelectsTheNodeBefore)
     EXPECT_EQ(tf.GetSelectedNode(), nullptr);
 }
 
-TEST(QTransferFunction, ShiftMovesInnerNodesWithinTheirNeighbours)
+TEST(QTransferFunction, ShiftMovesInnerNodesTogetherWithinTheEndsAndBack)
 {
+    // Default inner nodes at 0.2 and 0.7; the ends stay at 0 and 1. A shift that an end
+    // stops is not lost: shifting back puts the nodes where they were.
     QTransferFunction tf = QTransferFunction::Default();
-    tf.ShiftNodes(0.6);
-    EXPECT_FLOAT_EQ(tf.GetNode(0).GetIntensity(), 0.0f);
-    EXPECT_FLOAT_EQ(tf.GetNode(1).GetIntensity(), 0.7f);
-    EXPECT_FLOAT_EQ(tf.GetNode(2).GetIntensity(), 1.0f);
-    EXPECT_FLOAT_EQ(tf.GetNode(3).GetIntensity(), 1.0f);
+    const struct
+    {
+        double shift;
+        float inner[2];
+    } steps[] = {{0.6, {0.8f, 1.0f}},   {-0.6, {0.2f, 0.7f}}, {-0.3, {0.0f, 0.4f}}, {-0.3, {0.0f, 0.1f}},
+                 {-0.5, {0.0f, 0.0f}},  {0.5, {0.0f, 0.1f}},  {0.6, {0.2f, 0.7f}},  {0.05, {0.25f, 0.75f}}};
+    for (const auto& s : steps) {
+        tf.ShiftNodes(s.shift);
+        EXPECT_FLOAT_EQ(tf.GetNode(0).GetIntensity(), 0.0f);
+        EXPECT_NEAR(tf.GetNode(1).GetIntensity(), s.inner[0], 1e-6) << s.shift;
+        EXPECT_NEAR(tf.GetNode(2).GetIntensity(), s.inner[1], 1e-6) << s.shift;
+        EXPECT_FLOAT_EQ(tf.GetNode(3).GetIntensity(), 1.0f);
+    }
+    // A node moved by hand between two shifts: the next shift starts from there.
+    tf.GetNode(1).SetIntensity(0.5f);
+    tf.ShiftNodes(-0.1);
+    EXPECT_NEAR(tf.GetNode(1).GetIntensity(), 0.4f, 1e-6);
+    EXPECT_NEAR(tf.GetNode(2).GetIntensity(), 0.65f, 1e-6);
 }
 
 TEST(QTransferFunction, AssignmentCopiesNodesAndSelectsTheFirst)

@@ -86,11 +86,19 @@ TEST_F(PanelsTest, FineAdjustShiftsInnerNodesAndAPresetRecentresIt)
     tuning->setChecked(true);
     fine->setValue(150.0);
     EXPECT_NEAR(nodes[1]->GetIntensity(), 0.26 + 90.0 / 9000.0, 1e-5);
-    // A large move is clamped by each node's range.
+    // A large move is stopped by the ends; to the left end and back every node is where it
+    // was before.
     tuning->setChecked(false);
+    const float antes[2] = {nodes[1]->GetIntensity(), nodes[2]->GetIntensity()};
     fine->setValue(600.0);
     EXPECT_LE(nodes[2]->GetIntensity(), 1.0f);
     EXPECT_NEAR(nodes[3]->GetIntensity(), 1.0, 1e-6);
+    fine->setValue(-600.0);
+    EXPECT_NEAR(nodes[1]->GetIntensity(), 0.0, 1e-6);
+    EXPECT_GT(nodes[2]->GetIntensity(), nodes[1]->GetIntensity());
+    fine->setValue(150.0);
+    EXPECT_NEAR(nodes[1]->GetIntensity(), antes[0], 1e-5);
+    EXPECT_NEAR(nodes[2]->GetIntensity(), antes[1], 1e-5);
 
     // Applying a preset puts the slider back at 0 without shifting anything.
     panel.OnLoadPreset("Default");
@@ -98,6 +106,24 @@ TEST_F(PanelsTest, FineAdjustShiftsInnerNodesAndAPresetRecentresIt)
     EXPECT_NEAR(gTransferFunction.GetNodes()[1]->GetIntensity(), 0.2, 1e-6);
     fine->setValue(10.0);
     EXPECT_NEAR(gTransferFunction.GetNodes()[1]->GetIntensity(), 0.21, 1e-5);
+}
+
+TEST_F(PanelsTest, ChoosingTheCurrentPresetAgainPutsItBack)
+{
+    QAppearanceWidget panel;
+    QDoubleSlider* fine = panel.FineAdjustSlider();
+    QComboBox* presets = panel.Presets().ComboBox();
+    ASSERT_TRUE(fine && presets);
+    const int atual = presets->currentIndex();
+    ASSERT_GE(atual, 0);
+    fine->setValue(-600.0);
+    gTransferFunction.GetNodes()[2]->SetOpacity(0.1f);
+    // The user picks the entry the box already shows.
+    emit presets->activated(atual);
+    EXPECT_DOUBLE_EQ(fine->value(), 0.0);
+    EXPECT_NEAR(gTransferFunction.GetNodes()[1]->GetIntensity(), 0.2, 1e-6);
+    EXPECT_NEAR(gTransferFunction.GetNodes()[2]->GetIntensity(), 0.7, 1e-6);
+    EXPECT_NEAR(gTransferFunction.GetNodes()[2]->GetOpacity(), 1.0, 1e-6);
 }
 
 TEST_F(PanelsTest, DefaultMeansTheDownloadedDefaultWhenTheListHoldsIt)

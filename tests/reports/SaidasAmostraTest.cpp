@@ -17,6 +17,8 @@
 #include "JanelasRelatorios.h"
 #include "LeituraDicom.h"
 #include "support/AmostraEstudo.h"
+#include "CapturaJanela.h"
+#include "MapperVolumePlataforma.h"
 #include "Ui_VUXQuilm.h"
 #include "ui_CfrmGravador.h"
 #include "views/CVolume3d.h"
@@ -32,14 +34,28 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <vtkCamera.h>
+#include <vtkFlyingEdges3D.h>
+#include <vtkIdList.h>
 #include <vtkImageData.h>
+#include <vtkImageResample.h>
+#include <vtkMassProperties.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataConnectivityFilter.h>
+#include <vtkSTLReader.h>
+#include <vtkSmartVolumeMapper.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
 
+#include <array>
+#include <iostream>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -280,6 +296,52 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
     const QString stl = c->pastaProjeto + "/cranio_posicionado.stl";
     ASSERT_TRUE(disse("STL mesh written: " + stl)) << mensagens().toStdString();
     EXPECT_GT(QFileInfo(stl).size(), 100000);
+    // The routine's defaults have equal lower and upper thresholds (400): one surface, no
+    // triangle twice, and the area of the iso-surface of the volume the routine meshes (the
+    // volume at its "Compactar" level) within 1 %.
+    {
+        auto leitor = vtkSmartPointer<vtkSTLReader>::New();
+        const QByteArray nome = QFile::encodeName(stl);
+        leitor->SetFileName(nome.constData());
+        leitor->MergingOn();
+        leitor->Update();
+        vtkPolyData* malha = leitor->GetOutput();
+        ASSERT_GT(malha->GetNumberOfPolys(), 1000);
+        std::set<std::array<vtkIdType, 3>> vistos;
+        vtkIdType duplicados = 0;
+        auto celula = vtkSmartPointer<vtkIdList>::New();
+        for (vtkIdType i = 0; i < malha->GetNumberOfCells(); ++i) {
+            malha->GetCellPoints(i, celula);
+            if (celula->GetNumberOfIds() != 3)
+                continue;
+            std::array<vtkIdType, 3> t{celula->GetId(0), celula->GetId(1), celula->GetId(2)};
+            std::sort(t.begin(), t.end());
+            duplicados += !vistos.insert(t).second;
+        }
+        EXPECT_EQ(duplicados, 0) << "of " << malha->GetNumberOfPolys() << " triangles";
+
+        auto volume = vtkSmartPointer<vtkImageData>::New();
+        volume->DeepCopy(vtkImageData::SafeDownCast(c->mapperVolume->GetInput()));
+        auto reamostra = vtkSmartPointer<vtkImageResample>::New();
+        reamostra->SetInputData(volume);
+        reamostra->SetDimensionality(3);
+        for (int a = 0; a < 3; ++a)
+            reamostra->SetAxisMagnificationFactor(a, 0.4);   // "Compactar" 4
+        auto iso = vtkSmartPointer<vtkFlyingEdges3D>::New();
+        iso->SetInputConnection(reamostra->GetOutputPort());
+        iso->SetValue(0, 400);
+        auto conexo = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+        conexo->SetInputConnection(iso->GetOutputPort());
+        conexo->SetExtractionModeToLargestRegion();
+        auto areaIso = vtkSmartPointer<vtkMassProperties>::New();
+        areaIso->SetInputConnection(conexo->GetOutputPort());
+        areaIso->Update();
+        auto areaMalha = vtkSmartPointer<vtkMassProperties>::New();
+        areaMalha->SetInputData(malha);
+        areaMalha->Update();
+        EXPECT_NEAR(areaMalha->GetSurfaceArea() / areaIso->GetSurfaceArea(), 1.0, 0.01)
+            << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
+    }
 
     acionar("actionSalvar_como_MHD");
     auto gravadores = janela->findChildren<CfrmGravador*>();
@@ -291,6 +353,41 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(64).startsWith("ObjectType = Image"));
     EXPECT_TRUE(disse("Volume.dvux")) << mensagens().toStdString();
+}
+
+// Not an export, but it needs a volume of the sample's size: a drag in the 3-D pane draws
+// coarse frames while the mouse moves, and the full-quality frame follows once it stops.
+TEST_F(SaidasAmostra, Vista3dVoltaAQualidadeTotalDepoisDeArrastar)
+{
+    janela->resize(1400, 900);
+    janela->show();
+    QTest::qWait(300);
+    auto* vista = janela->findChild<QVTKOpenGLNativeWidget*>("janelaVTK_0");
+    ASSERT_NE(vista, nullptr);
+    ASSERT_TRUE(vista->isVisible());
+    auto* mapper = MapperVolumePlataforma::SafeDownCast(c->mapperVolume);
+    ASSERT_NE(mapper, nullptr);
+    const auto enviar = [vista](QEvent::Type tipo, QPoint p, Qt::MouseButtons botoes) {
+        QMouseEvent e(tipo, p, vista->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      botoes, Qt::NoModifier);
+        QCoreApplication::sendEvent(vista, &e);
+    };
+    const QPoint centro = vista->rect().center();
+    float maisGrossa = 1.0f;
+    enviar(QEvent::MouseButtonPress, centro, Qt::LeftButton);
+    for (int i = 1; i <= 30; ++i) {
+        enviar(QEvent::MouseMove, centro + QPoint(4 * i, 2 * i), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        maisGrossa = std::max(maisGrossa, mapper->distanciaAmostraImagem());
+    }
+    enviar(QEvent::MouseButtonRelease, centro + QPoint(120, 60), Qt::NoButton);
+    QTest::qWait(1000);
+    if (maisGrossa <= 1.0f)
+        std::cout << "[ note ] the drag's frames were already at full resolution here\n";
+    EXPECT_FLOAT_EQ(mapper->distanciaAmostraImagem(), 1.0f) << "coarsest while dragging: " << maisGrossa;
+    const QString arquivo = qEnvironmentVariable("TAVUKO_SHOT_3D");
+    if (!arquivo.isEmpty())
+        capturarJanelaImagem(vista->renderWindow(), 1).save(arquivo);
 }
 
 TEST_F(SaidasAmostra, ConversaoLeOArquivoEscolhido)

@@ -187,6 +187,78 @@ TEST_F(Pintura, AxialViewShowsLandmarksDimensionRulerGuidesAndBorder)
     EXPECT_EQ(contar(base, 1, 150, 1, rosa), 0);
 }
 
+TEST_F(Pintura, AngleLabelOnlyForTwoArmsAndClearOfItsLeader)
+{
+    axial->getDesenhos()->setTipo(3);
+    // An angle dimension of the built-in angle style, its label at the end of a leader.
+    auto angulo = [&](const double a[3], const double b[3], const double l[3]) {
+        CDesenho2d* m = medida(3, a, b, 0x0000FF, QString());
+        m->tamanhoFonte = 11;
+        m->casasDecimais = 2;
+        m->sufixo = QString(QChar(0x00B0));
+        m->lincar = true;
+        m->lnkX = l[0];
+        m->lnkY = l[1];
+        m->lnkZ = l[2];
+        conjunto->medidas->medidaAtual = nullptr;
+        return m;
+    };
+    auto azul = [](Cor c) { return c.b > 150 && c.r < 80 && c.g < 80; };
+    auto salvar = [&](vtkImageData* img, const char* nome) {
+        const QByteArray pasta = qgetenv("TAVUKO_CAPTURA_PINTURA_PASTA");
+        if (pasta.isEmpty())
+            return;
+        vtkNew<vtkPNGWriter> w;
+        w->SetFileName((pasta + "/" + nome).constData());
+        w->SetInputData(img);
+        w->Write();
+    };
+
+    // Three clicks in one place leave a first arm of no length: the leader is drawn, no value.
+    const double a[3] = {30, 50, corte}, l[3] = {60, 50, corte};
+    CDesenho2d* m = angulo(a, a, l);
+    vtkSmartPointer<vtkImageData> img = quadro(false);
+    salvar(img, "angulo-degenerado.png");
+    double pl[2];
+    tela(ren, l, pl);
+    // Beyond the end of the leader, where the label stands.
+    const auto rotulo = [&](vtkImageData* i) {
+        int n = 0;
+        for (int dx = 4; dx <= 70; dx += 3)
+            n += contar(i, pl[0] + dx, pl[1], 12, azul);
+        return n;
+    };
+    EXPECT_EQ(rotulo(img), 0);
+
+    // With a first arm the angle (90 degrees here) is written there.
+    const double b0[3] = {30, 20, corte};
+    m->x = b0[0];
+    m->y = b0[1];
+    img = quadro(false);
+    salvar(img, "angulo.png");
+    EXPECT_GT(rotulo(img), 10);
+
+    // A leader going left and down: no label pixel sits on the leader's last stretch.
+    conjunto->medidas->limpar();
+    const double c1[3] = {50, 20, corte}, c2[3] = {50, 50, corte}, lc[3] = {25, 38, corte};
+    angulo(c1, c2, lc);
+    vtkSmartPointer<vtkImageData> base = quadro(true);
+    img = quadro(false);
+    salvar(img, "angulo-esquerda.png");
+    double p2[2], q[2];
+    tela(ren, c2, p2);
+    tela(ren, lc, q);
+    // Along the leader, a few pixels before its end, the line's own colour (or its shadow)
+    // only: no glyph of the label in the 3 x 3 box beside it.
+    int sobre = 0;
+    for (double t = 0.75; t <= 0.97; t += 0.02) {
+        const double x = p2[0] + t * (q[0] - p2[0]), y = p2[1] + t * (q[1] - p2[1]);
+        const int n = contar(img, x, y, 4, azul);
+        sobre += n > 12;   // a line makes a few blue pixels in the box, a glyph over it many
+    }
+    EXPECT_EQ(sobre, 0);
+}
+
 TEST_F(Pintura, CaptureWithSeparateAnnotationsWritesDxLines)
 {
     QTemporaryDir dir;

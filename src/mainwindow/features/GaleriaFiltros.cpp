@@ -39,7 +39,9 @@ void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& 
     for (const QString& caminho : caminhos) {
         const QStringList partes = caminho.split(QLatin1Char('/'));
         const QString pasta = partes.size() >= 2 ? partes.at(partes.size() - 2).toLower() : QString();
-        const bool doGrupo = grupo.isEmpty() ? pasta == QLatin1String("filtros") : pasta == grupo.toLower();
+        // The preset built into the program belongs with the presets outside any group.
+        const bool embutido = caminho.startsWith(QLatin1Char(':'));
+        const bool doGrupo = grupo.isEmpty() ? (pasta == QLatin1String("filtros") || embutido) : pasta == grupo.toLower();
         if (!doGrupo || !QFileInfo::exists(caminho))
             continue;
         // The user may close the gallery while it fills: its list goes with it.
@@ -55,7 +57,7 @@ void carregarGaleriaFiltros(QListWidget* lista, CGUIGrid* grade, const QString& 
         QCoreApplication::processEvents();
         QString miniatura = caminho;
         miniatura.replace(QLatin1String(".flt"), QLatin1String(".bmp")).replace(QLatin1String(".f3d"), QLatin1String(".bmp"));
-        if (dialogo && dialogo->isVisible() && !QFileInfo::exists(miniatura))
+        if (dialogo && dialogo->isVisible() && !embutido && !QFileInfo::exists(miniatura))
             e->volume3d->salvarMiniaturaFiltro(QFile::encodeName(caminho).constData(), true);
     }
 }

@@ -34,7 +34,7 @@ QString aparelhoAtual()
 QString frmAparelho::arquivoAparelho(const QString& aparelho)
 {
     return ResolvedorCaminho::resolver(CParametros::getInstancia()->caminhoDados(
-        QStringLiteral("Filtros/"), nomeArquivoSeguro(aparelho), QStringLiteral(".ini")));
+        QStringLiteral("filtros/"), nomeArquivoSeguro(aparelho), QStringLiteral(".ini")));
 }
 
 frmAparelho::frmAparelho(QWidget* parent)

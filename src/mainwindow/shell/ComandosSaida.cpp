@@ -18,6 +18,7 @@
 #include "NomeArquivoSeguro.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
+#include "ResolvedorCaminho.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -258,12 +259,31 @@ void VUXQuilm::gravarVideoComando(const char* extensao)
         return;
     c->limparFiltrosVideo();
     c->limparAvaliacoesVideo();
+    // A preset of the data folder, else the one built into the program when the name is its
+    // name; empty when neither exists.
+    const auto presetVideo = [p](const QString& nome) {
+        const QString caminho = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("filtros/"), nome));
+        if (QFileInfo::exists(caminho))
+            return caminho;
+        const QString embutido = CFiltro3d::caminhoEmbutido();
+        if (QFileInfo(nome).completeBaseName().compare(QFileInfo(embutido).completeBaseName(), Qt::CaseInsensitive) == 0)
+            return embutido;
+        return QString();
+    };
     if (filtrosVideo.isEmpty()) {
-        for (const char* padrao : {"/Filtros/FLT015.flt", "/Filtros/FLT012.flt", "/Filtros/FLT020.flt"})
-            c->adicionarFiltroVideo(QFile::encodeName(p->caminhoDados(QString::fromLatin1(padrao))).constData());
+        // The default presets that exist on this installation.
+        for (const char* padrao : {"FLT015.flt", "FLT012.flt", "FLT020.flt"}) {
+            const QString caminho = presetVideo(QString::fromLatin1(padrao));
+            if (!caminho.isEmpty())
+                c->adicionarFiltroVideo(QFile::encodeName(caminho).constData());
+        }
     } else {
-        for (const QString& nome : filtrosVideo)
-            c->adicionarFiltroVideo(QFile::encodeName(p->caminhoDados(QStringLiteral("/Filtros/")) + nome).constData());
+        for (const QString& nome : filtrosVideo) {
+            const QString caminho = presetVideo(nome);
+            c->adicionarFiltroVideo(
+                QFile::encodeName(caminho.isEmpty() ? p->caminhoDados(QStringLiteral("filtros/"), nome) : caminho)
+                    .constData());
+        }
     }
     const QString arquivo =
         QStringLiteral("%0/%1.%2").arg(c->pastaProjeto, valores.nome, QString::fromLatin1(extensao));

@@ -152,7 +152,7 @@ QString VUXQuilm::arquivoFiltroPonto(const QString& nome)
 {
     if (nome.isEmpty())
         return QString();
-    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("Filtros"));
+    const QString pasta = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros"));
     for (const char* extensao : {".flt", ".f3d"}) {
         const QString caminho = ResolvedorCaminho::resolver(QStringLiteral("%1/%2%3").arg(pasta, nome, QLatin1String(extensao)));
         if (QFileInfo(caminho).isFile())

@@ -324,7 +324,7 @@ void VUXQuilm::comandoFlip()
                            QStringLiteral("ltr.lembreteflip"));
         consultarMensagens(QStringLiteral("Flip Aparelho %0=%1").arg(aparelho, botoes[escolha]));
         // The scanner name comes from the DICOM header: one safe file-name component.
-        const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("Filtros/")));
+        const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("filtros/")));
         QDir().mkpath(pasta);
         QSettings ini(pasta + (pasta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
                           + nomeArquivoSeguro(aparelho) + QStringLiteral(".ini"),

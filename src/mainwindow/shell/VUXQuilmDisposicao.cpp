@@ -14,6 +14,7 @@
 #include "CObliquoWidget.h"
 #include "CAtor.h"
 #include "CfrmOclusograma.h"
+#include "IconesTavuko.h"
 #include "Ui_VUXQuilm.h"
 
 #include <QApplication>
@@ -187,11 +188,19 @@ void VUXQuilm::mostrarOclusao()
     ui->widOutras->hide();
     oclusograma->show();
     selecionaReposicao(QString());
+    // The layout shows the "Axial 3" slice: it is made visible, whatever its state was (a
+    // toggle would hide it when it was already shown).
     for (int i = 0; i < ui->lstAtores->count(); ++i) {
         QListWidgetItem* item = ui->lstAtores->item(i);
-        if (item->text().startsWith(QLatin1String("Axial 3"))) {
+        if (item->text().startsWith(QLatin1String("Axial 3")) && elementoDaLinha(i)) {
             ui->lstAtores->setCurrentRow(i);
-            selecionaAtorDuploClique(item);
+            controleExame->mostrarElemento(i);
+            item->setIcon(iconeTavuko(QStringLiteral(":/img/img/ligado.png")));
+            ajustarSlidersElemento(i);
+            controleExame->renderizar3d();
+            if (controleExame->conjuntoCortes)
+                controleExame->conjuntoCortes->renderizarTodos();
+            atualizaEstadoToolbar();
             break;
         }
     }

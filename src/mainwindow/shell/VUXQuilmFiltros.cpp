@@ -1,4 +1,4 @@
-// The 3-D presets of the side panel (one thumbnail list per folder of "Filtros"), applying,
+// The 3-D presets of the side panel (one thumbnail list per folder of "filtros"), applying,
 // editing and making a preset the scanner's default, loading and adding preset files, the
 // 2-D presets of the "Padrões" menu and the colour of a transfer-function node.
 // GUI thread only.
@@ -66,6 +66,23 @@ QString escolherPreset(QWidget* pai)
     return Perguntador::atual()->arquivoAbrir(pai, *titulo, QString(), *filtro);
 }
 
+// Tells the user which preset files of the catalogue were not read, once for each catalogue;
+// the files stay on disk.
+void avisarFiltrosNaoLidos(CFiltro3dPST* catalogo)
+{
+    static const CFiltro3dPST* avisado = nullptr;
+    if (!catalogo || catalogo->naoLidos.isEmpty() || avisado == catalogo)
+        return;
+    avisado = catalogo;
+    CParametros::getInstancia()->mostrarMensagem(
+        textoIdioma(QStringLiteral("Estes arquivos de filtro 3D não são filtros desta versão e não foram lidos "
+                                   "(continuam no disco):\n%1"),
+                    QStringLiteral("These 3-D preset files are not presets of this version and were not read "
+                                   "(they are still on disk):\n%1"))
+            .arg(catalogo->naoLidos.join(QLatin1Char('\n'))),
+        QString(), QString());
+}
+
 } // namespace
 
 QString VUXQuilm::nomeExibidoFiltro(const QString& relativo)
@@ -78,9 +95,18 @@ QString VUXQuilm::nomeExibidoFiltro(const QString& relativo)
 void VUXQuilm::carregarFiltros()
 {
     CParametros* p = CParametros::getInstancia();
-    // "Filtros" in any case: the data folders made by other versions differ in it.
-    const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("Filtros")));
-    const QStringList entradas = listarArquivosRecursivo(pasta, QStringLiteral("*.flt;*.f3d"), true);
+    // "filtros" in any case: the data folders made by other versions differ in it.
+    const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("filtros")));
+    QStringList entradas = listarArquivosRecursivo(pasta, QStringLiteral("*.flt;*.f3d"), true);
+    // The preset built into the program is listed with the presets of the folder's top level
+    // while no file stands in for it.
+    CFiltro3dPST* catalogo = build ? build->getFiltros3d() : nullptr;
+    if (catalogo) {
+        for (const CFiltro3d* f : catalogo->filtros)
+            if (CFiltro3dPST::ehEmbutido(f))
+                entradas.prepend(QFileInfo(QString::fromLatin1(f->nome)).fileName());
+        avisarFiltrosNaoLidos(catalogo);
+    }
     QString grupo = QStringLiteral("---");
     QListWidget* lista = nullptr;
     for (int i = 0; i < entradas.size(); ++i) {
@@ -112,11 +138,14 @@ void VUXQuilm::carregarFiltros()
         auto* item = new QListWidgetItem(lista);
         item->setToolTip(traduzirFrase(nomeExibidoFiltro(entrada)));
         item->setData(Qt::StatusTipRole, entrada);
-        const QString miniatura = QStringLiteral("%1/%2").arg(pasta, miniaturaDoPreset(entrada));
+        QString miniatura = QStringLiteral("%1/%2").arg(pasta, miniaturaDoPreset(entrada));
+        if (!QFileInfo::exists(miniatura))
+            miniatura = QStringLiteral(":/img/img/%1").arg(miniaturaDoPreset(entrada));
         item->setIcon(QIcon(QFileInfo::exists(miniatura) ? miniatura : QStringLiteral(":/img/img/Sim.png")));
     }
     ajustarAltura(lista);
 }
+
 
 void VUXQuilm::selecionaFiltro(QListWidgetItem* item)
 {

@@ -389,7 +389,7 @@ bool VUXQuilm::verificarDadosPaciente()
         return false;
     }
     const QString ini = ResolvedorCaminho::resolver(CParametros::getInstancia()->caminhoDados(
-        QStringLiteral("Filtros/"), nomeArquivoSeguro(QString::fromLatin1(projeto->aparelho)), QStringLiteral(".ini")));
+        QStringLiteral("filtros/"), nomeArquivoSeguro(QString::fromLatin1(projeto->aparelho)), QStringLiteral(".ini")));
     if (!QFileInfo::exists(ini))
         abrirJanelaRegistrada(QStringLiteral("aparelho"), this);
     return true;

@@ -184,11 +184,37 @@ void QTransferFunction::SetGradientFactor(const float& GradientFactor)
 
 void QTransferFunction::ShiftNodes(double Offset)
 {
-    // Index by position: a move updates every range before the next node moves.
-    for (int i = 1; i < m_Nodes.size() - 1; ++i) {
-        const float intensity = float(double(m_Nodes[i]->GetIntensity()) + Offset);
-        m_Nodes[i]->SetIntensity(intensity);
+    const int count = m_Nodes.size();
+    if (count < 3)
+        return;
+    // The inner nodes move together from where they stood when the shifting began, each kept
+    // within the first and the last node. A node stopped at an end is not lost: the shift
+    // taken back puts every node where it was. A change made between two shifts (a node
+    // moved, a preset loaded) starts a new shifting from the nodes as they are then.
+    QVector<float> current;
+    for (int i = 1; i < count - 1; ++i)
+        current.append(m_Nodes[i]->GetIntensity());
+    if (current != m_ShiftResult) {
+        m_ShiftBase = current;
+        m_ShiftTotal = 0.0;
     }
+    m_ShiftTotal += Offset;
+    const float low = m_Nodes.first()->GetIntensity();
+    const float high = m_Nodes.last()->GetIntensity();
+    QVector<float> target;
+    for (float base : m_ShiftBase)
+        target.append(std::clamp(float(double(base) + m_ShiftTotal), low, high));
+    // Each node is clamped between its neighbours as it moves: moving left the left
+    // neighbour goes first, moving right the right one, so no node meets a neighbour that
+    // has not moved yet.
+    const bool left = Offset < 0.0;
+    for (int k = 0; k < count - 2; ++k) {
+        const int i = left ? 1 + k : count - 2 - k;
+        m_Nodes[i]->SetIntensity(target[i - 1]);
+    }
+    m_ShiftResult.clear();
+    for (int i = 1; i < count - 1; ++i)
+        m_ShiftResult.append(m_Nodes[i]->GetIntensity());
 }
 
 void QTransferFunction::UpdateNodeRanges()

@@ -8,6 +8,7 @@
 #include "QPresetXML.h"
 
 #include <QList>
+#include <QVector>
 
 class QTransferFunction : public QPresetXML
 {
@@ -41,7 +42,9 @@ public:
     float GetGradientFactor() const { return m_GradientFactor; }
     void SetGradientFactor(const float& GradientFactor);
 
-    // Moves every inner node by Offset, each clamped between its neighbours.
+    // Moves every inner node by Offset, each kept within the first and the last node.
+    // Successive shifts add up from where the nodes stood before the first of them, so
+    // shifting back restores nodes that an end had stopped.
     void ShiftNodes(double Offset);
     // The first node is pinned at 0, the last at 1; an inner node lies between its neighbours.
     void UpdateNodeRanges();
@@ -67,6 +70,10 @@ private:
     float m_DensityScale = 5.0f;
     int m_ShadingType = 1;
     float m_GradientFactor = 0.0f;
+    // The inner nodes before the current run of shifts, its total, and the nodes it gave.
+    QVector<float> m_ShiftBase;
+    QVector<float> m_ShiftResult;
+    double m_ShiftTotal = 0.0;
 };
 
 extern QTransferFunction gTransferFunction;

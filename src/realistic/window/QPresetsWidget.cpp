@@ -5,6 +5,7 @@
 
 #include <QListWidgetItem>
 #include <QSignalBlocker>
+#include <QTimer>
 
 QPresetsWidgetBase::QPresetsWidgetBase(QWidget* pParent, const QString& InternalName, const QString& DisplayName)
     : QGroupBox(pParent), m_InternalName(InternalName), m_DisplayName(DisplayName)
@@ -54,6 +55,14 @@ QPresetsWidgetBase::QPresetsWidgetBase(QWidget* pParent, const QString& Internal
     connect(&m_SavePresets, &QPushButton::clicked, this, &QPresetsWidgetBase::OnSavePresets);
     connect(&m_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QPresetsWidgetBase::OnCurrentIndexChanged);
+    // Choosing the entry that is already current applies it again: that is how a user puts
+    // back a preset after changing the settings it gave.
+    connect(&m_ComboBox, QOverload<int>::of(&QComboBox::activated), this, [this](int Index) {
+        // A choice that changed the entry was announced a moment ago by the index change.
+        if (Index >= 0 && !m_JustAnnounced)
+            emit LoadPreset(m_ComboBox.itemData(Index, Qt::StatusTipRole).toString());
+        m_JustAnnounced = false;
+    });
 }
 
 QString QPresetsWidgetBase::Translated(const QString& Name)
@@ -82,6 +91,8 @@ void QPresetsWidgetBase::FillComboBox(const QStringList& Names)
 
 void QPresetsWidgetBase::OnCurrentIndexChanged(int Index)
 {
+    m_JustAnnounced = true;
+    QTimer::singleShot(0, this, [this] { m_JustAnnounced = false; });
     emit LoadPreset(m_ComboBox.itemData(Index, Qt::StatusTipRole).toString());
     m_ComboBox.setEnabled(true);
     m_SavePreset.setEnabled(true);

@@ -61,6 +61,7 @@ protected:
     QString m_DisplayName;
     QGridLayout m_GridLayout;
     QComboBox m_ComboBox;
+    bool m_JustAnnounced = false;   // the index change of this event applied the entry
     QPushButton m_SavePreset;
     QPushButton m_RenamePreset;
     QPushButton m_RemovePreset;
