@@ -590,8 +590,6 @@ protected:
 private:
     // The per-study set-up after a successful read.
     void prepararEstudo();
-    // Files the report program reads beside the study: computed factors, view pictures.
-    void prepararDadosRelatorio();
     // Enabled and visible state of the controls for the kind of the open study.
     void controlesDoEstudo();
     // Frees an exam controller the window no longer shows (with its progress dialog).

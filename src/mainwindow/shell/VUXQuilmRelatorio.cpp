@@ -177,6 +177,34 @@ bool executarRelatorio(const QString& programa, const QStringList& argumentos)
 
 } // namespace
 
+namespace {
+
+// Files the report program reads beside the study.
+void prepararDadosRelatorio(CControleExame* c)
+{
+    if (!c)
+        return;
+    // The computed factors of the study ("FatoresCalc.json") and pictures of its views
+    // ("Relatorio3d.jpg", "RelatorioCoronal.jpg", "RelatorioSagital.jpg", "RelatorioAxial.jpg")
+    // for the report pages, which name them under "[avulsas]".
+    CParametros::getInstancia()->criarPasta(c->pastaProjeto);
+    {
+        CRelatoriosDetalhePST fatores(2, true);
+        fatores.gravarFatoresCalc();
+    }
+    static const struct
+    {
+        int vista;
+        const char* nome;
+    } vistas[] = {{0, "Relatorio3d.jpg"}, {1, "RelatorioCoronal.jpg"}, {2, "RelatorioSagital.jpg"}, {3, "RelatorioAxial.jpg"}};
+    for (const auto& v : vistas) {
+        const QString arquivo = c->pastaProjeto + QLatin1Char('/') + QLatin1String(v.nome);
+        c->salvarImagem(QFile::encodeName(arquivo).constData(), v.vista, 2);
+    }
+}
+
+} // namespace
+
 void VUXQuilm::chamaTavuReport()
 {
     CControleExame* c = controleExame;
@@ -338,36 +366,13 @@ void VUXQuilm::chamaTavuReport()
     // 10. Start for a page action, once the patient's data are complete.
     if (!verificarDadosPaciente())
         return;
-    prepararDadosRelatorio();
+    prepararDadosRelatorio(c);
     const QString pedido = p->pastaBase + QStringLiteral("/tavureport.json");
     if (!CGravadorRegistro::gravarArquivo(pedido, textoPedido(argumentos)))
         gravarLog(QStringLiteral("tavureport.json não gravado: ") + pedido);
     iniciarRelatorio(this, programa, argumentos);
 }
 
-void VUXQuilm::prepararDadosRelatorio()
-{
-    CControleExame* c = controleExame;
-    if (!c)
-        return;
-    // The computed factors of the study ("FatoresCalc.json") and pictures of its views
-    // ("Relatorio3d.jpg", "RelatorioCoronal.jpg", "RelatorioSagital.jpg", "RelatorioAxial.jpg")
-    // for the report pages, which name them under "[avulsas]".
-    CParametros::getInstancia()->criarPasta(c->pastaProjeto);
-    {
-        CRelatoriosDetalhePST fatores(2, true);
-        fatores.gravarFatoresCalc();
-    }
-    static const struct
-    {
-        int vista;
-        const char* nome;
-    } vistas[] = {{0, "Relatorio3d.jpg"}, {1, "RelatorioCoronal.jpg"}, {2, "RelatorioSagital.jpg"}, {3, "RelatorioAxial.jpg"}};
-    for (const auto& v : vistas) {
-        const QString arquivo = c->pastaProjeto + QLatin1Char('/') + QLatin1String(v.nome);
-        c->salvarImagem(QFile::encodeName(arquivo).constData(), v.vista, 2);
-    }
-}
 
 void VUXQuilm::gerarPdfGrupo(const QString& exePath)
 {
