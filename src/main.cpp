@@ -5,6 +5,7 @@
 #include "CParametros.h"
 #include "CfrmSuporte.h"
 #include "CodecNomesArquivo.h"
+#include "DadosIniciais.h"
 #include "FerramentasDicom.h"
 #include "JanelasAjuste.h"
 #include "JanelasCefalometria.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     // The support request of the help menu.
     registrarJanelaSuporte();
 
+    // A fresh data folder gets the default report page and analysis definitions.
+    DadosIniciais::semear();
     // The path tracer keeps its preset files here.
     parametros->criarPasta(parametros->caminhoDados(QStringLiteral("/realistic")));
 

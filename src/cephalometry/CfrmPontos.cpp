@@ -287,17 +287,11 @@ void CfrmPontos::levarAoEstudo(const CPontos& ponto)
     CControleExame* c = CParametros::getInstancia()->controleExame;
     if (!c || !c->dadosProjeto)
         return;
-    CPontosPST* pontos = c->dadosProjeto->getPontos();
-    if (!pontos)
-        return;
-    auto* copia = new CPontos(ponto);   // the study's model keeps it for the process's life
-    for (CPontos*& p : pontos->registros) {
-        if (p->id == ponto.id) {
-            p = copia;
-            return;
-        }
-    }
-    pontos->registros.append(copia);
+    // The study's landmark list and the main window's landmark grid both take it now.
+    if (CPontosPST* pontos = c->dadosProjeto->getPontos())
+        pontos->atualizarPonto(ponto);
+    if (CPontosPST* grade = c->dadosProjeto->getGradePontos())
+        grade->atualizarPonto(ponto);
 }
 
 void CfrmPontos::excluirRegistro()
@@ -308,6 +302,10 @@ void CfrmPontos::excluirRegistro()
     const int id = m_lista->registros.at(linha)->id;
     if (!apagarArquivo(m_lista->caminho(QStringLiteral("%1.pto").arg(id), true)))
         return;
+    if (CControleExame* c = CParametros::getInstancia()->controleExame; c && c->dadosProjeto) {
+        c->dadosProjeto->getPontos()->removerPonto(id);
+        c->dadosProjeto->getGradePontos()->removerPonto(id);
+    }
     CarregarPontos();
     ListaPontos();
 }

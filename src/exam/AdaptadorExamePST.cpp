@@ -58,6 +58,11 @@ double AdaptadorExamePST::calcularFator(CFatores* fator)
     return c->calcularFator(fator);
 }
 
+double AdaptadorExamePST::calcularFatorComEstado(CFatores* fator, bool* calculado)
+{
+    return c->calcularFator(fator, calculado);
+}
+
 bool AdaptadorExamePST::posicaoPonto(int id, CPonto3d* posicao)
 {
     if (c->pontosMarcados) {

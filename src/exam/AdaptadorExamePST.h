@@ -21,6 +21,7 @@ public:
     QList<CFiltro3d*>* filtrosUsados() override;
     // The controller's factor calculation.
     double calcularFator(CFatores* fator) override;
+    double calcularFatorComEstado(CFatores* fator, bool* calculado) override;
     // A marked landmark (drawing item of type 6) with that id, else a calculated landmark
     // built by the controller.
     bool posicaoPonto(int id, CPonto3d* posicao) override;

@@ -12,6 +12,7 @@
 #include "CProjeto.h"
 #include "CRacaPST.h"
 #include "Pacs.h"
+#include "Perguntador.h"
 #include "TabelaTraducao.h"
 #include "TextoCampo.h"
 #include "VUXQuilm.h"
@@ -20,7 +21,9 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QCalendarWidget>
 #include <QCursor>
+#include <QMessageBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QMenu>
@@ -123,6 +126,12 @@ CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique
         data->setDate(kSemData);
         data->installEventFilter(this);
         connect(data, &QDateTimeEdit::dateChanged, this, [data] { data->setProperty(kDataProvisoria, false); });
+        // Picking a day in the calendar keeps it, today included (the date does not change
+        // then, so dateChanged does not tell).
+        if (QCalendarWidget* calendario = data->calendarWidget()) {
+            connect(calendario, &QCalendarWidget::clicked, this, [data] { data->setProperty(kDataProvisoria, false); });
+            connect(calendario, &QCalendarWidget::activated, this, [data] { data->setProperty(kDataProvisoria, false); });
+        }
     }
     connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmPaciente::salvar);
     connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmPaciente::cancelar);
@@ -160,6 +169,9 @@ bool CfrmPaciente::eventFilter(QObject* objeto, QEvent* evento)
         data->date() <= kSemData) {
         data->setDate(QDate::currentDate());
         data->setProperty(kDataProvisoria, true);
+    } else if (data && evento->type() == QEvent::KeyPress && data->property(kDataProvisoria).toBool()) {
+        // A key typed into the field confirms what it shows.
+        data->setProperty(kDataProvisoria, false);
     } else if (data && evento->type() == QEvent::FocusOut && data->property(kDataProvisoria).toBool() &&
                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
         data->setDate(kSemData);
@@ -263,10 +275,35 @@ void CfrmPaciente::salvar()
         registroAtual = *gravado;
     mostrarRegistro(registroAtual);
 
-    // The open study takes the patient.
+    // The open study takes the patient; a study that belongs to someone else changes hands
+    // only when the user says so, and is told when it did.
     CControleExame* c = estudoAberto();
     if (c && c->projeto) {
         CProjeto* projeto = c->projeto;
+        const QString donoAtual = QString::fromLatin1(projeto->paciente).trimmed();
+        const QString novoDono = QString::fromLatin1(registroAtual.nome).trimmed();
+        const bool temDono = !donoAtual.isEmpty() || projeto->seqAtend != 0;
+        const bool outroDono = donoAtual.compare(novoDono, Qt::CaseInsensitive) != 0
+                               || (projeto->seqAtend != 0 && projeto->seqAtend != registroAtual.id);
+        if (temDono && outroDono) {
+            const QString dono = donoAtual.isEmpty() ? QString::number(projeto->seqAtend) : donoAtual;
+            const int resposta = Perguntador::atual()->pergunta(
+                this, windowTitle(),
+                textoIdioma(QStringLiteral("Colocar %1 no estudo aberto de %2?"), QStringLiteral("Put %1 on the open study of %2?"))
+                    .arg(novoDono, dono),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (!viva)
+                return;
+            if (resposta != QMessageBox::Yes) {
+                // The record is saved; the study keeps its patient and the form stays open.
+                return;
+            }
+            p->mostrarMensagem(textoIdioma(QStringLiteral("O estudo aberto agora é de %1 (antes: %2)."),
+                                           QStringLiteral("The open study now belongs to %1 (before: %2)."))
+                                   .arg(novoDono, dono));
+            if (!viva)
+                return;
+        }
         projeto->seqAtend = registroAtual.id;
         projeto->paciente = registroAtual.nome;
         projeto->indicacao = registroAtual.indicacao;

@@ -183,3 +183,37 @@ bool CPontosPST::salvarXml(const QString& nome, const CPontos& ponto, bool relat
 {
     return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminho(nome, relativo)), textoXml(ponto));
 }
+
+void CPontosPST::atualizarPonto(const CPontos& ponto)
+{
+    beginResetModel();
+    const bool pertence = !m_modoIcone || (passaTipo(ponto, 0) && ponto.grupo <= 2);
+    auto* copia = new CPontos(ponto);   // records live for the process's life
+    bool trocado = false;
+    for (int i = registros.size() - 1; i >= 0; --i) {
+        if (registros.at(i)->id != ponto.id)
+            continue;
+        if (pertence && !trocado) {
+            registros[i] = copia;
+            trocado = true;
+        } else {
+            registros.removeAt(i);
+        }
+    }
+    if (pertence && !trocado)
+        registros.append(copia);
+    if (!pertence)
+        delete copia;
+    if (m_modoIcone)
+        ordenar();
+    endResetModel();
+}
+
+void CPontosPST::removerPonto(int id)
+{
+    beginResetModel();
+    for (int i = registros.size() - 1; i >= 0; --i)
+        if (registros.at(i)->id == id)
+            registros.removeAt(i);
+    endResetModel();
+}

@@ -30,6 +30,13 @@ public:
     void carregarPorTipo(int tipo);
     void carregarTodos();
     void ordenar();
+    // A point saved or deleted in the registry reaches a model in use at once (views are
+    // told with a model reset): saved, it replaces the point of its id or, when it
+    // belongs to the model (in icon mode: type 0, group up to 2), joins it in marking
+    // order; deleted, or no longer belonging, it leaves the list. The model keeps its
+    // own copy.
+    void atualizarPonto(const CPontos& ponto);
+    void removerPonto(int id);
 
     bool modoIcone() const { return m_modoIcone; }
 

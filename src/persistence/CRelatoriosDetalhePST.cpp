@@ -8,6 +8,7 @@
 #include "CFormatoXml.h"
 #include "EscapeXml.h"
 #include "CGravadorRegistro.h"
+#include "CParametros.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
 
@@ -173,9 +174,13 @@ CRelatoriosDetalhePST::Avaliacao CRelatoriosDetalhePST::avaliar(CFatores* f)
     IExamePST* exame = IExamePST::atual();
     if (!f || !exame)
         return a;
-    a.valor = exame->calcularFator(f);
+    a.valor = exame->calcularFatorComEstado(f, &a.calculado);
+    if (!tipoValorTabela(f->tipoCalculo))
+        a.calculado = false;
     const QList<CFatoresNormalidade*>& lista = candidatos(f->id);
     a.temCandidatos = !lista.isEmpty();
+    if (!a.calculado)
+        return a;
     for (const CFatoresNormalidade* n : lista) {
         if (n->valorInicio <= a.valor && a.valor <= n->valorFim && n->idadeInicio <= m_idade) {
             if (!a.faixaTabela && m_idade <= n->idadeFim)
@@ -233,7 +238,9 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
         if (tipoValorTexto(f->tipoCalculo)) {
             unid = unidade(f);
             const Avaliacao a = avaliar(f);
-            valor = QString::number(truncarDuasCasas(a.valor), 'g', 6);
+            // A factor without a value (its landmarks not marked) is written without one.
+            if (a.calculado)
+                valor = QString::number(truncarDuasCasas(a.valor), 'g', 6);
             if (const CFatoresNormalidade* n = a.faixaTexto) {
                 cor = corTexto(n->cor);
                 descricao = QString::fromLatin1(n->descricao);
@@ -363,8 +370,11 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
         }
         return f->nomeTexto();
     case 1: {
-        if (tipoValorTabela(k))
+        if (tipoValorTabela(k)) {
+            if (!linha(row).avaliacao.calculado)
+                return textoIdioma(QStringLiteral("Não calculado"), QStringLiteral("Not computed"));
             return QStringLiteral("%1%2").arg(linha(row).avaliacao.valor, 0, 'g', 6).arg(unidade(f));
+        }
         if (tipoGrafico(k) || f->tipo == 1)
             return QStringLiteral("Somente grafico %1").arg(k);
         if (f->id == 0 && item->mostraNomePonto) {
@@ -377,6 +387,8 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
     }
     case 3: {
         const Avaliacao& a = linha(row).avaliacao;
+        if (!a.calculado)
+            return textoIdioma(QStringLiteral("Sem valor"), QStringLiteral("No value"));
         if (!a.temCandidatos)
             return QStringLiteral("Sem normalidade");
         return a.faixaTabela ? QString::fromLatin1(a.faixaTabela->descricao) : QStringLiteral("Fora das normalidades");
@@ -409,6 +421,11 @@ QString CRelatoriosDetalhePST::gerarTextoValores(int colunasTabela, bool classif
         if (tipoValorTexto(k)) {
             const QString u = unidade(f);
             const Avaliacao a = avaliar(f);
+            if (!a.calculado) {
+                texto += textoIdioma(QStringLiteral("Não calculado"), QStringLiteral("Not computed"))
+                         + QStringLiteral("; ; \n");
+                continue;
+            }
             texto += QString::number(truncarDuasCasas(a.valor), 'g', 6) + u + QLatin1Char(';');
             QString s = QStringLiteral(" ; ");
             if (a.temCandidatos && classificar && a.faixaTexto) {

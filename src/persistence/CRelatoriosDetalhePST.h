@@ -57,6 +57,9 @@ public:
     struct Avaliacao
     {
         double valor = 0;
+        // False when the factor has no value for the study (landmarks missing, or a kind
+        // that computes none); such a factor is not judged against its normal values.
+        bool calculado = false;
         bool temCandidatos = false;
         // First candidate whose age range holds the age, upper bound included (table) and
         // excluded (value text, FatoresCalc files).

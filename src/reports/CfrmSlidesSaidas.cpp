@@ -24,6 +24,7 @@
 #include "views/CVolume3d.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -284,11 +285,17 @@ void CfrmSlides::iniciarExportador(const QString& tipo, CControleExame* c, bool 
     progresso.setMinimumDuration(500);
     QElapsedTimer relogio;
     relogio.start();
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
     while (CProcessLauncher::emExecucao(pid) && relogio.elapsed() < esperaExportadorMs && !progresso.wasCanceled()) {
         progresso.setValue(0);
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
     }
+    // The document the exporter made is told by name.
+    const QFileInfo documento(c->pastaProjeto + QStringLiteral("/Relatorio.pdf"));
+    if (tipo == QLatin1String("pdf") && !CProcessLauncher::emExecucao(pid) && documento.exists()
+        && documento.lastModified() >= inicio)
+        avisar(textoIdioma(QStringLiteral("Arquivo gravado:\n%1"), QStringLiteral("File written:\n%1")).arg(documento.absoluteFilePath()));
 }
 
 // ---- video and viewer phases ----

@@ -59,6 +59,12 @@ QImage carregarImagem(const QString& caminho)
     return imagem;
 }
 
+std::unique_ptr<DadosMarcadores>& dadosExternos()
+{
+    static std::unique_ptr<DadosMarcadores> dados;
+    return dados;
+}
+
 struct Pintura
 {
     QPainter& pintor;
@@ -73,7 +79,8 @@ struct Pintura
 
     void pintarItens(CImpressao* pagina)
     {
-        pintor.fillRect(0, 0, pagina->largura * 4, pagina->altura * 4, QColor(0, 0, 0, 255));
+        // Paper is white: the page's items are drawn in their own colours on it.
+        pintor.fillRect(0, 0, pagina->largura * 4, pagina->altura * 4, QColor(255, 255, 255, 255));
         for (CDesenho2d* item : pagina->desenhos) {
             if (item->tipo == 7)
                 pintarTexto(pagina, item);
@@ -125,7 +132,8 @@ struct Pintura
     void pintarAninhada(CImpressao* pagina, const CDesenho2d* item)
     {
         CControleExame* exame = CControleExame::atual();
-        if (!exame || !exame->dadosProjeto)
+        const bool comExame = exame && exame->dadosProjeto;
+        if (!comExame && !dadosExternos())
             return;
         const QString caminho =
             CaminhoPlataforma::mapear(substituirMarcadores(pagina, item->texto)) + QStringLiteral(".xml");
@@ -143,7 +151,8 @@ struct Pintura
                        .replace(QLatin1String("%1"), QString::number(PROFUNDIDADE_MAXIMA)));
             return;
         }
-        std::unique_ptr<CImpressao> aninhada(exame->dadosProjeto->getImpressoes()->lerImpressao(QFile::encodeName(caminho)));
+        std::unique_ptr<CImpressao> aninhada(comExame ? exame->dadosProjeto->getImpressoes()->lerImpressao(QFile::encodeName(caminho))
+                                                      : CImpressaoPST().lerImpressao(QFile::encodeName(caminho)));
         aninhada->pastaAvulsas = pagina->pastaAvulsas;
         aninhada->modoContorno = pagina->modoContorno;
         pilha.append(chave);
@@ -163,21 +172,37 @@ void trocar(QString& texto, const QString& chave, const QString& valor)
 
 } // namespace
 
+void definirDadosMarcadores(const DadosMarcadores& dados)
+{
+    dadosExternos() = std::make_unique<DadosMarcadores>(dados);
+}
+
 QString substituirMarcadores(const CImpressao* pagina, const QString& texto)
 {
     CControleExame* exame = CControleExame::atual();
-    if (!exame)
+    const DadosMarcadores* externos = dadosExternos().get();
+    if (!exame && !externos)
         return texto;
     CParametros* p = CParametros::getInstancia();
     QString r = texto;
     trocar(r, QStringLiteral("[avulsas]"), pagina ? pagina->pastaAvulsas : QString());
     trocar(r, QStringLiteral("[vux]"), p->pastaDados);
     trocar(r, QStringLiteral("[rels]"), p->caminhoDados(QStringLiteral("impressao")));
-    const CProjeto* projeto = exame->projeto;
-    trocar(r, QStringLiteral("=Nome"), projeto ? campo(projeto->paciente) : QString());
-    trocar(r, QStringLiteral("=Indicacao"), projeto ? campo(projeto->indicacao) : QString());
-    trocar(r, QStringLiteral("=DataAtendimento"), projeto ? campo(projeto->dataAtend) : QString());
-    trocar(r, QStringLiteral("=Idade"), projeto ? campo(projeto->dataNasc) : QString());
+    DadosMarcadores d;
+    if (exame) {
+        if (const CProjeto* projeto = exame->projeto) {
+            d.nome = campo(projeto->paciente);
+            d.indicacao = campo(projeto->indicacao);
+            d.dataAtendimento = campo(projeto->dataAtend);
+            d.dataNascimento = campo(projeto->dataNasc);
+        }
+    } else {
+        d = *externos;
+    }
+    trocar(r, QStringLiteral("=Nome"), d.nome);
+    trocar(r, QStringLiteral("=Indicacao"), d.indicacao);
+    trocar(r, QStringLiteral("=DataAtendimento"), d.dataAtendimento);
+    trocar(r, QStringLiteral("=Idade"), d.dataNascimento);
     return r;
 }
 

@@ -1,7 +1,7 @@
 // Painting, exports and template keys of report pages (CImpressao records read from
 // ".rel.xml" print layouts).
 //
-// A page covers largura·4 by altura·4 painter units on a black ground. Text items (7)
+// A page covers largura·4 by altura·4 painter units on a white ground (paper). Text items (7)
 // are drawn at their baseline start, picture items (10) by their picture style ("A" fit
 // and centred, "E" half size centred, "P" stretched, anything else at pixel size from the
 // box's corner) and nested pages (14) are read from "<text>.xml" and painted at their item's
@@ -32,6 +32,18 @@ constexpr int PONTOS_POR_METRO_JPG = 12598;
 // "[avulsas]", "[vux]", "[rels]", "=Nome", "=Indicacao", "=DataAtendimento", "=Idade");
 // unchanged when no study is open.
 QString substituirMarcadores(const CImpressao* pagina, const QString& texto);
+
+// The patient's values for the template keys when no study is open in this process (the
+// report programs read them from the study's "paci.xml"). With them set, keys are
+// replaced and nested pages are painted without an open study.
+struct DadosMarcadores
+{
+    QString nome;
+    QString indicacao;
+    QString dataAtendimento;
+    QString dataNascimento;
+};
+void definirDadosMarcadores(const DadosMarcadores& dados);
 
 // Paints the page with its origin at (ox, oy) (truncated to whole units) on the painter;
 // ends the painter when `finalizar` is set. Nested pages that could not be painted are

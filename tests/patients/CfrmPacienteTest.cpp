@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -452,4 +454,87 @@ TEST(NomeDePessoa, GivenNameBeforeFamilyName)
     EXPECT_EQ(CfrmPaciente::nomeDePessoa("SILVA^"), "SILVA");
     EXPECT_EQ(CfrmPaciente::nomeDePessoa(QString::fromLatin1("Yamada^Tarou=\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B")),
               "Tarou Yamada");
+}
+
+// "New" on a study that belongs to someone else: the study changes hands only on Yes, and
+// the user is told when it does; No keeps the study as it was (the record is saved).
+TEST_F(RegistroPacientes, OutroPacienteSoTomaOEstudoQuandoOUsuarioAceita)
+{
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->paciente = "JOAO SILVA";
+    estudo->projeto->seqAtend = 4;
+    estudo->projeto->dataAtend = "01/02/2021";
+    struct Caso
+    {
+        QMessageBox::StandardButton resposta;
+        QByteArray dono;
+        int numero;
+    } casos[] = {{QMessageBox::No, "JOAO SILVA", 4}, {QMessageBox::Yes, "MARIA TESTE", 5}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.resposta == QMessageBox::Yes ? "Sim" : "Nao");
+        perguntador->perguntas.clear();
+        CfrmPaciente* f = abrirPeloMenu();
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);
+        EXPECT_EQ(f->form()->txtNome->text(), "JOAO SILVA");   // pre-filled with the study's name
+        f->form()->txtId->setText("5");
+        f->form()->txtNome->setText("MARIA TESTE");
+        f->form()->dateDataAtend->setDate(QDate(2026, 12, 15));
+        perguntador->responder(caso.resposta);
+        QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+        ASSERT_FALSE(avisos().isEmpty());
+        EXPECT_EQ(avisos().first(), "Colocar MARIA TESTE no estudo aberto de JOAO SILVA?");
+        EXPECT_EQ(estudo->projeto->paciente, caso.dono);
+        EXPECT_EQ(estudo->projeto->seqAtend, caso.numero);
+        EXPECT_EQ(campo(lerBytes(pastaPacientes + "/5.pac"), 4, 52), "MARIA TESTE");   // saved either way
+        if (caso.resposta == QMessageBox::Yes) {
+            EXPECT_TRUE(avisos().contains("O estudo aberto agora é de MARIA TESTE (antes: JOAO SILVA)."));
+            EXPECT_TRUE(QFile::exists(estudo->pastaProjeto + "/paciente.cef"));
+        } else {
+            EXPECT_EQ(avisos().size(), 1);
+            EXPECT_FALSE(QFile::exists(estudo->pastaProjeto + "/paciente.cef"));
+        }
+        delete formAberto();
+    }
+    // The study's own patient saved again is no question.
+    perguntador->perguntas.clear();
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->form()->txtId->setText("5");
+    f->form()->txtNome->setText("Maria Teste");
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(avisos().join("|").contains("Colocar"));
+}
+
+// Today picked in the calendar of a blank study date is kept when the field is left, so
+// the study has its date and the form does not come back with the DICOM name.
+TEST_F(RegistroPacientes, HojeEscolhidoNoCalendarioFica)
+{
+    CControleExame* estudo = abrirEstudo();
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QDateTimeEdit* data = f->form()->dateDataAtend;
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(10, data->height() / 2));
+    EXPECT_EQ(data->date(), QDate::currentDate());
+    // The day clicked in the calendar popup.
+    ASSERT_NE(data->calendarWidget(), nullptr);
+    emit data->calendarWidget()->clicked(QDate::currentDate());
+    f->form()->txtNome->setFocus();
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(data, &saida);
+    EXPECT_EQ(data->date(), QDate::currentDate());
+    f->form()->txtId->setText("3");
+    f->form()->txtNome->setText("Nome Digitado");
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(estudo->projeto->dataAtend, QDate::currentDate().toString("dd/MM/yyyy").toLatin1());
+    EXPECT_EQ(estudo->projeto->paciente, "Nome Digitado");
+    // Without the calendar the provisional date still goes back to blank.
+    delete formAberto();
+    f = abrirPeloMenu();
+    data = f->form()->dateDataAtend;
+    f->form()->dateDataAtend->setDate(QDate(1800, 1, 1));
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(10, data->height() / 2));
+    QApplication::sendEvent(data, &saida);
+    EXPECT_NE(data->date(), QDate::currentDate());
 }

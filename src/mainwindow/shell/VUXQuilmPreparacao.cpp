@@ -382,7 +382,8 @@ bool VUXQuilm::verificarDadosPaciente()
         return false;
     CProjeto* projeto = controleExame->projeto;
     if (projeto->paciente.isEmpty() || projeto->dataAtend.isEmpty()) {
-        if (controleExame->nomePacienteDicom && !controleExame->nomePacienteDicom->isEmpty())
+        // A name already typed for the study stays; the DICOM name only fills an empty one.
+        if (projeto->paciente.isEmpty() && controleExame->nomePacienteDicom && !controleExame->nomePacienteDicom->isEmpty())
             projeto->setPaciente(*controleExame->nomePacienteDicom);
         // The patient form (patients part), filled from the DICOM tags.
         abrirJanelaRegistrada(QStringLiteral("paciente"), this, true);

@@ -17,6 +17,7 @@
 #include "CaminhoPlataforma.h"
 #include "CGravadorRegistro.h"
 #include "DadosRelatorio.h"
+#include "CRelatoriosDetalhePST.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
 #include "ResolvedorCaminho.h"
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -98,26 +100,66 @@ void avisarFalhaRelatorio(VUXQuilm* janela, const QString& motivo)
                         QString(), motivo);
 }
 
+// The files a report program named on its standard output ("arquivo<TAB><path>" lines).
+QStringList arquivosGerados(const QByteArray& saida)
+{
+    QStringList arquivos;
+    for (const QByteArray& linha : saida.split('\n')) {
+        const QString texto = QString::fromUtf8(linha).trimmed();
+        if (texto.startsWith(QLatin1String("arquivo\t")))
+            arquivos << texto.mid(8);
+    }
+    return arquivos;
+}
+
 // Starts the report program beside the main window (it runs on by itself); a start that
-// fails, a crash and an exit with an error are logged and told.
-void iniciarRelatorio(VUXQuilm* janela, const QString& programa, const QStringList& argumentos)
+// fails, a crash and an exit with an error are logged and told, and `aoFalhar` runs. The
+// files it wrote are told by name, added to the gallery, and a PDF is opened.
+void iniciarRelatorio(VUXQuilm* janela, const QString& programa, const QStringList& argumentos,
+                      const std::function<void()>& aoFalhar = {})
 {
     auto* processo = new QProcess(janela);
     const QString descricao = programa + QLatin1Char(' ') + argumentos.join(QLatin1Char(' '));
-    QObject::connect(processo, &QProcess::errorOccurred, janela, [janela, processo, descricao](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            avisarFalhaRelatorio(janela, descricao + QStringLiteral("\n") + processo->errorString());
-            processo->deleteLater();
-        }
-    });
-    QObject::connect(processo, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), janela,
-                     [janela, processo, descricao](int codigo, QProcess::ExitStatus estado) {
-                         if (estado == QProcess::CrashExit)
-                             avisarFalhaRelatorio(janela, descricao + QStringLiteral("\n(crash)"));
-                         else if (codigo != 0)
-                             avisarFalhaRelatorio(janela, descricao + QStringLiteral("\n(exit %1)").arg(codigo));
-                         processo->deleteLater();
+    QObject::connect(processo, &QProcess::errorOccurred, janela,
+                     [janela, processo, descricao, aoFalhar](QProcess::ProcessError e) {
+                         if (e == QProcess::FailedToStart) {
+                             if (aoFalhar)
+                                 aoFalhar();
+                             avisarFalhaRelatorio(janela, descricao + QStringLiteral("\n") + processo->errorString());
+                             processo->deleteLater();
+                         }
                      });
+    QObject::connect(
+        processo, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), janela,
+        [janela, processo, descricao, aoFalhar](int codigo, QProcess::ExitStatus estado) {
+            const QString erro = QString::fromUtf8(processo->readAllStandardError()).trimmed();
+            const QStringList arquivos = arquivosGerados(processo->readAllStandardOutput());
+            processo->deleteLater();
+            if (estado == QProcess::CrashExit || codigo != 0) {
+                if (aoFalhar)
+                    aoFalhar();
+                avisarFalhaRelatorio(janela, (erro.isEmpty() ? descricao : erro)
+                                                 + (estado == QProcess::CrashExit ? QStringLiteral("\n(crash)")
+                                                                                  : QStringLiteral("\n(exit %1)").arg(codigo)));
+                return;
+            }
+            if (arquivos.isEmpty())
+                return;
+            for (const QString& arquivo : arquivos) {
+                const QString sufixo = QFileInfo(arquivo).suffix().toLower();
+                if (sufixo == QLatin1String("pdf") || sufixo == QLatin1String("jpg") || sufixo == QLatin1String("bmp")
+                    || sufixo == QLatin1String("gif"))
+                    janela->addGaleria(arquivo);
+            }
+            gravarLog(QStringLiteral("Programa de relatórios gravou: ") + arquivos.join(QStringLiteral("; ")));
+            janela->showMessage(textoIdioma(QStringLiteral("Arquivo gravado:\n%0"), QStringLiteral("File written:\n%0")),
+                                QString(), arquivos.join(QLatin1Char('\n')));
+            for (const QString& arquivo : arquivos)
+                if (arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                    VUXQuilm::abrirEndereco()(QUrl::fromLocalFile(arquivo));
+                    break;
+                }
+        });
     processo->start(programa, argumentos);
 }
 
@@ -131,6 +173,34 @@ bool executarRelatorio(const QString& programa, const QStringList& argumentos)
                       .arg(programa, argumentos.join(QLatin1Char(' ')))
                       .arg(codigo));
     return codigo == 0;
+}
+
+} // namespace
+
+namespace {
+
+// Files the report program reads beside the study.
+void prepararDadosRelatorio(CControleExame* c)
+{
+    if (!c)
+        return;
+    // The computed factors of the study ("FatoresCalc.json") and pictures of its views
+    // ("Relatorio3d.jpg", "RelatorioCoronal.jpg", "RelatorioSagital.jpg", "RelatorioAxial.jpg")
+    // for the report pages, which name them under "[avulsas]".
+    CParametros::getInstancia()->criarPasta(c->pastaProjeto);
+    {
+        CRelatoriosDetalhePST fatores(2, true);
+        fatores.gravarFatoresCalc();
+    }
+    static const struct
+    {
+        int vista;
+        const char* nome;
+    } vistas[] = {{0, "Relatorio3d.jpg"}, {1, "RelatorioCoronal.jpg"}, {2, "RelatorioSagital.jpg"}, {3, "RelatorioAxial.jpg"}};
+    for (const auto& v : vistas) {
+        const QString arquivo = c->pastaProjeto + QLatin1Char('/') + QLatin1String(v.nome);
+        c->salvarImagem(QFile::encodeName(arquivo).constData(), v.vista, 2);
+    }
 }
 
 } // namespace
@@ -196,7 +266,17 @@ void VUXQuilm::chamaTavuReport()
                    << QString::number(p->frameVideo);
         if (!nomeVideoAtual.isEmpty())
             argumentos << nomeVideoAtual;
-        iniciarRelatorio(this, programa, argumentos);
+        // A recording that could not start gives the Start entry and the button back.
+        QPointer<VUXQuilm> eu(this);
+        iniciarRelatorio(this, programa, argumentos, [eu]() {
+            if (!eu)
+                return;
+            eu->ui->actionIniciar->setEnabled(true);
+            eu->ui->actionPararTela->setEnabled(false);
+            const QSignalBlocker bloqueio(eu->ui->btnScreenRecord);
+            eu->ui->btnScreenRecord->setChecked(false);
+            eu->janelaGravacao = 0;
+        });
         return;
     }
 
@@ -286,11 +366,13 @@ void VUXQuilm::chamaTavuReport()
     // 10. Start for a page action, once the patient's data are complete.
     if (!verificarDadosPaciente())
         return;
+    prepararDadosRelatorio(c);
     const QString pedido = p->pastaBase + QStringLiteral("/tavureport.json");
     if (!CGravadorRegistro::gravarArquivo(pedido, textoPedido(argumentos)))
         gravarLog(QStringLiteral("tavureport.json não gravado: ") + pedido);
     iniciarRelatorio(this, programa, argumentos);
 }
+
 
 void VUXQuilm::gerarPdfGrupo(const QString& exePath)
 {

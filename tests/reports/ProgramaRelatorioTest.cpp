@@ -1,0 +1,271 @@
+// The report program and the document exporter of this platform: report pages become PDF
+// files from the main window's report buttons, the slide documents are written from the
+// exchange files, and a recording that cannot start gives its controls back. The main
+// window starts the real programs built with Tavuko.
+#include "EstudoNaJanela.h"
+
+#include "AnalisesPadrao.h"
+#include "CImpressao.h"
+#include "CImpressaoPST.h"
+#include "CProjeto.h"
+#include "DadosIniciais.h"
+#include "PaginaRelatorio.h"
+#include "ProgramaRelatorio.h"
+#include "Ui_VUXQuilm.h"
+#include "support/CapturaJanela.h"
+
+#include <QAction>
+#include <QImage>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace
+{
+
+QString executar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first page of a PDF at 40 dots per inch.
+QImage primeiraPagina(const QString& pdf, const QString& pasta)
+{
+    executar(QStringLiteral("pdftoppm"), {"-r", "40", "-f", "1", "-l", "1", "-png", pdf, pasta + "/pagina"});
+    for (const QString& nome : QDir(pasta).entryList({"pagina*.png"}))
+        return QImage(pasta + "/" + nome);
+    return QImage();
+}
+
+struct Cores
+{
+    double branco = 0;   // share of nearly white pixels
+    double escuro = 0;   // share of dark pixels
+};
+
+Cores contar(const QImage& imagem, const QRect& area = QRect())
+{
+    const QRect r = area.isNull() ? imagem.rect() : area.intersected(imagem.rect());
+    Cores c;
+    if (r.isEmpty())
+        return c;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int v = qGray(imagem.pixel(x, y));
+            if (v > 240)
+                c.branco += 1;
+            else if (v < 100)
+                c.escuro += 1;
+        }
+    const double n = double(r.width()) * r.height();
+    c.branco /= n;
+    c.escuro /= n;
+    return c;
+}
+
+} // namespace
+
+class ProgramaRelatorio_ : public EstudoNaJanela
+{
+protected:
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        QDir(p->caminhoDados("Impressao")).removeRecursively();
+        VUXQuilm::programaRelatorio() = QStringLiteral(TAVUKO_PROGRAMA_RELATORIO);
+        abertos.clear();
+        VUXQuilm::abrirEndereco() = [this](const QUrl& u) { abertos << u; };
+    }
+    void TearDown() override
+    {
+        VUXQuilm::abrirEndereco() = [](const QUrl&) {};
+        VUXQuilm::programaRelatorio().clear();
+        QDir(p->caminhoDados("Impressao")).removeRecursively();
+        EstudoNaJanela::TearDown();
+    }
+    CControleExame* estudo()
+    {
+        CControleExame* c = abrirSerie("estudo", 16);
+        if (c && c->projeto) {
+            c->projeto->setPaciente("Ana Souza");
+            c->projeto->dataAtend = "15/12/2026";
+            c->projeto->dataNasc = "07/03/1980";
+        }
+        return c;
+    }
+    // Clicks a row of the plan tree as the user does.
+    void clicarLinha(const QString& texto)
+    {
+        QTreeWidget* arvore = janela->ui->tvwTemplates;
+        const auto achadas = arvore->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(achadas.isEmpty()) << texto.toStdString();
+        arvore->expandAll();
+        arvore->scrollToItem(achadas.last());
+        QApplication::processEvents();
+        const QRect r = arvore->visualItemRect(achadas.last());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(arvore->currentItem(), achadas.last());
+    }
+    QList<QUrl> abertos;
+};
+
+TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
+{
+    ASSERT_TRUE(DadosIniciais::gravarPaginasPadrao(p->pastaDados));
+    CControleExame* c = estudo();
+    ASSERT_TRUE(c);
+    janela->carregarFases();
+    clicarLinha("Relatorio");
+    ASSERT_TRUE(janela->ui->btnPDF->isVisible());
+    QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
+    QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
+    const QString pdf = c->pastaProjeto + "/Relatorio.pdf";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
+    EXPECT_TRUE(textos().last().contains(pdf)) << textos().last().toStdString();
+    ASSERT_TRUE(QFileInfo(pdf).size() > 0);
+    // The PDF is opened and joins the gallery.
+    EXPECT_EQ(abertos.value(0), QUrl::fromLocalFile(pdf));
+    EXPECT_FALSE(janela->ui->lstGaleria->findItems("Relatorio.pdf", Qt::MatchExactly).isEmpty());
+
+    // The text of the page with the patient's data in place of the keys.
+    const QString texto = executar("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(texto.contains("Tomography report")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Patient: Ana Souza")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Birth date: 07/03/1980")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("=Nome"));
+
+    // A white sheet with the text and the pictures of the views on it.
+    QTemporaryDir imagens;
+    const QImage pagina = primeiraPagina(pdf, imagens.path());
+    ASSERT_FALSE(pagina.isNull());
+    const Cores todo = contar(pagina);
+    EXPECT_GT(todo.branco, 0.5);
+    EXPECT_GT(todo.escuro, 0.01);
+    for (const char* vista : {"Relatorio3d.jpg", "RelatorioCoronal.jpg", "RelatorioSagital.jpg", "RelatorioAxial.jpg"})
+        EXPECT_TRUE(QFileInfo(c->pastaProjeto + "/" + vista).size() > 0) << vista;
+    // The 3-D picture's box (48..744 × 260..660 of 792 × 1120 page units) is not blank.
+    const double sx = pagina.width() / 792.0, sy = pagina.height() / 1120.0;
+    const Cores caixa3d = contar(pagina, QRect(int(60 * sx), int(270 * sy), int(670 * sx), int(380 * sy)));
+    EXPECT_LT(caixa3d.branco, 0.9);
+    QImage(pagina).save("/tmp/i57a-relatorio-pagina.png");
+}
+
+TEST_F(ProgramaRelatorio_, GravacaoQueNaoComecaDevolveOBotaoEAEntrada)
+{
+    CControleExame* c = estudo();
+    ASSERT_TRUE(c);
+    // No ffmpeg on the report program's path: the recording cannot start.
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", "/nao-existe");
+    perguntador->responder(QMessageBox::Yes);
+    janela->ui->btnScreenRecord->setChecked(false);
+    QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
+    QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
+    qputenv("PATH", caminho);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, 30000)) << textos().join("|").toStdString();
+    EXPECT_TRUE(janela->ui->actionIniciar->isEnabled());
+    EXPECT_FALSE(janela->ui->actionPararTela->isEnabled());
+    EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());
+}
+
+TEST_F(ProgramaRelatorio_, GravacaoDaTelaTodaViraFilmeNaPastaDoEstudo)
+{
+    CControleExame* c = estudo();
+    ASSERT_TRUE(c);
+    perguntador->responder(QMessageBox::Yes);
+    janela->ui->btnScreenRecord->setChecked(false);
+    QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
+    QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
+    EXPECT_TRUE(janela->ui->btnScreenRecord->isChecked());
+    QTest::qWait(1500);
+    QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
+    QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
+    EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
+    const QStringList filmes = QDir(c->pastaProjeto).entryList({"*.mp4"});
+    ASSERT_EQ(filmes.size(), 1);
+    EXPECT_GT(QFileInfo(c->pastaProjeto + "/" + filmes.first()).size(), 0);
+}
+
+// The exporter's documents from the exchange files the slide window writes (the files of
+// the slide tests' golden forms).
+TEST(ExportadorDocumentos, RelatorioEApresentacaoViramPdfComTitulosTabelasEImagens)
+{
+    QTemporaryDir t;
+    const QString estudo = t.path() + "/estudo";
+    const QString projeto = estudo + "_imagens";
+    QDir().mkpath(estudo);
+    QDir().mkpath(projeto);
+    QImage figura(300, 200, QImage::Format_RGB32);
+    figura.fill(QColor(20, 40, 160));
+    ASSERT_TRUE(figura.save(projeto + "/5.jpg"));
+    auto gravar = [](const QString& caminho, const QByteArray& bytes) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // Values are written unescaped, one per line, CR LF.
+    gravar(projeto + "/Relatorio.xml",
+           QByteArray("<?xml version='1.0' standalone='yes'?>\r\n<paciente>\r\n<slide>\r\n<titulo>\r\nAbertura & <visao>\r\n</titulo>\r\n"
+                      "<imagem>\r\n<titulo>\r\nVista 3D\r\n</titulo>\r\n<caminho>\r\n")
+               + projeto.toUtf8()
+               + "/5.jpg\r\n</caminho>\r\n<tabela>\r\n</tabela>\r\n</imagem>\r\n"
+                 "<imagem>\r\n<titulo>\r\nFatores\r\n</titulo>\r\n<caminho>\r\n</caminho>\r\n<tabela>\r\nSNA;83 graus;Normal\r\nSNB;77 graus;Abaixo\r\n</tabela>\r\n</imagem>\r\n"
+                 "</slide>\r\n</paciente>\r\n");
+    QStringList saida;
+    QString erro;
+    ASSERT_EQ(ProgramaRelatorio::executarExportador({"pdf", estudo, "false", "DIR3I"}, &saida, &erro), 0) << erro.toStdString();
+    ASSERT_EQ(saida, QStringList({"arquivo\t" + projeto + "/Relatorio.pdf"}));
+    const QString texto = executar("pdftotext", {"-layout", projeto + "/Relatorio.pdf", "-"});
+    for (const char* parte : {"Abertura & <visao>", "Vista 3D", "Fatores", "SNA", "83 graus", "Abaixo"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << "\n" << texto.toStdString();
+    QTemporaryDir imagens;
+    const QImage pagina = primeiraPagina(projeto + "/Relatorio.pdf", imagens.path());
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_GT(contar(pagina).branco, 0.5);
+    EXPECT_GT(contar(pagina).escuro, 0.02);   // the blue picture and the text
+
+    // The presentation: landscape pages from "Apresentacao.xml".
+    gravar(projeto + "/Apresentacao.xml",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Apresentacao>\n <Slide>\n  <titulo>Caso &amp; plano</titulo>\n"
+           "  <ImagemSlides>\n   <ImagemSlide>\n    <titulo>Frontal</titulo>\n    <caminho>"
+               + projeto.toUtf8()
+               + "/5.jpg</caminho>\n    <tabela></tabela>\n    <x>0</x><y>0</y><w>300</w><h>200</h>\n"
+                 "    <posicaoTabela>0</posicaoTabela><idRel>5</idRel>\n   </ImagemSlide>\n  </ImagemSlides>\n </Slide>\n"
+                 " <Slide>\n  <titulo>Vazio</titulo>\n  <ImagemSlides/>\n </Slide>\n</Apresentacao>\n");
+    saida.clear();
+    ASSERT_EQ(ProgramaRelatorio::executarExportador({"ppt", estudo, "false", "OR3D"}, &saida, &erro), 0) << erro.toStdString();
+    ASSERT_EQ(saida, QStringList({"arquivo\t" + projeto + "/Apresentacao.pdf"}));
+    const QString info = executar("pdfinfo", {projeto + "/Apresentacao.pdf"});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("landscape") || info.contains("842 x 595")) << info.toStdString();
+    EXPECT_TRUE(executar("pdftotext", {projeto + "/Apresentacao.pdf", "-"}).contains("Caso & plano"));
+
+    // Nothing to export is a failure with its reason, and no file.
+    QFile::remove(projeto + "/Relatorio.xml");
+    QFile::remove(projeto + "/Relatorio.pdf");
+    saida.clear();
+    EXPECT_NE(ProgramaRelatorio::executarExportador({"pdf", estudo, "false", "DIR3I"}, &saida, &erro), 0);
+    EXPECT_TRUE(erro.contains("Relatorio.xml"));
+    EXPECT_FALSE(QFileInfo::exists(projeto + "/Relatorio.pdf"));
+}
+
+// The page painter draws on white paper: a page with no items exports a white PDF page.
+TEST(PaginaRelatorioPapel, PaginaVaziaEBranca)
+{
+    QTemporaryDir t;
+    CImpressao pagina;
+    pagina.largura = 198;
+    pagina.altura = 280;
+    ASSERT_TRUE(PaginaRelatorio::exportarJpg(&pagina, t.path() + "/p.png"));
+    const QImage imagem(t.path() + "/p.png");
+    ASSERT_FALSE(imagem.isNull());
+    EXPECT_GT(contar(imagem).branco, 0.99);
+}
