@@ -44,9 +44,9 @@ std::shared_ptr<vuxVideo> CControleExame::novoGravadorVideo()
     return std::make_shared<vuxVideo>();
 }
 
-bool CControleExame::exportarDicomAnonimo(const char* pasta)
+bool CControleExame::exportarDicomAnonimo(const char* pasta, const QString& alvo)
 {
-    const ResultadoExportacao r = anonimizarPastaDicom(QFile::decodeName(pasta));
+    const ResultadoExportacao r = anonimizarPastaDicom(QFile::decodeName(pasta), alvo);
     CParametros* p = CParametros::getInstancia();
     if (r.escritos == 0 && r.falhas == 0) {
         p->mostrarMensagem(textoIdioma(QStringLiteral("Nenhum dicom encontrado"), QStringLiteral("No dicom found!")),

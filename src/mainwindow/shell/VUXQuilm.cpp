@@ -397,6 +397,10 @@ void VUXQuilm::conectarForm()
     ui->txtComentarios->installEventFilter(this);
     ui->txtPesquisaAvaliacao->installEventFilter(this);
     ui->txtPesquisarPonto->installEventFilter(this);
+    // The eye at the head of an element's row shows or hides the element with one click.
+    ui->lstAtores->viewport()->installEventFilter(this);
+    // The phase tree's "Confirmar" has nothing to confirm yet: it stays off.
+    ui->btnConfirmar->setEnabled(false);
     ui->actionSite_do_kelvra->setText(textoIdioma(QStringLiteral("Site do sistema"), QStringLiteral("System Website")));
     ui->chkPosicaoLinhas->setText(textoIdioma(QStringLiteral("Com Linhas"), QStringLiteral("With Lines")));
 }
