@@ -213,8 +213,12 @@ TEST_F(FerramentasPosicionamento, PainelDeRegistroPelaListaDeElementos)
     ASSERT_NE(painel, nullptr);
     QDialog* d = painel->getDialogo();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(d->windowTitle(), "Posicionar Volume");
-    EXPECT_EQ(d->geometry(), QRect(janela->x() + janela->width() - 310, janela->y() + 130, 300, 320));
+    EXPECT_EQ(d->windowTitle(), "Position Volume");
+    // At the main window's right edge, at least 300 x 320 and large enough for its rows.
+    EXPECT_EQ(d->pos(), QPoint(janela->x() + janela->width() - 310, janela->y() + 130));
+    EXPECT_GE(d->width(), 300);
+    EXPECT_GE(d->height(), 320);
+    EXPECT_GE(d->height(), d->sizeHint().height());
     if (janela->geometry() == QRect(100, 50, 1600, 900))
         EXPECT_EQ(d->pos(), QPoint(1390, 180));
 
@@ -414,10 +418,16 @@ TEST_F(FerramentasPosicionamento, DensidadeMediaPeloMenu)
     CControleExame* e = abrirSerie("D");
     ASSERT_NE(e, nullptr);
     janela->ui->actionDensidade_Media->trigger();
-    CGUIGrid* dens = ferramentaComTitulo(QString::fromUtf8("Densidade Média"));
+    CGUIGrid* dens = ferramentaComTitulo(QStringLiteral("Mean Density"));
     ASSERT_NE(dens, nullptr);
     EXPECT_TRUE(dens->getDialogo()->isVisible());
     EXPECT_GE(dens->getDialogo()->minimumHeight(), 180);
+    // Large enough for its figures, and wholly on the screen.
+    QDialog* dd = dens->getDialogo();
+    EXPECT_GE(dd->width(), dd->sizeHint().width());
+    EXPECT_GE(dd->height(), dd->sizeHint().height());
+    EXPECT_TRUE(dd->screen()->availableGeometry().contains(dd->frameGeometry())) << dd->frameGeometry().x() << ","
+                                                                                 << dd->frameGeometry().y();
     auto* tamanho = dens->celulaComo<QSpinBox>(0, 2);
     auto* saida = dens->celulaComo<QLabel>(2, 1);
     ASSERT_TRUE(tamanho && saida);
@@ -445,7 +455,7 @@ TEST_F(FerramentasPosicionamento, DensidadeMediaPeloMenu)
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ferramentaComTitulo(QString::fromUtf8("Densidade Média")), nullptr);
+    EXPECT_EQ(ferramentaComTitulo(QStringLiteral("Mean Density")), nullptr);
 }
 
 // The duplicate dialog's phase tree and options, and "Duplicar..." of the element list:
@@ -631,7 +641,7 @@ TEST_F(FerramentasPosicionamento, CapturasDasJanelas)
     capturar(ferramenta("sliceview")->getDialogo(), "fatias");
 
     janela->ui->actionDensidade_Media->trigger();
-    capturar(ferramentaComTitulo(QString::fromUtf8("Densidade Média"))->getDialogo(), "densidade");
+    capturar(ferramentaComTitulo(QStringLiteral("Mean Density"))->getDialogo(), "densidade");
 
     CPlanejamento* plano = janela->build->getPlanejamento();
     if (plano->fases.isEmpty()) {

@@ -67,6 +67,11 @@ bool CGUIGrid::processarAcaoPosicionamento(const QString& nome)
         QString texto;
         exame->volume3d->calcularDensidades(tamanho->value(), &texto);
         saida->setText(texto);
+        // The figures are read whole: the window grows to hold them.
+        if (dialogo->isVisible()) {
+            dialogo->layout()->activate();
+            dialogo->resize(dialogo->size().expandedTo(dialogo->sizeHint()));
+        }
     } else if (e("btnAbreSegundo")) {
         gContexto.processarAcao(QStringLiteral("actionAddVolume"), QString());
         habilitarControle(QStringLiteral("btnAbreSegundo"), false);
