@@ -70,13 +70,13 @@ void abrirSalvarTemplate(QWidget* pai, int linha)
 {
     CControleExame* c = CParametros::getInstancia()->controleExame;
     if (!c) {
-        Perguntador::atual()->aviso(pai, QStringLiteral("Salvar Template"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QStringLiteral("Salvar Template"), QStringLiteral("Save Template")),
                                     textoIdioma(QStringLiteral("Abra um exame para salvar um elemento como template."),
                                                 QStringLiteral("Open a study to save an element as a template.")));
         return;
     }
     if (CfrmSalvarTemplate::pernasElemento(c, linha) == 0) {
-        Perguntador::atual()->aviso(pai, QStringLiteral("Salvar Template"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QStringLiteral("Salvar Template"), QStringLiteral("Save Template")),
                                     textoIdioma(QStringLiteral("Selecione na lista de elementos uma curva com pontos."),
                                                 QStringLiteral("Select a curve with points in the element list.")));
         return;
@@ -102,7 +102,7 @@ void abrirRelatorios(QWidget* pai, const QVariant& id)
 {
     CBuildPST* dados = dadosDoPai(pai);
     if (!dados) {
-        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Avaliações"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QString::fromUtf8(u8"Avaliações"), QStringLiteral("Evaluations")),
                                     textoIdioma(QStringLiteral("Não há catálogo de avaliações aberto."),
                                                 QStringLiteral("No evaluation catalogue is open.")));
         return;
@@ -121,7 +121,7 @@ void abrirRelatorioFatores(QWidget* pai, const QVariant& argumento)
 {
     CControleExame* c = CParametros::getInstancia()->controleExame;
     if (!c || !c->dadosProjeto) {
-        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Relatório"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QString::fromUtf8(u8"Relatório"), QStringLiteral("Report")),
                                     textoIdioma(QStringLiteral("Abra um exame para ver os valores dos fatores."),
                                                 QStringLiteral("Open a study to see the values of the factors.")));
         return;

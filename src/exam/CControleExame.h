@@ -531,10 +531,9 @@ private:
 
     // ---- exports, stitching, registration by surface and video (CControleExameExportacao.cpp) ----
 public:
-    // The anonymised copy of the DICOM folder into `alvo` (empty: "<pasta>/anonimo"). False
-    // (and the user is told) when no file qualified or any file failed; the count of
-    // failures is told.
-    bool exportarDicomAnonimo(const char* pasta, const QString& alvo = QString());
+    // The anonymised copy of the DICOM folder into "<pasta>/anonimo". False (and the user
+    // is told) when no file qualified or any file failed; the count of failures is told.
+    bool exportarDicomAnonimo(const char* pasta);
     // Builds the surface of the element at `indice` from "lower;upper;level;smoothing;angle".
     void gerarSuperficieLimiar(int indice, const QString& parametros);
     // Reslices the main (1) or second (2) volume through the transform.

@@ -223,13 +223,13 @@ TEST_F(FerramentasPosicionamento, PainelDeRegistroPelaListaDeElementos)
         EXPECT_EQ(d->pos(), QPoint(1390, 180));
 
     // Label, button name, button text of every row; "Refinar" is disabled.
-    const QStringList esperadas = {"Fotos|btnDesligarFoto|Ocultar Fotos", "Abrir 2.o volume|btnAbreSegundo|Abrir",
-                                   "Abrir STL/OBJ/PLY|btnAbreSTL|Abrir",  "Marcar Pontos|btnMarcarPontos|Marcar",
-                                   "Pontos|btnVoltarPonto|Voltar Ponto",  "Posicionar Objeto|btnPosicionarObj|Posicionar",
-                                   "Refinar / automatico|btnRefinarPos|Refinar", "Ajuste Manual|btnAjusteManualPos|Ajuste Manual",
-                                   "Stitch Objeto|btnSoldarPos|Stitch",   "Salvar como|btnSalvarDVUX|Salvar DVUX",
-                                   ".||",                                  "Alternar Volume|btnAlterarVolume|Alternar",
-                                   "Close tools|btnFinalizar|Finalizar"};
+    const QStringList esperadas = {"Photos|btnDesligarFoto|Hide Photos", "Open 2nd volume|btnAbreSegundo|Open",
+                                   "Open STL/OBJ/PLY|btnAbreSTL|Open",  "Mark Landmarks|btnMarcarPontos|Mark",
+                                   "Landmarks|btnVoltarPonto|Previous Landmark",  "Position Object|btnPosicionarObj|Position",
+                                   "Refine / automatic|btnRefinarPos|Refine", "Manual Adjust|btnAjusteManualPos|Manual Adjust",
+                                   "Stitch Object|btnSoldarPos|Stitch",   "Save as|btnSalvarDVUX|Save DVUX",
+                                   ".||",                                  "Switch Volume|btnAlterarVolume|Switch",
+                                   "Close tools|btnFinalizar|Finish"};
     QStringList linhas;
     for (int i = 0; i < painel->getLinhas(); ++i) {
         auto* rotulo = painel->celulaComo<QLabel>(i, 1);
@@ -367,17 +367,23 @@ TEST_F(FerramentasPosicionamento, MarcarAjusteManualEFinalizar)
     e->renderizar3d();
 }
 
-// The manual adjustment opens nothing while no element is selected.
+// The manual adjustment opens no arrows that would move nothing: with no element, or with
+// the study's only volume selected, it says what to select instead.
 TEST_F(FerramentasPosicionamento, AjusteManualSemElementoNaoAbre)
 {
     CControleExame* e = abrirSerie("S");
     ASSERT_NE(e, nullptr);
-    e->elementoSelecionado = -1;
     janela->menuController("pWizardRegistro", QString());
     CGUIGrid* painel = ferramenta("frmPosicionarVolume");
     ASSERT_NE(painel, nullptr);
-    pressionar(painel, "btnAjusteManualPos");
-    EXPECT_EQ(ferramenta("frmMovimentar0"), nullptr);
+    for (int selecionado : {-1, 0}) {
+        e->elementoSelecionado = selecionado;
+        ASSERT_TRUE(selecionado < 0 || e->listaAtores->at(0)->volume);
+        perguntador->perguntas.clear();
+        pressionar(painel, "btnAjusteManualPos");
+        EXPECT_EQ(ferramenta("frmMovimentar0"), nullptr) << selecionado;
+        EXPECT_TRUE(disse("Select the mesh or the second volume")) << textos().join(" | ").toStdString();
+    }
 }
 
 // The slab window, as the routine "Fatira3d" opens it: three slabs seen from the left, the
@@ -495,8 +501,8 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
         visitar(arvore->invisibleRootItem(), QString());
         EXPECT_EQ(linhas, QStringList({"1 Planejamento", "1 Planejamento > 2 Arco", "1 Planejamento > 4 Implantes",
                                        "3 Cirurgia"}));
-        EXPECT_EQ(arvore->headerItem()->text(0), "Fases");
-        EXPECT_EQ(d.windowTitle(), "Duplicar Elemento");
+        EXPECT_EQ(arvore->headerItem()->text(0), "Phases");
+        EXPECT_EQ(d.windowTitle(), "Duplicate Element");
         EXPECT_FALSE(d.ui->spinMaisMenos->isEnabled());
         // Name, side and offset follow the name chosen.
         const struct
@@ -506,9 +512,9 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
             int lado;
             double valor;
             bool offset;
-        } casos[] = {{2, "Arco Inferior", 103, -2.5, true},
+        } casos[] = {{2, "Lower Arch", 103, -2.5, true},
                      {0, "", 103, 0.0, false},
-                     {1, "Arco Superior", 3, 2.5, true}};
+                     {1, "Upper Arch", 3, 2.5, true}};
         for (const auto& c : casos) {
             d.ui->cmbNome->setCurrentIndex(c.nome);
             EXPECT_EQ(d.getNome(), c.retorno) << c.nome;
@@ -557,7 +563,7 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
     });
     ASSERT_EQ(e->listaAtores->size(), antes + 1);
     CAtor* copia = e->listaAtores->at(antes);
-    EXPECT_EQ(*copia->nome, "Arco Inferior");
+    EXPECT_EQ(*copia->nome, "Lower Arch");
     EXPECT_EQ(copia->fase, 4);
     if (e->conjuntoCortes->getCorte(103))
         EXPECT_EQ(copia->lado, 103);

@@ -17,9 +17,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
-#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -175,27 +172,6 @@ bool VUXQuilm::eventFilter(QObject* obj, QEvent* evento)
         buscarNaGrade(ui->grdAvaliacao, nomes, textoCampo(obj));
     } else if (tipo == QEvent::Gesture) {
         return gestureEvent(evento);
-    } else if (obj == ui->lstAtores->viewport()
-               && (tipo == QEvent::MouseButtonRelease || tipo == QEvent::MouseButtonDblClick)) {
-        return cliqueOlhoElemento(static_cast<QMouseEvent*>(evento));
     }
-    return false;
-}
-
-bool VUXQuilm::cliqueOlhoElemento(QMouseEvent* evento)
-{
-    QListWidget* lista = ui->lstAtores;
-    QListWidgetItem* item = lista->itemAt(evento->pos());
-    if (!item || evento->button() != Qt::LeftButton || evento->modifiers() != Qt::NoModifier)
-        return false;
-    const int lado = lista->iconSize().isValid() ? lista->iconSize().width()
-                                                 : lista->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lista);
-    if (evento->pos().x() > lista->visualItemRect(item).left() + lado + 6)
-        return false;
-    // A double click on the eye is two clicks, not a click and a toggle more.
-    if (evento->type() == QEvent::MouseButtonDblClick)
-        return true;
-    lista->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
-    selecionaAtorDuploClique(item);
     return false;
 }

@@ -43,7 +43,6 @@ class QElapsedTimer;
 class QFrame;
 class QListWidget;
 class QListWidgetItem;
-class QMouseEvent;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPixmap;
@@ -584,8 +583,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
     // The watched text fields: last field, comment saving, searches, abbreviations.
     bool eventFilter(QObject* obj, QEvent* evento) override;
-    // A click on the eye of an element's row: shows or hides that element.
-    bool cliqueOlhoElemento(QMouseEvent* evento);
     // Files and gallery or stamp items dropped on the window (ArrastarSoltar.cpp).
     void dragEnterEvent(QDragEnterEvent* evento) override;
     void dropEvent(QDropEvent* evento) override;

@@ -7,6 +7,7 @@
 #include "CDlgSeries.h"
 #include "CParametros.h"
 #include "EscolherArquivo.h"
+#include "ExportacaoDicom.h"
 #include "LeituraDicom.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
@@ -33,7 +34,7 @@ void VUXQuilm::exportaMHD()
             alvo = fonte + QStringLiteral("/anonimo");
         else
             alvo += QLatin1Char('/') + serie.fileName() + QStringLiteral("_anonimo");
-        if (controleExame->exportarDicomAnonimo(QFile::encodeName(fonte).constData(), alvo))
+        if (anonimizarPastaDicomAvisando(fonte, alvo))
             showMessage(textoIdioma(QStringLiteral("Cópia anônima gravada em %0"), QStringLiteral("Anonymous copy written to %0")),
                         QString(), alvo);
         return;
