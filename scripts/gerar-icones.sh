@@ -55,4 +55,22 @@ seta-cima actions/go-up
 seta-baixo actions/go-down
 girar-esquerda actions/object-rotate-left
 girar-direita actions/object-rotate-right
+estrela status/starred
+sair actions/application-exit
+informacao status/dialog-information
+erro status/dialog-error
+fechar ui/window-close
+lista actions/view-list
+computador devices/computer
+memoria devices/media-flash
+placa-video devices/video-display
+cor actions/color-select
+luz status/display-brightness
+mais actions/list-add
+menos actions/list-remove
+primeiro actions/media-skip-backward
+anterior actions/media-seek-backward
+proximo actions/media-seek-forward
+ultimo actions/media-skip-forward
+parar actions/media-playback-stop
 LISTA

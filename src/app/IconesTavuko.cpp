@@ -40,6 +40,17 @@ const QHash<QString, QString>& tabela()
         {"foto", "capturar"},        {"3d frente", "vista-frente"}, {"3d atras", "vista-atras"},
         {"3d cima", "vista-cima"},   {"3d baixo", "vista-baixo"},   {"3d esquerda", "vista-esquerda"},
         {"3d direita", "vista-direita"},
+        // The path-tracer window's menus, panels, log and statistics.
+        {"grid", "mosaico"},         {"image-export", "exportar"},  {"star", "estrela"},
+        {"door--arrow", "sair"},     {"information", "informacao"}, {"exclamation-red", "erro"},
+        {"cross", "fechar"},         {"cross-small", "fechar"},     {"application-list", "lista"},
+        {"application-monitor", "computador"}, {"memory", "memoria"}, {"graphic-card", "placa-video"},
+        {"color--pencil", "cor"},    {"palette", "cor"},            {"pencil-field", "editar"},
+        {"edit", "editar"},          {"light-bulb", "luz"},         {"light-bulb--plus", "mais"},
+        {"light-bulb--minus", "menos"}, {"light-bulb--pencil", "editar"}, {"folders", "abrir"},
+        {"disks", "salvar"},         {"control-stop-180", "primeiro"}, {"control-180", "anterior"},
+        {"control", "proximo"},      {"control-stop", "ultimo"},    {"control-stop-square", "parar"},
+        {"layer-select-point", "navegar"},
         // The start window's open buttons and the maker's pages.
         {"paci", "paciente"},        {"atend", "pasta-dicom"},      {"rez", "pasta-dicom"},
         {"btnkelvra2", "pasta-dicom"}, {"logovux", "site"},         {"ytube2", "video"},

@@ -10,9 +10,9 @@ constexpr int TAM_NOME = 52;
 }
 
 CFrmRaca::CFrmRaca(QWidget* pai)
-    : CJanelaCadastro(pai, QStringLiteral("frmRaca"), QString::fromUtf8(u8"Raça"), ComId)
+    : CJanelaCadastro(pai, QStringLiteral("frmRaca"), textoIdioma(QString::fromUtf8(u8"Raça"), QStringLiteral("Population Group")), ComId)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
     m_lista = new CRacaPST(this);
     mostrarModelo(m_lista);
     mostrarRegistro(m_lista->registros.isEmpty() ? CRaca() : *m_lista->registros.first());
@@ -56,7 +56,7 @@ void CFrmRaca::salvar()
         return;
     }
     recarregar();
-    avisarGravacao(true, QStringLiteral("Protocolo REZ"), QString(), true);
+    avisarGravacao(true, textoIdioma(QStringLiteral("Protocolo REZ"), QStringLiteral("REZ Protocol")), QString(), true);
 }
 
 void CFrmRaca::excluirRegistro()

@@ -31,7 +31,7 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
     central->setObjectName(QStringLiteral("centralwidget"));
     auto* coluna = new QVBoxLayout(central);
     auto* linha = new QHBoxLayout;
-    auto* rotulo = new QLabel(QString::fromUtf8(u8"Relatório :"), central);
+    auto* rotulo = new QLabel(textoIdioma(QString::fromUtf8(u8"Relatório :"), QStringLiteral("Report :")), central);
     rotulo->setObjectName(QStringLiteral("label"));
     linha->addWidget(rotulo);
     cmbRelatorios = new QComboBox(central);

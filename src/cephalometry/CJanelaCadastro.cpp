@@ -132,24 +132,24 @@ CJanelaCadastro::CJanelaCadastro(QWidget* pai, const QString& nomeObjeto, const 
     auto botao = [&](const char* nome, const QString& texto) {
         return botaoNaLinha(botoes, tabCadastro, nome, texto);
     };
-    btnNovo = botao("btnNovo", QStringLiteral("Novo"));
-    btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));
-    btnCancelar = botao("btnCancelar", QStringLiteral("Fechar"));
+    btnNovo = botao("btnNovo", textoIdioma(QStringLiteral("Novo"), QStringLiteral("New")));
+    btnSalvar = botao("btnSalvar", textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")));
+    btnCancelar = botao("btnCancelar", textoIdioma(QStringLiteral("Fechar"), QStringLiteral("Close")));
     colunaCadastro->addLayout(botoes);
-    tabWidget->addTab(tabCadastro, QStringLiteral("Cadastro"));
+    tabWidget->addTab(tabCadastro, textoIdioma(QStringLiteral("Cadastro"), QStringLiteral("Form")));
 
     tab_2 = new QWidget;
     tab_2->setObjectName(QStringLiteral("tab_2"));
     auto* colunaLista = new QVBoxLayout(tab_2);
     if (opcoes & ComBusca) {
         auto* linha = new QHBoxLayout;
-        auto* r = new QLabel(QStringLiteral("Nome :"), tab_2);
+        auto* r = new QLabel(textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")), tab_2);
         r->setObjectName(QStringLiteral("lblBusca"));
         linha->addWidget(r);
         txtBusca = new QLineEdit(tab_2);
         txtBusca->setObjectName(QStringLiteral("txtBusca"));
         linha->addWidget(txtBusca, 1);
-        btnBusca = new QPushButton(QStringLiteral("Buscar"), tab_2);
+        btnBusca = new QPushButton(textoIdioma(QStringLiteral("Buscar"), QStringLiteral("Search")), tab_2);
         btnBusca->setObjectName(QStringLiteral("btnBusca"));
         linha->addWidget(btnBusca);
         colunaLista->addLayout(linha);
@@ -160,7 +160,7 @@ CJanelaCadastro::CJanelaCadastro(QWidget* pai, const QString& nomeObjeto, const 
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setContextMenuPolicy(Qt::CustomContextMenu);
     colunaLista->addWidget(tableView);
-    tabWidget->addTab(tab_2, QStringLiteral("Lista"));
+    tabWidget->addTab(tab_2, textoIdioma(QStringLiteral("Lista"), QStringLiteral("List")));
     tabWidget->setCurrentIndex(0);
 
     proxy = new CProxyCatalogo(this);
@@ -231,7 +231,7 @@ void CJanelaCadastro::linhaCor()
     btnCor = new QPushButton(tabCadastro);
     btnCor->setObjectName(QStringLiteral("btnCor"));
     btnCor->setFixedWidth(60);
-    grade->addWidget(rotulo(QStringLiteral("lblCor"), QStringLiteral("Cor :")), linha, 0);
+    grade->addWidget(rotulo(QStringLiteral("lblCor"), textoIdioma(QStringLiteral("Cor :"), QStringLiteral("Colour :"))), linha, 0);
     grade->addWidget(btnCor, linha, 1, Qt::AlignLeft);
     connect(btnCor, SIGNAL(pressed()), this, SLOT(AlteraCor()));
     pintarCor(Qt::black);
@@ -286,7 +286,7 @@ void CJanelaCadastro::cancelar() { close(); }
 void CJanelaCadastro::contextMenuEvent(QPoint)
 {
     QMenu menu(this);
-    QAction* excluir = menu.addAction(QStringLiteral("Excluir"));
+    QAction* excluir = menu.addAction(textoIdioma(QStringLiteral("Excluir"), QStringLiteral("Delete")));
     excluir->setObjectName(QStringLiteral("actionExcluir"));
     connect(excluir, SIGNAL(triggered()), this, SLOT(excluirRegistro()));
     menu.exec(QCursor::pos());
@@ -298,7 +298,7 @@ bool CJanelaCadastro::avisarGravacao(bool gravou, const QString& titulo, const Q
         avisar(textoNaoGravado(arquivo));
         return false;
     }
-    const QString texto = QStringLiteral("Registro salvo com sucesso!");
+    const QString texto = textoIdioma(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Record saved!"));
     IEventListener* principal = CParametros::getInstancia()->janelaPrincipal;
     if (caixa || !principal)
         Perguntador::atual()->informacao(this, titulo, texto);

@@ -34,16 +34,16 @@ QCheckBox* caixaMarcar(QWidget* pai, const char* nome, const QString& texto)
 } // namespace
 
 CfrmFatores::CfrmFatores(QWidget* pai)
-    : CJanelaCadastro(pai, QStringLiteral("frmFatores"), QStringLiteral("Fatores"), ComBusca | ComCor | ComId)
+    : CJanelaCadastro(pai, QStringLiteral("frmFatores"), textoIdioma(QStringLiteral("Fatores"), QStringLiteral("Factors")), ComBusca | ComCor | ComId)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
-    txtNomeEng = linhaTexto(QStringLiteral("txtNomeEng"), QString::fromUtf8(u8"Inglês :"));
-    txtNomeEspa = linhaTexto(QStringLiteral("txtNomeEspa"), QStringLiteral("Espanhol :"));
-    txtSequencia = linhaTexto(QStringLiteral("txtSequencia"), QStringLiteral("Sequencia :"));
-    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), QStringLiteral("Tipo :"));
-    cmbTipo->addItems({QStringLiteral("Fator"), QString::fromUtf8(u8"Gráfico"), QString::fromUtf8(u8"Gráfico 3d")});
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
+    txtNomeEng = linhaTexto(QStringLiteral("txtNomeEng"), textoIdioma(QString::fromUtf8(u8"Inglês :"), QStringLiteral("English :")));
+    txtNomeEspa = linhaTexto(QStringLiteral("txtNomeEspa"), textoIdioma(QStringLiteral("Espanhol :"), QStringLiteral("Spanish :")));
+    txtSequencia = linhaTexto(QStringLiteral("txtSequencia"), textoIdioma(QStringLiteral("Sequencia :"), QStringLiteral("Sequence :")));
+    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), textoIdioma(QStringLiteral("Tipo :"), QStringLiteral("Type :")));
+    cmbTipo->addItems({textoIdioma(QStringLiteral("Fator"), QStringLiteral("Factor")), textoIdioma(QString::fromUtf8(u8"Gráfico"), QStringLiteral("Chart")), textoIdioma(QString::fromUtf8(u8"Gráfico 3d"), QStringLiteral("3D Chart"))});
     linhaCor();
-    cmbTipoCalculo = linhaEscolha(QStringLiteral("cmbTipoCalculo"), QStringLiteral("Calculo :"));
+    cmbTipoCalculo = linhaEscolha(QStringLiteral("cmbTipoCalculo"), textoIdioma(QStringLiteral("Calculo :"), QStringLiteral("Calculation :")));
     cmbTipoCalculo->addItems(tiposCalculo::rotulosFator());
 
     // Landmark and factor inputs: the kind shows the rows it takes.
@@ -51,11 +51,11 @@ CfrmFatores::CfrmFatores(QWidget* pai)
     groupPontos->setObjectName(QStringLiteral("groupPontos"));
     auto* gPontos = new QGridLayout(groupPontos);
     for (int i = 0; i < 4; ++i) {
-        lblPonto[i] = new QLabel(QStringLiteral("Ponto %1 : ").arg(i + 1), groupPontos);
+        lblPonto[i] = new QLabel(textoIdioma(QStringLiteral("Ponto %1 : "), QStringLiteral("Landmark %1 : ")).arg(i + 1), groupPontos);
         lblPonto[i]->setObjectName(QStringLiteral("lblPonto%1").arg(i + 1));
         cmbPonto[i] = new QComboBox(groupPontos);
         cmbPonto[i]->setObjectName(QStringLiteral("cmbPonto%1").arg(i + 1));
-        lblFator[i] = new QLabel(QStringLiteral("Fator %1 : ").arg(i + 1), groupPontos);
+        lblFator[i] = new QLabel(textoIdioma(QStringLiteral("Fator %1 : "), QStringLiteral("Factor %1 : ")).arg(i + 1), groupPontos);
         lblFator[i]->setObjectName(QStringLiteral("lblFator%1").arg(i + 1));
         cmbFator[i] = new QComboBox(groupPontos);
         cmbFator[i]->setObjectName(QStringLiteral("cmbFator%1").arg(i + 1));
@@ -67,10 +67,10 @@ CfrmFatores::CfrmFatores(QWidget* pai)
     groupFator2 = new QGroupBox(tabCadastro);
     groupFator2->setObjectName(QStringLiteral("groupFator2"));
     auto* gFator = new QGridLayout(groupFator2);
-    ckbConsideraDE = caixaMarcar(groupFator2, "ckbConsideraDE", QString::fromUtf8(u8"Considera Direção X"));
-    ckbConsideraAcAb = caixaMarcar(groupFator2, "ckbConsideraAcAb", QString::fromUtf8(u8"Considera Direção Y"));
-    ckbConsideraZ = caixaMarcar(groupFator2, "ckbConsideraZ", QString::fromUtf8(u8"Considera Direção Z"));
-    ckbInverteSinal = caixaMarcar(groupFator2, "ckbInverteSinal", QStringLiteral("Inverter Sinal"));
+    ckbConsideraDE = caixaMarcar(groupFator2, "ckbConsideraDE", textoIdioma(QString::fromUtf8(u8"Considera Direção X"), QStringLiteral("Use X Direction")));
+    ckbConsideraAcAb = caixaMarcar(groupFator2, "ckbConsideraAcAb", textoIdioma(QString::fromUtf8(u8"Considera Direção Y"), QStringLiteral("Use Y Direction")));
+    ckbConsideraZ = caixaMarcar(groupFator2, "ckbConsideraZ", textoIdioma(QString::fromUtf8(u8"Considera Direção Z"), QStringLiteral("Use Z Direction")));
+    ckbInverteSinal = caixaMarcar(groupFator2, "ckbInverteSinal", textoIdioma(QStringLiteral("Inverter Sinal"), QStringLiteral("Invert Sign")));
     gFator->addWidget(ckbConsideraDE, 0, 0, 1, 2);
     gFator->addWidget(ckbConsideraAcAb, 0, 2, 1, 2);
     gFator->addWidget(ckbConsideraZ, 1, 0, 1, 2);
@@ -83,7 +83,7 @@ CfrmFatores::CfrmFatores(QWidget* pai)
     };
     cmbPosicaoImp = new QComboBox(groupFator2);
     cmbPosicaoImp->setObjectName(QStringLiteral("cmbPosicaoImp"));
-    gFator->addWidget(rotuloEm(groupFator2, "lblPosicaoImp", QString::fromUtf8(u8"Posição Impressão :")), 2, 0);
+    gFator->addWidget(rotuloEm(groupFator2, "lblPosicaoImp", textoIdioma(QString::fromUtf8(u8"Posição Impressão :"), QStringLiteral("Print Position :"))), 2, 0);
     gFator->addWidget(cmbPosicaoImp, 2, 1, 1, 3);
     auto linhaEm = [&](QWidget* pai, const char* nome) {
         auto* t = new QLineEdit(pai);
@@ -99,10 +99,10 @@ CfrmFatores::CfrmFatores(QWidget* pai)
     linhaDesvio->addWidget(txtDesvioY);
     linhaDesvio->addWidget(rotuloEm(groupFator2, "lblDesvioZ", QStringLiteral("Z :")));
     linhaDesvio->addWidget(txtDesvioZ);
-    gFator->addWidget(rotuloEm(groupFator2, "lblDesvioX", QStringLiteral("Desvio X :")), 3, 0);
+    gFator->addWidget(rotuloEm(groupFator2, "lblDesvioX", textoIdioma(QStringLiteral("Desvio X :"), QStringLiteral("Offset X :"))), 3, 0);
     gFator->addLayout(linhaDesvio, 3, 1, 1, 3);
     txtTexto = linhaEm(groupFator2, "txtTexto");
-    gFator->addWidget(rotuloEm(groupFator2, "lblTexto", QStringLiteral("Texto :")), 4, 0);
+    gFator->addWidget(rotuloEm(groupFator2, "lblTexto", textoIdioma(QStringLiteral("Texto :"), QStringLiteral("Text :"))), 4, 0);
     gFator->addWidget(txtTexto, 4, 1, 1, 3);
 
     // Options of a drawing.
@@ -116,32 +116,32 @@ CfrmFatores::CfrmFatores(QWidget* pai)
         gGrafico->addWidget(c, linha, coluna + 1);
         return c;
     };
-    cmbP1R1 = escolhaEm("cmbP1R1", "lblP1R1", QStringLiteral("Ponto 1 Reta 1 : "), 0, 0);
-    cmbP2R1 = escolhaEm("cmbP2R1", "lblP2R1", QStringLiteral("Ponto 2 Reta 1 : "), 0, 2);
-    cmbP1R2 = escolhaEm("cmbP1R2", "lblP1R2", QStringLiteral("Ponto 1 Reta 2 : "), 1, 0);
-    cmbP2R2 = escolhaEm("cmbP2R2", "lblP2R2", QStringLiteral("Ponto 2 Reta 2 : "), 1, 2);
+    cmbP1R1 = escolhaEm("cmbP1R1", "lblP1R1", textoIdioma(QStringLiteral("Ponto 1 Reta 1 : "), QStringLiteral("Landmark 1 Line 1 : ")), 0, 0);
+    cmbP2R1 = escolhaEm("cmbP2R1", "lblP2R1", textoIdioma(QStringLiteral("Ponto 2 Reta 1 : "), QStringLiteral("Landmark 2 Line 1 : ")), 0, 2);
+    cmbP1R2 = escolhaEm("cmbP1R2", "lblP1R2", textoIdioma(QStringLiteral("Ponto 1 Reta 2 : "), QStringLiteral("Landmark 1 Line 2 : ")), 1, 0);
+    cmbP2R2 = escolhaEm("cmbP2R2", "lblP2R2", textoIdioma(QStringLiteral("Ponto 2 Reta 2 : "), QStringLiteral("Landmark 2 Line 2 : ")), 1, 2);
     txtParametro1 = linhaEm(groupGrafico, "txtParametro1");
     txtParametro2 = linhaEm(groupGrafico, "txtParametro2");
-    gGrafico->addWidget(rotuloEm(groupGrafico, "lblParametro1", QStringLiteral("Parametro 1 :")), 2, 0);
+    gGrafico->addWidget(rotuloEm(groupGrafico, "lblParametro1", textoIdioma(QStringLiteral("Parametro 1 :"), QStringLiteral("Parameter 1 :"))), 2, 0);
     gGrafico->addWidget(txtParametro1, 2, 1);
-    gGrafico->addWidget(rotuloEm(groupGrafico, "lblParametro2", QStringLiteral("Parametro 2 :")), 2, 2);
+    gGrafico->addWidget(rotuloEm(groupGrafico, "lblParametro2", textoIdioma(QStringLiteral("Parametro 2 :"), QStringLiteral("Parameter 2 :"))), 2, 2);
     gGrafico->addWidget(txtParametro2, 2, 3);
-    cmbEstilo = escolhaEm("cmbEstilo", "lblEstilo", QStringLiteral("Estilo :"), 3, 0);
-    cmbEstilo->addItems({QStringLiteral("Solida"), QString::fromUtf8(u8"Traço"), QStringLiteral("Ponto"),
-                         QString::fromUtf8(u8"Traço Ponto"), QString::fromUtf8(u8"Traço Ponto Ponto")});
+    cmbEstilo = escolhaEm("cmbEstilo", "lblEstilo", textoIdioma(QStringLiteral("Estilo :"), QStringLiteral("Style :")), 3, 0);
+    cmbEstilo->addItems({textoIdioma(QStringLiteral("Solida"), QStringLiteral("Solid")), textoIdioma(QString::fromUtf8(u8"Traço"), QStringLiteral("Dash")), textoIdioma(QStringLiteral("Ponto"), QStringLiteral("Dot")),
+                         textoIdioma(QString::fromUtf8(u8"Traço Ponto"), QStringLiteral("Dash Dot")), textoIdioma(QString::fromUtf8(u8"Traço Ponto Ponto"), QStringLiteral("Dash Dot Dot"))});
     ckbVertical = caixaMarcar(groupGrafico, "ckbVertical", QStringLiteral("Vertical"));
     gGrafico->addWidget(ckbVertical, 3, 2, 1, 2);
     txtEspessura = linhaEm(groupGrafico, "txtEspessura");
-    gGrafico->addWidget(rotuloEm(groupGrafico, "lblEspessura", QStringLiteral("Espessura :")), 4, 0);
+    gGrafico->addWidget(rotuloEm(groupGrafico, "lblEspessura", textoIdioma(QStringLiteral("Espessura :"), QStringLiteral("Thickness :"))), 4, 0);
     gGrafico->addWidget(txtEspessura, 4, 1);
 
     const int linhaOpcoes = grade->rowCount();
     grade->addWidget(groupFator2, linhaOpcoes, 0, 1, 2);
     grade->addWidget(groupGrafico, linhaOpcoes, 0, 1, 2);
 
-    btnNormalidade = new QPushButton(QStringLiteral("Normalidades"), tabCadastro);
+    btnNormalidade = new QPushButton(textoIdioma(QStringLiteral("Normalidades"), QStringLiteral("Normal Values")), tabCadastro);
     btnNormalidade->setObjectName(QStringLiteral("btnNormalidade"));
-    btnExportar = new QPushButton(QStringLiteral("Exportar AI"), tabCadastro);
+    btnExportar = new QPushButton(textoIdioma(QStringLiteral("Exportar AI"), QStringLiteral("Export AI")), tabCadastro);
     btnExportar->setObjectName(QStringLiteral("btnExportar"));
     linhaBotoes->insertWidget(0, btnExportar);
     linhaBotoes->insertWidget(0, btnNormalidade);
@@ -332,7 +332,7 @@ void CfrmFatores::salvar()
                 fatores->registros.append(copia);
         }
     }
-    avisarGravacao(true, QStringLiteral("Fatores"), QString(), false);
+    avisarGravacao(true, textoIdioma(QStringLiteral("Fatores"), QStringLiteral("Factors")), QString(), false);
 }
 
 void CfrmFatores::novo() { mostrarRegistro(CFatores()); }

@@ -49,7 +49,7 @@ QLabel* rotulo(QWidget* pai, const QString& texto)
 CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmFatoresNormalidade"));
-    setWindowTitle(QStringLiteral("Normalidade"));
+    setWindowTitle(textoIdioma(QStringLiteral("Normalidade"), QStringLiteral("Normal Values")));
     setWindowFlags(Qt::Window);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralwidget"));
@@ -59,42 +59,44 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     setCentralWidget(central);
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tabCadastro"));
-    tabWidget->addTab(pagina, QStringLiteral("Cadastro"));
+    tabWidget->addTab(pagina, textoIdioma(QStringLiteral("Cadastro"), QStringLiteral("Form")));
     auto* lados = new QHBoxLayout(pagina);
 
     // Left: factor, filters and the list.
     auto* esquerda = new QVBoxLayout;
     auto* linhaFator = new QHBoxLayout;
-    linhaFator->addWidget(rotulo(pagina, QStringLiteral("Fator : ")));
+    linhaFator->addWidget(rotulo(pagina, textoIdioma(QStringLiteral("Fator : "), QStringLiteral("Factor : "))));
     cmbFatores = criar<QComboBox>(pagina, "cmbFatores");
     linhaFator->addWidget(cmbFatores, 1);
     esquerda->addLayout(linhaFator);
     auto* linhaBusca = new QHBoxLayout;
-    linhaBusca->addWidget(rotulo(pagina, QStringLiteral("Nome :")));
+    linhaBusca->addWidget(rotulo(pagina, textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :"))));
     txtBusca = criar<QLineEdit>(pagina, "txtBusca");
     linhaBusca->addWidget(txtBusca, 1);
-    btnBusca = new QPushButton(QStringLiteral("Pesquisar Fator"), pagina);
+    btnBusca = new QPushButton(textoIdioma(QStringLiteral("Pesquisar Fator"), QStringLiteral("Search Factor")), pagina);
     btnBusca->setObjectName(QStringLiteral("btnBusca"));
     linhaBusca->addWidget(btnBusca);
     esquerda->addLayout(linhaBusca);
 
     auto* filtros = criar<QGroupBox>(pagina, "groupBox_2");
-    filtros->setTitle(QStringLiteral("Filtros"));
+    filtros->setTitle(textoIdioma(QStringLiteral("Filtros"), QStringLiteral("Filters")));
     auto* gFiltros = new QGridLayout(filtros);
     cmbTabela = criar<QComboBox>(filtros, "cmbTabela");
-    cmbTabela->addItems({QString::fromUtf8(u8"Padrão"), QStringLiteral("Michigan")});
+    cmbTabela->addItems({textoIdioma(QString::fromUtf8(u8"Padrão"), QStringLiteral("Default")), QStringLiteral("Michigan")});
     cmbSexo = criar<QComboBox>(filtros, "cmbSexo");
-    cmbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
+    // The record keeps the Portuguese word; the box shows it in the UI's language.
+    cmbSexo->addItem(textoIdioma(QStringLiteral("Masculino"), QStringLiteral("Male")), QStringLiteral("Masculino"));
+    cmbSexo->addItem(textoIdioma(QStringLiteral("Feminino"), QStringLiteral("Female")), QStringLiteral("Feminino"));
     cmbRaca = criar<QComboBox>(filtros, "cmbRaca");
-    gFiltros->addWidget(rotulo(filtros, QStringLiteral("Tabela :")), 0, 0);
+    gFiltros->addWidget(rotulo(filtros, textoIdioma(QStringLiteral("Tabela :"), QStringLiteral("Table :"))), 0, 0);
     gFiltros->addWidget(cmbTabela, 0, 1);
-    gFiltros->addWidget(rotulo(filtros, QStringLiteral("Sexo :")), 0, 2);
+    gFiltros->addWidget(rotulo(filtros, textoIdioma(QStringLiteral("Sexo :"), QStringLiteral("Sex :"))), 0, 2);
     gFiltros->addWidget(cmbSexo, 0, 3);
-    gFiltros->addWidget(rotulo(filtros, QString::fromUtf8(u8"Raça :")), 1, 0);
+    gFiltros->addWidget(rotulo(filtros, textoIdioma(QString::fromUtf8(u8"Raça :"), QStringLiteral("Population Group :"))), 1, 0);
     gFiltros->addWidget(cmbRaca, 1, 1, 1, 3);
-    ckbSexoOposto = new QCheckBox(QStringLiteral("Salvar para o sexo oposto"), filtros);
+    ckbSexoOposto = new QCheckBox(textoIdioma(QStringLiteral("Salvar para o sexo oposto"), QStringLiteral("Save for the other sex")), filtros);
     ckbSexoOposto->setObjectName(QStringLiteral("ckbSexoOposto"));
-    ckbTodasRacas = new QCheckBox(QString::fromUtf8(u8"Salvar para todas as Raças"), filtros);
+    ckbTodasRacas = new QCheckBox(textoIdioma(QString::fromUtf8(u8"Salvar para todas as Raças"), QStringLiteral("Save for all population groups")), filtros);
     ckbTodasRacas->setObjectName(QStringLiteral("ckbTodasRacas"));
     gFiltros->addWidget(ckbSexoOposto, 2, 0, 1, 2);
     gFiltros->addWidget(ckbTodasRacas, 2, 2, 1, 2);
@@ -112,7 +114,7 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     // Right: the details of one normal value.
     auto* direita = new QVBoxLayout;
     groupBox = criar<QGroupBox>(pagina, "groupBox");
-    groupBox->setTitle(QStringLiteral(" Detalhes "));
+    groupBox->setTitle(textoIdioma(QStringLiteral(" Detalhes "), QStringLiteral(" Details ")));
     auto* g = new QGridLayout(groupBox);
     auto linha = [&](const char* nome, const QString& texto) {
         auto* t = criar<QLineEdit>(groupBox, nome);
@@ -123,21 +125,21 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     };
     txtId = linha("txtId", QStringLiteral("ID :"));
     txtId->setEnabled(false);
-    txtCodigo = linha("txtCodigo", QStringLiteral("Codigo :"));
-    txtIdadeIni = linha("txtIdadeIni", QStringLiteral("Idade Inicial :"));
-    txtIdadeFim = linha("txtIdadeFim", QStringLiteral("Idade Final :"));
-    txtValorIni = linha("txtValorIni", QStringLiteral("Valor Inicial :"));
-    txtValorFim = linha("txtValorFim", QStringLiteral("Valor Final :"));
-    txtVariacao = linha("txtVariacao", QString::fromUtf8(u8"Variação :"));
-    txtNormal = linha("txtNormal", QStringLiteral("Normal :"));
+    txtCodigo = linha("txtCodigo", textoIdioma(QStringLiteral("Codigo :"), QStringLiteral("Code :")));
+    txtIdadeIni = linha("txtIdadeIni", textoIdioma(QStringLiteral("Idade Inicial :"), QStringLiteral("Start Age :")));
+    txtIdadeFim = linha("txtIdadeFim", textoIdioma(QStringLiteral("Idade Final :"), QStringLiteral("End Age :")));
+    txtValorIni = linha("txtValorIni", textoIdioma(QStringLiteral("Valor Inicial :"), QStringLiteral("Start Value :")));
+    txtValorFim = linha("txtValorFim", textoIdioma(QStringLiteral("Valor Final :"), QStringLiteral("End Value :")));
+    txtVariacao = linha("txtVariacao", textoIdioma(QString::fromUtf8(u8"Variação :"), QStringLiteral("Variation :")));
+    txtNormal = linha("txtNormal", textoIdioma(QStringLiteral("Normal :"), QStringLiteral("Normal :")));
     txtDescricao = criar<QTextEdit>(groupBox, "txtDescricao");
     txtDescricao->setAcceptRichText(false);
     const int n = g->rowCount();
-    g->addWidget(rotulo(groupBox, QString::fromUtf8(u8"Descrição :")), n, 0, Qt::AlignTop);
+    g->addWidget(rotulo(groupBox, textoIdioma(QString::fromUtf8(u8"Descrição :"), QStringLiteral("Description :"))), n, 0, Qt::AlignTop);
     g->addWidget(txtDescricao, n, 1);
     btnCor = criar<QPushButton>(groupBox, "btnCor");
     btnCor->setFixedWidth(60);
-    g->addWidget(rotulo(groupBox, QStringLiteral("Cor :")), n + 1, 0);
+    g->addWidget(rotulo(groupBox, textoIdioma(QStringLiteral("Cor :"), QStringLiteral("Colour :"))), n + 1, 0);
     g->addWidget(btnCor, n + 1, 1, Qt::AlignLeft);
     groupBox->setEnabled(false);
     direita->addWidget(groupBox, 1);
@@ -146,12 +148,12 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     auto botao = [&](const char* nome, const QString& texto) {
         return CJanelaCadastro::botaoNaLinha(botoes, pagina, nome, texto);
     };
-    btnNovo = botao("btnNovo", QStringLiteral("Novo"));
-    btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));
-    btnCancelar = botao("btnCancelar", QStringLiteral("Fechar"));
-    btnClone = botao("btnClone", QStringLiteral("Clonar"));
+    btnNovo = botao("btnNovo", textoIdioma(QStringLiteral("Novo"), QStringLiteral("New")));
+    btnSalvar = botao("btnSalvar", textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")));
+    btnCancelar = botao("btnCancelar", textoIdioma(QStringLiteral("Fechar"), QStringLiteral("Close")));
+    btnClone = botao("btnClone", textoIdioma(QStringLiteral("Clonar"), QStringLiteral("Clone")));
     direita->addLayout(botoes);
-    auto* lembrete = new QLabel(QString::fromUtf8(u8"* Nao esqueça de alterar em todos os sexos e raças"), pagina);
+    auto* lembrete = new QLabel(textoIdioma(QString::fromUtf8(u8"* Nao esqueça de alterar em todos os sexos e raças"), QStringLiteral("* Remember to change it for every sex and population group")), pagina);
     lembrete->setObjectName(QStringLiteral("lblLembrete"));
     direita->addWidget(lembrete);
     lados->addLayout(direita, 2);
@@ -185,7 +187,7 @@ QList<CFatoresNormalidade*> CfrmFatoresNormalidade::listados() const { return m_
 void CfrmFatoresNormalidade::recarregarModelo()
 {
     m_modelo->carregar(m_modelo->pastaCatalogo());
-    m_modelo->filtrar(CJanelaCadastro::dadoAtual(cmbFatores), CJanelaCadastro::dadoAtual(cmbRaca), cmbSexo->currentText(),
+    m_modelo->filtrar(CJanelaCadastro::dadoAtual(cmbFatores), CJanelaCadastro::dadoAtual(cmbRaca), cmbSexo->currentData().toString(),
                       cmbTabela->currentIndex());
 }
 
@@ -272,7 +274,7 @@ void CfrmFatoresNormalidade::salvar()
     r.normal = CJanelaCadastro::textoCampo(txtNormal->text(), TAM_CURTO);
     r.idFator = CJanelaCadastro::dadoAtual(cmbFatores);
     r.idRaca = CJanelaCadastro::dadoAtual(cmbRaca);
-    r.sexo = CJanelaCadastro::textoCampo(cmbSexo->currentText(), TAM_SEXO);
+    r.sexo = CJanelaCadastro::textoCampo(cmbSexo->currentData().toString(), TAM_SEXO);
     r.tabela = cmbTabela->currentIndex();
     r.idadeInicio = CJanelaCadastro::lerReal(txtIdadeIni->text());
     r.idadeFim = CJanelaCadastro::lerReal(txtIdadeFim->text());
@@ -304,7 +306,7 @@ void CfrmFatoresNormalidade::salvar()
         }
     }
     ListaParametros();
-    Perguntador::atual()->informacao(this, QString::fromLatin1(kTitulo), QStringLiteral("Registro salvo com sucesso!"));
+    Perguntador::atual()->informacao(this, QString::fromLatin1(kTitulo), textoIdioma(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Record saved!")));
 }
 
 void CfrmFatoresNormalidade::cancelar() { close(); }
@@ -351,9 +353,9 @@ void CfrmFatoresNormalidade::seleciona(QModelIndex index)
 void CfrmFatoresNormalidade::contextMenuEvent(QPoint)
 {
     QMenu menu(this);
-    connect(menu.addAction(QStringLiteral("Excluir")), SIGNAL(triggered()), this, SLOT(excluirRegistro()));
-    connect(menu.addAction(QStringLiteral("Excluir todas")), SIGNAL(triggered()), this, SLOT(excluirTodas()));
-    connect(menu.addAction(QStringLiteral("Copiar para sexo oposto")), SIGNAL(triggered()), this,
+    connect(menu.addAction(textoIdioma(QStringLiteral("Excluir"), QStringLiteral("Delete"))), SIGNAL(triggered()), this, SLOT(excluirRegistro()));
+    connect(menu.addAction(textoIdioma(QStringLiteral("Excluir todas"), QStringLiteral("Delete all"))), SIGNAL(triggered()), this, SLOT(excluirTodas()));
+    connect(menu.addAction(textoIdioma(QStringLiteral("Copiar para sexo oposto"), QStringLiteral("Copy to the other sex"))), SIGNAL(triggered()), this,
             SLOT(copiarParaSexoOposto()));
     menu.exec(QCursor::pos());
 }
@@ -395,7 +397,7 @@ void CfrmFatoresNormalidade::clonarFator()
 {
     const QString titulo = QString::fromLatin1(kTitulo);
     if (m_modelo->filtrados.isEmpty()) {
-        Perguntador::atual()->informacao(this, titulo, QStringLiteral("Este fator nao possui normalidades!"));
+        Perguntador::atual()->informacao(this, titulo, textoIdioma(QStringLiteral("Este fator nao possui normalidades!"), QStringLiteral("This factor has no normal values!")));
         return;
     }
     m_fatores->carregar(m_fatores->pastaCatalogo());
@@ -404,8 +406,8 @@ void CfrmFatoresNormalidade::clonarFator()
         nomes << CJanelaCadastro::textoRegistro(f->nome);
     nomes.sort(Qt::CaseSensitive);
     bool ok = false;
-    const QString escolhido = Perguntador::atual()->item(this, QStringLiteral("Selecione o fator"),
-                                                         QStringLiteral("Fator: "), nomes, nomes.size() > 1 ? 1 : 0,
+    const QString escolhido = Perguntador::atual()->item(this, textoIdioma(QStringLiteral("Selecione o fator"), QStringLiteral("Select the factor")),
+                                                         textoIdioma(QStringLiteral("Fator: "), QStringLiteral("Factor: ")), nomes, nomes.size() > 1 ? 1 : 0,
                                                          false, &ok);
     if (!ok)
         return;
@@ -430,7 +432,7 @@ void CfrmFatoresNormalidade::clonarFator()
         if (!gravar(c))
             return;
     }
-    Perguntador::atual()->informacao(this, titulo, QStringLiteral("Fator clonado com sucesso!"));
+    Perguntador::atual()->informacao(this, titulo, textoIdioma(QStringLiteral("Fator clonado com sucesso!"), QStringLiteral("Factor cloned!")));
 }
 
 void CfrmFatoresNormalidade::AlteraCor()

@@ -7,6 +7,7 @@
 #include "CfrmPontosCalculados.h"
 #include "ListarArquivos.h"
 
+#include <QHash>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -51,20 +52,20 @@ QStringList CfrmPontos::ferramentas()
 }
 
 CfrmPontos::CfrmPontos(QWidget* pai)
-    : CJanelaCadastro(pai, QStringLiteral("frmPontos"), QStringLiteral("Pontos"), ComBusca | ComCor | ComId)
+    : CJanelaCadastro(pai, QStringLiteral("frmPontos"), textoIdioma(QStringLiteral("Pontos"), QStringLiteral("Landmarks")), ComBusca | ComCor | ComId)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
-    txtSigla = linhaTexto(QStringLiteral("txtSigla"), QStringLiteral("Sigla :"));
-    txtDescricao = linhaTextoLongo(QStringLiteral("txtDescricao"), QString::fromUtf8(u8"Descrição :"));
-    txtSequencia = linhaTexto(QStringLiteral("txtSequencia"), QStringLiteral("Sequencia :"));
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
+    txtSigla = linhaTexto(QStringLiteral("txtSigla"), textoIdioma(QStringLiteral("Sigla :"), QStringLiteral("Abbreviation :")));
+    txtDescricao = linhaTextoLongo(QStringLiteral("txtDescricao"), textoIdioma(QString::fromUtf8(u8"Descrição :"), QStringLiteral("Description :")));
+    txtSequencia = linhaTexto(QStringLiteral("txtSequencia"), textoIdioma(QStringLiteral("Sequencia :"), QStringLiteral("Sequence :")));
     const char* rotulosFiltro[3] = {"Filtro 1 :", "Filtro 2 : ", "Filtro 3 : "};
     for (int i = 0; i < 3; ++i) {
         cmbFiltro[i] = linhaEscolha(QStringLiteral("cmbFiltro%1").arg(i + 1), QLatin1String(rotulosFiltro[i]));
         cmbFiltro[i]->setIconSize(QSize(60, 60));
     }
     linhaCor();
-    cmbGrupo = linhaEscolha(QStringLiteral("cmbGrupo"), QStringLiteral("Grupo :"));
-    btnCalculado = new QPushButton(QStringLiteral("Calculados\n   x  +\n  %  -"), tabCadastro);
+    cmbGrupo = linhaEscolha(QStringLiteral("cmbGrupo"), textoIdioma(QStringLiteral("Grupo :"), QStringLiteral("Group :")));
+    btnCalculado = new QPushButton(textoIdioma(QStringLiteral("Calculados\n   x  +\n  %  -"), QStringLiteral("Calculated\n   x  +\n  %  -")), tabCadastro);
     btnCalculado->setObjectName(QStringLiteral("btnCalculado"));
     grade->addWidget(btnCalculado, grade->rowCount(), 1, Qt::AlignLeft);
 
@@ -79,16 +80,35 @@ CfrmPontos::CfrmPontos(QWidget* pai)
         r->setObjectName(nome);
         return r;
     };
-    g->addWidget(novoRotulo(QStringLiteral("lblFerramentas"), QStringLiteral("Ferramentas :")), 0, 0);
+    g->addWidget(novoRotulo(QStringLiteral("lblFerramentas"), textoIdioma(QStringLiteral("Ferramentas :"), QStringLiteral("Tools :"))), 0, 0);
     cmbFerramentas = new QComboBox(tab_3);
     cmbFerramentas->setObjectName(QStringLiteral("cmbFerramentas"));
-    cmbFerramentas->addItems(ferramentas());
+    // The record keeps the tool's Portuguese name; the box shows it in the UI's language.
+    {
+        static const QHash<QString, QString> ingles = {
+            {QStringLiteral("Bissetriz"), QStringLiteral("Bisector")},
+            {QStringLiteral("Bissetriz 4 Pontos"), QStringLiteral("Bisector 4 Landmarks")},
+            {QStringLiteral("Bissetriz 45 Graus"), QStringLiteral("Bisector 45 Degrees")},
+            {QStringLiteral("Circulo"), QStringLiteral("Circle")},
+            {QStringLiteral("Linha Mediana"), QStringLiteral("Median Line")},
+            {QStringLiteral("Linha Paralela"), QStringLiteral("Parallel Line")},
+            {QStringLiteral("Linha Paralela Movel"), QStringLiteral("Movable Parallel Line")},
+            {QStringLiteral("Linha Perp. Horz."), QStringLiteral("Horiz. Perp. Line")},
+            {QStringLiteral("Linha Perpendicular"), QStringLiteral("Perpendicular Line")},
+            {QStringLiteral("Meia Lua"), QStringLiteral("Half Moon")},
+            {QStringLiteral("Paquimetro"), QStringLiteral("Caliper")},
+            {QStringLiteral("Reta"), QStringLiteral("Line")},
+            {QStringLiteral("Reta Continua"), QStringLiteral("Continuous Line")},
+            {QString::fromUtf8(u8"Reta Móvel"), QStringLiteral("Movable Line")}};
+        for (const QString& f : ferramentas())
+            cmbFerramentas->addItem(textoIdioma(f, ingles.value(f, f)), f);
+    }
     g->addWidget(cmbFerramentas, 0, 1, 1, 4);
-    g->addWidget(novoRotulo(QStringLiteral("lblDesvioX"), QStringLiteral("Desvio X :")), 1, 2);
-    g->addWidget(novoRotulo(QStringLiteral("lblDesvioY"), QStringLiteral("Desvio Y :")), 1, 3);
-    g->addWidget(novoRotulo(QStringLiteral("lblDesvioZ"), QStringLiteral("Desvio Z :")), 1, 4);
+    g->addWidget(novoRotulo(QStringLiteral("lblDesvioX"), textoIdioma(QStringLiteral("Desvio X :"), QStringLiteral("Offset X :"))), 1, 2);
+    g->addWidget(novoRotulo(QStringLiteral("lblDesvioY"), textoIdioma(QStringLiteral("Desvio Y :"), QStringLiteral("Offset Y :"))), 1, 3);
+    g->addWidget(novoRotulo(QStringLiteral("lblDesvioZ"), textoIdioma(QStringLiteral("Desvio Z :"), QStringLiteral("Offset Z :"))), 1, 4);
     for (int i = 0; i < 6; ++i) {
-        g->addWidget(novoRotulo(QStringLiteral("lblPonto%1").arg(i + 1), QStringLiteral("Ponto %1 : ").arg(i + 1)), i + 2, 0);
+        g->addWidget(novoRotulo(QStringLiteral("lblPonto%1").arg(i + 1), textoIdioma(QStringLiteral("Ponto %1 : "), QStringLiteral("Landmark %1 : ")).arg(i + 1)), i + 2, 0);
         cmbPonto[i] = new QComboBox(tab_3);
         cmbPonto[i]->setObjectName(QStringLiteral("cmbPonto%1").arg(i + 1));
         g->addWidget(cmbPonto[i], i + 2, 1);
@@ -100,11 +120,11 @@ CfrmPontos::CfrmPontos(QWidget* pai)
             g->addWidget(txtDesvio[i][k], i + 2, 2 + k);
         }
     }
-    btnCorrigirSeq = new QPushButton(QStringLiteral("Corrigir Sequencias"), tab_3);
+    btnCorrigirSeq = new QPushButton(textoIdioma(QStringLiteral("Corrigir Sequencias"), QStringLiteral("Fix Sequences")), tab_3);
     btnCorrigirSeq->setObjectName(QStringLiteral("btnCorrigirSeq"));
     coluna->addWidget(btnCorrigirSeq, 0, Qt::AlignLeft);
     coluna->addStretch(1);
-    tabWidget->addTab(tab_3, QStringLiteral("Ferramentas"));
+    tabWidget->addTab(tab_3, textoIdioma(QStringLiteral("Ferramentas"), QStringLiteral("Tools")));
 
     lblMsg = new QLabel(QStringLiteral("..."), centralWidget());
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
@@ -200,7 +220,7 @@ void CfrmPontos::mostrarRegistro(const CPontos& ponto)
         txtId->setText(QString::number(m_lista->proximoId()));
         txtSequencia->setText(QString::number(pontosDoTipo(0).size() + 1));
     }
-    const int iFerramenta = cmbFerramentas->findText(ferramenta);
+    const int iFerramenta = cmbFerramentas->findData(ferramenta);
     if (iFerramenta >= 0)
         cmbFerramentas->setCurrentIndex(iFerramenta);
     txtNome->setText(textoRegistro(ponto.nome));
@@ -244,7 +264,7 @@ void CfrmPontos::lerControles()
     p.sigla = textoCampo(txtSigla->text(), TAM_SIGLA);
     p.descricao = textoCampo(txtDescricao->toPlainText(), TAM_DESCRICAO);
     p.sequencia = lerInteiro(txtSequencia->text());
-    p.ferramenta = textoCampo(cmbFerramentas->currentText(), TAM_FERRAMENTA);
+    p.ferramenta = textoCampo(cmbFerramentas->currentData().toString(), TAM_FERRAMENTA);
     for (int i = 0; i < 6; ++i) {
         pontoF(p, i) = dadoAtual(cmbPonto[i]);
         desvio(p, i) = CPonto3d(lerReal(txtDesvio[i][0]->text()), lerReal(txtDesvio[i][1]->text()),
@@ -277,8 +297,8 @@ void CfrmPontos::salvar()
         mostrarRegistro(salvo);
     }
     levarAoEstudo(salvo);
-    avisarGravacao(true, QStringLiteral("Pontos"), QString(), false);
-    lblMsg->setText(QStringLiteral("Registro salvo com sucesso!"));
+    avisarGravacao(true, textoIdioma(QStringLiteral("Pontos"), QStringLiteral("Landmarks")), QString(), false);
+    lblMsg->setText(textoIdioma(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Record saved!")));
     m_novo = false;
 }
 

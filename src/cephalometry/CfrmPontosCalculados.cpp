@@ -19,17 +19,17 @@ bool usaFator(int tipo) { return tipo == 12 || tipo == 13; }
 } // namespace
 
 CfrmPontosCalculados::CfrmPontosCalculados(QWidget* pai)
-    : CJanelaCadastro(pai, QStringLiteral("frmPontosCalculados"), QStringLiteral("Pontos Calculados"),
+    : CJanelaCadastro(pai, QStringLiteral("frmPontosCalculados"), textoIdioma(QStringLiteral("Pontos Calculados"), QStringLiteral("Calculated Landmarks")),
                       ComBusca | ComId)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
-    txtSigla = linhaTexto(QStringLiteral("txtSigla"), QStringLiteral("Sigla :"));
-    txtDescricao = linhaTextoLongo(QStringLiteral("txtDescricao"), QString::fromUtf8(u8"Descrição :"));
-    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), QStringLiteral("Tipo :"));
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
+    txtSigla = linhaTexto(QStringLiteral("txtSigla"), textoIdioma(QStringLiteral("Sigla :"), QStringLiteral("Abbreviation :")));
+    txtDescricao = linhaTextoLongo(QStringLiteral("txtDescricao"), textoIdioma(QString::fromUtf8(u8"Descrição :"), QStringLiteral("Description :")));
+    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), textoIdioma(QStringLiteral("Tipo :"), QStringLiteral("Type :")));
     cmbTipo->addItems(tiposCalculo::rotulosPonto());
     for (int i = 0; i < 4; ++i)
-        cmbPonto[i] = linhaEscolha(QStringLiteral("cmbPonto%1").arg(i + 1), QStringLiteral("Ponto %1 : ").arg(i + 1));
-    cmbFator1 = linhaEscolha(QStringLiteral("cmbFator1"), QStringLiteral("Fator 1:"));
+        cmbPonto[i] = linhaEscolha(QStringLiteral("cmbPonto%1").arg(i + 1), textoIdioma(QStringLiteral("Ponto %1 : "), QStringLiteral("Landmark %1 : ")).arg(i + 1));
+    cmbFator1 = linhaEscolha(QStringLiteral("cmbFator1"), textoIdioma(QStringLiteral("Fator 1:"), QStringLiteral("Factor 1:")));
     const char* legendas[3] = {"mm  x :", "mm y:", "mm z:"};
     for (int i = 0; i < 3; ++i) {
         txtAux[i] = linhaTexto(QStringLiteral("txtAux%1").arg(i + 1), QLatin1String(legendas[i]));
@@ -162,7 +162,7 @@ void CfrmPontosCalculados::salvar()
     CarregarPontos();
     mostrarRegistro(salvo);
     CfrmPontos::levarAoEstudo(salvo);
-    avisarGravacao(true, QStringLiteral("Ponto Calculado"), QString(), false);
+    avisarGravacao(true, textoIdioma(QStringLiteral("Ponto Calculado"), QStringLiteral("Calculated Landmark")), QString(), false);
 }
 
 void CfrmPontosCalculados::excluirRegistro()

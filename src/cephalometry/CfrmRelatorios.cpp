@@ -33,17 +33,28 @@ constexpr int TAM_NOME = 52, TAM_NOME_OUTRO = 50, TAM_FILTRO = 20;
 const struct
 {
     const char* texto;
+    const char* ingles;
     char lado;
-} kLados[] = {{"Sem Lado", '\0'},     {"R = Direita", 'R'},  {"L = Esquerda", 'L'}, {"S = Superior", 'S'},
-              {"I = Inferior", 'I'},  {"A = Anterior", 'A'}, {"P = Posterior", 'P'}, {"X = Plano", 'X'}};
+} kLados[] = {{"Sem Lado", "No Side", '\0'},         {"R = Direita", "R = Right", 'R'},
+              {"L = Esquerda", "L = Left", 'L'},     {"S = Superior", "S = Upper", 'S'},
+              {"I = Inferior", "I = Lower", 'I'},    {"A = Anterior", "A = Anterior", 'A'},
+              {"P = Posterior", "P = Posterior", 'P'}, {"X = Plano", "X = Plane", 'X'}};
 
 const struct
 {
     const char* texto;
+    const char* ingles;
     int codigo;
-} kImagens[] = {{"3D", 0},           {"Coronal", 1},       {"Sagital", 2},      {"Axial", 3},
-                {u8"Panorâmica RX", 4}, {u8"Panorâmica MIP", 7}, {"ATM Direita", 5}, {"ATM Esquerda", 6},
-                {"Obliquo", 9},      {"Axial Inferior", 103}};
+} kImagens[] = {{"3D", "3D", 0},
+                {"Coronal", "Coronal", 1},
+                {"Sagital", "Sagittal", 2},
+                {"Axial", "Axial", 3},
+                {u8"Panorâmica RX", "Panoramic RX", 4},
+                {u8"Panorâmica MIP", "Panoramic MIP", 7},
+                {"ATM Direita", "Right TMJ", 5},
+                {"ATM Esquerda", "Left TMJ", 6},
+                {"Obliquo", "Oblique", 9},
+                {"Axial Inferior", "Lower Axial", 103}};
 
 bool tipoPlano(int k)
 {
@@ -58,33 +69,33 @@ bool tipoPlano(int k)
 } // namespace
 
 CfrmRelatorios::CfrmRelatorios(QWidget* pai)
-    : CJanelaCadastro(pai, QStringLiteral("frmRelatorios"), QString::fromUtf8(u8"Avaliações"), ComBusca | ComId)
+    : CJanelaCadastro(pai, QStringLiteral("frmRelatorios"), textoIdioma(QString::fromUtf8(u8"Avaliações"), QStringLiteral("Evaluations")), ComBusca | ComId)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
-    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), QStringLiteral("Tipo :"));
-    cmbTipo->addItems({QStringLiteral("Fator"), QString::fromUtf8(u8"Gráfico")});
-    cmbLado = linhaEscolha(QStringLiteral("cmbLado"), QStringLiteral("Lado :"));
-    cmbPlano = linhaEscolha(QStringLiteral("cmbPlano"), QStringLiteral("Plano H :"));
-    cmbPlanoV = linhaEscolha(QStringLiteral("cmbPlanoV"), QStringLiteral("Plano V :"));
-    cmbFiltro = linhaEscolha(QStringLiteral("cmbFiltro"), QStringLiteral("Filtro :"));
-    cmbTipoImg = linhaEscolha(QStringLiteral("cmbTipoImg"), QStringLiteral("Imagem :"));
-    auto* titulo = rotulo(QStringLiteral("label_20"), QStringLiteral("Pontos de Corte da imagem"));
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
+    cmbTipo = linhaEscolha(QStringLiteral("cmbTipo"), textoIdioma(QStringLiteral("Tipo :"), QStringLiteral("Type :")));
+    cmbTipo->addItems({textoIdioma(QStringLiteral("Fator"), QStringLiteral("Factor")), textoIdioma(QString::fromUtf8(u8"Gráfico"), QStringLiteral("Chart"))});
+    cmbLado = linhaEscolha(QStringLiteral("cmbLado"), textoIdioma(QStringLiteral("Lado :"), QStringLiteral("Side :")));
+    cmbPlano = linhaEscolha(QStringLiteral("cmbPlano"), textoIdioma(QStringLiteral("Plano H :"), QStringLiteral("H Plane :")));
+    cmbPlanoV = linhaEscolha(QStringLiteral("cmbPlanoV"), textoIdioma(QStringLiteral("Plano V :"), QStringLiteral("V Plane :")));
+    cmbFiltro = linhaEscolha(QStringLiteral("cmbFiltro"), textoIdioma(QStringLiteral("Filtro :"), QStringLiteral("Filter :")));
+    cmbTipoImg = linhaEscolha(QStringLiteral("cmbTipoImg"), textoIdioma(QStringLiteral("Imagem :"), QStringLiteral("Image :")));
+    auto* titulo = rotulo(QStringLiteral("label_20"), textoIdioma(QStringLiteral("Pontos de Corte da imagem"), QStringLiteral("Image crop points")));
     QFont negrito = titulo->font();
     negrito.setBold(true);
     negrito.setPointSize(8);
     titulo->setFont(negrito);
     titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grade->addWidget(titulo, grade->rowCount(), 0, 1, 2);
-    cmbImgSE = linhaEscolha(QStringLiteral("cmbImgSE"), QStringLiteral("Supeior/Esquerdo :"));
-    cmbImgID = linhaEscolha(QStringLiteral("cmbImgID"), QStringLiteral("Inferior/Direito :"));
-    cmbImgPI = linhaEscolha(QStringLiteral("cmbImgPI"), QStringLiteral("Profundidade Inicial :"));
-    cmbImgPF = linhaEscolha(QStringLiteral("cmbImgPF"), QStringLiteral("Profundidade Final :"));
-    txtCortesAntes = linhaTexto(QStringLiteral("txtCortesAntes"), QStringLiteral("Cortes antes:"));
-    txtCortesDepois = linhaTexto(QStringLiteral("txtCortesDepois"), QStringLiteral("Cortes depois:"));
-    chkEspelhado = new QCheckBox(QStringLiteral("Espelhar"), tabCadastro);
+    cmbImgSE = linhaEscolha(QStringLiteral("cmbImgSE"), textoIdioma(QStringLiteral("Supeior/Esquerdo :"), QStringLiteral("Upper/Left :")));
+    cmbImgID = linhaEscolha(QStringLiteral("cmbImgID"), textoIdioma(QStringLiteral("Inferior/Direito :"), QStringLiteral("Lower/Right :")));
+    cmbImgPI = linhaEscolha(QStringLiteral("cmbImgPI"), textoIdioma(QStringLiteral("Profundidade Inicial :"), QStringLiteral("Start Depth :")));
+    cmbImgPF = linhaEscolha(QStringLiteral("cmbImgPF"), textoIdioma(QStringLiteral("Profundidade Final :"), QStringLiteral("End Depth :")));
+    txtCortesAntes = linhaTexto(QStringLiteral("txtCortesAntes"), textoIdioma(QStringLiteral("Cortes antes:"), QStringLiteral("Slices before:")));
+    txtCortesDepois = linhaTexto(QStringLiteral("txtCortesDepois"), textoIdioma(QStringLiteral("Cortes depois:"), QStringLiteral("Slices after:")));
+    chkEspelhado = new QCheckBox(textoIdioma(QStringLiteral("Espelhar"), QStringLiteral("Mirror")), tabCadastro);
     chkEspelhado->setObjectName(QStringLiteral("chkEspelhado"));
     grade->addWidget(chkEspelhado, grade->rowCount(), 1);
-    txtOrdem = linhaTexto(QStringLiteral("txtOrdem"), QStringLiteral("Ordem:"));
+    txtOrdem = linhaTexto(QStringLiteral("txtOrdem"), textoIdioma(QStringLiteral("Ordem:"), QStringLiteral("Order:")));
     txtNomeEng = linhaTexto(QStringLiteral("txtNomeEng"), QStringLiteral("English :"));
     txtNomeEspa = linhaTexto(QStringLiteral("txtNomeEspa"), QStringLiteral("Spanish :"));
     txtAngH = linhaTexto(QStringLiteral("txtAngH"), QStringLiteral("Ang H:"));
@@ -102,7 +113,7 @@ CfrmRelatorios::CfrmRelatorios(QWidget* pai)
     grade->addWidget(widDetalhesHolder, 0, 2, grade->rowCount(), 1);
     grade->setColumnStretch(1, 2);
     grade->setColumnStretch(2, 3);
-    btnDetalhes = new QPushButton(QStringLiteral("Detalhes"), tabCadastro);
+    btnDetalhes = new QPushButton(textoIdioma(QStringLiteral("Detalhes"), QStringLiteral("Details")), tabCadastro);
     btnDetalhes->setObjectName(QStringLiteral("btnDetalhes"));
     linhaBotoes->insertWidget(0, btnDetalhes);
     connect(btnDetalhes, SIGNAL(pressed()), this, SLOT(abrirDetalhes()));
@@ -132,10 +143,10 @@ void CfrmRelatorios::ListaLadosPlanos()
 {
     cmbLado->clear();
     for (const auto& l : kLados)
-        cmbLado->addItem(QString::fromUtf8(l.texto), int(l.lado));
+        cmbLado->addItem(textoIdioma(QString::fromUtf8(l.texto), QString::fromUtf8(l.ingles)), int(l.lado));
     cmbTipoImg->clear();
     for (const auto& i : kImagens)
-        cmbTipoImg->addItem(QString::fromUtf8(i.texto), i.codigo);
+        cmbTipoImg->addItem(textoIdioma(QString::fromUtf8(i.texto), QString::fromUtf8(i.ingles)), i.codigo);
 
     cmbPlano->clear();
     cmbPlanoV->clear();
@@ -160,7 +171,7 @@ void CfrmRelatorios::ListaLadosPlanos()
         texto.remove(QLatin1String(".flt"));
         cmbFiltro->addItem(QIcon(pasta + QLatin1Char('/') + figura), texto, texto);
     }
-    cmbFiltro->insertItem(0, QStringLiteral("Sem Filtro"), QString());
+    cmbFiltro->insertItem(0, textoIdioma(QStringLiteral("Sem Filtro"), QStringLiteral("No Filter")), QString());
 }
 
 void CfrmRelatorios::ListarPontos()
@@ -168,7 +179,7 @@ void CfrmRelatorios::ListarPontos()
     const QList<CPontos*> pontos = m_dados ? m_dados->getPontos()->registros : QList<CPontos*>();
     for (QComboBox* c : {cmbImgSE, cmbImgID, cmbImgPI, cmbImgPF, cmbPontoEsq, cmbPontoDir}) {
         c->clear();
-        c->addItem(QStringLiteral(" -- Nenhum -- "), 0);
+        c->addItem(textoIdioma(QStringLiteral(" -- Nenhum -- "), QStringLiteral(" -- None -- ")), 0);
         for (const CPontos* p : pontos)
             c->addItem(textoRegistro(p->nome), p->id);
         c->model()->sort(0);
@@ -254,13 +265,15 @@ void CfrmRelatorios::salvar()
     if (!m_atual || !m_modelo)
         return;
     const int id = lerInteiro(txtId->text());
+    // "No filter" is the entry without a file (its data is empty), in any language.
     QString filtro = cmbFiltro->currentText();
-    if (filtro == QLatin1String("Sem Filtro"))
+    if (cmbFiltro->currentIndex() >= 0 && cmbFiltro->currentData().toString().isEmpty()
+        && (filtro == QLatin1String("Sem Filtro") || filtro == QLatin1String("No Filter")))
         filtro.clear();
     // Refusals come before anything changes: the definition is shared by every user of the
     // report model.
     if (!filtroCabe(filtro)) {
-        Perguntador::atual()->informacao(this, QStringLiteral("Salvar"), QStringLiteral("Nome do filtro muito extenso"));
+        Perguntador::atual()->informacao(this, textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")), textoIdioma(QStringLiteral("Nome do filtro muito extenso"), QStringLiteral("Filter name too long")));
         return;
     }
     if (id <= 0) {
@@ -278,8 +291,9 @@ void CfrmRelatorios::salvar()
     r.nomeespa = textoCampo(txtNomeEspa->text(), TAM_NOME_OUTRO);
     r.traduzir = 'S';
     r.tipo = cmbTipo->currentIndex();
-    const QString lado = cmbLado->currentText();
-    r.lado = lado.isEmpty() || lado == QLatin1String("Sem Lado") ? QByteArray() : lado.left(1).toLatin1();
+    // The side's letter is the entry's data (none for "no side"), whatever the language.
+    const int lado = cmbLado->currentIndex() < 0 ? 0 : cmbLado->currentData().toInt();
+    r.lado = lado == 0 ? QByteArray() : QByteArray(1, char(lado));
     r.plano = dadoAtual(cmbPlano);
     r.planoV = dadoAtual(cmbPlanoV);
     r.filtro = filtro.toUtf8();
@@ -325,7 +339,7 @@ void CfrmRelatorios::salvar()
 
     CfrmRelatoriosDetalhe::levarAoEstudo(*m_atual, m_modelo);
     atualizarListaPrincipal();
-    avisarGravacao(true, QString::fromUtf8(u8"Avaliações"), QString(), false);
+    avisarGravacao(true, textoIdioma(QString::fromUtf8(u8"Avaliações"), QStringLiteral("Evaluations")), QString(), false);
 }
 
 void CfrmRelatorios::excluirRegistro()

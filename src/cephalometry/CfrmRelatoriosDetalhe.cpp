@@ -41,7 +41,7 @@ constexpr int TAM_TEXTO = 200, TAM_FONTE = 24;
 CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmRelatoriosDetalhe"));
-    setWindowTitle(QString::fromUtf8(u8"Detalhes da avaliação"));
+    setWindowTitle(textoIdioma(QString::fromUtf8(u8"Detalhes da avaliação"), QStringLiteral("Evaluation details")));
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralwidget"));
     auto* coluna = new QVBoxLayout(central);
@@ -52,7 +52,7 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     topo->setObjectName(QStringLiteral("frame"));
     auto* linhaTopo = new QHBoxLayout(topo);
     linhaTopo->setContentsMargins(0, 0, 0, 0);
-    linhaTopo->addWidget(new QLabel(QString::fromUtf8(u8"Avaliação:"), topo));
+    linhaTopo->addWidget(new QLabel(textoIdioma(QString::fromUtf8(u8"Avaliação:"), QStringLiteral("Evaluation:")), topo));
     cmbRelatorios = new QComboBox(topo);
     cmbRelatorios->setObjectName(QStringLiteral("cmbRelatorios"));
     linhaTopo->addWidget(cmbRelatorios, 1);
@@ -68,7 +68,7 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     m_proxy = new CProxyCatalogo(this);
     tableView->setModel(m_proxy);
 
-    auto* grupo = new QGroupBox(QStringLiteral(" Detalhes "), central);
+    auto* grupo = new QGroupBox(textoIdioma(QStringLiteral(" Detalhes "), QStringLiteral(" Details ")), central);
     grupo->setObjectName(QStringLiteral("groupBox"));
     auto* g = new QGridLayout(grupo);
     auto rotulo = [&](const QString& texto, int linha) {
@@ -83,26 +83,26 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
         g->addWidget(c, linha, 1);
         return c;
     };
-    cmbTipo = escolha("cmbTipo", QStringLiteral("Tipo :"), 0);
-    cmbTipo->addItems({QStringLiteral("Nenhum"), QStringLiteral("Fator"), QStringLiteral("Ponto"), QStringLiteral("Texto"),
-                       QStringLiteral("Imagem/stl")});
-    cmbFatores = escolha("cmbFatores", QStringLiteral("Fator :"), 1);
-    cmbPontos = escolha("cmbPontos", QStringLiteral("Ponto :"), 2);
+    cmbTipo = escolha("cmbTipo", textoIdioma(QStringLiteral("Tipo :"), QStringLiteral("Type :")), 0);
+    cmbTipo->addItems({textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), textoIdioma(QStringLiteral("Fator"), QStringLiteral("Factor")), textoIdioma(QStringLiteral("Ponto"), QStringLiteral("Landmark")), textoIdioma(QStringLiteral("Texto"), QStringLiteral("Text")),
+                       textoIdioma(QStringLiteral("Imagem/stl"), QStringLiteral("Image/stl"))});
+    cmbFatores = escolha("cmbFatores", textoIdioma(QStringLiteral("Fator :"), QStringLiteral("Factor :")), 1);
+    cmbPontos = escolha("cmbPontos", textoIdioma(QStringLiteral("Ponto :"), QStringLiteral("Landmark :")), 2);
     ckbExibePonto = new QCheckBox(grupo);
     ckbExibePonto->setObjectName(QStringLiteral("ckbExibePonto"));
-    ckbExibePonto->setToolTip(QStringLiteral("Mostrar nome do ponto"));
+    ckbExibePonto->setToolTip(textoIdioma(QStringLiteral("Mostrar nome do ponto"), QStringLiteral("Show the landmark's name")));
     g->addWidget(ckbExibePonto, 2, 2);
     txtTexto = new QTextEdit(grupo);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setAcceptRichText(false);
     txtTexto->setMaximumHeight(60);
-    rotulo(QStringLiteral("Texto :"), 3);
+    rotulo(textoIdioma(QStringLiteral("Texto :"), QStringLiteral("Text :")), 3);
     g->addWidget(txtTexto, 3, 1, 1, 2);
-    cmbFonte = escolha("cmbFonte", QStringLiteral("Fonte :"), 4);
+    cmbFonte = escolha("cmbFonte", textoIdioma(QStringLiteral("Fonte :"), QStringLiteral("Font :")), 4);
     cmbFonte->addItem(QStringLiteral("Arial"));
     txtTamanho = new QLineEdit(grupo);
     txtTamanho->setObjectName(QStringLiteral("txtTamanho"));
-    rotulo(QStringLiteral("Tamanho :"), 5);
+    rotulo(textoIdioma(QStringLiteral("Tamanho :"), QStringLiteral("Size :")), 5);
     g->addWidget(txtTamanho, 5, 1);
     g->setColumnStretch(1, 1);
     coluna->addWidget(grupo);
@@ -112,9 +112,9 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     auto botao = [&](const char* nome, const QString& texto) {
         return CJanelaCadastro::botaoNaLinha(botoes, central, nome, texto);
     };
-    btnNovo = botao("btnNovo", QStringLiteral("Novo"));
-    btnSalvar = botao("btnSalvar", QStringLiteral("Salvar"));
-    btnCancelar = botao("btnCancelar", QStringLiteral("Fechar"));
+    btnNovo = botao("btnNovo", textoIdioma(QStringLiteral("Novo"), QStringLiteral("New")));
+    btnSalvar = botao("btnSalvar", textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")));
+    btnCancelar = botao("btnCancelar", textoIdioma(QStringLiteral("Fechar"), QStringLiteral("Close")));
     coluna->addLayout(botoes);
 
     connect(tableView, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(contextMenuEvent(QPoint)));
@@ -333,7 +333,7 @@ void CfrmRelatoriosDetalhe::salvar()
     }
     aposGravacao();
     if (IEventListener* principal = CParametros::getInstancia()->janelaPrincipal)
-        principal->mensagemTrayIcon(QStringLiteral("Detalhes"), QStringLiteral("Registro salvo com sucesso!"),
+        principal->mensagemTrayIcon(textoIdioma(QStringLiteral("Detalhes"), QStringLiteral("Details")), textoIdioma(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Record saved!")),
                                     QStringLiteral("ltr.registroSalvo"));
 }
 
@@ -354,7 +354,7 @@ void CfrmRelatoriosDetalhe::excluirRegistro()
 void CfrmRelatoriosDetalhe::contextMenuEvent(QPoint)
 {
     QMenu menu(this);
-    QAction* excluir = menu.addAction(QStringLiteral("Excluir"));
+    QAction* excluir = menu.addAction(textoIdioma(QStringLiteral("Excluir"), QStringLiteral("Delete")));
     excluir->setObjectName(QStringLiteral("actionExcluir"));
     connect(excluir, SIGNAL(triggered()), this, SLOT(excluirRegistro()));
     menu.exec(QCursor::pos());

@@ -20,7 +20,7 @@
 CfrmSalvarTemplate::CfrmSalvarTemplate(QWidget* pai) : QDialog(pai)
 {
     setObjectName(QStringLiteral("frmSalvarTemplate"));
-    setWindowTitle(QStringLiteral("Salvar Template"));
+    setWindowTitle(textoIdioma(QStringLiteral("Salvar Template"), QStringLiteral("Save Template")));
     auto* coluna = new QVBoxLayout(this);
     lblPerna = new QLabel(this);
     lblPerna->setObjectName(QStringLiteral("lblPerna"));
@@ -33,7 +33,7 @@ CfrmSalvarTemplate::CfrmSalvarTemplate(QWidget* pai) : QDialog(pai)
     btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
     btnAvancar = new QPushButton(QStringLiteral("->"), this);
     btnAvancar->setObjectName(QStringLiteral("btnAvancar"));
-    btnSalvar = new QPushButton(QStringLiteral("Fechar e Salvar"), this);
+    btnSalvar = new QPushButton(textoIdioma(QStringLiteral("Fechar e Salvar"), QStringLiteral("Save and Close")), this);
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     linha->addWidget(btnVoltar);
     linha->addWidget(btnAvancar);

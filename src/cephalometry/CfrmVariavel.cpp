@@ -15,8 +15,8 @@ constexpr int TAM_NOME = 100;
 CfrmVariavel::CfrmVariavel(QWidget* pai)
     : CJanelaCadastro(pai, QStringLiteral("frmVariavel"), QStringLiteral("Form"), SemOpcao)
 {
-    txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome :"));
-    txtTipo = linhaTexto(QStringLiteral("txtTipo"), QStringLiteral("Tipo :"));
+    txtNome = linhaTexto(QStringLiteral("txtNome"), textoIdioma(QStringLiteral("Nome :"), QStringLiteral("Name :")));
+    txtTipo = linhaTexto(QStringLiteral("txtTipo"), textoIdioma(QStringLiteral("Tipo :"), QStringLiteral("Type :")));
     m_lista = new CVariavelPST(this);
     mostrarModelo(m_lista);
     mostrarRegistro(m_lista->registros.isEmpty() ? CVariavel() : *m_lista->registros.first());

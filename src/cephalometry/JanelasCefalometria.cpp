@@ -20,6 +20,10 @@
 #include "VUXQuilm.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,29 +40,43 @@ J* abrir(QWidget* pai, std::initializer_list<const char*> pastas = {})
     return janela;
 }
 
-void abrirSeletorMedida(QWidget* pai, bool noCursor)
+// The measure-style picker: one window, refreshed when it is open already. Given a point
+// (the mouse on the tool button), it comes up there; otherwise, the first time, at the top
+// right of the main window's work area, and later where the user left it. Always wholly on
+// the screen, never over the menu bar at the screen's corner.
+void abrirSeletorMedida(QWidget* pai, const QVariant& ponto)
 {
     auto* seletor = pai ? pai->findChild<CfrmSelMedida*>(QStringLiteral("frmSelMedida")) : nullptr;
+    const bool novo = !seletor;
     if (seletor)
         seletor->carregaMedidas();
     else
         seletor = new CfrmSelMedida(pai);
+    QPoint posicao = seletor->pos();
+    if (ponto.canConvert<QPoint>() && ponto.type() == QVariant::Point)
+        posicao = ponto.toPoint();
+    else if (novo && pai)
+        posicao = QPoint(pai->geometry().right() - seletor->width() - 60, pai->geometry().top() + 140);
+    QScreen* tela = pai && pai->screen() ? pai->screen() : QGuiApplication::primaryScreen();
+    if (const QRect area = tela ? tela->availableGeometry() : QRect(); area.isValid()) {
+        posicao.setX(qBound(area.left(), posicao.x(), std::max(area.left(), area.right() - seletor->width())));
+        posicao.setY(qBound(area.top(), posicao.y(), std::max(area.top(), area.bottom() - seletor->height())));
+    }
+    seletor->move(posicao);
     seletor->show();
-    if (noCursor)
-        seletor->move(QCursor::pos());
 }
 
 void abrirSalvarTemplate(QWidget* pai, int linha)
 {
     CControleExame* c = CParametros::getInstancia()->controleExame;
     if (!c) {
-        Perguntador::atual()->aviso(pai, QStringLiteral("Salvar Template"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QStringLiteral("Salvar Template"), QStringLiteral("Save Template")),
                                     textoIdioma(QStringLiteral("Abra um exame para salvar um elemento como template."),
                                                 QStringLiteral("Open a study to save an element as a template.")));
         return;
     }
     if (CfrmSalvarTemplate::pernasElemento(c, linha) == 0) {
-        Perguntador::atual()->aviso(pai, QStringLiteral("Salvar Template"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QStringLiteral("Salvar Template"), QStringLiteral("Save Template")),
                                     textoIdioma(QStringLiteral("Selecione na lista de elementos uma curva com pontos."),
                                                 QStringLiteral("Select a curve with points in the element list.")));
         return;
@@ -84,7 +102,7 @@ void abrirRelatorios(QWidget* pai, const QVariant& id)
 {
     CBuildPST* dados = dadosDoPai(pai);
     if (!dados) {
-        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Avaliações"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QString::fromUtf8(u8"Avaliações"), QStringLiteral("Evaluations")),
                                     textoIdioma(QStringLiteral("Não há catálogo de avaliações aberto."),
                                                 QStringLiteral("No evaluation catalogue is open.")));
         return;
@@ -103,7 +121,7 @@ void abrirRelatorioFatores(QWidget* pai, const QVariant& argumento)
 {
     CControleExame* c = CParametros::getInstancia()->controleExame;
     if (!c || !c->dadosProjeto) {
-        Perguntador::atual()->aviso(pai, QString::fromUtf8(u8"Relatório"),
+        Perguntador::atual()->aviso(pai, textoIdioma(QString::fromUtf8(u8"Relatório"), QStringLiteral("Report")),
                                     textoIdioma(QStringLiteral("Abra um exame para ver os valores dos fatores."),
                                                 QStringLiteral("Open a study to see the values of the factors.")));
         return;
@@ -147,7 +165,7 @@ void registrarJanelasCefalometria()
     registrarJanela(QStringLiteral("frmRelatorioFatores"), abrirRelatorioFatores);
     registrarJanela(QStringLiteral("frmMedida"), [](QWidget* pai, const QVariant&) { abrir<CfrmMedida>(pai); });
     registrarJanela(QStringLiteral("frmSelMedida"),
-                    [](QWidget* pai, const QVariant& noCursor) { abrirSeletorMedida(pai, noCursor.toBool()); });
+                    [](QWidget* pai, const QVariant& ponto) { abrirSeletorMedida(pai, ponto); });
     registrarJanela(QStringLiteral("frmSalvarTemplate"),
                     [](QWidget* pai, const QVariant& linha) { abrirSalvarTemplate(pai, linha.isValid() ? linha.toInt() : -1); });
 }

@@ -46,18 +46,7 @@ std::shared_ptr<vuxVideo> CControleExame::novoGravadorVideo()
 
 bool CControleExame::exportarDicomAnonimo(const char* pasta)
 {
-    const ResultadoExportacao r = anonimizarPastaDicom(QFile::decodeName(pasta));
-    CParametros* p = CParametros::getInstancia();
-    if (r.escritos == 0 && r.falhas == 0) {
-        p->mostrarMensagem(textoIdioma(QStringLiteral("Nenhum dicom encontrado"), QStringLiteral("No dicom found!")),
-                           QStringLiteral("ltr.nenhumdicom"));
-        return false;
-    }
-    if (r.falhas > 0) {
-        p->mostrarMensagem(mensagemFalhasExportacao(r));
-        return false;
-    }
-    return true;
+    return anonimizarPastaDicomAvisando(QFile::decodeName(pasta));
 }
 
 void CControleExame::gerarSuperficieLimiar(int indice, const QString& parametros)

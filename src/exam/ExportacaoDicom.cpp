@@ -610,6 +610,22 @@ ResultadoExportacao anonimizarPastaDicom(const QString& pasta, const QString& al
     return r;
 }
 
+bool anonimizarPastaDicomAvisando(const QString& pasta, const QString& alvo)
+{
+    const ResultadoExportacao r = anonimizarPastaDicom(pasta, alvo);
+    CParametros* p = CParametros::getInstancia();
+    if (r.escritos == 0 && r.falhas == 0) {
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Nenhum dicom encontrado"), QStringLiteral("No dicom found!")),
+                           QStringLiteral("ltr.nenhumdicom"));
+        return false;
+    }
+    if (r.falhas > 0) {
+        p->mostrarMensagem(mensagemFalhasExportacao(r));
+        return false;
+    }
+    return true;
+}
+
 int transcodificarArquivoDicom(const char* origem, const char* destino)
 {
     registrarDecodificadores();

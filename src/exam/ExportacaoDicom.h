@@ -68,6 +68,9 @@ bool anonimizarArquivoDicom(const char* origem, const char* destino);
 // with a digit into "<pasta>/anonimo/Paciente VUX <i>.dcm", i the file's index in the
 // listing (into `alvo` instead when given).
 ResultadoExportacao anonimizarPastaDicom(const QString& pasta, const QString& alvo = QString());
+// The same, the user told when no file qualified or any file failed; true when every
+// qualifying file was written.
+bool anonimizarPastaDicomAvisando(const QString& pasta, const QString& alvo = QString());
 
 // One file rewritten uncompressed, explicit VR little endian when the source is explicit
 // VR, implicit VR little endian when it is implicit; the private meta elements

@@ -485,6 +485,9 @@ public:
             CParametros::getInstancia()->mostrarMensagem(
                 textoIdioma(QStringLiteral("Não foi possível gravar %1").arg(caminho),
                             QStringLiteral("Could not write %1").arg(caminho)));
+        else
+            CParametros::getInstancia()->mostrarMensagem(
+                textoIdioma(QStringLiteral("Malha gravada em %1"), QStringLiteral("Mesh written to %1")).arg(caminho));
     }
 };
 

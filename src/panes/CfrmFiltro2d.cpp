@@ -207,7 +207,7 @@ CfrmFiltro2d::~CfrmFiltro2d()
 void CfrmFiltro2d::montarFormulario()
 {
     setObjectName(QStringLiteral("frmFiltro2d"));
-    setWindowTitle(QStringLiteral("Filtros 2D"));
+    setWindowTitle(QStringLiteral("Filtros 2D||2D Filters"));
     resize(373, 1005);
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -234,7 +234,7 @@ void CfrmFiltro2d::montarFormulario()
     tvwFiltros = new QTreeWidget(fmePreset2d);
     tvwFiltros->setObjectName(QStringLiteral("tvwFiltros"));
     tvwFiltros->setColumnCount(1);
-    tvwFiltros->setHeaderLabel(QStringLiteral("Filtros"));
+    tvwFiltros->setHeaderLabel(QStringLiteral("Filtros||Filters"));
     v2->addWidget(tvwFiltros);
     auto lista = [&](const char* nomeRotulo, const QString& texto, const char* nome, int altura, bool fixa) {
         auto* l = new QLabel(texto, fmePreset2d);
@@ -288,18 +288,18 @@ void CfrmFiltro2d::montarFormulario()
     QGroupBox* g = grupo(widget, "groupBox", QString(), 37, 37);
     btnToMPR = botao(g, "btnToMPR", QStringLiteral("MPR"), QRect(14, 5, 57, 23));
     btnToPan = botao(g, "btnToPan", QStringLiteral("Pan"), QRect(78, 5, 57, 23));
-    btnToCortes = botao(g, "btnToCortes", QStringLiteral("Cortes"), QRect(146, 5, 65, 23));
-    btnAplicar = botao(g, "btnAplicar", QStringLiteral("Aplicar"), QRect(290, 5, 73, 23));
+    btnToCortes = botao(g, "btnToCortes", QStringLiteral("Cortes||Slices"), QRect(146, 5, 65, 23));
+    btnAplicar = botao(g, "btnAplicar", QStringLiteral("Aplicar||Apply"), QRect(290, 5, 73, 23));
     v->addWidget(g);
 
-    g = grupo(widget, "groupBox_2", QStringLiteral("Todos"), 45, 45);
-    rotulo(g, "label_19", QStringLiteral("Valor (%):"), QRect(8, 15, 49, 16));
+    g = grupo(widget, "groupBox_2", QStringLiteral("Todos||All"), 45, 45);
+    rotulo(g, "label_19", QStringLiteral("Valor (%):||Value (%):"), QRect(8, 15, 49, 16));
     sldPercentagem = deslizador(g, "sldPercentagem", 1, 200, 6, QRect(68, 15, 250, 22));
     sldPercentagem->setValue(100);
     txtPercentagem = caixa(g, "txtPercentagem", QRect(320, 15, 41, 20), QStringLiteral("100"));
     v->addWidget(g);
 
-    g = grupo(widget, "groupBox_5", QStringLiteral("Brilho e Contraste"), 65, 85);
+    g = grupo(widget, "groupBox_5", QStringLiteral("Brilho e Contraste||Brightness and Contrast"), 65, 85);
     rotulo(g, "label_17", QStringLiteral("Window:"), QRect(8, 15, 53, 16));
     sldWindow = deslizador(g, "sldWindow", 1, 20000, 500, QRect(68, 15, 250, 22));
     txtWindow = caixa(g, "txtWindow", QRect(320, 15, 41, 20));
@@ -315,13 +315,13 @@ void CfrmFiltro2d::montarFormulario()
     rotulo(g, "label_8", QStringLiteral("Sharpen:"), QRect(8, 15, 51, 16));
     sldAmount = deslizador(g, "sldAmount", 1, 100, 3, QRect(68, 15, 250, 22));
     txtAmount = caixa(g, "txtAmount", QRect(320, 15, 41, 20));
-    rotulo(g, "label_11", QStringLiteral("Raio:"), QRect(30, 39, 31, 16));
+    rotulo(g, "label_11", QStringLiteral("Raio:||Radius:"), QRect(30, 39, 31, 16));
     sldRadius = deslizador(g, "sldRadius", 1, 100, 3, QRect(68, 39, 250, 22));
     txtRadius = caixa(g, "txtRadius", QRect(320, 39, 41, 20));
     rotulo(g, "label_12", QStringLiteral("Threshold :"), QRect(2, 63, 61, 16));
     sldThreshold = deslizador(g, "sldThreshold", 1, 1000, 3, QRect(68, 63, 250, 22));
     txtThreshold = caixa(g, "txtThreshold", QRect(322, 63, 41, 20));
-    chkSharpenVolume = new QCheckBox(QStringLiteral("Volume todo"), g);
+    chkSharpenVolume = new QCheckBox(QStringLiteral("Volume todo||Whole volume"), g);
     chkSharpenVolume->setObjectName(QStringLiteral("chkSharpenVolume"));
     chkSharpenVolume->setGeometry(110, 0, 91, 17);
     chkClamp = new QCheckBox(QStringLiteral("Clamp"), g);
@@ -330,14 +330,14 @@ void CfrmFiltro2d::montarFormulario()
     chkClamp->setChecked(true);
     v->addWidget(g);
 
-    g = grupo(widget, "groupBox_4", QStringLiteral("Imagem"), 112, 112);
-    rotulo(g, "label_15", QStringLiteral("Ambiente:"), QRect(8, 15, 51, 16));
+    g = grupo(widget, "groupBox_4", QStringLiteral("Imagem||Image"), 112, 112);
+    rotulo(g, "label_15", QStringLiteral("Ambiente:||Ambient:"), QRect(8, 15, 51, 16));
     sldAmbiente = deslizador(g, "sldAmbiente", 1, 100, 3, QRect(68, 15, 250, 22));
     txtAmbiente = caixa(g, "txtAmbiente", QRect(320, 15, 41, 20));
-    rotulo(g, "label_14", QStringLiteral("Difuso:"), QRect(8, 40, 53, 16));
+    rotulo(g, "label_14", QStringLiteral("Difuso:||Diffuse:"), QRect(8, 40, 53, 16));
     sldDifuso = deslizador(g, "sldDifuso", 1, 100, 3, QRect(68, 40, 250, 22));
     txtDifuso = caixa(g, "txtDifuso", QRect(320, 40, 41, 20));
-    rotulo(g, "label_16", QStringLiteral("Opacidade:"), QRect(8, 63, 57, 16));
+    rotulo(g, "label_16", QStringLiteral("Opacidade:||Opacity:"), QRect(8, 63, 57, 16));
     sldOpacidade = deslizador(g, "sldOpacidade", 1, 100, 3, QRect(68, 63, 250, 22));
     txtOpacidade = caixa(g, "txtOpacidade", QRect(320, 63, 41, 20));
     rotulo(g, "label_23", QStringLiteral("Multi VUX:"), QRect(8, 88, 57, 16));
@@ -346,20 +346,20 @@ void CfrmFiltro2d::montarFormulario()
     txtMultiVUX = caixa(g, "txtMultiVUX", QRect(320, 88, 41, 20), QStringLiteral("0"));
     v->addWidget(g);
 
-    g = grupo(widget, "groupBox_6", QStringLiteral("Espessura"), 47, 47);
+    g = grupo(widget, "groupBox_6", QStringLiteral("Espessura||Thickness"), 47, 47);
     rotulo(g, "label_20", QStringLiteral("MPR:"), QRect(8, 22, 33, 16));
     txtThickMpr = caixa(g, "txtThickMpr", QRect(44, 20, 41, 20));
     rotulo(g, "label_21", QStringLiteral("Pan:"), QRect(136, 22, 33, 16));
     txtThickPan = caixa(g, "txtThickPan", QRect(168, 20, 41, 20));
-    rotulo(g, "label_22", QStringLiteral("Cortes:"), QRect(272, 22, 41, 16));
+    rotulo(g, "label_22", QStringLiteral("Cortes:||Slices:"), QRect(272, 22, 41, 16));
     txtThickCortes = caixa(g, "txtThickCortes", QRect(320, 20, 41, 20));
     v->addWidget(g);
 
     auto* frame2 = new QFrame(widget);
     frame2->setObjectName(QStringLiteral("frame_2"));
     frame2->setFixedHeight(26);
-    btnSalvar = botao(frame2, "btnSalvar", QStringLiteral("Salvar"), QRect(150, 0, 81, 23));
-    btnSalvarComo = botao(frame2, "btnSalvarComo", QStringLiteral("Salvar como..."), QRect(254, 0, 85, 23));
+    btnSalvar = botao(frame2, "btnSalvar", QStringLiteral("Salvar||Save"), QRect(150, 0, 81, 23));
+    btnSalvarComo = botao(frame2, "btnSalvarComo", QStringLiteral("Salvar como...||Save as..."), QRect(254, 0, 85, 23));
     v->addWidget(frame2);
 }
 
@@ -1033,7 +1033,7 @@ void CfrmFiltro2d::contextMenuFiltros(const QPoint&)
 {
     QWidget* lista = listaDoMenu ? listaDoMenu : tvwFiltros;
     auto* menu = new QMenu(this);
-    QAction* excluirAcao = menu->addAction(textoIdioma(QStringLiteral("Exluir"), QStringLiteral("Delete")));
+    QAction* excluirAcao = menu->addAction(textoIdioma(QStringLiteral("Excluir"), QStringLiteral("Delete")));
     QAction* adicionar = menu->addAction(textoIdioma(QStringLiteral("Adicionar"), QStringLiteral("Add")));
     adicionar->setObjectName(QStringLiteral("pAddAction") + lista->objectName());
     QAction* todos = menu->addAction(textoIdioma(QStringLiteral("Mostrar Todos"), QStringLiteral("Show all")));
@@ -1055,7 +1055,7 @@ void CfrmFiltro2d::adicionarEm(const QString& nomeAcao)
 {
     bool ok = false;
     const QString nome = Perguntador::atual()->texto(
-        this, textoIdioma(QStringLiteral("Salvar como..."), QStringLiteral("Save as..")),
+        this, textoIdioma(QStringLiteral("Salvar como..."), QStringLiteral("Save as...")),
         textoIdioma(QStringLiteral("Digite o nome do novo filtro :"), QStringLiteral("Enter a name for the new filter :")),
         QString(), &ok);
     if (!ok || nome.isEmpty())

@@ -374,7 +374,11 @@ void CFrmProcessos::atualizarLista()
 void CFrmProcessos::btnLoginClick()
 {
     pagina = 0;
+    listaValida = true;
+    QPointer<CFrmProcessos> vivo(this);
     atualizarLista();
+    if (vivo && !listaValida)
+        CParametros::getInstancia()->mostrarMensagem(ServicoRemoto::motivoListaAusente(ultimaResposta));
 }
 
 void CFrmProcessos::mudaPagina()
@@ -398,6 +402,8 @@ void CFrmProcessos::popularGrid(const QString& resposta)
 {
     bool valido = false;
     const QList<Caso> casos = lerCasos(resposta, &valido);
+    listaValida = valido;
+    ultimaResposta = resposta;
     QTableWidget* g = ui->grdProcessos;
     if (valido) {
         CParametros* p = CParametros::getInstancia();

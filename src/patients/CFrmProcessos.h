@@ -61,6 +61,11 @@ public:
     void listarProcessos();
     void atualizarLista();
     void popularGrid(const QString& resposta);
+    // Whether the last reply was a case list, and the reply (to say why when it was not).
+    bool listaValida = true;
+    QString ultimaResposta;
+    // Send, Receive and Import with no case picked: says what to do first.
+    void avisarSemCaso();
     void preencherProjeto(int seqAtend);
     // The status question of a code; the button pressed.
     static int confirmarSituacao(QWidget* pai, int situacao);

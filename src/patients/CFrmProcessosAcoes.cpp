@@ -184,6 +184,16 @@ void CFrmProcessos::contextMenuProcessos(QPoint pt)
 
 // ---- the sync tool ----
 
+void CFrmProcessos::avisarSemCaso()
+{
+    CParametros::getInstancia()->mostrarMensagem(
+        ui->grdProcessos->rowCount() == 0
+            ? textoIdioma(QStringLiteral("A lista de casos está vazia: use Pesquisar para trazer os casos do servidor."),
+                          QStringLiteral("The case list is empty: use Search to bring the cases from the server."))
+            : textoIdioma(QStringLiteral("Selecione um caso na lista primeiro."),
+                          QStringLiteral("Select a case in the list first.")));
+}
+
 bool CFrmProcessos::exigirSync()
 {
     if (!caminhoSync().isEmpty())
@@ -207,8 +217,10 @@ QString CFrmProcessos::pastaCasoSelecionado() const
 void CFrmProcessos::abrirFSync()
 {
     const QList<int> linhas = linhasSelecionadas();
-    if (linhas.isEmpty())
+    if (linhas.isEmpty()) {
+        avisarSemCaso();
         return;
+    }
     const int linha = linhas.first();
     const int seq = getDataGrid(linha, 0).toInt();
     const QString uid = getDataGrid(linha, 3).toString();
@@ -372,8 +384,10 @@ void CFrmProcessos::preencherProjeto(int seqAtend)
 void CFrmProcessos::importarDICOM()
 {
     const QList<int> linhas = linhasSelecionadas();
-    if (linhas.isEmpty())
+    if (linhas.isEmpty()) {
+        avisarSemCaso();
         return;
+    }
     const int seq = getDataGrid(linhas.first(), 0).toInt();
     const QString pasta = pastaCasoSelecionado();
     const QStringList volumes = QDir(pasta).entryList({QStringLiteral("volume*.dfx")}, QDir::Files, QDir::Unsorted);

@@ -106,6 +106,7 @@ CfrmInicio::CfrmInicio(QWidget* pai) : QMainWindow(pai), principal(qobject_cast<
     connect(ui->lvwStudies, &QListWidget::itemDoubleClicked, this, &CfrmInicio::lvwStudies_DblClick);
     connect(ui->lvwPacientesPacs, &QListWidget::itemDoubleClicked, this, &CfrmInicio::lvwStudies_DblClick);
     connect(ui->lvwPacientesPacs, &QListWidget::itemClicked, this, &CfrmInicio::lvwPacientesPacs_Click);
+    connect(ui->btnBaixarPacs, &QAbstractButton::clicked, this, &CfrmInicio::btnBaixarPacs_Click);
     connect(ui->grdPacientes, &QAbstractItemView::doubleClicked, this, &CfrmInicio::grdPacientesDblClick);
     // 10. - 11.
     {

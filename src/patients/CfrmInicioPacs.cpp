@@ -179,4 +179,17 @@ void CfrmInicio::lvwStudies_DblClick(QListWidgetItem* item)
     abrirNoPrincipal(pasta, -1);
 }
 
-void CfrmInicio::btnBaixarPacs_Click() {}
+// Retrieve: what a double click retrieves, for the study picked in the study list or,
+// without one, the patient picked in the patient list.
+void CfrmInicio::btnBaixarPacs_Click()
+{
+    QListWidgetItem* item = ui->lvwStudies->currentItem();
+    if (!item || !item->isSelected())
+        item = ui->lvwPacientesPacs->currentItem();
+    if (!item) {
+        avisar(this, textoIdioma(QStringLiteral("Pesquise o PACS e selecione um paciente ou um estudo para baixar."),
+                                 QStringLiteral("Query the PACS and select a patient or a study to retrieve.")));
+        return;
+    }
+    lvwStudies_DblClick(item);
+}

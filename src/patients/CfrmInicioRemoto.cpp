@@ -109,6 +109,12 @@ void CfrmInicio::btnLoginClick()
     parseServidorSO();
     if (enderecoServidor.contains(QLatin1String("http")))
         abrirWeb(nullptr);
+    else
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("Nenhum servidor da clínica foi encontrado para \"%1\": confira o nome do "
+                                       "aplicativo ou o endereço."),
+                        QStringLiteral("No clinic server was found for \"%1\": check the app name or the address."))
+                .arg(ui->txtApp->text()));
 }
 
 // ---- remote patient list ----
@@ -206,8 +212,12 @@ void CfrmInicio::popularGrid(QString val, bool gridArqs)
 {
     bool valido = false;
     const QJsonArray registros = lerArray(val, &valido);
-    if (!valido)
+    if (!valido) {
+        // Said once: a server's own error text was shown already.
+        if (!val.contains(QLatin1String("Erro")))
+            CParametros::getInstancia()->mostrarMensagem(motivoListaAusente(val));
         return;
+    }
     CParametros* p = CParametros::getInstancia();
     const bool nuvem = modoNuvem();
     ui->lstWeb->clear();

@@ -312,4 +312,16 @@ QJsonArray lerArray(const QString& resposta, bool* valido)
         *valido = doc.isArray();
     return doc.array();
 }
+QString motivoListaAusente(const QString& resposta)
+{
+    const QString texto = resposta.trimmed();
+    if (texto.isEmpty())
+        return textoIdioma(QStringLiteral("A lista não pôde ser obtida: o servidor não respondeu (sem conexão, "
+                                          "servidor não configurado ou fora do ar)."),
+                           QStringLiteral("The list could not be fetched: the server did not answer (offline, no "
+                                          "server set, or the server is down)."));
+    return textoIdioma(QStringLiteral("A lista não pôde ser obtida; o servidor respondeu: %1"),
+                       QStringLiteral("The list could not be fetched; the server answered: %1"))
+        .arg(texto.left(200));
+}
 } // namespace ServicoRemoto

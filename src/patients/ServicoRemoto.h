@@ -116,4 +116,8 @@ QString destinoNuvem(const QString& caminhoDicom, const QString& armazenamento, 
 
 // A reply text read as a JSON array; *valido false when it is none.
 QJsonArray lerArray(const QString& resposta, bool* valido = nullptr);
+
+// What to tell the user when a list request brought no list: no answer at all (offline, no
+// server set, server down) or an answer that is not a list (the server's own text, cut).
+QString motivoListaAusente(const QString& resposta);
 } // namespace ServicoRemoto

@@ -322,6 +322,13 @@ void CfrmGravador::publicar()
     if (!c)
         return;
     CParametros* p = CParametros::getInstancia();
+    // The drawing progress of the volume writes is closed before anything is said: a box
+    // left over the modal message would take the input.
+    const auto dizer = [c, p](const QString& texto) {
+        if (c->dialogoProgresso)
+            c->dialogoProgresso->close();
+        p->mostrarMensagem(texto);
+    };
     // 1.
     if (c->modificado) {
         p->mostrarMensagem(textoIdioma(QStringLiteral("Salve o paciente antes de publicar"),
@@ -347,7 +354,7 @@ void CfrmGravador::publicar()
                 falhas << n + a.nome;
         }
         if (falhas.isEmpty())
-            p->mostrarMensagem(textoIdioma(QStringLiteral("Publicado!"), QStringLiteral("Published!")));
+            dizer(textoIdioma(QStringLiteral("Publicado em %1"), QStringLiteral("Published to %1")).arg(n));
     }
     // 4.
     if (falhas.isEmpty() && ui->chkDFXImagens->isChecked()) {
@@ -360,14 +367,14 @@ void CfrmGravador::publicar()
         const QString zip = n + ui->cmbComplemento->currentText() + QStringLiteral(".zip");
         QString erro;
         if (compactarPastaZip(c->pastaExame, zip, this, &erro))
-            p->mostrarMensagem(textoIdioma(QStringLiteral("Gerado "), QStringLiteral("Generated ")) + zip);
+            dizer(textoIdioma(QStringLiteral("Gerado "), QStringLiteral("Generated ")) + zip);
         else
             falhas << zip + QStringLiteral(" (") + erro + QLatin1Char(')');
     }
     if (!falhas.isEmpty())
-        p->mostrarMensagem(textoIdioma(QStringLiteral("A publicação falhou; não foram gravados:\n%1"),
-                                       QStringLiteral("Publishing failed; not written:\n%1"))
-                               .arg(falhas.join(QLatin1Char('\n'))));
+        dizer(textoIdioma(QStringLiteral("A publicação falhou; não foram gravados:\n%1"),
+                          QStringLiteral("Publishing failed; not written:\n%1"))
+                  .arg(falhas.join(QLatin1Char('\n'))));
     // 6.
     if (c->dialogoProgresso)
         c->dialogoProgresso->close();

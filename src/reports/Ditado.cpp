@@ -108,7 +108,7 @@ QString reconhecerFala(const std::atomic_bool& parar, const QString& chave, cons
         return r.texto;
     case TipoResultadoFala::SemCorrespondencia:
         escrever(QStringLiteral("NOMATCH: Speech could not be recognized."));
-        return QStringLiteral("Não entendi =(");
+        return textoIdioma(QStringLiteral("Não entendi =("), QStringLiteral("Not understood =("));
     case TipoResultadoFala::Cancelado:
         escrever(QStringLiteral("CANCELED: Reason=%1").arg(int(r.motivo)));
         if (r.motivo == MotivoCancelamento::Erro) {
@@ -116,7 +116,7 @@ QString reconhecerFala(const std::atomic_bool& parar, const QString& chave, cons
             escrever(QStringLiteral("CANCELED: ErrorDetails=%1").arg(r.detalhesErro));
             escrever(QStringLiteral("CANCELED: Did you update the subscription info?"));
         }
-        return QStringLiteral("Cancelado!");
+        return textoIdioma(QStringLiteral("Cancelado!"), QStringLiteral("Cancelled!"));
     }
     return r.texto;
 }

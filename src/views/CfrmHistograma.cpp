@@ -102,7 +102,7 @@ CfrmHistograma::~CfrmHistograma() = default;
 void CfrmHistograma::montarFormulario()
 {
     setObjectName(QStringLiteral("frmHistograma"));
-    setWindowTitle(QStringLiteral("Histograma"));
+    setWindowTitle(textoIdioma(QStringLiteral("Histograma"), QStringLiteral("Histogram")));
     resize(819, 436);
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -119,16 +119,16 @@ void CfrmHistograma::montarFormulario()
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     ckbOrdem = new QCheckBox(central);
     ckbOrdem->setObjectName(QStringLiteral("ckbOrdem"));
-    ckbOrdem->setToolTip(QStringLiteral("Ordenado"));
+    ckbOrdem->setToolTip(textoIdioma(QStringLiteral("Ordenado"), QStringLiteral("Sorted")));
     cmbMovimento = new QComboBox(central);
     cmbMovimento->setObjectName(QStringLiteral("cmbMovimento"));
-    cmbMovimento->addItems({QStringLiteral("Ambos"), QStringLiteral("Densidade"), QStringLiteral("Transparência")});
+    cmbMovimento->addItems({textoIdioma(QStringLiteral("Ambos"), QStringLiteral("Both")), textoIdioma(QStringLiteral("Densidade"), QStringLiteral("Density")), textoIdioma(QStringLiteral("Transparência"), QStringLiteral("Transparency"))});
     topo->addWidget(cmbFiltro, 2);
-    topo->addWidget(rotulo(QStringLiteral("Adicional:"), central));
+    topo->addWidget(rotulo(textoIdioma(QStringLiteral("Adicional:"), QStringLiteral("Additional:")), central));
     topo->addWidget(cmbAdd, 2);
     topo->addWidget(btnAdd);
     topo->addWidget(ckbOrdem);
-    topo->addWidget(rotulo(QStringLiteral("Movimento:"), central));
+    topo->addWidget(rotulo(textoIdioma(QStringLiteral("Movimento:"), QStringLiteral("Movement:")), central));
     topo->addWidget(cmbMovimento);
     geral->addLayout(topo);
 
@@ -154,25 +154,25 @@ void CfrmHistograma::montarFormulario()
     lblProp = new QLabel(QStringLiteral("100%"), paginaGrafico);
     lblProp->setObjectName(QStringLiteral("lblProp"));
     lblProp->setGeometry(762, 4, 40, 20);
-    tabWidget->addTab(paginaGrafico, QStringLiteral("Gráfico"));
+    tabWidget->addTab(paginaGrafico, textoIdioma(QStringLiteral("Gráfico"), QStringLiteral("Chart")));
 
     auto* paginaProp = new QWidget;
     auto* grade = new QGridLayout(paginaProp);
     cmbInterType = new QComboBox(paginaProp);
     cmbInterType->setObjectName(QStringLiteral("cmbInterType"));
-    cmbInterType->addItems({QStringLiteral("Mais Próximo"), QStringLiteral("Linear"), QStringLiteral("Cúbico")});
+    cmbInterType->addItems({textoIdioma(QStringLiteral("Mais Próximo"), QStringLiteral("Nearest")), QStringLiteral("Linear"), textoIdioma(QStringLiteral("Cúbico"), QStringLiteral("Cubic"))});
     cmbColorSpace = new QComboBox(paginaProp);
     cmbColorSpace->setObjectName(QStringLiteral("cmbColorSpace"));
-    cmbColorSpace->addItems({QStringLiteral("RGB"), QStringLiteral("HSV"), QStringLiteral("LAB"), QStringLiteral("Divergente")});
-    ckbShade = new QCheckBox(QStringLiteral("Sombra"), paginaProp);
+    cmbColorSpace->addItems({QStringLiteral("RGB"), QStringLiteral("HSV"), QStringLiteral("LAB"), textoIdioma(QStringLiteral("Divergente"), QStringLiteral("Diverging"))});
+    ckbShade = new QCheckBox(textoIdioma(QStringLiteral("Sombra"), QStringLiteral("Shade")), paginaProp);
     ckbShade->setObjectName(QStringLiteral("ckbShade"));
-    ckbGradientOpacity = new QCheckBox(QStringLiteral("Gradiente Opacidade"), paginaProp);
+    ckbGradientOpacity = new QCheckBox(textoIdioma(QStringLiteral("Gradiente Opacidade"), QStringLiteral("Gradient Opacity")), paginaProp);
     ckbGradientOpacity->setObjectName(QStringLiteral("ckbGradientOpacity"));
-    ckbClamping = new QCheckBox(QStringLiteral("Aperto"), paginaProp);
+    ckbClamping = new QCheckBox(textoIdioma(QStringLiteral("Aperto"), QStringLiteral("Clamp")), paginaProp);
     ckbClamping->setObjectName(QStringLiteral("ckbClamping"));
-    grade->addWidget(rotulo(QStringLiteral("Tipo de Interpolação:"), paginaProp), 0, 0);
+    grade->addWidget(rotulo(textoIdioma(QStringLiteral("Tipo de Interpolação:"), QStringLiteral("Interpolation Type:")), paginaProp), 0, 0);
     grade->addWidget(cmbInterType, 0, 1);
-    grade->addWidget(rotulo(QStringLiteral("Espaço de Cores:"), paginaProp), 1, 0);
+    grade->addWidget(rotulo(textoIdioma(QStringLiteral("Espaço de Cores:"), QStringLiteral("Colour Space:")), paginaProp), 1, 0);
     grade->addWidget(cmbColorSpace, 1, 1);
     grade->addWidget(ckbShade, 2, 0);
     grade->addWidget(ckbGradientOpacity, 2, 1);
@@ -186,32 +186,32 @@ void CfrmHistograma::montarFormulario()
         grade->addWidget(s, linha, 1);
         grade->addWidget(l, linha, 2);
     };
-    linhaDeslizador(3, QStringLiteral("Ambiente:"), "sldAmbient", "lblAmbient", sldAmbient, lblAmbient);
-    linhaDeslizador(4, QStringLiteral("Difuso:"), "sldDiffuse", "lblDiffuse", sldDiffuse, lblDiffuse);
-    linhaDeslizador(5, QStringLiteral("Iluminação Especular:"), "sldSpecular", "lblSpecular", sldSpecular, lblSpecular);
-    linhaDeslizador(6, QStringLiteral("Intensidade:"), "sldSpecularPower", "lblSpecularPower", sldSpecularPower,
+    linhaDeslizador(3, textoIdioma(QStringLiteral("Ambiente:"), QStringLiteral("Ambient:")), "sldAmbient", "lblAmbient", sldAmbient, lblAmbient);
+    linhaDeslizador(4, textoIdioma(QStringLiteral("Difuso:"), QStringLiteral("Diffuse:")), "sldDiffuse", "lblDiffuse", sldDiffuse, lblDiffuse);
+    linhaDeslizador(5, textoIdioma(QStringLiteral("Iluminação Especular:"), QStringLiteral("Specular Lighting:")), "sldSpecular", "lblSpecular", sldSpecular, lblSpecular);
+    linhaDeslizador(6, textoIdioma(QStringLiteral("Intensidade:"), QStringLiteral("Intensity:")), "sldSpecularPower", "lblSpecularPower", sldSpecularPower,
                     lblSpecularPower);
-    linhaDeslizador(7, QStringLiteral("Distância Escalar:"), "sldDistance", "lblDistance", sldDistance, lblDistance);
+    linhaDeslizador(7, textoIdioma(QStringLiteral("Distância Escalar:"), QStringLiteral("Scalar Distance:")), "sldDistance", "lblDistance", sldDistance, lblDistance);
     txtTag = new QLineEdit(paginaProp);
     txtTag->setObjectName(QStringLiteral("txtTag"));
     txtDescricao = new QTextEdit(paginaProp);
     txtDescricao->setObjectName(QStringLiteral("txtDescricao"));
     grade->addWidget(rotulo(QStringLiteral("Tag:"), paginaProp), 8, 0);
     grade->addWidget(txtTag, 8, 1);
-    grade->addWidget(rotulo(QStringLiteral("Descrição:"), paginaProp), 9, 0);
+    grade->addWidget(rotulo(textoIdioma(QStringLiteral("Descrição:"), QStringLiteral("Description:")), paginaProp), 9, 0);
     grade->addWidget(txtDescricao, 9, 1, 1, 2);
-    tabWidget->addTab(paginaProp, QStringLiteral("Propriedades"));
+    tabWidget->addTab(paginaProp, textoIdioma(QStringLiteral("Propriedades"), QStringLiteral("Properties")));
     geral->addWidget(tabWidget, 1);
 
     auto* baixo = new QHBoxLayout;
-    chkAplicar2d = new QCheckBox(QStringLiteral("Aplicar na MPR"), central);
+    chkAplicar2d = new QCheckBox(textoIdioma(QStringLiteral("Aplicar na MPR"), QStringLiteral("Apply to the MPR")), central);
     chkAplicar2d->setObjectName(QStringLiteral("chkAplicar2d"));
-    chkAplicar3d = new QCheckBox(QStringLiteral("Aplicar no 3d"), central);
+    chkAplicar3d = new QCheckBox(textoIdioma(QStringLiteral("Aplicar no 3d"), QStringLiteral("Apply to 3D")), central);
     chkAplicar3d->setObjectName(QStringLiteral("chkAplicar3d"));
     chkAplicar3d->setChecked(true);
-    btnNovo = new QPushButton(QStringLiteral("Salvar Como..."), central);
+    btnNovo = new QPushButton(textoIdioma(QStringLiteral("Salvar Como..."), QStringLiteral("Save As...")), central);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
-    btnSalvar = new QPushButton(QStringLiteral("Salvar"), central);
+    btnSalvar = new QPushButton(textoIdioma(QStringLiteral("Salvar"), QStringLiteral("Save")), central);
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     baixo->addWidget(chkAplicar2d);
     baixo->addWidget(chkAplicar3d);
@@ -436,7 +436,7 @@ void CfrmHistograma::novo()
 {
     const QString nome = Perguntador::atual()->arquivoSalvar(
         this, tr("Salvar Filtro"), CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros")),
-        QStringLiteral("Filtros (*.f3d)"));
+        textoIdioma(QStringLiteral("Filtros (*.f3d)"), QStringLiteral("Filters (*.f3d)")));
     salvarEm(nome);
 }
 

@@ -149,8 +149,12 @@ TEST_F(ComandosFamilias, VideoUsaODialogoSoQuandoAceito)
             v->quadros = 1;
             return true;
         };
+        perguntador->perguntas.clear();
         janela->menuController("actionAVI", QString());
         EXPECT_EQ(c->gravadorVideo->angle, caso.passado);
+        // The user is told where the video went (or that it was not written there).
+        ASSERT_FALSE(perguntador->textos().isEmpty());
+        EXPECT_TRUE(perguntador->textos().last().contains(c->pastaProjeto)) << perguntador->textos().last().toStdString();
     }
     // An empty list of video filters replays the default presets that exist, in order;
     // without preset files, the one built into the program (no "Filter not found").

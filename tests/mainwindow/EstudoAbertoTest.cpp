@@ -13,6 +13,7 @@
 #include "CFases.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
+#include "CObliquoWidget.h"
 #include "CPlanejamento.h"
 #include "EventosAtores.h"
 #include "panes/RelogioCliques.h"
@@ -191,6 +192,8 @@ TEST_F(EstudoAberto, EstudoDeMalhaMostraAMalhaESalvarNaoDizQueSalvou)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->modoAbertura, 1);
     EXPECT_EQ(malhasComPontos(e, "Dente.stl"), 1);
+    // No volume: the oblique panel offers no way back to an MPR there is not.
+    EXPECT_FALSE(janela->ui->widObliquo->btnVoltarMPR->isEnabled());
     ASSERT_NE(e->volume3d, nullptr);
     EXPECT_GT(e->volume3d->renderer->GetActors()->GetNumberOfItems(), 0);
 
@@ -202,8 +205,19 @@ TEST_F(EstudoAberto, EstudoDeMalhaMostraAMalhaESalvarNaoDizQueSalvou)
         if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar3d" && w->isVisible())
             rotina = qobject_cast<QDialog*>(w);
     ASSERT_NE(rotina, nullptr);
-    EXPECT_NE(rotina->findChild<QAbstractButton*>("btnGerar3d"), nullptr);
+    QAbstractButton* criar = rotina->findChild<QAbstractButton*>("btnGerar3d");
+    ASSERT_NE(criar, nullptr);
     EXPECT_FALSE(disse("A mesh study is not saved as a project")) << textos().join(" | ").toStdString();
+    // Create with nothing picked says what to do; with the mesh picked, where its file went.
+    janela->ui->lstAtores->clearSelection();
+    criar->click();
+    EXPECT_TRUE(disse("Select the elements to write")) << textos().join(" | ").toStdString();
+    janela->ui->lstAtores->item(0)->setSelected(true);
+    perguntador->perguntas.clear();
+    criar->click();
+    ASSERT_TRUE(disse("Written:\n")) << textos().join(" | ").toStdString();
+    const QString escrito = textos().last().section('\n', 1, 1);
+    EXPECT_TRUE(QFileInfo(escrito).isFile()) << escrito.toStdString();
     rotina->close();
 }
 

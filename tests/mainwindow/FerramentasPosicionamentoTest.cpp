@@ -213,19 +213,23 @@ TEST_F(FerramentasPosicionamento, PainelDeRegistroPelaListaDeElementos)
     ASSERT_NE(painel, nullptr);
     QDialog* d = painel->getDialogo();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(d->windowTitle(), "Posicionar Volume");
-    EXPECT_EQ(d->geometry(), QRect(janela->x() + janela->width() - 310, janela->y() + 130, 300, 320));
+    EXPECT_EQ(d->windowTitle(), "Position Volume");
+    // At the main window's right edge, at least 300 x 320 and large enough for its rows.
+    EXPECT_EQ(d->pos(), QPoint(janela->x() + janela->width() - 310, janela->y() + 130));
+    EXPECT_GE(d->width(), 300);
+    EXPECT_GE(d->height(), 320);
+    EXPECT_GE(d->height(), d->sizeHint().height());
     if (janela->geometry() == QRect(100, 50, 1600, 900))
         EXPECT_EQ(d->pos(), QPoint(1390, 180));
 
     // Label, button name, button text of every row; "Refinar" is disabled.
-    const QStringList esperadas = {"Fotos|btnDesligarFoto|Ocultar Fotos", "Abrir 2.o volume|btnAbreSegundo|Abrir",
-                                   "Abrir STL/OBJ/PLY|btnAbreSTL|Abrir",  "Marcar Pontos|btnMarcarPontos|Marcar",
-                                   "Pontos|btnVoltarPonto|Voltar Ponto",  "Posicionar Objeto|btnPosicionarObj|Posicionar",
-                                   "Refinar / automatico|btnRefinarPos|Refinar", "Ajuste Manual|btnAjusteManualPos|Ajuste Manual",
-                                   "Stitch Objeto|btnSoldarPos|Stitch",   "Salvar como|btnSalvarDVUX|Salvar DVUX",
-                                   ".||",                                  "Alternar Volume|btnAlterarVolume|Alternar",
-                                   "Close tools|btnFinalizar|Finalizar"};
+    const QStringList esperadas = {"Photos|btnDesligarFoto|Hide Photos", "Open 2nd volume|btnAbreSegundo|Open",
+                                   "Open STL/OBJ/PLY|btnAbreSTL|Open",  "Mark Landmarks|btnMarcarPontos|Mark",
+                                   "Landmarks|btnVoltarPonto|Previous Landmark",  "Position Object|btnPosicionarObj|Position",
+                                   "Refine / automatic|btnRefinarPos|Refine", "Manual Adjust|btnAjusteManualPos|Manual Adjust",
+                                   "Stitch Object|btnSoldarPos|Stitch",   "Save as|btnSalvarDVUX|Save DVUX",
+                                   ".||",                                  "Switch Volume|btnAlterarVolume|Switch",
+                                   "Close tools|btnFinalizar|Finish"};
     QStringList linhas;
     for (int i = 0; i < painel->getLinhas(); ++i) {
         auto* rotulo = painel->celulaComo<QLabel>(i, 1);
@@ -363,17 +367,23 @@ TEST_F(FerramentasPosicionamento, MarcarAjusteManualEFinalizar)
     e->renderizar3d();
 }
 
-// The manual adjustment opens nothing while no element is selected.
+// The manual adjustment opens no arrows that would move nothing: with no element, or with
+// the study's only volume selected, it says what to select instead.
 TEST_F(FerramentasPosicionamento, AjusteManualSemElementoNaoAbre)
 {
     CControleExame* e = abrirSerie("S");
     ASSERT_NE(e, nullptr);
-    e->elementoSelecionado = -1;
     janela->menuController("pWizardRegistro", QString());
     CGUIGrid* painel = ferramenta("frmPosicionarVolume");
     ASSERT_NE(painel, nullptr);
-    pressionar(painel, "btnAjusteManualPos");
-    EXPECT_EQ(ferramenta("frmMovimentar0"), nullptr);
+    for (int selecionado : {-1, 0}) {
+        e->elementoSelecionado = selecionado;
+        ASSERT_TRUE(selecionado < 0 || e->listaAtores->at(0)->volume);
+        perguntador->perguntas.clear();
+        pressionar(painel, "btnAjusteManualPos");
+        EXPECT_EQ(ferramenta("frmMovimentar0"), nullptr) << selecionado;
+        EXPECT_TRUE(disse("Select the mesh or the second volume")) << textos().join(" | ").toStdString();
+    }
 }
 
 // The slab window, as the routine "Fatira3d" opens it: three slabs seen from the left, the
@@ -414,10 +424,16 @@ TEST_F(FerramentasPosicionamento, DensidadeMediaPeloMenu)
     CControleExame* e = abrirSerie("D");
     ASSERT_NE(e, nullptr);
     janela->ui->actionDensidade_Media->trigger();
-    CGUIGrid* dens = ferramentaComTitulo(QString::fromUtf8("Densidade Média"));
+    CGUIGrid* dens = ferramentaComTitulo(QStringLiteral("Mean Density"));
     ASSERT_NE(dens, nullptr);
     EXPECT_TRUE(dens->getDialogo()->isVisible());
     EXPECT_GE(dens->getDialogo()->minimumHeight(), 180);
+    // Large enough for its figures, and wholly on the screen.
+    QDialog* dd = dens->getDialogo();
+    EXPECT_GE(dd->width(), dd->sizeHint().width());
+    EXPECT_GE(dd->height(), dd->sizeHint().height());
+    EXPECT_TRUE(dd->screen()->availableGeometry().contains(dd->frameGeometry())) << dd->frameGeometry().x() << ","
+                                                                                 << dd->frameGeometry().y();
     auto* tamanho = dens->celulaComo<QSpinBox>(0, 2);
     auto* saida = dens->celulaComo<QLabel>(2, 1);
     ASSERT_TRUE(tamanho && saida);
@@ -445,7 +461,7 @@ TEST_F(FerramentasPosicionamento, DensidadeMediaPeloMenu)
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ferramentaComTitulo(QString::fromUtf8("Densidade Média")), nullptr);
+    EXPECT_EQ(ferramentaComTitulo(QStringLiteral("Mean Density")), nullptr);
 }
 
 // The duplicate dialog's phase tree and options, and "Duplicar..." of the element list:
@@ -485,8 +501,8 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
         visitar(arvore->invisibleRootItem(), QString());
         EXPECT_EQ(linhas, QStringList({"1 Planejamento", "1 Planejamento > 2 Arco", "1 Planejamento > 4 Implantes",
                                        "3 Cirurgia"}));
-        EXPECT_EQ(arvore->headerItem()->text(0), "Fases");
-        EXPECT_EQ(d.windowTitle(), "Duplicar Elemento");
+        EXPECT_EQ(arvore->headerItem()->text(0), "Phases");
+        EXPECT_EQ(d.windowTitle(), "Duplicate Element");
         EXPECT_FALSE(d.ui->spinMaisMenos->isEnabled());
         // Name, side and offset follow the name chosen.
         const struct
@@ -496,9 +512,9 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
             int lado;
             double valor;
             bool offset;
-        } casos[] = {{2, "Arco Inferior", 103, -2.5, true},
+        } casos[] = {{2, "Lower Arch", 103, -2.5, true},
                      {0, "", 103, 0.0, false},
-                     {1, "Arco Superior", 3, 2.5, true}};
+                     {1, "Upper Arch", 3, 2.5, true}};
         for (const auto& c : casos) {
             d.ui->cmbNome->setCurrentIndex(c.nome);
             EXPECT_EQ(d.getNome(), c.retorno) << c.nome;
@@ -547,7 +563,7 @@ TEST_F(FerramentasPosicionamento, DuplicarCurvaPeloDialogo)
     });
     ASSERT_EQ(e->listaAtores->size(), antes + 1);
     CAtor* copia = e->listaAtores->at(antes);
-    EXPECT_EQ(*copia->nome, "Arco Inferior");
+    EXPECT_EQ(*copia->nome, "Lower Arch");
     EXPECT_EQ(copia->fase, 4);
     if (e->conjuntoCortes->getCorte(103))
         EXPECT_EQ(copia->lado, 103);
@@ -631,7 +647,7 @@ TEST_F(FerramentasPosicionamento, CapturasDasJanelas)
     capturar(ferramenta("sliceview")->getDialogo(), "fatias");
 
     janela->ui->actionDensidade_Media->trigger();
-    capturar(ferramentaComTitulo(QString::fromUtf8("Densidade Média"))->getDialogo(), "densidade");
+    capturar(ferramentaComTitulo(QStringLiteral("Mean Density"))->getDialogo(), "densidade");
 
     CPlanejamento* plano = janela->build->getPlanejamento();
     if (plano->fases.isEmpty()) {

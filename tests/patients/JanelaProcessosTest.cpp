@@ -729,3 +729,41 @@ TEST_F(JanelaProcessos, ModoEnviarProcuraOCasoDoEstudoAberto)
     }
     fecharEstudo();
 }
+
+TEST_F(JanelaProcessos, SemServidorOuSemCasoCadaBotaoDizPorque)
+{
+    // Offline: no cloud host. The start window's cloud "Ok" and the case manager's Search
+    // say that the list could not be fetched; Send, Receive and Import with no case say what
+    // to do first.
+    conta("tavucloud");
+    CParametros::getInstancia()->gravarValor("hostNuvem", "", false);
+    CfrmInicio* inicio = JanelaInicioTeste::inicio();
+    ASSERT_NE(inicio, nullptr);
+    perguntador->perguntas.clear();
+    inicio->ui->btnLogin->click();
+    ASSERT_FALSE(perguntas().isEmpty());
+    EXPECT_TRUE(perguntas().last().startsWith("A lista não pôde ser obtida")) << perguntas().join('|').toStdString();
+
+    CFrmProcessos* j = abrirPeloBotao();
+    ASSERT_NE(j, nullptr);
+    perguntador->perguntas.clear();
+    j->ui->btnLogin->click();
+    ASSERT_FALSE(perguntas().isEmpty());
+    EXPECT_TRUE(perguntas().last().startsWith("A lista não pôde ser obtida")) << perguntas().join('|').toStdString();
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(j->ui->btnEnviar), static_cast<QAbstractButton*>(j->ui->btnReceber),
+                               static_cast<QAbstractButton*>(j->ui->btnImportarDicom)}) {
+        perguntador->perguntas.clear();
+        b->click();
+        ASSERT_EQ(perguntas().size(), 1) << b->objectName().toStdString();
+        EXPECT_TRUE(perguntas().first().contains("use Pesquisar")) << perguntas().first().toStdString();
+    }
+
+    // With cases listed but none picked: pick one first.
+    CParametros::getInstancia()->gravarValor("hostNuvem", servidor->base() + "/nuvem", false);
+    j->ui->btnLogin->click();
+    ASSERT_EQ(j->ui->grdProcessos->rowCount(), 3);
+    j->ui->grdProcessos->clearSelection();
+    perguntador->perguntas.clear();
+    j->ui->btnImportarDicom->click();
+    EXPECT_EQ(perguntas(), QStringList{"Selecione um caso na lista primeiro."});
+}

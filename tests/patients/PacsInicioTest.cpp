@@ -98,12 +98,15 @@ TEST_F(PacsInicio, ConsultaPreencheAListaERecuperaCadaPacienteEmSuaPasta)
     ASSERT_NE(janela->controleExame, nullptr);
     EXPECT_EQ(janela->controleExame->pastaExame, pasta111);
 
-    // The second one, of the same name, to another folder with its own images only.
+    // The second one, of the same name, to another folder with its own images only: picked
+    // in the list and retrieved with the Retrieve button.
     j = abaPacs();
     ui->txtNomePacPacs->setText("SILVA^ANA");
     ui->btnQuery->click();
     ASSERT_NE(item("222"), nullptr);
-    j->lvwStudies_DblClick(item("222"));
+    ui->lvwPacientesPacs->setCurrentItem(item("222"));
+    ASSERT_TRUE(ui->btnBaixarPacs->isEnabled());
+    ui->btnBaixarPacs->click();
     const QString pasta222 = CfrmInicio::pastaRecuperacaoPaciente(base, "SILVA^ANA", "222");
     EXPECT_EQ(QDir(pasta222).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(QDir(pasta111).entryList(QDir::Files).size(), 3);
@@ -118,6 +121,11 @@ TEST_F(PacsInicio, PacsForaDoArAvisaENaoAbreNada)
     EXPECT_EQ(ui->lvwPacientesPacs->count(), 0);
     ASSERT_FALSE(perguntador->textos().isEmpty());
     EXPECT_TRUE(perguntador->textos().last().startsWith("A consulta ao PACS falhou")) << perguntador->textos().last().toStdString();
+
+    // Retrieve with nothing to retrieve says what to do first.
+    ui->btnBaixarPacs->click();
+    EXPECT_TRUE(perguntador->textos().last().contains("selecione um paciente")) << perguntador->textos().last().toStdString();
+    EXPECT_TRUE(j->isVisible());
 
     // A retrieve that receives nothing leaves the start window open with the reason.
     auto* avulso = new QListWidgetItem("NINGUEM^AQUI", ui->lvwPacientesPacs);

@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,29 @@ TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
             EXPECT_FALSE(button->toolTip().isEmpty()) << qPrintable(button->objectName());
         }
     EXPECT_EQ(buttons, 8);
+    // The panels' buttons without a text (light, preset and node buttons) and the menu
+    // entries given a picture show one too.
+    auto opacos = [](const QIcon& icone) {
+        const QImage image = icone.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        return n;
+    };
+    int semTexto = 0;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->text().isEmpty())
+            continue;
+        ++semTexto;
+        EXPECT_GT(opacos(button->icon()), 10) << qPrintable(button->objectName() + " " + button->toolTip());
+    }
+    EXPECT_GE(semTexto, 8);
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->menu() && action->text() != QLatin1String("Clear")
+                && action->text() != QLatin1String("Clear All"))
+                EXPECT_GT(opacos(action->icon()), 10) << qPrintable(action->text());
     window->grab().save(QDir::tempPath() + "/tavuko-realistic-toolbar.png");
 }
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSettings>
 
 #include <vtkImageData.h>
@@ -275,7 +276,27 @@ TEST_F(JanelaGravador, PublicarRecusaEstudoNaoSalvoEGravaOsArquivos)
     g->ui->chkZipDicom->setChecked(true);
     g->ui->cmbComplemento->setCurrentText("md");
     perguntador->perguntas.clear();
-    g->ui->btnPublicar->click();
+    // Each message of the publishing is read with no progress box left on screen over it.
+    struct VendoProgresso : FakePerguntador
+    {
+        QStringList sobProgresso;
+        QMessageBox::StandardButton mensagem(QMessageBox::Icon i, QWidget* pai, const QString& titulo,
+                                             const QString& texto, QMessageBox::StandardButtons b,
+                                             QMessageBox::StandardButton padrao) override
+        {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                    sobProgresso << texto;
+            return FakePerguntador::mensagem(i, pai, titulo, texto, b, padrao);
+        }
+    };
+    {
+        VendoProgresso vendo;
+        g->ui->btnPublicar->click();
+        EXPECT_TRUE(vendo.sobProgresso.isEmpty()) << vendo.sobProgresso.join('|').toStdString();
+        perguntador->perguntas += vendo.perguntas;
+    }
+    Perguntador::instalar(perguntador);
     EXPECT_TRUE(QFileInfo(n).isDir());
     EXPECT_TRUE(QFileInfo::exists(n + ".dvux"));
     EXPECT_TRUE(QFileInfo::exists(n + ".dfx"));
@@ -283,7 +304,7 @@ TEST_F(JanelaGravador, PublicarRecusaEstudoNaoSalvoEGravaOsArquivos)
     EXPECT_EQ(ler(n + "pos.dat"), "POS");
     EXPECT_EQ(ler(n + "dicom.xml"), "XML");
     EXPECT_FALSE(QFileInfo::exists(n + ".plan"));   // no source, nothing copied
-    EXPECT_TRUE(perguntador->textos().contains("Publicado!")) << perguntador->textos().join("|").toStdString();
+    EXPECT_TRUE(perguntador->textos().contains("Publicado em " + n)) << perguntador->textos().join("|").toStdString();
     QStringList zip = membros(n + "md.zip");
     zip.removeAll("./");
     EXPECT_EQ(zip.size(), 4) << zip.join(' ').toStdString();

@@ -258,9 +258,15 @@ TEST_F(SaidasAmostra, CopiaAnonimaNaoLevaNomeIdNascimentoAcessoNemInstituicao)
     const QString origem = estudo + "/IM0001.dcm";
     ASSERT_EQ(tag(origem, 0x0010, 0x0020), "PAC-77");
     ASSERT_EQ(tag(origem, 0x0008, 0x0080), "Clinica Sorriso");
+    // Asked where; the copy goes there in a folder named after the series, never among the
+    // originals.
+    perguntador->responder(t.path());
     acionar("actionSalvar_como_DICOM_Anonimo");
-    const QString pasta = estudo + "/anonimo";
-    ASSERT_TRUE(disse(pasta)) << mensagens().toStdString();
+    ASSERT_FALSE(perguntador->perguntas.isEmpty());
+    EXPECT_EQ(perguntador->perguntas[0].tipo, "pasta");
+    const QString pasta = t.path() + "/Cranium_anonimo";
+    ASSERT_TRUE(disse("Anonymous copy written to " + pasta)) << mensagens().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(estudo + "/anonimo"));
     const QStringList copias = QDir(pasta).entryList({"*.dcm"}, QDir::Files, QDir::Name);
     ASSERT_EQ(copias.size(), 108);
     for (const QString& f : {copias.first(), copias.last()}) {

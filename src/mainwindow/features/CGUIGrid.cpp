@@ -9,11 +9,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CGUIGrid::CGUIGrid(const QString& titulo, QWidget* pai) : QMainWindow(nullptr)
 {
@@ -97,12 +101,35 @@ QWidget* CGUIGrid::celula(int linha, int coluna) const
 
 int CGUIGrid::mostrarModal()
 {
+    colocarNaTela();
     return dialogo->exec() == QDialog::Accepted ? 1 : 0;
 }
 
 void CGUIGrid::mostrar()
 {
+    colocarNaTela();
     dialogo->show();
+}
+
+void CGUIGrid::colocarNaTela()
+{
+    // Never smaller than what it holds, and wholly on the screen: centred on the main
+    // window unless its opener placed it.
+    dialogo->ensurePolished();
+    if (dialogo->layout())
+        dialogo->layout()->activate();
+    dialogo->resize(dialogo->size().expandedTo(dialogo->sizeHint()));
+    QWidget* principal = buscarJanelaWidget(QStringLiteral("VUXQuilm"));
+    QPoint posicao = dialogo->pos();
+    if (!dialogo->testAttribute(Qt::WA_Moved) && principal)
+        posicao = principal->geometry().center() - QPoint(dialogo->width() / 2, dialogo->height() / 2);
+    QScreen* tela = principal && principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect();
+    if (area.isValid()) {
+        posicao.setX(qBound(area.left(), posicao.x(), std::max(area.left(), area.right() - dialogo->width())));
+        posicao.setY(qBound(area.top(), posicao.y(), std::max(area.top(), area.bottom() - dialogo->height())));
+    }
+    dialogo->move(posicao);
 }
 
 std::function<void(QListWidget*, CGUIGrid*, const QString&)>& CGUIGrid::carregadorGaleria()

@@ -59,6 +59,9 @@ public:
     int mostrarModal();
     // Shows the dialog without blocking.
     void mostrar();
+    // Sizes the dialog to what it holds and places it wholly on the screen (centred on the
+    // main window unless placed already); both ways of showing it do this first.
+    void colocarNaTela();
 
     QDialog* getDialogo() const { return dialogo; }
     QGridLayout* getGrade() const { return grade; }

@@ -8,6 +8,7 @@
 #include "CFatiarDicom.h"
 #include "CListaAtores.h"
 #include "CMovimentar.h"
+#include "CParametros.h"
 #include "CViewDicom.h"
 #include "FuncoesJanela.h"
 #include "views/CConjuntoCortes.h"
@@ -67,6 +68,11 @@ bool CGUIGrid::processarAcaoPosicionamento(const QString& nome)
         QString texto;
         exame->volume3d->calcularDensidades(tamanho->value(), &texto);
         saida->setText(texto);
+        // The figures are read whole: the window grows to hold them.
+        if (dialogo->isVisible()) {
+            dialogo->layout()->activate();
+            dialogo->resize(dialogo->size().expandedTo(dialogo->sizeHint()));
+        }
     } else if (e("btnAbreSegundo")) {
         gContexto.processarAcao(QStringLiteral("actionAddVolume"), QString());
         habilitarControle(QStringLiteral("btnAbreSegundo"), false);
@@ -111,8 +117,15 @@ bool CGUIGrid::processarAcaoPosicionamento(const QString& nome)
         ocultarVistaRegistro();
         CListaAtores* lista = exame ? exame->listaAtores : nullptr;
         const int indice = exame ? exame->elementoSelecionado : -1;
-        if (!lista || indice < 0 || indice >= lista->size())
+        CAtor* elemento = lista && indice >= 0 && indice < lista->size() ? lista->at(indice) : nullptr;
+        // The arrows move a mesh or the second volume: with nothing of the kind selected
+        // they would move nothing, so the user is told what to pick instead.
+        if (!elemento || (elemento->volume ? !exame->volume2.GetPointer() : !elemento->ator)) {
+            CParametros::getInstancia()->mostrarMensagem(
+                textoIdioma(QStringLiteral("Selecione na lista de elementos a malha ou o segundo volume a ajustar."),
+                            QStringLiteral("Select the mesh or the second volume to adjust in the element list.")));
             return true;
+        }
         for (int tipo = 0; tipo < 4; ++tipo) {
             auto* janela = new CMovimentar(QStringLiteral("Movimentar"), nullptr, tipo);
             janela->setAtor(lista->at(indice));

@@ -139,19 +139,35 @@ bool CGUIGrid::processarAcaoRotina(const QString& nome)
         if (!exame || !exame->listaAtores || !tipo)
             return true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        QStringList gravados, falhas;
         for (int linha : linhasSelecionadasElementos()) {
             if (linha >= exame->listaAtores->size() || !exame->listaAtores->at(linha)->ator)
                 continue;
             if (exame->listaAtores->at(linha)->nome
                 && exame->listaAtores->at(linha)->nome->contains(QLatin1String("fromDicom")))
                 nomearAtor(linha, tipo->currentText().toLower());
-            exportarCranioArticulador(exame->listaAtores->at(linha), tipo->currentText(),
-                                      marcado(buscarControle(QStringLiteral("chkGirarX"))),
-                                      marcado(buscarControle(QStringLiteral("chkGirarY"))),
-                                      marcado(buscarControle(QStringLiteral("chkGirarZ"))),
-                                      articulador ? articulador->currentIndex() : 0, nullptr, 0);
+            QString erro;
+            const QString arquivo = exportarCranioArticulador(
+                exame->listaAtores->at(linha), tipo->currentText(), marcado(buscarControle(QStringLiteral("chkGirarX"))),
+                marcado(buscarControle(QStringLiteral("chkGirarY"))), marcado(buscarControle(QStringLiteral("chkGirarZ"))),
+                articulador ? articulador->currentIndex() : 0, nullptr, 0, &erro);
+            if (!arquivo.isEmpty())
+                gravados << arquivo;
+            else if (!erro.isEmpty())
+                falhas << erro;
         }
         QApplication::restoreOverrideCursor();
+        // Where each file went, or why none was written.
+        QString texto;
+        if (!gravados.isEmpty())
+            texto = textoIdioma(QStringLiteral("Gravado:\n%1"), QStringLiteral("Written:\n%1")).arg(gravados.join('\n'));
+        if (!falhas.isEmpty())
+            texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                     + textoIdioma(QStringLiteral("Não gravado: %1"), QStringLiteral("Not written: %1")).arg(falhas.join('\n'));
+        if (texto.isEmpty())
+            texto = textoIdioma(QStringLiteral("Selecione na lista os elementos a gravar."),
+                                QStringLiteral("Select the elements to write in the list."));
+        CParametros::getInstancia()->mostrarMensagem(texto);
     } else if (e("btnGerarVolumes")) {
         if (!exame)
             return true;

@@ -12,6 +12,15 @@
 CfrmDuplicaArco::CfrmDuplicaArco(QWidget* pai) : QDialog(pai), ui(new Ui::frmDuplicaArco)
 {
     ui->setupUi(this);
+    CParametros::getInstancia()->traduzirControles(this);
+    // The combo boxes keep their order (the index decides); their texts follow the language.
+    const std::pair<const char*, const char*> nomes[] = {
+        {"Manter", "Keep"}, {"Arco Superior", "Upper Arch"}, {"Arco Inferior", "Lower Arch"}};
+    for (int i = 0; i < ui->cmbNome->count() && i < 3; ++i)
+        ui->cmbNome->setItemText(i, textoIdioma(QString::fromUtf8(nomes[i].first), QString::fromUtf8(nomes[i].second)));
+    const std::pair<const char*, const char*> lados[] = {{"Axial Superior", "Upper Axial"}, {"Axial Inferior", "Lower Axial"}};
+    for (int i = 0; i < ui->cmbLado->count() && i < 2; ++i)
+        ui->cmbLado->setItemText(i, textoIdioma(QString::fromUtf8(lados[i].first), QString::fromUtf8(lados[i].second)));
     connect(ui->btnOk, SIGNAL(pressed()), this, SLOT(ok()));
     connect(ui->btnCancelar, SIGNAL(pressed()), this, SLOT(cancelar()));
     connect(ui->cmbNome, SIGNAL(currentIndexChanged(QString)), this, SLOT(nomeAlteraIndex(QString)));

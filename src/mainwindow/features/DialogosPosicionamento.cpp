@@ -24,7 +24,7 @@ QPushButton* botaoAcao(CGUIGrid* grade, const char* nome, const QString& texto)
 
 CGUIGrid* abrirPosicionarVolume(QWidget* principal)
 {
-    auto* grade = new CGUIGrid(QStringLiteral("Posicionar Volume"));
+    auto* grade = new CGUIGrid(textoIdioma(QStringLiteral("Posicionar Volume"), QStringLiteral("Position Volume")));
     grade->setObjectName(QStringLiteral("frmPosicionarVolume"));
     QDialog* d = grade->getDialogo();
     if (principal)
@@ -34,41 +34,41 @@ CGUIGrid* abrirPosicionarVolume(QWidget* principal)
 
     CControleExame* exame = CControleExame::atual();
     const bool temSegundo = exame && exame->getImagemVolume();
-    const QString abrir = QStringLiteral("Abrir");
-    grade->adicionarLinha(QStringLiteral("Fotos"), botaoAcao(grade, "btnDesligarFoto", QStringLiteral("Ocultar Fotos")));
+    const QString abrir = textoIdioma(QStringLiteral("Abrir"), QStringLiteral("Open"));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Fotos"), QStringLiteral("Photos")), botaoAcao(grade, "btnDesligarFoto", textoIdioma(QStringLiteral("Ocultar Fotos"), QStringLiteral("Hide Photos"))));
     if (!temSegundo)
-        grade->adicionarLinha(QStringLiteral("Abrir 2.o volume"), botaoAcao(grade, "btnAbreSegundo", abrir));
-    grade->adicionarLinha(QStringLiteral("Abrir STL/OBJ/PLY"), botaoAcao(grade, "btnAbreSTL", abrir));
-    grade->adicionarLinha(QStringLiteral("Marcar Pontos"), botaoAcao(grade, "btnMarcarPontos", QStringLiteral("Marcar")));
-    grade->adicionarLinha(QStringLiteral("Pontos"), botaoAcao(grade, "btnVoltarPonto", QStringLiteral("Voltar Ponto")));
-    grade->adicionarLinha(QStringLiteral("Posicionar Objeto"),
-                          botaoAcao(grade, "btnPosicionarObj", QStringLiteral("Posicionar")));
-    QPushButton* refinar = botaoAcao(grade, "btnRefinarPos", QStringLiteral("Refinar"));
-    grade->adicionarLinha(QStringLiteral("Refinar / automatico"), refinar);
+        grade->adicionarLinha(textoIdioma(QStringLiteral("Abrir 2.o volume"), QStringLiteral("Open 2nd volume")), botaoAcao(grade, "btnAbreSegundo", abrir));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Abrir STL/OBJ/PLY"), QStringLiteral("Open STL/OBJ/PLY")), botaoAcao(grade, "btnAbreSTL", abrir));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Marcar Pontos"), QStringLiteral("Mark Landmarks")), botaoAcao(grade, "btnMarcarPontos", textoIdioma(QStringLiteral("Marcar"), QStringLiteral("Mark"))));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Pontos"), QStringLiteral("Landmarks")), botaoAcao(grade, "btnVoltarPonto", textoIdioma(QStringLiteral("Voltar Ponto"), QStringLiteral("Previous Landmark"))));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Posicionar Objeto"), QStringLiteral("Position Object")),
+                          botaoAcao(grade, "btnPosicionarObj", textoIdioma(QStringLiteral("Posicionar"), QStringLiteral("Position"))));
+    QPushButton* refinar = botaoAcao(grade, "btnRefinarPos", textoIdioma(QStringLiteral("Refinar"), QStringLiteral("Refine")));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Refinar / automatico"), QStringLiteral("Refine / automatic")), refinar);
     refinar->setEnabled(false);
-    grade->adicionarLinha(QStringLiteral("Ajuste Manual"),
-                          botaoAcao(grade, "btnAjusteManualPos", QStringLiteral("Ajuste Manual")));
-    grade->adicionarLinha(QStringLiteral("Stitch Objeto"), botaoAcao(grade, "btnSoldarPos", QStringLiteral("Stitch")));
-    grade->adicionarLinha(QStringLiteral("Salvar como"), botaoAcao(grade, "btnSalvarDVUX", QStringLiteral("Salvar DVUX")));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Ajuste Manual"), QStringLiteral("Manual Adjust")),
+                          botaoAcao(grade, "btnAjusteManualPos", textoIdioma(QStringLiteral("Ajuste Manual"), QStringLiteral("Manual Adjust"))));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Stitch Objeto"), QStringLiteral("Stitch Object")), botaoAcao(grade, "btnSoldarPos", QStringLiteral("Stitch")));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Salvar como"), QStringLiteral("Save as")), botaoAcao(grade, "btnSalvarDVUX", textoIdioma(QStringLiteral("Salvar DVUX"), QStringLiteral("Save DVUX"))));
     grade->adicionarLinha(QStringLiteral("."), nullptr);
-    grade->adicionarLinha(QStringLiteral("Alternar Volume"),
-                          botaoAcao(grade, "btnAlterarVolume", QStringLiteral("Alternar")));
+    grade->adicionarLinha(textoIdioma(QStringLiteral("Alternar Volume"), QStringLiteral("Switch Volume")),
+                          botaoAcao(grade, "btnAlterarVolume", textoIdioma(QStringLiteral("Alternar"), QStringLiteral("Switch"))));
     grade->adicionarLinha(textoIdioma(QStringLiteral("Fechar ferramentas"), QStringLiteral("Close tools")),
-                          botaoAcao(grade, "btnFinalizar", QStringLiteral("Finalizar")));
+                          botaoAcao(grade, "btnFinalizar", textoIdioma(QStringLiteral("Finalizar"), QStringLiteral("Finish"))));
     grade->mostrar();
     return grade;
 }
 
 CGUIGrid* abrirDensidadeMedia()
 {
-    auto* grade = new CGUIGrid(QStringLiteral("Densidade Média"));
+    auto* grade = new CGUIGrid(textoIdioma(QStringLiteral("Densidade Média"), QStringLiteral("Mean Density")));
     QDialog* d = grade->getDialogo();
     d->setMinimumHeight(180);
     auto* tamanho = new QSpinBox();
     tamanho->setObjectName(QStringLiteral("txtTamanho"));
     tamanho->setMaximum(300);
     tamanho->setValue(5);
-    QPushButton* atualizar = botaoAcao(grade, "btnRun", QStringLiteral("Atualizar"));
+    QPushButton* atualizar = botaoAcao(grade, "btnRun", textoIdioma(QStringLiteral("Atualizar"), QStringLiteral("Update")));
     auto* saida = new QLabel();
     saida->setObjectName(QStringLiteral("lblsaida"));
     grade->adicionarLinha(textoIdioma(QStringLiteral("Dimensao"), QStringLiteral("Dimension")), tamanho);
@@ -78,7 +78,8 @@ CGUIGrid* abrirDensidadeMedia()
     // Closed for good: the window and its object go.
     QObject::connect(d, &QDialog::finished, grade, &QObject::deleteLater);
     QObject::connect(d, &QDialog::finished, d, &QObject::deleteLater);
-    grade->mostrar();
+    // The figures first, so that the window opens large enough to show them.
     QMetaObject::invokeMethod(atualizar, "pressed");
+    grade->mostrar();
     return grade;
 }

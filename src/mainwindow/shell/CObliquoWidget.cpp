@@ -121,7 +121,7 @@ CObliquoWidget::CObliquoWidget(QWidget*)
     lblAjuda_2->setObjectName(QStringLiteral("lblAjuda_2"));
     lblAjuda_2->setWordWrap(true);
     grade->addWidget(lblAjuda_2, 4, 0, 1, 2);
-    btnVoltarMPR = botao(fmePan_2, "btnVoltarMPR", QStringLiteral("Voltar para a MPR"));
+    btnVoltarMPR = botao(fmePan_2, "btnVoltarMPR", QStringLiteral("Voltar para a MPR||Back to the MPR"));
     btnVoltarMPR->setIcon(QIcon(QStringLiteral(":/img/img/large-tiles.png")));
     btnVoltarMPR->setIconSize(QSize(48, 48));
     grade->addWidget(btnVoltarMPR, 5, 0, 1, 2);

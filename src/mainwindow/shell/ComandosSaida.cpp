@@ -291,4 +291,7 @@ void VUXQuilm::gravarVideoComando(const char* extensao)
     if (!c->gravarVideo(QFile::encodeName(arquivo).constData(), valores.quadrosPorSegundo, valores.quadros, valores.eixo,
                         valores.angulo / 2))
         avisarNaoGravado(arquivo, true, c->gravadorVideo ? c->gravadorVideo->erro : QString());
+    else
+        showMessage(textoIdioma(QStringLiteral("Vídeo gravado em %0"), QStringLiteral("Video written to %0")), QString(),
+                    QFileInfo::exists(arquivo) ? arquivo : c->pastaProjeto);
 }

@@ -319,7 +319,7 @@ bool executarRotina(const QString& nome)
     const QJsonObject rotina = doc.object();
 
     // 2. The panel, at the main window's right edge.
-    auto* grade = new CGUIGrid(rotina.value(QLatin1String("nome")).toString());
+    auto* grade = new CGUIGrid(textoRotina(rotina.value(QLatin1String("nome")).toString()));
     QDialog* dialogo = grade->getDialogo();
     dialogo->setObjectName(QStringLiteral("rotina"));
     dialogo->setProperty("rotina", nome);
@@ -336,7 +336,7 @@ bool executarRotina(const QString& nome)
             continue;
         const QString controle = passo.value(QLatin1String("controle")).toString();
         const QString acao = passo.value(QLatin1String("acao")).toString();
-        const QString rotulo = passo.value(QLatin1String("label")).toString();
+        const QString rotulo = p->traduzirFrase(passo.value(QLatin1String("label")).toString());
         if (controle.contains(QLatin1String("slider"))) {
             // Checked when the file was read: three integers follow.
             const QStringList partes = controle.split(QLatin1Char(','));

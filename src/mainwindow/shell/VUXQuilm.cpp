@@ -39,7 +39,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QScreen>
 #include <QSlider>
 #include <QSplashScreen>
@@ -52,6 +54,41 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+// A click on the eye at the head of an element's row shows or hides that element, as a
+// double click on the row does; a double click on the eye is two such clicks.
+class OlhoElemento : public QObject
+{
+public:
+    OlhoElemento(QListWidget* lista, VUXQuilm* janela) : QObject(lista), lista(lista), janela(janela) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if (tipo != QEvent::MouseButtonRelease && tipo != QEvent::MouseButtonDblClick)
+            return false;
+        auto* m = static_cast<QMouseEvent*>(evento);
+        QListWidgetItem* item = lista->itemAt(m->pos());
+        if (!item || m->button() != Qt::LeftButton || m->modifiers() != Qt::NoModifier)
+            return false;
+        const int lado = lista->iconSize().isValid() ? lista->iconSize().width()
+                                                     : lista->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lista);
+        if (m->pos().x() > lista->visualItemRect(item).left() + lado + 6)
+            return false;
+        if (tipo == QEvent::MouseButtonDblClick)
+            return true;
+        lista->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        janela->selecionaAtorDuploClique(item);
+        return false;
+    }
+
+private:
+    QListWidget* lista;
+    VUXQuilm* janela;
+};
+} // namespace
 
 VUXQuilm::VUXQuilm()
     : QMainWindow(nullptr)
@@ -397,6 +434,10 @@ void VUXQuilm::conectarForm()
     ui->txtComentarios->installEventFilter(this);
     ui->txtPesquisaAvaliacao->installEventFilter(this);
     ui->txtPesquisarPonto->installEventFilter(this);
+    // The eye at the head of an element's row shows or hides the element with one click.
+    ui->lstAtores->viewport()->installEventFilter(new OlhoElemento(ui->lstAtores, this));
+    // The phase tree's "Confirmar" has nothing to confirm yet: it stays off.
+    ui->btnConfirmar->setEnabled(false);
     ui->actionSite_do_kelvra->setText(textoIdioma(QStringLiteral("Site do sistema"), QStringLiteral("System Website")));
     ui->chkPosicaoLinhas->setText(textoIdioma(QStringLiteral("Com Linhas"), QStringLiteral("With Lines")));
 }

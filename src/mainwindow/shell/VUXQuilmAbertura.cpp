@@ -681,6 +681,10 @@ void VUXQuilm::controlesDoEstudo()
                        static_cast<QWidget*>(ui->btnCortar), ui->tabFiltros3d})
         if (w)
             w->setEnabled(v);
+    // The oblique panel's way back to the MPR has no MPR to go back to without a volume.
+    ui->widObliquo->setVoltarMPRHabilitado(v);
+    // Presentations are made of an open study's pictures: the File menu offers them now.
+    ui->actionGerarSlides->setVisible(true);
     ui->actionDicom_Info->setVisible(v);
     for (QMenu* m : {ui->menuExibir, ui->menuFiltro, ui->menuKELVRA, ui->menuMovimentar, ui->menuAngular_manualmente})
         m->menuAction()->setVisible(v);

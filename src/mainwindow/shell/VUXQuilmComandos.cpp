@@ -42,7 +42,15 @@ const char* const paginaPlanejamento = "https://www.tavuko.app/planejamento";
 
 std::function<void(const QUrl&)>& VUXQuilm::abrirEndereco()
 {
-    static std::function<void(const QUrl&)> abridor = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    // A desktop without a web browser (or without the means to start one) is told so, with
+    // the address to open elsewhere.
+    static std::function<void(const QUrl&)> abridor = [](const QUrl& url) {
+        if (!QDesktopServices::openUrl(url))
+            CParametros::getInstancia()->mostrarMensagem(
+                textoIdioma(QStringLiteral("Não foi possível abrir um navegador neste computador. Abra este endereço em outro: %1"),
+                            QStringLiteral("No web browser could be started on this computer. Open this address elsewhere: %1"))
+                    .arg(url.toString()));
+    };
     return abridor;
 }
 

@@ -10,6 +10,7 @@
 #include "TabelaTraducao.h"
 #include "Ui_VUXQuilm.h"
 
+#include <QAction>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QUrl>
@@ -73,13 +74,38 @@ void VUXQuilm::iconActivated(int) {}
 
 void VUXQuilm::ativarLog_do_sistema()
 {
-    // Once on, the diagnostic boxes stay on while the program runs.
+    // Once on, the diagnostic boxes stay on while the program runs: the entry shows it
+    // ticked and says so.
     logSistema = true;
+    if (QAction* acao = ui->actionLog_do_sistema) {
+        acao->setCheckable(true);
+        acao->setChecked(true);
+    }
+    CParametros* p = CParametros::getInstancia();
+    p->mostrarMensagem(textoIdioma(QStringLiteral("Log do sistema ligado: as mensagens de diagnóstico do programa serão "
+                                                  "mostradas até ele ser fechado. O arquivo de log está em %1"),
+                                   QStringLiteral("System log on: the program's diagnostic messages are shown until it "
+                                                  "closes. The log file is %1"))
+                           .arg(p->caminhoLog()));
 }
 
 void VUXQuilm::verificarAtualizacao_UI()
 {
-    CParametros::getInstancia()->getTraducoes();
+    CParametros* p = CParametros::getInstancia();
+    p->getTraducoes();
+    // Without an update server nothing can be fetched: say so before anything is touched.
+    const QString servidor = CServidores::servidorDados();
+    if (servidor.isEmpty()) {
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Nenhum servidor de atualização está configurado; o programa não "
+                                                      "foi alterado."),
+                                       QStringLiteral("No update server is set; the program was not changed.")));
+        return;
+    }
     baixarTraducao();
-    baixarAtualizacao(false);
+    if (!baixarAtualizacao(false))
+        p->mostrarMensagem(textoIdioma(QStringLiteral("Não foi possível baixar a atualização de %1; o programa não foi "
+                                                      "alterado."),
+                                       QStringLiteral("The update could not be downloaded from %1; the program was not "
+                                                      "changed."))
+                               .arg(servidor));
 }

@@ -7,9 +7,12 @@
 #include "CDlgSeries.h"
 #include "CParametros.h"
 #include "EscolherArquivo.h"
+#include "ExportacaoDicom.h"
 #include "LeituraDicom.h"
+#include "Perguntador.h"
 #include "RegistroJanelas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,9 +21,22 @@ void VUXQuilm::exportaMHD()
     if (!controleExame)
         return;
     if (sender() && sender()->objectName() == QLatin1String("actionSalvar_como_DICOM_Anonimo")) {
-        if (controleExame->exportarDicomAnonimo(QFile::encodeName(controleExame->pastaExame).constData()))
-            showMessage(textoIdioma(QStringLiteral("Pasta %0/anonimo"), QStringLiteral("Folder %0/anonimo")),
-                        QStringLiteral("msg.pastaAnonimo"), controleExame->pastaExame);
+        // The copy goes where the user says, offered beside the series rather than inside it.
+        const QString fonte = controleExame->pastaExame;
+        const QFileInfo serie(fonte);
+        QString alvo = Perguntador::atual()->pasta(
+            this, textoIdioma(QStringLiteral("Pasta da cópia DICOM anônima"), QStringLiteral("Folder of the anonymous DICOM copy")),
+            serie.absolutePath());
+        if (alvo.isEmpty())
+            return;
+        // Never mixed with the originals: inside the series folder it takes a folder of its own.
+        if (QDir(alvo).canonicalPath() == QDir(fonte).canonicalPath())
+            alvo = fonte + QStringLiteral("/anonimo");
+        else
+            alvo += QLatin1Char('/') + serie.fileName() + QStringLiteral("_anonimo");
+        if (anonimizarPastaDicomAvisando(fonte, alvo))
+            showMessage(textoIdioma(QStringLiteral("Cópia anônima gravada em %0"), QStringLiteral("Anonymous copy written to %0")),
+                        QString(), alvo);
         return;
     }
     abrirJanelaRegistrada(QStringLiteral("frmGravador"), this);

@@ -1,14 +1,21 @@
 #include "PathTracerUi.h"
 
+#include "IconesTavuko.h"
 #include "Perguntador.h"
 #include "QLogger.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 
 QIcon GetIcon(const QString& Name)
 {
-    return QIcon(QCoreApplication::applicationDirPath() + "/Icons/" + Name + ".png");
+    // A picture of the application's "Icons" folder when one is installed there; otherwise
+    // the program's own icon for that meaning.
+    const QString arquivo = QCoreApplication::applicationDirPath() + "/Icons/" + Name + ".png";
+    if (QFileInfo::exists(arquivo))
+        return QIcon(arquivo);
+    return iconeTavuko(Name);
 }
 
 QString GetOpenFilePath(const QString& Caption, const QString& Filter, const QString&)

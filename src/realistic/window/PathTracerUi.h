@@ -1,12 +1,12 @@
-// Small shared helpers of the path-tracer window and its panels: icons from the "Icons"
-// folder beside the program, the open and save file choosers, and the writer that turns
+// Small shared helpers of the path-tracer window and its panels: their icons, the open and save file choosers, and the writer that turns
 // an 8-bit RGB frame into a picture file. They hold no state.
 #pragma once
 
 #include <QIcon>
 #include <QString>
 
-// <application folder>/Icons/<Name>.png; a missing file gives an empty icon.
+// <application folder>/Icons/<Name>.png when installed, else the program's own icon of that
+// meaning (iconeTavuko); a name neither knows gives an empty icon.
 QIcon GetIcon(const QString& Name);
 
 // The chosen path, or an empty text when the dialog was cancelled. The dialogs go through
