@@ -2,6 +2,7 @@
 // dcmdump.
 #include "ExameTeste.h"
 #include "ExportacaoDicom.h"
+#include "CAplicacao3d.h"
 #include "SerieDicomTeste.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
@@ -482,7 +483,7 @@ TEST_F(ExportacaoDicom, AnonymisedCopyReportsNoDicomAndFailures)
 {
     QDir().mkpath(caminho("vazio"));
     EXPECT_FALSE(controle->exportarDicomAnonimo(QFile::encodeName(caminho("vazio")).constData()));
-    EXPECT_TRUE(QDir(caminho("vazio/anonimo")).exists());
+    EXPECT_FALSE(QDir(caminho("vazio/anonimo")).exists());   // no empty folder left behind
     ASSERT_EQ(perguntador.perguntas.size(), 1);
     EXPECT_TRUE(perguntador.perguntas[0].texto.contains("dicom", Qt::CaseInsensitive));
 
@@ -498,6 +499,68 @@ TEST_F(ExportacaoDicom, AnonymisedCopyReportsNoDicomAndFailures)
     EXPECT_FALSE(controle->exportarDicomAnonimo(QFile::encodeName(caminho("ruim")).constData()));
     EXPECT_TRUE(QDir(caminho("ruim/anonimo")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(perguntador.perguntas.last().texto.contains("1"));
+}
+
+// Under a file-size limit the program's process settings turn the limit into a failed
+// write (no SIGXFSZ ends it); an anonymised set interrupted half-way is removed and the
+// message says so, while a set that fits is written whole.
+TEST_F(ExportacaoDicom, AnonymisedSetUnderAFileSizeLimitIsWholeOrGone)
+{
+    // Three small slices, then one of 64 KB that the limit stops.
+    SerieDicomTeste pequena;
+    pequena.fatias = 3;
+    pequena.prefixo = "a";
+    pequena.escrever(caminho("limite"));
+    SerieDicomTeste grande;
+    grande.fatias = 1;
+    grande.prefixo = "b";
+    grande.colunas = grande.linhas = 180;
+    grande.escrever(caminho("limite"));
+    const struct
+    {
+        const char* nome;
+        rlim_t limite;
+        int escritos;   // -1: interrupted
+    } casos[] = {{"semLimite", RLIM_INFINITY, 4}, {"limite", 16384, -1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(caminho("limite/anonimo")).removeRecursively();
+        int canal[2];
+        ASSERT_EQ(pipe(canal), 0);
+        const pid_t filho = fork();
+        if (filho == 0) {
+            close(canal[0]);
+            CAplicacao3d::prepararProcesso();
+            struct rlimit limite = {caso.limite, caso.limite};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            const ResultadoExportacao r = anonimizarPastaDicom(caminho("limite"));
+            const QByteArray msg = mensagemFalhasExportacao(r).toUtf8();
+            if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
+                _exit(100);
+            _exit(r.escritos);
+        }
+        close(canal[1]);
+        QByteArray mensagem;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(canal[0], buf, sizeof buf)) > 0)
+            mensagem.append(buf, int(n));
+        close(canal[0]);
+        int estado = 0;
+        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFEXITED(estado)) << "the anonymisation ended the process";
+        const QStringList escritos = QDir(caminho("limite/anonimo")).entryList(QDir::Files | QDir::Hidden);
+        if (caso.escritos >= 0) {
+            EXPECT_EQ(WEXITSTATUS(estado), caso.escritos);
+            EXPECT_EQ(escritos.size(), caso.escritos);
+            EXPECT_TRUE(mensagem.isEmpty()) << mensagem.constData();
+        } else {
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+            EXPECT_TRUE(escritos.isEmpty()) << escritos.join(", ").toStdString();
+            EXPECT_TRUE(mensagem.contains("b0000.dcm")) << mensagem.constData();
+            EXPECT_TRUE(mensagem.contains("3")) << mensagem.constData();
+        }
+    }
 }
 
 TEST_F(ExportacaoDicom, TranscodingInPlaceKeepsBackupAndFailingFiles)
