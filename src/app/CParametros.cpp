@@ -136,19 +136,6 @@ namespace {
 // of them or to a missing target); empty when it may be used. Set by each load.
 QString gProblemaIni;
 
-// The settings file holds an administrator password: its owner alone may read it. A file
-// created here is created so; QSaveFile keeps the permissions of the file it replaces.
-void restringirIni(const QString& arquivo)
-{
-    if (!QFileInfo::exists(arquivo)) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        f.close();
-    }
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 // An ini file saved by an editor as "Unicode" (UTF-16, with or without its byte-order
 // mark) is rewritten as UTF-8 with the same text, so that its keys are read; the original
 // is kept beside it as "<file>.utf16". Returns what was done, for the log.
@@ -210,7 +197,7 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
         if (!convertido.isEmpty())
             gravarLog(convertido);
         if (QFileInfo::exists(arquivoIni))
-            restringirIni(arquivoIni);
+            restringirAoDono(arquivoIni);
     }
     const bool existia = !gProblemaIni.isEmpty() || QFileInfo::exists(arquivoIni);
     if (gProblemaIni.isEmpty()) {
@@ -308,7 +295,7 @@ bool CParametros::salvarIni(const QByteArray& caminho)
         gravarLog(QStringLiteral("Settings not written: %1 %2").arg(destino, problema));
         return false;
     }
-    restringirIni(destino);
+    restringirAoDono(destino);
     QSettings s(destino, QSettings::IniFormat);
     s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
     s.setValue(QStringLiteral("dados"), pastaDados);
@@ -346,7 +333,7 @@ bool CParametros::salvarIni(const QByteArray& caminho)
     // QSettings writes through a temporary file renamed over the old one.
     s.setAtomicSyncRequired(true);
     s.sync();
-    restringirIni(destino);
+    restringirAoDono(destino);
     return s.status() == QSettings::NoError;
 }
 
@@ -380,13 +367,13 @@ void CParametros::gravarValor(const QString& chave, const QString& valor, bool g
             gravarLog(QStringLiteral("Setting %1 not written: %2 %3").arg(chave, arquivoIni, problema));
             return;
         }
-        restringirIni(arquivoIni);
+        restringirAoDono(arquivoIni);
         QSettings s(arquivoIni, QSettings::IniFormat);
         s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
         s.setValue(chave, valor);
         s.endGroup();
         s.sync();
-        restringirIni(arquivoIni);
+        restringirAoDono(arquivoIni);
     }
 }
 

@@ -89,3 +89,14 @@ bool criarPastaSemLinks(const QString& pasta, QString* erro)
     }
     return true;
 }
+
+void restringirAoDono(const QString& arquivo)
+{
+    if (!QFileInfo::exists(arquivo)) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.close();
+    }
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -19,3 +19,8 @@ QString problemaArquivoLeitura(const QString& arquivo);
 // false, why in `erro`) when a component of the path is a link to a missing target or to
 // something that is not a folder: no folder is created through a link.
 bool criarPastaSemLinks(const QString& pasta, QString* erro = nullptr);
+
+// Makes `arquivo` readable and writable by its owner only, creating it empty when missing,
+// so that a later replacement (QSaveFile keeps the permissions of the file it replaces)
+// is never readable by others either. For files that hold passwords.
+void restringirAoDono(const QString& arquivo);

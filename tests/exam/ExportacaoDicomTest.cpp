@@ -28,6 +28,7 @@
 #include <vtkImageData.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -360,6 +361,41 @@ TEST_F(ExportacaoDicom, DatesInTheSummaryBecomeTheDicomFormAndAnUnknownOneIsEmpt
         EXPECT_EQ(errosDciodvfy(f), QStringList());
 }
 
+namespace {
+
+// Runs `trabalho` in a child process; its exit status and the text it returned.
+struct ResultadoFilho
+{
+    int estado = 0;
+    QByteArray mensagem;
+};
+ResultadoFilho noFilho(const std::function<int(QByteArray& mensagem)>& trabalho)
+{
+    ResultadoFilho r;
+    int canal[2];
+    if (pipe(canal) != 0)
+        return r;
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(canal[0]);
+        QByteArray msg;
+        const int codigo = trabalho(msg);
+        if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
+            _exit(100);
+        _exit(codigo);
+    }
+    close(canal[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(canal[0], buf, sizeof buf)) > 0)
+        r.mensagem.append(buf, int(n));
+    close(canal[0]);
+    waitpid(filho, &r.estado, 0);
+    return r;
+}
+
+} // namespace
+
 // A write that fails half-way (here the first file hits a file-size limit, as on a full
 // disk) ends in a message naming the file; the process goes on, no new file is left under
 // a final or temporary name, and the older complete series stays as it was.
@@ -372,29 +408,16 @@ TEST_F(ExportacaoDicom, AFailedWriteNamesTheFileAndKeepsTheOlderSeries)
     ASSERT_EQ(antes.size(), 3);
 
     auto maior = volumeTeste(128, 128, 3);   // 32 KB a slice
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    const pid_t filho = fork();
-    if (filho == 0) {
-        close(canal[0]);
+    const ResultadoFilho filho = noFilho([&](QByteArray& msg) {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limite = {16384, 16384};
         setrlimit(RLIMIT_FSIZE, &limite);
         const ResultadoExportacao r = exportarSerieDicom(maior, prefixo.constData(), false, false);
-        const QByteArray msg = r.erro.toUtf8();
-        if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
-            _exit(3);
-        _exit(r.ok() ? 0 : 1);
-    }
-    close(canal[1]);
-    QByteArray mensagem;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(canal[0], buf, sizeof buf)) > 0)
-        mensagem.append(buf, int(n));
-    close(canal[0]);
-    int estado = 0;
-    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        msg = r.erro.toUtf8();
+        return r.ok() ? 0 : 1;
+    });
+    const int estado = filho.estado;
+    const QByteArray& mensagem = filho.mensagem;
     ASSERT_TRUE(WIFEXITED(estado)) << "the export ended the process";
     EXPECT_EQ(WEXITSTATUS(estado), 1);
     EXPECT_TRUE(mensagem.contains("tavuko000.dcm")) << mensagem.constData();
@@ -525,29 +548,16 @@ TEST_F(ExportacaoDicom, AnonymisedSetUnderAFileSizeLimitIsWholeOrGone)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QDir(caminho("limite/anonimo")).removeRecursively();
-        int canal[2];
-        ASSERT_EQ(pipe(canal), 0);
-        const pid_t filho = fork();
-        if (filho == 0) {
-            close(canal[0]);
+        const ResultadoFilho filho = noFilho([&](QByteArray& msg) {
             CAplicacao3d::prepararProcesso();
             struct rlimit limite = {caso.limite, caso.limite};
             setrlimit(RLIMIT_FSIZE, &limite);
             const ResultadoExportacao r = anonimizarPastaDicom(caminho("limite"));
-            const QByteArray msg = mensagemFalhasExportacao(r).toUtf8();
-            if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
-                _exit(100);
-            _exit(r.escritos);
-        }
-        close(canal[1]);
-        QByteArray mensagem;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(canal[0], buf, sizeof buf)) > 0)
-            mensagem.append(buf, int(n));
-        close(canal[0]);
-        int estado = 0;
-        ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+            msg = mensagemFalhasExportacao(r).toUtf8();
+            return r.escritos;
+        });
+        const int estado = filho.estado;
+        const QByteArray& mensagem = filho.mensagem;
         ASSERT_TRUE(WIFEXITED(estado)) << "the anonymisation ended the process";
         const QStringList escritos = QDir(caminho("limite/anonimo")).entryList(QDir::Files | QDir::Hidden);
         if (caso.escritos >= 0) {

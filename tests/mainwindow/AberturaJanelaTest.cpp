@@ -29,6 +29,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <functional>
 
 class AberturaJanela : public JanelaPrincipalTeste
 {
@@ -428,6 +429,18 @@ bool converterArquivos(const QStringList& arquivos, const QString& programa, con
     return true;
 }
 
+// Rewrites a file with `mudar` applied to its bytes; false when it cannot be read or written
+// or `mudar` refuses.
+bool reescrever(const QString& arquivo, const std::function<bool(QByteArray&)>& mudar)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = f.readAll();
+    f.close();
+    return mudar(b) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
+
 // The offset of the pixel data element's length in an explicit VR little-endian file.
 int posicaoTamanhoPixels(const QByteArray& b)
 {
@@ -438,47 +451,41 @@ int posicaoTamanhoPixels(const QByteArray& b)
 // Pixel data longer (delta > 0, padding at the end) or shorter than its header describes.
 bool mudarPixels(const QString& arquivo, int delta)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray b = f.readAll();
-    f.close();
-    const int i = posicaoTamanhoPixels(b);
-    if (i < 0)
-        return false;
-    quint32 n = quint32(uchar(b[i])) | (quint32(uchar(b[i + 1])) << 8) | (quint32(uchar(b[i + 2])) << 16)
-                | (quint32(uchar(b[i + 3])) << 24);
-    n = quint32(qint64(n) + delta);
-    for (int k = 0; k < 4; ++k)
-        b[i + k] = char((n >> (8 * k)) & 0xff);
-    if (delta > 0)
-        b.append(QByteArray(delta, '\0'));
-    else
-        b.chop(-delta);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+    return reescrever(arquivo, [delta](QByteArray& b) {
+        const int i = posicaoTamanhoPixels(b);
+        if (i < 0)
+            return false;
+        quint32 n = quint32(uchar(b[i])) | (quint32(uchar(b[i + 1])) << 8) | (quint32(uchar(b[i + 2])) << 16)
+                    | (quint32(uchar(b[i + 3])) << 24);
+        n = quint32(qint64(n) + delta);
+        for (int k = 0; k < 4; ++k)
+            b[i + k] = char((n >> (8 * k)) & 0xff);
+        if (delta > 0)
+            b.append(QByteArray(delta, '\0'));
+        else
+            b.chop(-delta);
+        return true;
+    });
 }
 
 // Adds a private sequence of value representation UN and undefined length (items in
 // implicit VR), as third-party writers leave them, before the pixel data.
 bool comSequenciaUN(const QString& arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray b = f.readAll();
-    f.close();
-    const int i = posicaoTamanhoPixels(b);
-    if (i < 0)
-        return false;
-    QByteArray un;
-    un += QByteArray("\xd1\x7f\x10\x00LO\x06\x00TAVUKO", 14);            // private creator
-    un += QByteArray("\xd1\x7f\x01\x10UN\0\0\xff\xff\xff\xff", 12);     // UN, undefined length
-    un += QByteArray("\xfe\xff\x00\xe0\xff\xff\xff\xff", 8);             // item, undefined length
-    un += QByteArray("\x08\x00\x60\x00\x02\x00\x00\x00", 8) + "CT";      // implicit (0008,0060)
-    un += QByteArray("\xfe\xff\x0d\xe0\x00\x00\x00\x00", 8);             // item delimiter
-    un += QByteArray("\xfe\xff\xdd\xe0\x00\x00\x00\x00", 8);             // sequence delimiter
-    b.insert(i - 8, un);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+    return reescrever(arquivo, [](QByteArray& b) {
+        const int i = posicaoTamanhoPixels(b);
+        if (i < 0)
+            return false;
+        QByteArray un;
+        un += QByteArray("\xd1\x7f\x10\x00LO\x06\x00TAVUKO", 14);            // private creator
+        un += QByteArray("\xd1\x7f\x01\x10UN\0\0\xff\xff\xff\xff", 12);     // UN, undefined length
+        un += QByteArray("\xfe\xff\x00\xe0\xff\xff\xff\xff", 8);             // item, undefined length
+        un += QByteArray("\x08\x00\x60\x00\x02\x00\x00\x00", 8) + "CT";      // implicit (0008,0060)
+        un += QByteArray("\xfe\xff\x0d\xe0\x00\x00\x00\x00", 8);             // item delimiter
+        un += QByteArray("\xfe\xff\xdd\xe0\x00\x00\x00\x00", 8);             // sequence delimiter
+        b.insert(i - 8, un);
+        return true;
+    });
 }
 
 } // namespace
