@@ -1,5 +1,7 @@
 #include "CAplicacao3d.h"
 
+#include <csignal>
+
 #include "CParametros.h"
 
 #include <QFileOpenEvent>
@@ -7,6 +9,14 @@
 CAplicacao3d::CAplicacao3d(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    prepararProcesso();
+}
+
+void CAplicacao3d::prepararProcesso()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 bool CAplicacao3d::tratarAbrirArquivo(QEvent* evento)

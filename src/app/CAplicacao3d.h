@@ -12,6 +12,11 @@ public:
 
     bool event(QEvent* evento) override;
 
+    // Process-wide settings every run needs before any file is written: a write beyond the
+    // file-size limit (SIGXFSZ) fails with EFBIG into the writer's own error path instead
+    // of ending the program with the open study's unsaved work. Called by the constructor.
+    static void prepararProcesso();
+
     // The file-open part of event(): stores the file of a file-open event as the file to
     // open and returns true; false for any other event.
     static bool tratarAbrirArquivo(QEvent* evento);

@@ -1,5 +1,7 @@
 #include "CContaNuvem.h"
 
+#include "DestinoGravacao.h"
+
 #include "CParametros.h"
 #include "CofreSenhas.h"
 
@@ -37,20 +39,6 @@ int valorDigito(char c)
         if (kDigitos[i] == c)
             return i;
     return -1;
-}
-
-// Owner-only permissions; the file is created empty when missing, so that the first
-// write of a password (through a temporary file that copies these permissions) is
-// never readable by others.
-void restringirPermissoes(const QString& arquivo)
-{
-    if (!QFileInfo::exists(arquivo)) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        f.close();
-    }
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -164,7 +152,7 @@ bool CContaNuvem::salvar()
     const bool noCofre =
         CofreSenhas::gravar(QString::fromLatin1(SERVICO_COFRE), chaveCofre(arquivo, grupo), senha);
     if (!noCofre)
-        restringirPermissoes(arquivo);
+        restringirAoDono(arquivo);
     configuracao->setValue(QStringLiteral("usuario"), usuario);
     configuracao->setValue(QStringLiteral("app"), app);
     configuracao->setValue(QStringLiteral("senha"), QString());
@@ -172,7 +160,7 @@ bool CContaNuvem::salvar()
     configuracao->setValue(QStringLiteral("host"), host);
     configuracao->sync();
     if (!noCofre)
-        restringirPermissoes(arquivo);
+        restringirAoDono(arquivo);
     return configuracao->status() == QSettings::NoError;
 }
 

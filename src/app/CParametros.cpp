@@ -4,6 +4,7 @@
 #include "TabelaTraducao.h"
 
 #include "CaminhoPlataforma.h"
+#include "DestinoGravacao.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
 
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextCodec>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -128,14 +130,77 @@ void CParametros::interpretarLinhaComando(const QStringList& argumentos)
     }
 }
 
+namespace {
+
+// Why the ini file is neither read nor written (a FIFO, a device, a folder, a link to one
+// of them or to a missing target); empty when it may be used. Set by each load.
+QString gProblemaIni;
+
+// An ini file saved by an editor as "Unicode" (UTF-16, with or without its byte-order
+// mark) is rewritten as UTF-8 with the same text, so that its keys are read; the original
+// is kept beside it as "<file>.utf16". Returns what was done, for the log.
+QString converterIniUtf16(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.read(qint64(64) << 20);
+    f.close();
+    if (bytes.size() < 2)
+        return QString();
+    const auto u = [&](int i) { return uchar(bytes.at(i)); };
+    bool le = u(0) == 0xff && u(1) == 0xfe;
+    bool be = u(0) == 0xfe && u(1) == 0xff;
+    if (!le && !be && bytes.size() >= 4) {
+        // No mark: ASCII text in UTF-16 has every other byte zero.
+        le = u(0) != 0 && u(1) == 0 && u(2) != 0 && u(3) == 0;
+        be = u(0) == 0 && u(1) != 0 && u(2) == 0 && u(3) != 0;
+    }
+    if (!le && !be)
+        return QString();
+    QTextCodec* codec = QTextCodec::codecForName(le ? "UTF-16LE" : "UTF-16BE");
+    if (!codec)
+        return QString();
+    QString texto = codec->toUnicode(bytes);
+    if (texto.startsWith(QChar(0xfeff)))
+        texto.remove(0, 1);
+    const QString copia = arquivo + QStringLiteral(".utf16");
+    QFile::remove(copia);
+    if (!QFile::copy(arquivo, copia))
+        return QStringLiteral("%1 is UTF-16 and could not be kept aside; its keys are not read").arg(arquivo);
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(texto.toUtf8()) < 0 || !saida.commit())
+        return QStringLiteral("%1 is UTF-16 and could not be rewritten as UTF-8").arg(arquivo);
+    return QStringLiteral("%1 was UTF-16: rewritten as UTF-8 with the same keys (the original is %2)").arg(arquivo, copia);
+}
+
+} // namespace
+
 void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argumentos)
 {
     interpretarLinhaComando(argumentos);
     criarPasta(pastaBase);
     arquivoIni = ResolvedorCaminho::resolver(pastaBase + QLatin1Char('/') + QString::fromLocal8Bit(nomeIni));
 
-    const bool existia = QFileInfo::exists(arquivoIni);
-    {
+    // A settings file that is no regular file is never opened (a FIFO would hang the start)
+    // nor replaced (a link to a device would put the settings in place of the device): the
+    // defaults are used and the user is told.
+    gProblemaIni = problemaDestinoGravacao(arquivoIni);
+    if (!gProblemaIni.isEmpty()) {
+        const QString texto = textoIdioma(QStringLiteral("As configurações não foram lidas nem serão gravadas: %1 %2."),
+                                          QStringLiteral("The settings were not read and will not be saved: %1 %2."))
+                                  .arg(arquivoIni, gProblemaIni);
+        gravarLog(texto);
+        mostrarMensagem(texto);
+    } else {
+        const QString convertido = converterIniUtf16(arquivoIni);
+        if (!convertido.isEmpty())
+            gravarLog(convertido);
+        if (QFileInfo::exists(arquivoIni))
+            restringirAoDono(arquivoIni);
+    }
+    const bool existia = !gProblemaIni.isEmpty() || QFileInfo::exists(arquivoIni);
+    if (gProblemaIni.isEmpty()) {
         QFile arquivo(arquivoIni);
         if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
             if (arquivo.readAll().contains('\\'))
@@ -145,7 +210,8 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
 
     QString executavel;
     {
-        QSettings s(arquivoIni, QSettings::IniFormat);
+        // An unusable file is read as an empty one (QSettings never opens a missing file).
+        QSettings s(gProblemaIni.isEmpty() ? arquivoIni : QString(), QSettings::IniFormat);
         s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
 
         // Paths stored by the Windows program name "c:/vux/..." and "c:/temp/...". A relative
@@ -223,7 +289,14 @@ bool CParametros::salvarIni(const QByteArray& caminho)
     for (QString* p : {&pastaDados, &caminhoImagens, &caminhoDicom, &caminhoDicom2, &caminhoDicom3, &caminhoDicom4})
         p->replace('\\', '/');
 
-    QSettings s(QString::fromLocal8Bit(caminho), QSettings::IniFormat);
+    const QString destino = QString::fromLocal8Bit(caminho);
+    const QString problema = problemaDestinoGravacao(destino);
+    if (!problema.isEmpty()) {
+        gravarLog(QStringLiteral("Settings not written: %1 %2").arg(destino, problema));
+        return false;
+    }
+    restringirAoDono(destino);
+    QSettings s(destino, QSettings::IniFormat);
     s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
     s.setValue(QStringLiteral("dados"), pastaDados);
     s.setValue(QStringLiteral("ep"), espessuraPlano);
@@ -260,6 +333,7 @@ bool CParametros::salvarIni(const QByteArray& caminho)
     // QSettings writes through a temporary file renamed over the old one.
     s.setAtomicSyncRequired(true);
     s.sync();
+    restringirAoDono(destino);
     return s.status() == QSettings::NoError;
 }
 
@@ -276,6 +350,8 @@ QString CParametros::lerValor(const QString& chave)
     const auto it = valores.constFind(chave);
     if (it != valores.constEnd())
         return it.value();
+    if (!problemaArquivoLeitura(arquivoIni).isEmpty())
+        return QString();
     QSettings s(arquivoIni, QSettings::IniFormat);
     s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
     return s.value(chave, QString()).toString();
@@ -286,11 +362,18 @@ void CParametros::gravarValor(const QString& chave, const QString& valor, bool g
     valores.remove(chave);
     valores.insert(chave, valor);
     if (gravarNoArquivo) {
+        const QString problema = problemaDestinoGravacao(arquivoIni);
+        if (!problema.isEmpty()) {
+            gravarLog(QStringLiteral("Setting %1 not written: %2 %3").arg(chave, arquivoIni, problema));
+            return;
+        }
+        restringirAoDono(arquivoIni);
         QSettings s(arquivoIni, QSettings::IniFormat);
         s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
         s.setValue(chave, valor);
         s.endGroup();
         s.sync();
+        restringirAoDono(arquivoIni);
     }
 }
 
@@ -527,8 +610,13 @@ QString CParametros::caminhoImagensNumerado(quint32 n) const
 
 void CParametros::criarPasta(const QString& caminho) const
 {
-    if (!caminho.isEmpty())
-        QDir().mkpath(caminho);
+    if (caminho.isEmpty())
+        return;
+    // Never through a link to a missing target (or to a file): that would make folders
+    // wherever the link points.
+    QString erro;
+    if (!criarPastaSemLinks(caminho, &erro))
+        gravarLog(QStringLiteral("Folder not created: ") + erro);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -354,7 +354,9 @@ QList<ProblemaArquivo> CControleExame::carregarProjeto()
     // other capitals ("Paciente.cef"): the names are matched without regard to case.
     QList<ProblemaArquivo> problemas;
     const QString cef = ResolvedorCaminho::resolver(QStringLiteral("%0/paciente.cef").arg(pastaProjeto));
-    if (QFileInfo(cef).exists() && dadosProjeto) {
+    // A link whose target is missing is a damaged study file, not an absent one: the reader
+    // names it, and no save replaces it unasked.
+    if ((QFileInfo(cef).exists() || QFileInfo(cef).isSymLink()) && dadosProjeto) {
         QList<CRegistroDesenho> itens;
         QList<CRegistroDesenho> curva;
         const QString problema = dadosProjeto->getProjetoPST()->lerProjeto(cef, false, *projeto, &itens, &curva);
@@ -363,7 +365,7 @@ QList<ProblemaArquivo> CControleExame::carregarProjeto()
         pontosMarcados->adicionarRegistros(itens, curva);
     }
     const QString plan = ResolvedorCaminho::resolver(QStringLiteral("%0/paciente.plan").arg(pastaProjeto));
-    if (QFileInfo(plan).exists() && dadosProjeto) {
+    if ((QFileInfo(plan).exists() || QFileInfo(plan).isSymLink()) && dadosProjeto) {
         QString problema;
         try {
             problema = dadosProjeto->getPlanejamento()->lerXml(plan, exame.get());

@@ -1,6 +1,7 @@
 // The exam controller's cephalometry, phases, panoramic template, view-state snapshot and
 // project saving.
 #include "CControleExame.h"
+#include "DestinoGravacao.h"
 
 #include "AdaptadorControleVistas.h"
 #include "AdaptadorExamePST.h"
@@ -600,9 +601,12 @@ bool CControleExame::salvarProjeto()
                                                  "nothing was written.\n%1"))
                           .arg(arquivosDanificados.join(QLatin1Char('\n'))));
     p->criarPasta(p->caminhoDados(QStringLiteral("Projeto")));
-    if (!QDir().mkpath(pastaProjeto))
+    // Never through a link to a missing target or to a file: no folder is made where it
+    // points.
+    QString erroPasta;
+    if (!criarPastaSemLinks(pastaProjeto, &erroPasta))
         return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
-                          .arg(pastaProjeto));
+                          .arg(erroPasta));
 
     // The study's files are written beside the old ones and switched in together.
     GravacaoEstudo gravacao(pastaProjeto);

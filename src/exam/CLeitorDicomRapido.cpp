@@ -58,6 +58,7 @@ struct Fatia
     std::vector<double> deslocamentosQuadros;   // Grid Frame Offset Vector (RT dose)
     QByteArray paciente;
     double projecao = 0.0;
+    QString aviso;   // what was accepted with a note (pixel data longer than described)
 };
 
 enum class Leitura { Imagem, NaoImagem, Ilegivel };
@@ -153,8 +154,14 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
                                .arg(f.quadros));
     } else {
         const qint64 esperado = bytesQuadro * f.quadros;
-        // The pixel data must be exactly what the header describes (odd sizes get one pad byte).
-        if (c.tamanhoPixels != esperado && !(esperado % 2 == 1 && c.tamanhoPixels == esperado + 1))
+        // The pixel data must hold what the header describes (odd sizes get one pad byte).
+        // More is padding at the end: the described bytes are read, with a note.
+        if (c.tamanhoPixels > esperado + (esperado % 2))
+            f.aviso = QStringLiteral("%1: the pixel data holds %2 bytes, the header describes %3; the first %3 are read")
+                          .arg(arquivo)
+                          .arg(c.tamanhoPixels)
+                          .arg(esperado);
+        else if (c.tamanhoPixels != esperado && !(esperado % 2 == 1 && c.tamanhoPixels == esperado + 1))
             return recusar(QStringLiteral("the pixel data holds %1 bytes, the header describes %2 (%3 x %4 x %5 bits x %6 frames)")
                                .arg(c.tamanhoPixels)
                                .arg(esperado)
@@ -720,6 +727,9 @@ bool CLeitorDicomRapido::lerInformacao()
         if (leitura[i] == Leitura::Imagem && cabecalhos[i].serie == serie)
             d->fatias.push_back(std::move(cabecalhos[i]));
     cabecalhos.clear();
+    for (const Fatia& f : d->fatias)
+        if (!f.aviso.isEmpty())
+            d->avisos << f.aviso;
     // Damaged files that name another series are no slice of this one.
     deixados.erase(std::remove_if(deixados.begin(), deixados.end(),
                                   [&](const Deixado& x) {
@@ -747,9 +757,9 @@ bool CLeitorDicomRapido::lerInformacao()
     // The text that names the damaged files left out when the slices show a gap.
     QString semDeixados;
     if (!deixados.empty())
-        semDeixados = QStringLiteral("; the damaged file %1 (%2) was left out and may be the missing slice, so the "
-                                     "series is not opened")
-                          .arg(deixados.front().arquivo, deixados.front().problema);
+        semDeixados = QStringLiteral("; the damaged file %1 (%2) was left out and may be the missing slice of the "
+                                     "series of %3, so the series is not opened")
+                          .arg(deixados.front().arquivo, deixados.front().problema, nomeEscolhido);
 
     std::vector<Fatia>& fs = d->fatias;
     const Fatia& c0 = fs.front();
@@ -1063,8 +1073,31 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                     // every page of it and its removal stops every core's address lookups.
                     thread_local std::vector<unsigned char> bruto;
                     bruto.resize(bytesQuadro);
-                    QFile arquivo(c.arquivo);
                     const qint64 inicio = cab.inicioPixels + qint64(quadro) * qint64(bytesQuadro);
+                    if (cab.deflado) {
+                        // The pixel data lies in the inflated data set (inflated once per
+                        // thread and file).
+                        thread_local QString infladoDe;
+                        thread_local QByteArray inflado;
+                        QString problema;
+                        if (infladoDe != c.arquivo) {
+                            infladoDe.clear();
+                            if (!CCabecalhoDicom::dadosInflados(c.arquivo, cab.inicioConjunto, inflado, &problema)) {
+                                falhar(QStringLiteral("%1: %2").arg(c.arquivo, problema));
+                                return;
+                            }
+                            infladoDe = c.arquivo;
+                        }
+                        if (qint64(inflado.size()) < inicio + qint64(bytesQuadro)) {
+                            falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
+                            return;
+                        }
+                        std::memcpy(bruto.data(), inflado.constData() + inicio, bytesQuadro);
+                        converterParaSaida(bruto.data(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
+                                           minimos[z0], maximos[z0]);
+                        return;
+                    }
+                    QFile arquivo(c.arquivo);
                     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
                         || arquivo.size() < inicio + qint64(bytesQuadro) || !arquivo.seek(inicio)
                         || arquivo.read(reinterpret_cast<char*>(bruto.data()), qint64(bytesQuadro))

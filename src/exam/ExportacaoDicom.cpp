@@ -597,9 +597,10 @@ ResultadoExportacao anonimizarPastaDicom(const QString& pasta, const QString& al
 {
     ResultadoExportacao r;
     const QString alvo = alvoDado.isEmpty() ? QStringLiteral("%0/anonimo").arg(pasta) : alvoDado;
+    const bool alvoNovo = !QFileInfo::exists(alvo);
     QDir().mkpath(alvo);
     const QStringList nomes = listarArquivos(pasta, QStringLiteral("*"));
-    for (int i = 0; i < nomes.size(); ++i) {
+    for (int i = 0; i < nomes.size() && r.falhas == 0; ++i) {
         if (!qualifica(nomes[i]))
             continue;
         const QString destino = QStringLiteral("%0/%1 %2.dcm").arg(alvo, QStringLiteral("Paciente VUX")).arg(i);
@@ -607,6 +608,19 @@ ResultadoExportacao anonimizarPastaDicom(const QString& pasta, const QString& al
         r.contar(anonimizarArquivoDicom(QFile::encodeName(fonte).constData(), QFile::encodeName(destino).constData()),
                  destino, QStringLiteral("%1 could not be anonymised").arg(fonte));
     }
+    // An interrupted set (a full disk, a size limit) is no anonymised copy of the series:
+    // the files it wrote go, so that no partial set is taken for the whole one.
+    if (r.falhas > 0 && r.escritos > 0) {
+        for (const QString& a : r.arquivos)
+            QFile::remove(a);
+        r.erro += textoIdioma(QStringLiteral("; os %1 arquivos já gravados foram apagados"),
+                              QStringLiteral("; the %1 files already written were removed"))
+                      .arg(r.escritos);
+        r.escritos = 0;
+        r.arquivos.clear();
+    }
+    if (r.escritos == 0 && alvoNovo)
+        QDir().rmdir(alvo);
     return r;
 }
 

@@ -1,6 +1,8 @@
 #include "LeituraDicom.h"
 
 #include "ArquivosVolume.h"
+#include "VerificacaoVolume.h"
+#include "DestinoGravacao.h"
 #include "CCabecalhoDicom.h"
 #include "CControleExame.h"
 #include "CLeitorDicomRapido.h"
@@ -215,7 +217,7 @@ void identificarAparelho()
     c->projeto->aparelho = nomeArquivoSeguro(aparelhoDoCabecalho(*cab).left(5).toLower()).toLatin1();
 }
 
-QString classificarPastaDicom(const QString& pasta)
+QString classificarPastaDicom(const QString& pasta, const QString& examinado)
 {
     QString resultado;
     if (!listarArquivos(pasta, QStringLiteral("*.force")).isEmpty())
@@ -223,9 +225,10 @@ QString classificarPastaDicom(const QString& pasta)
     const QStringList nomes = arquivosDicomDaPasta(pasta);
     if (nomes.isEmpty())
         return resultado;
-    if (contarSeries(pasta, nomes) > 1)
+    // A picked file stands for its own series alone: the others are never read.
+    if (examinado.isEmpty() && contarSeries(pasta, nomes) > 1)
         resultado += QStringLiteral("series;");
-    const Cabecalho c = cabecalho(pasta + '/' + nomes.first());
+    const Cabecalho c = cabecalho(examinado.isEmpty() ? pasta + '/' + nomes.first() : examinado);
     if (c->valido) {
         if (sintaxeInvalida(*c))
             resultado += QStringLiteral("invalido;");
@@ -279,7 +282,7 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     c->erroLeitura.clear();
 
     marcarEtapa("dicom-classificar");
-    const QString classificacao = classificarPastaDicom(caminho);
+    const QString classificacao = classificarPastaDicom(caminho, arquivoEscolhidoEm(caminho));
     marcarEtapa("dicom-classificada");
     bool converter = classificacao.contains(QLatin1String("invalido")) || classificacao.contains(QLatin1String("gantry"));
     bool seguro = classificacao.contains(QLatin1String("black")) || classificacao.contains(QLatin1String("force"));
@@ -450,4 +453,74 @@ void espelharImagem(CControleExame*, int eixo1, int eixo2, vtkImageData* imagem)
     inverterEixo(imagem, eixo1);
     if (eixo2 != 0)
         inverterEixo(imagem, eixo2);
+}
+
+QString problemaEstudoAntesDeAbrir(const QString& caminho, int tipo, const QString& escolhido)
+{
+    const QFileInfo info(caminho);
+    if (!info.exists())
+        return QStringLiteral("%1: not found").arg(caminho);
+    if (!info.isDir()) {
+        const QString problema = problemaArquivoLeitura(caminho);
+        if (!problema.isEmpty())
+            return QStringLiteral("%1 %2").arg(caminho, problema);
+    }
+    const QString minusculo = caminho.toLower();
+    const auto termina = [&](const char* e) { return minusculo.endsWith(QLatin1String(e)); };
+    // Models, pictures and project files are what their extension says; the readers judge them.
+    for (const char* e : {".stl", ".obj", ".ply", ".wrl", ".jpg", ".png", ".cef", ".plan", ".raw", ".vol", ".tzip", ".zip"})
+        if (termina(e))
+            return QString();
+    QString problema;
+    if (termina(".dvux") || termina(".dfx")) {
+        problema = podeLerMetaImage(QFile::encodeName(caminho).constData()) ? verificarMetaImage(caminho)
+                                                                             : verificarXmlImagem(caminho);
+        return problema.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(caminho, problema);
+    }
+    if (termina(".nrrd")) {
+        problema = verificarNrrd(caminho);
+        return problema.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(caminho, problema);
+    }
+    if (tipo == 1 || tipo == 2) {
+        const bool tiff = tipo == 1;
+        const QString pasta = info.isDir() ? caminho : info.absolutePath();
+        const QStringList nomes = listarArquivos(pasta, tiff ? QStringLiteral("*.tif") : QStringLiteral("*.bmp"));
+        if (nomes.isEmpty())
+            return QStringLiteral("%1: no %2 file").arg(pasta, tiff ? QStringLiteral("TIFF") : QStringLiteral("BMP"));
+        problema = verificarSerieImagens(pasta, nomes, tiff);
+        return problema.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(pasta, problema);
+    }
+    // DICOM: the series that would be read, through the reader's own header checks.
+    QStringList arquivos;
+    QString alvoEscolhido;
+    if (info.isDir()) {
+        const QString escolhidoAqui = !escolhido.isEmpty()
+                                              && QFileInfo(escolhido).absolutePath() == info.absoluteFilePath()
+                                          ? QFileInfo(escolhido).absoluteFilePath()
+                                          : QString();
+        if (escolhidoAqui.isEmpty()) {
+            std::vector<CSerieDicom> series;
+            seriesDaPasta(caminho, series, nullptr, nullptr);
+            if (series.size() > 1)
+                return QString();
+        }
+        switch (arquivosDaSerieEscolhida(caminho, &arquivos, &problema, escolhidoAqui)) {
+        case ResultadoSerie::Lida: break;
+        case ResultadoSerie::Cancelada: return QString();
+        case ResultadoSerie::Falhou: return problema;
+        }
+        alvoEscolhido = escolhidoAqui;
+    } else {
+        arquivos << caminho;
+    }
+    auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
+    leitor->setArquivos(arquivos);
+    leitor->setArquivoEscolhido(alvoEscolhido);
+    leitor->setConverter(true);
+    try {
+        leitor->UpdateInformation();
+    } catch (...) {
+        return QStringLiteral("%1: the DICOM data cannot be read").arg(caminho);
+    }
+    return leitor->erro();
 }

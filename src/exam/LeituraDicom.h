@@ -30,7 +30,9 @@
 class CControleExame;
 class vtkImageData;
 
-QString classificarPastaDicom(const QString& pasta);
+// `examinado`: the file the user picked in the folder; its own transfer syntax, tilt and
+// scanner decide, and the folder's other series do not count (only its series is read).
+QString classificarPastaDicom(const QString& pasta, const QString& examinado = QString());
 
 // Parses the headers of a DICOM folder's files into the shared header cache on other threads
 // while the caller goes on (the program builds its main window meanwhile), so that the
@@ -91,3 +93,12 @@ QString textoAparelhoDicom(const QString& arquivo);
 // one safe file-name component, as the project record's `aparelho`. A folder without
 // files or a first file that is not readable DICOM leaves `aparelho` as it was.
 void identificarAparelho();
+
+// Whether a study can be read, decided from its headers only, before the open study is
+// closed for it (the program restarts to open a second study): empty when it looks
+// readable, otherwise why not, naming the file. `tipo` is the study type of the open
+// dialog (1 TIFF series, 2 BMP series, 3 compressed DICOM folder, 4-6 raw and NRRD
+// volumes, 0 anything else); `escolhido` the DICOM file picked in the folder, if any. A
+// DICOM folder of several series without a picked file is left to the reader (its
+// series chooser decides).
+QString problemaEstudoAntesDeAbrir(const QString& caminho, int tipo, const QString& escolhido);

@@ -141,8 +141,17 @@ ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arqui
             *erro = QStringLiteral("No DICOM image found in %1").arg(pasta);
         return ResultadoSerie::Falhou;
     }
-    const CSerieDicom* escolhida = &series.front();
-    if (series.size() >= 2) {
+    // A sound picked file names its series: that one is opened, without asking.
+    const CSerieDicom* escolhida = nullptr;
+    if (!escolhido.isEmpty())
+        for (const CSerieDicom& s : series)
+            for (const QString& a : s.listaArquivos())
+                if (!escolhida && QFileInfo(a).absoluteFilePath() == escolhido)
+                    escolhida = &s;
+    const bool peloEscolhido = escolhida != nullptr;
+    if (!escolhida)
+        escolhida = &series.front();
+    if (!peloEscolhido && series.size() >= 2) {
         CControleExame* c = CParametros::getInstancia()->controleExame;
         if (c && c->dialogoProgresso)
             c->dialogoProgresso->close();
@@ -157,18 +166,15 @@ ResultadoSerie arquivosDaSerieEscolhida(const QString& pasta, QStringList* arqui
         if (!escolhida)
             return ResultadoSerie::Cancelada;
     }
-    // The picked file is one of the chosen series' files.
-    bool escolhidoNaSerie = false;
-    for (const QString& a : escolhida->listaArquivos())
-        escolhidoNaSerie = escolhidoNaSerie || (!escolhido.isEmpty() && QFileInfo(a).absoluteFilePath() == escolhido);
     QStringList danificadosDaSerie;
     for (const ArquivoDanificado& d : danificados) {
-        // A damaged file that names the chosen series, or whose series is unknown beside a
-        // single series, may be one of its slices: beside a picked file of that series the
-        // reader weighs it with the slices' positions; without one the open fails rather
-        // than leave it out.
-        if (d.uid == escolhida->uid || (d.uid.isEmpty() && series.size() == 1)) {
-            if (!escolhidoNaSerie) {
+        // A damaged file that names the chosen series may be one of its slices: beside a
+        // picked file of that series the reader weighs it with the slices' positions;
+        // without one the open fails rather than leave it out. One whose series cannot be
+        // told counts so only when the folder was opened as such and holds one series: it
+        // never blocks a picked file's series.
+        if (d.uid == escolhida->uid || (!peloEscolhido && d.uid.isEmpty() && series.size() == 1)) {
+            if (!peloEscolhido) {
                 *erro = QStringLiteral("%1: %2").arg(d.arquivo, d.motivo);
                 return ResultadoSerie::Falhou;
             }

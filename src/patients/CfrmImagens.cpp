@@ -102,7 +102,8 @@ void CfrmImagens::carregaFotos()
     for (int i = 0; i < 10 && viva; ++i) {
         QToolButton* b = botoes.at(i);
         const QString slot = nomeSlot(b);
-        p->criarPasta(pastaImagens);
+        // The folder is made when a picture is stored (guardarArquivo), not by looking: a
+        // study that then fails to open leaves no empty folder beside its input.
         const QString proprio = QStringLiteral("%0%1.jpg").arg(pastaImagens, slot);
         mostrarImagem(b, QFileInfo::exists(proprio) ? proprio : QStringLiteral("%0/%1.jpg").arg(placeholders, slot));
         b->setToolTip(slot);

@@ -11,6 +11,8 @@
 #include <gdcmTag.h>
 #include <gdcmVR.h>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -271,6 +273,58 @@ Sintaxe sintaxeDe(const QByteArray& uid)
     return {true, false, true, false};
 }
 
+// The largest data set a deflated file may expand to.
+constexpr qint64 kInfladoMaximo = qint64(1536) * 1024 * 1024;
+
+// Inflates the raw deflate stream of `dados` (the data set of a deflated file).
+bool inflarBruto(const unsigned char* dados, qint64 tamanho, QByteArray& saida, QString& erro)
+{
+    saida.clear();
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        erro = QStringLiteral("the deflated data set cannot be inflated");
+        return false;
+    }
+    QByteArray bloco(1 << 20, Qt::Uninitialized);
+    qint64 restante = tamanho;
+    const unsigned char* p = dados;
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        if (z.avail_in == 0 && restante > 0) {
+            const qint64 n = std::min<qint64>(restante, 1 << 30);
+            z.next_in = const_cast<Bytef*>(p);
+            z.avail_in = uInt(n);
+            p += n;
+            restante -= n;
+        }
+        z.next_out = reinterpret_cast<Bytef*>(bloco.data());
+        z.avail_out = uInt(bloco.size());
+        r = inflate(&z, Z_NO_FLUSH);
+        const qint64 produzido = qint64(bloco.size()) - qint64(z.avail_out);
+        if (qint64(saida.size()) + produzido > kInfladoMaximo) {
+            erro = QStringLiteral("the deflated data set expands past %1 MiB").arg(kInfladoMaximo >> 20);
+            inflateEnd(&z);
+            return false;
+        }
+        saida.append(bloco.constData(), int(produzido));
+        if (r == Z_STREAM_END)
+            break;
+        const bool semEntrada = z.avail_in == 0 && restante == 0;
+        if (r == Z_OK && semEntrada && produzido == 0)
+            r = Z_BUF_ERROR;
+        // A stream that stops without its end marker keeps what it gave; damage is refused.
+        if ((r != Z_OK && r != Z_BUF_ERROR) || (r == Z_BUF_ERROR && semEntrada && saida.isEmpty())) {
+            erro = QStringLiteral("the deflated data set is damaged");
+            inflateEnd(&z);
+            return false;
+        }
+        if (r == Z_BUF_ERROR && semEntrada)
+            break;
+    }
+    inflateEnd(&z);
+    return true;
+}
+
 QByteArray aparado(QByteArray t)
 {
     while (!t.isEmpty() && (t.endsWith(' ') || t.endsWith('\0')))
@@ -365,9 +419,21 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     if (sintaxe.isEmpty())
         sintaxe = "1.2.840.10008.1.2";
     Sintaxe s = sintaxeDe(sintaxe);
+    // A deflated data set is inflated after the meta information and parsed as it then
+    // stands; the offsets below (the pixel data's) are into that content (dadosInflados).
+    QByteArray conteudoInflado;
     if (s.deflate) {
-        erro = QStringLiteral("deflated DICOM data sets are not supported");
-        return false;
+        QString problemaInflar;
+        QByteArray inflado;
+        if (!inflarBruto(f.dados + p, f.tamanho - p, inflado, problemaInflar)) {
+            file.unmap(mapa);
+            erro = problemaInflar;
+            return false;
+        }
+        conteudoInflado = QByteArray(reinterpret_cast<const char*>(f.dados), int(p)) + inflado;
+        f = Fluxo{reinterpret_cast<const unsigned char*>(conteudoInflado.constData()), qint64(conteudoInflado.size())};
+        deflado = true;
+        inicioConjunto = p;
     }
     encapsulado = s.encapsulado;
     bigEndian = s.be;
@@ -378,7 +444,7 @@ bool CCabecalhoDicom::ler(const QString& caminho)
         explicito = pareceExplicito;
     }
 
-    while (p < tamanhoArquivo) {
+    while (p < f.tamanho) {
         CabecalhoElemento c;
         if ((problema = lerCabecalhoElemento(f, p, explicito, bigEndian, c)))
             break;
@@ -493,6 +559,27 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     }
     valido = true;
     return true;
+}
+
+bool CCabecalhoDicom::dadosInflados(const QString& arquivo, qint64 inicioConjunto, QByteArray& conteudo, QString* erro)
+{
+    conteudo.clear();
+    QFile file(arquivo);
+    QString problema;
+    if (!file.open(QIODevice::ReadOnly) || inicioConjunto < 0 || inicioConjunto > file.size()) {
+        problema = QStringLiteral("cannot be read");
+    } else {
+        const QByteArray bruto = file.readAll();
+        QByteArray inflado;
+        if (bruto.size() != file.size())
+            problema = QStringLiteral("cannot be read");
+        else if (inflarBruto(reinterpret_cast<const unsigned char*>(bruto.constData()) + inicioConjunto,
+                             qint64(bruto.size()) - inicioConjunto, inflado, problema))
+            conteudo = bruto.left(int(inicioConjunto)) + inflado;
+    }
+    if (erro)
+        *erro = problema;
+    return problema.isEmpty();
 }
 
 namespace {

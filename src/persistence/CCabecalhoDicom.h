@@ -12,7 +12,8 @@
 //  - the "DICM" preamble and the file meta information group (explicit VR little endian),
 //    or a data set that starts at the first byte (an old file without meta information);
 //  - the transfer syntax (implicit / explicit VR, little / big endian, encapsulated);
-//    deflated data sets are refused; a data set encoded otherwise than its meta
+//    a deflated data set is inflated and parsed as explicit VR little endian (its pixel
+//    data is read from dadosInflados); a data set encoded otherwise than its meta
 //    information says is read as it is encoded;
 //  - every element, also inside sequences and items, lies within the file; sequences and
 //    items of undefined length end with their delimiter; nesting is at most 32 levels;
@@ -70,6 +71,14 @@ public:
     bool explicito = true;
     bool bigEndian = false;
     bool encapsulado = false;
+    // A deflated data set (1.2.840.10008.1.2.1.99): inicioPixels counts in the content
+    // dadosInflados gives, not in the file.
+    bool deflado = false;
+    qint64 inicioConjunto = 0;   // where the deflated stream starts in the file
+
+    // The file's content with its deflated data set inflated (meta information first);
+    // false with `erro` when it cannot be read or inflated.
+    static bool dadosInflados(const QString& arquivo, qint64 inicioConjunto, QByteArray& conteudo, QString* erro);
 
     bool temPixels = false;
     qint64 inicioPixels = 0;     // uncompressed: offset of the pixel data's value

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include "DestinoGravacao.h"
+#include "CParametros.h"
 #include <QtEndian>
 #include <cstring>
 
@@ -107,6 +109,13 @@ void CGravadorRegistro::ponto(int offset, const CPonto3d& valor)
 
 bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 {
+    // Over a regular file or a new one only: never through a link to a device, FIFO,
+    // folder or missing target (the rename would replace the device or write elsewhere).
+    const QString problema = problemaDestinoGravacao(caminho);
+    if (!problema.isEmpty()) {
+        gravarLog(QStringLiteral("Not written: %1 %2").arg(caminho, problema));
+        return false;
+    }
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;

@@ -1,5 +1,7 @@
 #include "GravacaoEstudo.h"
 
+#include "DestinoGravacao.h"
+
 #include "CGravadorRegistro.h"
 
 #include <QDateTime>
@@ -149,6 +151,13 @@ bool GravacaoEstudo::concluir(QString* erro)
         const QString destino = m_pasta + QLatin1Char('/') + nome;
         if (QFileInfo(destino).isDir() && !QFileInfo(destino).isSymLink()) {
             *erro = QStringLiteral("%1: a folder stands where the file goes").arg(destino);
+            return false;
+        }
+        // A link to a device, FIFO, folder or missing target stands where the file goes: the
+        // save is refused, the link stays.
+        const QString problema = problemaDestinoGravacao(destino);
+        if (!problema.isEmpty()) {
+            *erro = QStringLiteral("%1 %2").arg(destino, problema);
             return false;
         }
         escritos << nome;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -13,7 +14,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -359,4 +363,84 @@ TEST(CParametros, MessageBoxTextAndKey)
     EXPECT_EQ(perguntador.perguntas[0].texto, "Valor %1 fora");
     EXPECT_EQ(perguntador.perguntas[0].titulo, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(perguntador.perguntas[1].texto, "Arquivo x.cef salvo");
+}
+
+// The settings file as a user or another program may leave it: a FIFO (start-up must not
+// hang), links to a FIFO, a folder or a missing target (never replaced, nothing created
+// through them), an editor's "Unicode" (UTF-16) file (its keys read, none lost), a plain
+// file (kept readable by its owner only, as it holds the administrator password).
+TEST(CParametros, SettingsFilesOfEveryKind)
+{
+    const QByteArray texto = "[Config]\r\nep=7\r\nadminUser=chefe\r\ncaminhoExecutavel=/x/tavuko\r\n";
+    const struct
+    {
+        const char* nome;
+        std::function<void(ConfigTemporaria&)> montar;
+        bool usavel;   // read and written
+        int ep;        // the value read
+    } casos[] = {
+        {"fifo", [](ConfigTemporaria& c) { ASSERT_EQ(mkfifo(QFile::encodeName(c.ini()).constData(), 0600), 0); }, false, 3},
+        {"linkFifo",
+         [](ConfigTemporaria& c) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(c.dir.path() + "/fila").constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(c.dir.path() + "/fila", c.ini()));
+         },
+         false, 3},
+        {"linkPasta",
+         [](ConfigTemporaria& c) {
+             QDir().mkpath(c.dir.path() + "/pasta");
+             ASSERT_TRUE(QFile::link(c.dir.path() + "/pasta", c.ini()));
+         },
+         false, 3},
+        {"linkAusente", [](ConfigTemporaria& c) { ASSERT_TRUE(QFile::link(c.dir.path() + "/nada/x.ini", c.ini())); },
+         false, 3},
+        {"utf16", [&](ConfigTemporaria& c) {
+             QByteArray u = "\xff\xfe";
+             const QString t = QString::fromLatin1(texto);
+             u.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+             c.escreverIni(u);
+         },
+         true, 7},
+        {"utf16SemMarca", [&](ConfigTemporaria& c) {
+             const QString t = QString::fromLatin1(texto);
+             c.escreverIni(QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
+         },
+         true, 7},
+        {"comum", [&](ConfigTemporaria& c) { c.escreverIni(texto); }, true, 7},
+        {"novo", [](ConfigTemporaria&) {}, true, 3},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ConfigTemporaria c;
+        QDir().mkpath(c.base);
+        caso.montar(c);
+        QFileInfo antes(c.ini());
+        const bool eraLink = antes.isSymLink();
+        FakePerguntador perguntador;
+        c.carregar();   // returns (a FIFO is never opened)
+        EXPECT_EQ(c.p->espessuraPlano, caso.ep);
+        c.p->espessuraPlano = 9;
+        c.p->gravarValor("UltimoAberto", "/estudo", true);
+        const bool salvo = c.p->salvar();
+        EXPECT_EQ(salvo, caso.usavel);
+        if (caso.usavel) {
+            EXPECT_TRUE(perguntador.perguntas.isEmpty());
+            EXPECT_EQ(QFile::permissions(c.ini()) & 0x0fff,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            QSettings s(c.ini(), QSettings::IniFormat);
+            EXPECT_EQ(s.value("Config/ep").toInt(), 9);
+            EXPECT_EQ(s.value("Config/UltimoAberto").toString(), "/estudo");
+            if (caso.ep == 7)
+                EXPECT_EQ(s.value("Config/adminUser").toString(), "chefe");   // no key lost
+        } else {
+            // Told, and the link or FIFO is still what it was; nothing was made through it.
+            ASSERT_FALSE(perguntador.perguntas.isEmpty());
+            EXPECT_TRUE(perguntador.perguntas[0].texto.contains(c.ini())) << perguntador.perguntas[0].texto.toStdString();
+            const QFileInfo depois(c.ini());
+            EXPECT_EQ(depois.isSymLink(), eraLink);
+            EXPECT_FALSE(depois.isFile());
+            EXPECT_FALSE(QFileInfo::exists(c.dir.path() + "/nada"));
+            EXPECT_TRUE(QDir(c.dir.path() + "/pasta").isEmpty() || !QFileInfo::exists(c.dir.path() + "/pasta"));
+        }
+    }
 }

@@ -89,10 +89,22 @@ void fifo(const QString& caminho, const QByteArray&)
     ASSERT_EQ(mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
 }
 
+// A link to a FIFO made beside it (never to a node under /dev: a fault must not be able to
+// replace the machine's devices).
 void zeros(const QString& caminho, const QByteArray&)
 {
     QFile::remove(caminho);
-    ASSERT_TRUE(QFile::link("/dev/zero", caminho));
+    const QString alvo = caminho + ".fila";
+    QFile::remove(alvo);
+    ASSERT_EQ(mkfifo(QFile::encodeName(alvo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(alvo, caminho));
+}
+
+// A link whose target is missing: the file is damaged, not absent.
+void linkAusente(const QString& caminho, const QByteArray&)
+{
+    QFile::remove(caminho);
+    ASSERT_TRUE(QFile::link(caminho + ".sumido/alvo", caminho));
 }
 
 void lixo(const QString& caminho, const QByteArray& bytes)
@@ -184,21 +196,23 @@ TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
         {"cef landmark count -1", "paciente.cef", [](const QString& c, QByteArray b) { contagem(c, b, kLista, -1); }},
         {"cef landmark count huge", "paciente.cef",
          [](const QString& c, QByteArray b) { contagem(c, b, kLista, 0x7fffffff); }},
-        {"cef is a link to /dev/zero", "paciente.cef", zeros},
+        {"cef is a link to a FIFO", "paciente.cef", zeros},
+        {"cef is a dangling link", "paciente.cef", linkAusente},
+        {"plan is a dangling link", "paciente.plan", linkAusente},
         {"positions cut", "posicao.dat", [](const QString& c, QByteArray b) { cortar(c, b, b.size() - 9); }},
         {"positions count -1", "posicao.dat", [](const QString& c, QByteArray b) { contagem(c, b, 0, -1); }},
         {"pontos.dat empty", "pontos.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
         {"pontos.dat garbled", "pontos.dat", lixo, true},
         {"pontos.dat a FIFO", "pontos.dat", fifo, true},
-        {"pontos.dat a link to /dev/zero", "pontos.dat", zeros, true},
+        {"pontos.dat a link to a FIFO", "pontos.dat", zeros, true},
         {"fatores.dat empty", "fatores.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
         {"fatores.dat garbled", "fatores.dat", lixo, true},
         {"fatores.dat a FIFO", "fatores.dat", fifo, true},
-        {"fatores.dat a link to /dev/zero", "fatores.dat", zeros, true},
+        {"fatores.dat a link to a FIFO", "fatores.dat", zeros, true},
         {"relatorios.dat empty", "relatorios.dat", [](const QString& c, QByteArray) { escrever(c, QByteArray()); }, true},
         {"relatorios.dat garbled", "relatorios.dat", lixo, true},
         {"relatorios.dat a FIFO", "relatorios.dat", fifo, true},
-        {"relatorios.dat a link to /dev/zero", "relatorios.dat", zeros, true},
+        {"relatorios.dat a link to a FIFO", "relatorios.dat", zeros, true},
     };
     int n = 0;
     for (const Caso& caso : casos) {
@@ -345,3 +359,41 @@ TEST_F(EstudoDanificado, ASaveOverAStudyChangedOnDiskAsksFirst)
 }
 
 } // namespace
+
+// A study folder whose project folder ("<folder>_imagens") is a link to a missing target, a
+// FIFO or a file: the save is refused with the link named, nothing is created where the
+// link points, and the link stays.
+TEST_F(EstudoDanificado, ProjectFolderLinkIsNeverFollowedBySaves)
+{
+    const struct
+    {
+        const char* nome;
+        std::function<void(const QString& alvo)> montarAlvo;   // what the link points at
+    } casos[] = {
+        {"missing target", [](const QString&) {}},
+        {"FIFO", [](const QString& alvo) { ASSERT_EQ(mkfifo(QFile::encodeName(alvo).constData(), 0600), 0); }},
+        {"file", [](const QString& alvo) { escrever(alvo, "x"); }},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = caminho(QString("link%1/estudo").arg(n++));
+        QDir().mkpath(pasta);
+        novoControle();
+        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(pasta + "/vol.dvux").constData(), volumePequeno(), 0));
+        const QString fora = pasta + "/../fora/longe";
+        caso.montarAlvo(QDir::cleanPath(pasta + "/../alvo"));
+        const QString alvo = QString(caso.nome) == QLatin1String("missing target") ? fora : QDir::cleanPath(pasta + "/../alvo");
+        ASSERT_TRUE(QFile::link(alvo, pasta + "_imagens"));
+        controle->pastaExame = pasta;
+        controle->pastaProjeto = pasta + "_imagens";
+        controle->modificado = true;
+        perguntador.perguntas.clear();
+        EXPECT_FALSE(controle->salvarProjeto());
+        EXPECT_TRUE(controle->erroGravacao.contains(pasta + "_imagens")) << controle->erroGravacao.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(pasta + "/../fora")));
+        EXPECT_TRUE(QFileInfo(pasta + "_imagens").isSymLink());
+        CParametros::getInstancia()->criarPasta(pasta + "_imagens/sub");
+        EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(pasta + "/../fora")));
+    }
+}

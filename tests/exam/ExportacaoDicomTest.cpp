@@ -2,6 +2,7 @@
 // dcmdump.
 #include "ExameTeste.h"
 #include "ExportacaoDicom.h"
+#include "CAplicacao3d.h"
 #include "SerieDicomTeste.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
@@ -27,6 +28,7 @@
 #include <vtkImageData.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -359,6 +361,41 @@ TEST_F(ExportacaoDicom, DatesInTheSummaryBecomeTheDicomFormAndAnUnknownOneIsEmpt
         EXPECT_EQ(errosDciodvfy(f), QStringList());
 }
 
+namespace {
+
+// Runs `trabalho` in a child process; its exit status and the text it returned.
+struct ResultadoFilho
+{
+    int estado = 0;
+    QByteArray mensagem;
+};
+ResultadoFilho noFilho(const std::function<int(QByteArray& mensagem)>& trabalho)
+{
+    ResultadoFilho r;
+    int canal[2];
+    if (pipe(canal) != 0)
+        return r;
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(canal[0]);
+        QByteArray msg;
+        const int codigo = trabalho(msg);
+        if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
+            _exit(100);
+        _exit(codigo);
+    }
+    close(canal[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(canal[0], buf, sizeof buf)) > 0)
+        r.mensagem.append(buf, int(n));
+    close(canal[0]);
+    waitpid(filho, &r.estado, 0);
+    return r;
+}
+
+} // namespace
+
 // A write that fails half-way (here the first file hits a file-size limit, as on a full
 // disk) ends in a message naming the file; the process goes on, no new file is left under
 // a final or temporary name, and the older complete series stays as it was.
@@ -371,29 +408,16 @@ TEST_F(ExportacaoDicom, AFailedWriteNamesTheFileAndKeepsTheOlderSeries)
     ASSERT_EQ(antes.size(), 3);
 
     auto maior = volumeTeste(128, 128, 3);   // 32 KB a slice
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    const pid_t filho = fork();
-    if (filho == 0) {
-        close(canal[0]);
+    const ResultadoFilho filho = noFilho([&](QByteArray& msg) {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limite = {16384, 16384};
         setrlimit(RLIMIT_FSIZE, &limite);
         const ResultadoExportacao r = exportarSerieDicom(maior, prefixo.constData(), false, false);
-        const QByteArray msg = r.erro.toUtf8();
-        if (write(canal[1], msg.constData(), size_t(msg.size())) < 0)
-            _exit(3);
-        _exit(r.ok() ? 0 : 1);
-    }
-    close(canal[1]);
-    QByteArray mensagem;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(canal[0], buf, sizeof buf)) > 0)
-        mensagem.append(buf, int(n));
-    close(canal[0]);
-    int estado = 0;
-    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+        msg = r.erro.toUtf8();
+        return r.ok() ? 0 : 1;
+    });
+    const int estado = filho.estado;
+    const QByteArray& mensagem = filho.mensagem;
     ASSERT_TRUE(WIFEXITED(estado)) << "the export ended the process";
     EXPECT_EQ(WEXITSTATUS(estado), 1);
     EXPECT_TRUE(mensagem.contains("tavuko000.dcm")) << mensagem.constData();
@@ -482,7 +506,7 @@ TEST_F(ExportacaoDicom, AnonymisedCopyReportsNoDicomAndFailures)
 {
     QDir().mkpath(caminho("vazio"));
     EXPECT_FALSE(controle->exportarDicomAnonimo(QFile::encodeName(caminho("vazio")).constData()));
-    EXPECT_TRUE(QDir(caminho("vazio/anonimo")).exists());
+    EXPECT_FALSE(QDir(caminho("vazio/anonimo")).exists());   // no empty folder left behind
     ASSERT_EQ(perguntador.perguntas.size(), 1);
     EXPECT_TRUE(perguntador.perguntas[0].texto.contains("dicom", Qt::CaseInsensitive));
 
@@ -498,6 +522,55 @@ TEST_F(ExportacaoDicom, AnonymisedCopyReportsNoDicomAndFailures)
     EXPECT_FALSE(controle->exportarDicomAnonimo(QFile::encodeName(caminho("ruim")).constData()));
     EXPECT_TRUE(QDir(caminho("ruim/anonimo")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(perguntador.perguntas.last().texto.contains("1"));
+}
+
+// Under a file-size limit the program's process settings turn the limit into a failed
+// write (no SIGXFSZ ends it); an anonymised set interrupted half-way is removed and the
+// message says so, while a set that fits is written whole.
+TEST_F(ExportacaoDicom, AnonymisedSetUnderAFileSizeLimitIsWholeOrGone)
+{
+    // Three small slices, then one of 64 KB that the limit stops.
+    SerieDicomTeste pequena;
+    pequena.fatias = 3;
+    pequena.prefixo = "a";
+    pequena.escrever(caminho("limite"));
+    SerieDicomTeste grande;
+    grande.fatias = 1;
+    grande.prefixo = "b";
+    grande.colunas = grande.linhas = 180;
+    grande.escrever(caminho("limite"));
+    const struct
+    {
+        const char* nome;
+        rlim_t limite;
+        int escritos;   // -1: interrupted
+    } casos[] = {{"semLimite", RLIM_INFINITY, 4}, {"limite", 16384, -1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(caminho("limite/anonimo")).removeRecursively();
+        const ResultadoFilho filho = noFilho([&](QByteArray& msg) {
+            CAplicacao3d::prepararProcesso();
+            struct rlimit limite = {caso.limite, caso.limite};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            const ResultadoExportacao r = anonimizarPastaDicom(caminho("limite"));
+            msg = mensagemFalhasExportacao(r).toUtf8();
+            return r.escritos;
+        });
+        const int estado = filho.estado;
+        const QByteArray& mensagem = filho.mensagem;
+        ASSERT_TRUE(WIFEXITED(estado)) << "the anonymisation ended the process";
+        const QStringList escritos = QDir(caminho("limite/anonimo")).entryList(QDir::Files | QDir::Hidden);
+        if (caso.escritos >= 0) {
+            EXPECT_EQ(WEXITSTATUS(estado), caso.escritos);
+            EXPECT_EQ(escritos.size(), caso.escritos);
+            EXPECT_TRUE(mensagem.isEmpty()) << mensagem.constData();
+        } else {
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+            EXPECT_TRUE(escritos.isEmpty()) << escritos.join(", ").toStdString();
+            EXPECT_TRUE(mensagem.contains("b0000.dcm")) << mensagem.constData();
+            EXPECT_TRUE(mensagem.contains("3")) << mensagem.constData();
+        }
+    }
 }
 
 TEST_F(ExportacaoDicom, TranscodingInPlaceKeepsBackupAndFailingFiles)

@@ -29,6 +29,7 @@
 #include <QSettings>
 
 #include <cmath>
+#include <functional>
 
 class AberturaJanela : public JanelaPrincipalTeste
 {
@@ -410,4 +411,260 @@ TEST_F(AberturaJanela, ArquivoDanificadoAoLadoDoEscolhido)
     EXPECT_EQ(janela->controleExame, nullptr);
     EXPECT_TRUE(textos().join(" | ").contains(t.path() + "/copia/badVR0000.dcm: invalid Number of Frames '1A'"))
         << textos().join(" | ").toStdString();
+}
+
+namespace {
+
+// Runs a DICOM tool on every file in place; false when one fails.
+bool converterArquivos(const QStringList& arquivos, const QString& programa, const QStringList& opcoes)
+{
+    for (const QString& f : arquivos) {
+        const QString temporario = f + ".novo";
+        if (QProcess::execute(programa, opcoes + QStringList{f, temporario}) != 0)
+            return false;
+        QFile::remove(f);
+        if (!QFile::rename(temporario, f))
+            return false;
+    }
+    return true;
+}
+
+// Rewrites a file with `mudar` applied to its bytes; false when it cannot be read or written
+// or `mudar` refuses.
+bool reescrever(const QString& arquivo, const std::function<bool(QByteArray&)>& mudar)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = f.readAll();
+    f.close();
+    return mudar(b) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
+
+// The offset of the pixel data element's length in an explicit VR little-endian file.
+int posicaoTamanhoPixels(const QByteArray& b)
+{
+    const int i = b.lastIndexOf(QByteArray("\xe0\x7f\x10\x00OW\0\0", 8));
+    return i < 0 ? -1 : i + 8;
+}
+
+// Pixel data longer (delta > 0, padding at the end) or shorter than its header describes.
+bool mudarPixels(const QString& arquivo, int delta)
+{
+    return reescrever(arquivo, [delta](QByteArray& b) {
+        const int i = posicaoTamanhoPixels(b);
+        if (i < 0)
+            return false;
+        quint32 n = quint32(uchar(b[i])) | (quint32(uchar(b[i + 1])) << 8) | (quint32(uchar(b[i + 2])) << 16)
+                    | (quint32(uchar(b[i + 3])) << 24);
+        n = quint32(qint64(n) + delta);
+        for (int k = 0; k < 4; ++k)
+            b[i + k] = char((n >> (8 * k)) & 0xff);
+        if (delta > 0)
+            b.append(QByteArray(delta, '\0'));
+        else
+            b.chop(-delta);
+        return true;
+    });
+}
+
+// Adds a private sequence of value representation UN and undefined length (items in
+// implicit VR), as third-party writers leave them, before the pixel data.
+bool comSequenciaUN(const QString& arquivo)
+{
+    return reescrever(arquivo, [](QByteArray& b) {
+        const int i = posicaoTamanhoPixels(b);
+        if (i < 0)
+            return false;
+        QByteArray un;
+        un += QByteArray("\xd1\x7f\x10\x00LO\x06\x00TAVUKO", 14);            // private creator
+        un += QByteArray("\xd1\x7f\x01\x10UN\0\0\xff\xff\xff\xff", 12);     // UN, undefined length
+        un += QByteArray("\xfe\xff\x00\xe0\xff\xff\xff\xff", 8);             // item, undefined length
+        un += QByteArray("\x08\x00\x60\x00\x02\x00\x00\x00", 8) + "CT";      // implicit (0008,0060)
+        un += QByteArray("\xfe\xff\x0d\xe0\x00\x00\x00\x00", 8);             // item delimiter
+        un += QByteArray("\xfe\xff\xdd\xe0\x00\x00\x00\x00", 8);             // sequence delimiter
+        b.insert(i - 8, un);
+        return true;
+    });
+}
+
+} // namespace
+
+// A folder of assorted DICOM files, as a clinic receives them: the picked file opens its own
+// series whatever lies beside it (other series in other transfer syntaxes, damaged files of
+// other series or of no readable series); a damaged or short file of the picked series is
+// refused by its name, and the message says why that series needs it.
+TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
+{
+    const QString dir = t.path() + "/variados";
+    int numeroSerie = 0;
+    const auto escrever = [&](const char* prefixo, int fatias) {
+        SerieDicomTeste s;
+        s.serie = QStringLiteral("1.2.826.0.1.3680043.2.1125.59.%1").arg(++numeroSerie);
+        s.prefixo = prefixo;
+        s.fatias = fatias;
+        s.colunas = 16;
+        s.linhas = 12;
+        s.comSinal = false;
+        return s.escrever(dir);
+    };
+    ASSERT_EQ(escrever("ct", 4).size(), 4);
+    ASSERT_TRUE(converterArquivos(escrever("jpl", 3), "gdcmconv", {"--jpeg"}));       // JPEG lossless
+    ASSERT_TRUE(converterArquivos(escrever("j2k", 3), "gdcmconv", {"--j2k"}));        // JPEG 2000
+    ASSERT_TRUE(converterArquivos(escrever("jls", 3), "gdcmconv", {"--jpegls"}));     // JPEG-LS
+    ASSERT_TRUE(converterArquivos(escrever("rle", 3), "gdcmconv", {"--rle"}));        // RLE
+    ASSERT_TRUE(converterArquivos(escrever("imp", 3), "dcmconv", {"+ti"}));           // implicit VR
+    ASSERT_TRUE(converterArquivos(escrever("be", 3), "dcmconv", {"+tb"}));            // big endian
+    ASSERT_TRUE(converterArquivos(escrever("def", 3), "dcmconv", {"+td"}));           // deflated
+    for (const QString& f : escrever("pad", 3))
+        ASSERT_TRUE(mudarPixels(f, 128));
+    for (const QString& f : escrever("un", 3))
+        ASSERT_TRUE(comSequenciaUN(f));
+    // A slice of its series with too little pixel data.
+    ASSERT_TRUE(mudarPixels(escrever("curto", 3).value(1), -128));
+    // A series whose middle slice is a damaged file.
+    {
+        SerieDicomTeste s;
+        s.serie = "1.2.826.0.1.3680043.2.1125.59.100";
+        s.prefixo = "dan";
+        s.fatias = 5;
+        s.colunas = 16;
+        s.linhas = 12;
+        s.comSinal = false;
+        ASSERT_TRUE(QFile::remove(s.escrever(dir).value(2)));
+        s.fatias = 1;
+        s.z0 = 35.0;
+        s.prefixo = "danRuim";
+        s.numeroQuadros = "1A";
+        ASSERT_EQ(s.escrever(dir).size(), 1);
+    }
+    // Damaged files of another series, and of no series that can be read.
+    {
+        SerieDicomTeste s;
+        s.serie = "1.2.826.0.1.3680043.2.1125.59.200";
+        s.prefixo = "badVR";
+        s.fatias = 1;
+        s.numeroQuadros = "1A";
+        ASSERT_EQ(s.escrever(dir).size(), 1);
+        QFile lixo(dir + "/lixo.dcm");
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+        lixo.write(QByteArray(128, '\0') + "DICM" + QByteArray("\x02\x00\x10\x00UI\xff\x7f", 8));
+    }
+
+    const struct
+    {
+        const char* escolhido;
+        int fatias;              // slices opened, 0: refused
+        const char* mensagem;    // refused: in the message, after the folder
+        const char* log;         // opened: a line of the log
+    } casos[] = {
+        {"ct0001.dcm", 4, nullptr, nullptr},
+        {"jpl0000.dcm", 3, nullptr, nullptr},
+        {"j2k0002.dcm", 3, nullptr, nullptr},
+        {"jls0001.dcm", 3, nullptr, nullptr},
+        {"rle0000.dcm", 3, nullptr, nullptr},
+        {"imp0000.dcm", 3, nullptr, nullptr},
+        {"be0001.dcm", 3, nullptr, nullptr},
+        {"def0000.dcm", 3, nullptr, nullptr},
+        {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 512 bytes, the header describes 384; the first 384 are read"},
+        {"un0000.dcm", 3, nullptr, nullptr},
+        {"badVR0000.dcm", 0, "/badVR0000.dcm: invalid Number of Frames '1A'", nullptr},
+        {"lixo.dcm", 0, "/lixo.dcm: the file meta information is damaged", nullptr},
+        {"curto0001.dcm", 0, "/curto0001.dcm: the pixel data holds 256 bytes, the header describes 384", nullptr},
+        {"curto0000.dcm", 0, "/curto0001.dcm (the pixel data holds 256 bytes, the header describes 384 (16 x 12 x 16 bits x 1 frames)) was left out and may be the missing slice of the series of", nullptr},
+        {"dan0000.dcm", 0, "/danRuim0000.dcm (invalid Number of Frames '1A') was left out and may be the missing slice of the series of", nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escolhido);
+        QFile::remove(p->caminhoLog());
+        p->gravarValor("UltimoAberto", "", true);
+        perguntador->perguntas.clear();
+        perguntador->responder(dir + "/" + caso.escolhido);
+        EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+        if (caso.fatias > 0) {
+            ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+            EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
+            EXPECT_TRUE(textos().isEmpty()) << textos().join(" | ").toStdString();
+            QFile log(p->caminhoLog());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QString texto = QString::fromUtf8(log.readAll());
+            // The damaged files of other series are passed over with a line each.
+            EXPECT_TRUE(texto.contains("DICOM file skipped: " + dir + "/lixo.dcm")) << texto.toStdString();
+            if (caso.log)
+                EXPECT_EQ(texto.count(dir + caso.log), 1) << texto.toStdString();
+            liberarEstudo(janela);
+        } else {
+            EXPECT_EQ(janela->controleExame, nullptr);
+            bool dito = false;
+            for (const QString& texto : textos())
+                dito = dito || texto.contains(dir + caso.mensagem);
+            EXPECT_TRUE(dito) << textos().join(" | ").toStdString();
+        }
+    }
+}
+
+// With a study open, a second study restarts the program; one that cannot be read is
+// refused first, by its file, and the open study stays open and unchanged. No open, failed
+// or refused, leaves an empty "_imagens" folder beside its input.
+TEST_F(AberturaJanela, SegundoEstudoIlegivelNaoFechaOAberto)
+{
+    serie(t.path() + "/aberto");
+    janela->abrirG(t.path() + "/aberto");
+    ASSERT_NE(janela->controleExame, nullptr);
+    CControleExame* aberto = janela->controleExame;
+    p->gravarValor("NaoFechar", "", false);
+    const QStringList bons = serie(t.path() + "/bom");
+    const QStringList ruins = serie(t.path() + "/ruim");
+    {
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.prefixo = "badVR";
+        s.numeroQuadros = "1A";
+        s.escrever(t.path() + "/ruim");
+    }
+    QDir().mkpath(t.path() + "/volume");
+    {
+        QFile f(t.path() + "/volume/Volume.dvux");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NDims = 3\nDimSize = 400 400 400\nElementType = MET_SHORT\nElementDataFile = LOCAL\nxx");
+    }
+    const struct
+    {
+        const char* nome;
+        QString escolhido;   // picked in the open dialog
+        bool reinicia;
+        const char* mensagem;
+    } casos[] = {
+        {"danificado", t.path() + "/ruim/badVR0000.dcm", false, "/ruim/badVR0000.dcm: invalid Number of Frames '1A'"},
+        {"volumeCurto", t.path() + "/volume/Volume.dvux", false, "/volume/Volume.dvux"},
+        {"bom", bons.value(2), true, nullptr},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        reinicios.clear();
+        perguntador->perguntas.clear();
+        perguntador->responder(caso.escolhido);
+        EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+        EXPECT_EQ(reinicios.size(), caso.reinicia ? 1 : 0);
+        EXPECT_EQ(janela->controleExame, aberto);
+        if (!caso.reinicia) {
+            bool dito = false;
+            for (const QString& texto : textos())
+                dito = dito || (texto.contains(t.path() + caso.mensagem) && texto.contains("continua aberto"));
+            EXPECT_TRUE(dito) << textos().join(" | ").toStdString();
+            const QString pasta = QFileInfo(caso.escolhido).absolutePath();
+            EXPECT_FALSE(QFileInfo::exists(pasta + "_imagens"));
+        }
+    }
+    p->gravarArquivoAbrir(QString());
+    p->gravarValor("NaoFechar", "S", false);
+
+    // In place, a failed read leaves no "_imagens" folder either.
+    perguntador->perguntas.clear();
+    p->gravarValor("UltimoAberto", "", true);
+    perguntador->responder(t.path() + "/ruim/badVR0000.dcm");
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM", nullptr));
+    EXPECT_EQ(janela->controleExame, aberto);
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/ruim_imagens"));
+    liberarEstudo(janela);
 }

@@ -12,7 +12,9 @@
 #include "Ui_VUXQuilm.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QAction>
 #include <QFile>
 #include <QProcess>
@@ -170,19 +172,51 @@ TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
     {
         QFile volume(controle->pastaProjeto + "/Volume.dvux");
         ASSERT_TRUE(volume.open(QIODevice::WriteOnly));
+        volume.write("VOL");
     }
+    const QString paciente = controle->projeto ? QString::fromLatin1(controle->projeto->paciente).trimmed() : QString();
+    const QString pacote = caminhoPacoteTzip(controle->pastaProjeto, paciente);
     const QString original = programaArquivador();
-    for (const char* programa : {"false", "programa-que-nao-existe-tavuko", "true"}) {
-        programaArquivador() = programa;
+    const struct
+    {
+        const char* programa;
+        bool modificado;
+        bool sucesso;
+    } casos[] = {
+        {"false", false, false},                            // ends with an error: an earlier package stays
+        {"programa-que-nao-existe-tavuko", false, false},   // cannot start
+        {"true", false, false},                             // "succeeds" without writing anything
+        {"tar", false, true},
+        {"tar", true, true},                                // unsaved work: said to be left out
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.programa) + (caso.modificado ? " modified" : ""));
+        programaArquivador() = caso.programa;
+        controle->modificado = caso.modificado;
         perguntador->perguntas.clear();
+        const QDateTime antes = QFileInfo(pacote).lastModified();
         janela->menuController("actionSalvar_como_tZip", QString());
         // Nothing is said before the archive tool has ended.
-        EXPECT_TRUE(perguntador->perguntas.isEmpty()) << programa;
+        EXPECT_TRUE(perguntador->perguntas.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(perguntador->perguntas.size(), 1, 10000);
-        const bool sucesso = perguntador->perguntas[0].texto.contains("sucesso");
-        EXPECT_EQ(sucesso, QString(programa) == "true") << qPrintable(perguntador->perguntas[0].texto);
+        const QString texto = perguntador->perguntas[0].texto;
+        EXPECT_EQ(texto.contains("sucesso"), caso.sucesso) << texto.toStdString();
+        // Success or failure, the message names the package; only a success leaves it.
+        EXPECT_TRUE(texto.contains(pacote)) << texto.toStdString();
+        EXPECT_EQ(texto.contains("não salvas"), caso.modificado && caso.sucesso) << texto.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pacote + ".parcial"));
+        if (caso.sucesso) {
+            QProcess lista;
+            lista.start("tar", {"-tf", pacote});
+            ASSERT_TRUE(lista.waitForFinished(10000));
+            EXPECT_TRUE(lista.readAllStandardOutput().contains("./Volume.dvux"));
+        } else {
+            EXPECT_EQ(QFileInfo(pacote).lastModified(), antes);
+        }
     }
+    controle->modificado = false;
     programaArquivador() = original;
+    QFile::remove(pacote);
 }
 
 TEST_F(JanelaPrincipalTeste, DownloadsQueFalhamNaoDizemSucessoENemTrocamOsFiltros)

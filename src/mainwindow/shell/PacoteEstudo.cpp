@@ -185,9 +185,20 @@ std::function<qint64(const QString&)>& espacoLivrePacote()
 
 qint64 tamanhoMembroPacote(const QByteArray& linha)
 {
-    // "-rw-r--r-- user/group   1234 2024-01-01 10:00 name": the third field.
+    // "-rw-r--r-- 1000/1000   1234 2024-01-01 10:00 name" (listed with numeric owners, so
+    // no owner or group name can hold a blank): the owner field must be two numbers, the
+    // size the field after it. Anything else has no size that can be trusted.
     const QList<QByteArray> campos = linha.simplified().split(' ');
     if (campos.size() < 3)
+        return -1;
+    const QList<QByteArray> dono = campos.at(1).split('/');
+    for (const QByteArray& n : dono) {
+        bool numero = false;
+        n.toULongLong(&numero);
+        if (!numero)
+            return -1;
+    }
+    if (dono.size() != 2)
         return -1;
     bool ok = false;
     const qint64 tamanho = campos.at(2).toLongLong(&ok);
@@ -271,7 +282,7 @@ bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& past
             return false;
         }
         QProcess detalhes;
-        if (!executarArquivador(detalhes, {QStringLiteral("-tvf"), pacote}, nullptr,
+        if (!executarArquivador(detalhes, {QStringLiteral("--numeric-owner"), QStringLiteral("-tvf"), pacote}, nullptr,
                                 [&](const QByteArray& l) {
                                     tipos += l.isEmpty() ? QChar('?') : QChar(l.at(0));
                                     const qint64 t = tamanhoMembroPacote(l);

@@ -50,11 +50,12 @@ QString pastaDesempacotar(const QString& pacote);
 
 // The problem of a package's member list, empty when every member may be unpacked:
 // `nomes` are the member names (one per line of "tar -tf"), `tipos` the first character of
-// each line of "tar -tvf" (regular file '-' or folder 'd'). Absolute names, ".." components,
+// each line of "tar --numeric-owner -tvf" (regular file '-' or folder 'd'). Absolute names, ".." components,
 // links, devices and any other kind are refused.
 QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos);
 
-// The size a member line of "tar -tvf" announces; -1 when the line holds none.
+// The size a member line of "tar --numeric-owner -tvf" announces; -1 when the line holds
+// none or its owner field is not "uid/gid" in numbers.
 qint64 tamanhoMembroPacote(const QByteArray& linha);
 // The problem of unpacking `total` bytes onto a disk with `livre` bytes free (a reserve of
 // 16 MB is kept), empty when they fit.

@@ -19,6 +19,7 @@
 #include "CRecentesPST.h"
 #include "CSelecionarDialog2.h"
 #include "EscolherArquivo.h"
+#include "LeituraDicom.h"
 #include "PacoteEstudo.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
@@ -40,6 +41,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -521,6 +524,19 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     CControleExame* anterior = controleExame;
     if (anterior) {
         if (p->lerValor(QStringLiteral("NaoFechar")) != QLatin1String("S")) {
+            // The open study is closed only for a study that can be read: one whose headers
+            // already refuse it is told here, and the open study stays.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const QString problema = problemaEstudoAntesDeAbrir(arq, tpExtensao, dicomEscolhido);
+            QApplication::restoreOverrideCursor();
+            if (!problema.isEmpty()) {
+                Perguntador::atual()->aviso(
+                    this, QGuiApplication::applicationDisplayName(),
+                    textoIdioma(QStringLiteral("Não foi possível abrir o exame:\n%1\n\nO exame aberto continua aberto."),
+                                QStringLiteral("The study could not be opened:\n%1\n\nThe open study stays open."))
+                        .arg(problema));
+                return;
+            }
             QApplication::setOverrideCursor(Qt::WaitCursor);
             p->gravarArquivoAbrir(arq);
             if (!dicomEscolhido.isEmpty())

@@ -146,7 +146,11 @@ void VUXQuilm::comandoSalvarTzip()
         return;
     const QString paciente = controleExame->projeto ? QString::fromLatin1(controleExame->projeto->paciente).trimmed()
                                                     : QString();
-    const QString pacote = caminhoPacoteTzip(controleExame->pastaProjeto, paciente);
+    const QString pasta = controleExame->pastaProjeto;
+    const QString pacote = caminhoPacoteTzip(pasta, paciente);
+    // The package holds the study as last saved: unsaved work is not in it, and the user
+    // is told so.
+    const bool naoSalvo = controleExame->modificado;
     auto falhou = [this, pacote](const QString& motivo) {
         showMessage(textoIdioma(QStringLiteral("Não foi possível gerar o arquivo tZip %1: %2"),
                                 QStringLiteral("Could not generate the tZip file %1: %2"))
@@ -159,31 +163,54 @@ void VUXQuilm::comandoSalvarTzip()
         falhou(semVolume);
         return;
     }
-    QProcess* processo = gerarTzip(this, controleExame->pastaProjeto, paciente);
+    // The archive is written beside the package and takes its name only once complete: a
+    // failed run never leaves a partial package, nor destroys an earlier one.
+    const QString temporario = pacote + QStringLiteral(".parcial");
+    QFile::remove(temporario);
+    auto* processo = new QProcess(this);
+    processo->setProgram(programaArquivador());
+    processo->setArguments(argumentosTzip(pasta, temporario));
     // Success only once the archive tool ended normally with exit code 0.
     connect(processo, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, processo, falhou](int codigo, QProcess::ExitStatus estado) {
-                if (estado == QProcess::NormalExit && codigo == 0)
-                    showMessage(textoIdioma(QStringLiteral("Arquivo tZip gerado com sucesso!"),
-                                            QStringLiteral("TZip File sucessfully generated!")),
-                                QStringLiteral("ltr.tzipgerado"), QString());
-                else
+            [this, processo, falhou, pacote, temporario, naoSalvo](int codigo, QProcess::ExitStatus estado) {
+                processo->deleteLater();
+                if (estado != QProcess::NormalExit || codigo != 0) {
+                    QFile::remove(temporario);
                     falhou(estado == QProcess::NormalExit
                                ? textoIdioma(QStringLiteral("o compactador terminou com o código %1"),
                                              QStringLiteral("the archive tool ended with code %1"))
                                      .arg(codigo)
                                : textoIdioma(QStringLiteral("o compactador foi interrompido"),
                                              QStringLiteral("the archive tool was interrupted")));
-                processo->deleteLater();
+                    return;
+                }
+                if (!QFileInfo(temporario).isFile()
+                    || (QFileInfo::exists(pacote) && !QFile::remove(pacote)) || !QFile::rename(temporario, pacote)) {
+                    QFile::remove(temporario);
+                    falhou(textoIdioma(QStringLiteral("o arquivo não pôde ser gravado"),
+                                       QStringLiteral("the file could not be written")));
+                    return;
+                }
+                QString texto = textoIdioma(QStringLiteral("Arquivo tZip gerado com sucesso:\n%1"),
+                                            QStringLiteral("TZip file successfully generated:\n%1"))
+                                    .arg(pacote);
+                if (naoSalvo)
+                    texto += textoIdioma(QStringLiteral("\n\nAs alterações não salvas não estão nele: ele guarda o "
+                                                        "estudo como foi salvo pela última vez."),
+                                         QStringLiteral("\n\nThe unsaved changes are not in it: it holds the study "
+                                                        "as it was last saved."));
+                showMessage(texto, QString(), QString());
             });
-    connect(processo, &QProcess::errorOccurred, this, [processo, falhou](QProcess::ProcessError erro) {
+    connect(processo, &QProcess::errorOccurred, this, [processo, falhou, temporario](QProcess::ProcessError erro) {
         if (erro != QProcess::FailedToStart)
             return;
+        QFile::remove(temporario);
         falhou(textoIdioma(QStringLiteral("o compactador \"%1\" não pôde ser iniciado"),
                            QStringLiteral("the archive tool \"%1\" could not be started"))
                    .arg(processo->program()));
         processo->deleteLater();
     });
+    processo->start();
 }
 
 void VUXQuilm::comandoDownloadFiltros()

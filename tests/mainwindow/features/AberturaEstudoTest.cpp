@@ -345,7 +345,8 @@ TEST_F(PacoteTeste, BombaRecusadaAntesDeEscrever)
     EXPECT_TRUE(erro.contains("unpacks to")) << erro.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pasta));
 
-    EXPECT_EQ(tamanhoMembroPacote("-rw-r--r-- eu/eu      1234 2024-01-01 10:00 a b.dvux"), 1234);
+    EXPECT_EQ(tamanhoMembroPacote("-rw-r--r-- 1000/1000      1234 2024-01-01 10:00 a b.dvux"), 1234);
+    EXPECT_EQ(tamanhoMembroPacote("-rw-r--r-- eu/staff 12      1234 2024-01-01 10:00 a.dvux"), -1);
     EXPECT_EQ(tamanhoMembroPacote("lixo"), -1);
     EXPECT_FALSE(problemaEspacoPacote(-1, qint64(1) << 40).isEmpty());
     EXPECT_TRUE(problemaEspacoPacote(100, qint64(1) << 40).isEmpty());
@@ -438,3 +439,34 @@ TEST_F(PacoteTeste, ReabrirPacoteMantemOTrabalhoSalvo)
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/caso um"));
 }
 
+
+// The members' owner and group names as the archive states them may hold blanks and
+// numbers: whatever they are, the sizes summed against the disk are the members' own.
+TEST_F(PacoteTeste, TamanhosComNomesDeDonoEstranhos)
+{
+    const QString origem = t.path() + "/origem";
+    escrever(origem + "/volume.dvux", QByteArray(3 << 20, '\0'));
+    const struct
+    {
+        const char* nome;
+        QStringList opcoes;
+    } casos[] = {
+        {"grupoComEspaco", {"--owner=0", "--group=staff 12"}},
+        {"donoComEspaco", {"--owner=ana 7", "--group=0"}},
+        {"ambos", {"--owner=a 1 b", "--group=c 2 d"}},
+        {"numeros", {"--owner=1", "--group=1"}},
+    };
+    const auto anterior = espacoLivrePacote();
+    espacoLivrePacote() = [](const QString&) { return qint64(18) << 20; };   // 2 MB beyond the reserve
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pacote = t.path() + "/" + caso.nome + ".tzip";
+        criarTar(pacote, origem, {"volume.dvux"}, QStringList{"-z"} + caso.opcoes);
+        const QString pasta = pastaDesempacotar(pacote);
+        QString erro;
+        EXPECT_FALSE(desempacotarPacote(nullptr, pacote, pasta, &erro));
+        EXPECT_TRUE(erro.contains("unpacks to 3")) << erro.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pasta));
+    }
+    espacoLivrePacote() = anterior;
+}
