@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -321,4 +322,34 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
         resized = resized || line[0].toString() == "Render canvas resized to: 48 x 32 pixels";
     EXPECT_TRUE(resized);
     EXPECT_FALSE(gHistogram.GetEnabled());   // reset when rendering ended
+}
+
+// The noise of a picture from how much it changed over the last iterations: a change of c
+// levels over k iterations, n into the accumulation, leaves about c * sqrt(n / k).
+TEST(RenderThreadNoise, EstimatedFromTheChangeSinceTheLastLook)
+{
+    struct Case
+    {
+        int step;         // every byte of the new picture is this much above the old one
+        int everyNth;     // ... on every n-th byte only (1: all)
+        int iterations, interval;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 1, 64, 16, 0.0f},       // no change: converged
+        {1, 1, 64, 16, 2.0f},       // one level everywhere: sqrt(64 / 16) = 2
+        {1, 4, 64, 16, 0.5f},       // a quarter of the bytes
+        {2, 1, 256, 16, 8.0f},      // later in the accumulation the same change weighs more
+        {-3, 1, 32, 16, 4.2426f},   // darker counts as much as brighter
+        {1, 1, 16, 16, -1.0f},      // no estimate before one interval has passed since the start
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> before(300, 100), after(300, 100);
+        for (size_t i = 0; i < after.size(); i += size_t(c.everyNth))
+            after[i] = static_cast<unsigned char>(100 + c.step);
+        EXPECT_NEAR(QRenderThread::EstimateNoise(before.data(), after.data(), before.size(), c.iterations, c.interval),
+                    c.expected, 1e-3)
+            << c.step << " " << c.everyNth << " " << c.iterations;
+    }
+    EXPECT_LT(QRenderThread::EstimateNoise(nullptr, nullptr, 0, 64, 16), 0.0f);
 }

@@ -242,12 +242,17 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     window->show();
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
-    // Converged after the budget: it waits, the processor rests.
-    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget; }, 120000));
+    // Converged, once the picture's noise is under the target and before the budget: it
+    // waits, the processor rests.
+    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget || gRenderThread->Converged; },
+                        120000));
     QTest::qWait(100);
-    EXPECT_EQ(SceneIterations(), QRenderThread::DefaultIterationBudget);
+    const int rest = SceneIterations();
+    EXPECT_LT(rest, QRenderThread::DefaultIterationBudget);
+    EXPECT_GE(gRenderThread->NoiseEstimate, 0.0f);
+    EXPECT_LT(gRenderThread->NoiseEstimate, QRenderThread::DefaultNoiseTarget);
     EXPECT_LT(CpuShareOver(600), 0.15);
-    EXPECT_EQ(SceneIterations(), QRenderThread::DefaultIterationBudget);
+    EXPECT_EQ(SceneIterations(), rest);
 
     // A change starts a new accumulation.
     QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);

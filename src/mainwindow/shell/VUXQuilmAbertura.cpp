@@ -119,6 +119,8 @@ public:
             return r.janela->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
         });
         for (size_t i = 0; i < paineis.size(); ++i) {
+            if (i > 0 && paineis[i].janela->GetStereoCapableWindow() != 0)
+                mostrarProntos();
             if (progresso) {
                 progresso->setValue(int(100 * i / paineis.size()));
                 // The dialog's own paint, not the queue: a pane's paint event would draw it
@@ -129,6 +131,11 @@ public:
             paineis[i].widget->update();
         }
     }
+
+    // The panes rendered so far reach the screen now, not once the 3-D pane, the longest to
+    // render, has drawn too: the windows paint what is waiting to be painted (the panes
+    // just rendered; a pane not rendered yet has asked for no paint).
+    static void mostrarProntos() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
