@@ -511,18 +511,24 @@ bool QRenderThread::Idle()
     return gScene.DirtyFlags.Get() == 0 && (Converged || gScene.NoIterations >= budget);
 }
 
-float QRenderThread::EstimateNoise(const unsigned char* previous, const unsigned char* current, size_t bytes,
-                                   int iterations, int interval)
+float QRenderThread::EstimateNoise(const unsigned char* previous, const unsigned char* current, unsigned char* moving,
+                                   size_t bytes, int iterations, int interval)
 {
-    if (!previous || !current || bytes == 0 || interval <= 0 || iterations <= interval)
+    if (!previous || !current || !moving || bytes == 0 || interval <= 0 || iterations <= interval)
         return -1.0f;
     // The running mean moves by about sigma * sqrt(interval) / n over `interval` iterations,
     // while what is left of its noise is about sigma / sqrt(n): the change scaled by
-    // sqrt(n / interval).
-    quint64 sum = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        sum += quint64(std::abs(int(current[i]) - int(previous[i])));
-    const double change = double(sum) / double(bytes);
+    // sqrt(n / interval), over the bytes where the picture moves.
+    quint64 sum = 0, count = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        const int change = std::abs(int(current[i]) - int(previous[i]));
+        moving[i] |= change != 0;
+        sum += quint64(change);
+        count += moving[i];
+    }
+    if (count == 0)
+        return 0.0f;
+    const double change = double(sum) / double(count);
     return float(change * std::sqrt(double(iterations) / double(interval)));
 }
 
@@ -577,8 +583,8 @@ void QRenderThread::RenderLoop()
 
     CTiming singleScattering, blur, estimate, denoise, framesPerSecond;
     CScene scene;
-    // The picture at the last noise estimate.
-    std::vector<unsigned char> earlier;
+    // The picture at the last noise estimate, and where it has moved in this accumulation.
+    std::vector<unsigned char> earlier, moving;
 
     while (!Abort) {
         if (Idle()) {
@@ -625,6 +631,7 @@ void QRenderThread::RenderLoop()
             Converged = false;
             NoiseEstimate = -1.0f;
             earlier.clear();
+            moving.clear();
         }
 
         scene.DenoiseParams.WindowRadius = 3.0f;
@@ -680,7 +687,9 @@ void QRenderThread::RenderLoop()
             const float target = NoiseTarget;
             if (HostFrame && frameBytes > 0 && target > 0.0f && done % NoiseInterval == 0) {
                 if (earlier.size() == frameBytes) {
-                    const float noise = EstimateNoise(earlier.data(), HostFrame, frameBytes, done, NoiseInterval);
+                    moving.resize(frameBytes, 0);
+                    const float noise =
+                        EstimateNoise(earlier.data(), HostFrame, moving.data(), frameBytes, done, NoiseInterval);
                     NoiseEstimate = noise;
                     if (noise >= 0.0f && noise < target && !Converged) {
                         Converged = true;
