@@ -25,7 +25,7 @@ in the same round: open / viewer (target <= 1.0) and reopen / open.
 Needs an X server (run under xvfb-run -s "-screen 0 1920x1080x24").
 
 Usage: abertura_paineis.py [build folder] [rounds] [DICOM folder, default: a 400-slice
-       512 x 512 series written for the run] [folder for the last pictures]
+       512 x 512 series written for the run] [folder for the last pictures, PPM]
 """
 import os
 import shutil
@@ -123,7 +123,7 @@ try:
             passos = passos[1:] + passos[:1]
         linha = []
         for nome, comando, ambiente in passos:
-            figura = os.path.join(pasta_figuras, nome + ".png") if ultima else None
+            figura = os.path.join(pasta_figuras, nome + ".ppm") if ultima else None
             ms, quartos, q = executar(comando, ambiente, figura)
             tempos[nome].append(ms)
             duplos = [p for p, v in q.items() if len(v) > 1]
