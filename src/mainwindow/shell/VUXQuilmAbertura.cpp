@@ -120,7 +120,7 @@ public:
         });
         for (size_t i = 0; i < paineis.size(); ++i) {
             if (i > 0 && paineis[i].janela->GetStereoCapableWindow() != 0)
-                mostrarProntos();
+                mostrarProntos(paineis[i]);
             if (progresso) {
                 progresso->setValue(int(100 * i / paineis.size()));
                 // The dialog's own paint, not the queue: a pane's paint event would draw it
@@ -132,11 +132,6 @@ public:
         }
     }
 
-    // The panes rendered so far reach the screen now, not once the 3-D pane, the longest to
-    // render, has drawn too: the windows paint what is waiting to be painted (the panes
-    // just rendered; a pane not rendered yet has asked for no paint).
-    static void mostrarProntos() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
@@ -144,6 +139,23 @@ protected:
     }
 
 private:
+    struct Retida;
+
+    // The panes rendered so far reach the screen now, not once the 3-D pane, the longest to
+    // render, has drawn too: the windows paint what is waiting to be painted. `proximo`, the
+    // pane about to render, stays held meanwhile, so that a paint of it does not render it
+    // here (it would render twice).
+    void mostrarProntos(const Retida& proximo)
+    {
+        proximo.janela->SetReadyForRendering(false);
+        if (proximo.widget)
+            proximo.widget->installEventFilter(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        if (proximo.widget)
+            proximo.widget->removeEventFilter(this);
+        proximo.janela->SetReadyForRendering(true);
+    }
+
     void liberar()
     {
         if (janela)
