@@ -9,7 +9,8 @@
 //    run faster than a busy machine's; this efficiency is what the program's parallel work
 //    loses);
 //  - with one core kept busy by a spinning thread, the all-cores iteration over the quiet
-//    one, in rounds of the two side by side (the ideal is cores / (cores - 1));
+//    one, in rounds of the two side by side (the ideal is cores / (cores - 1)); the same
+//    with four cores busy (on eight cores the fair share is 1.5);
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <memory>
 #include <vector>
 
 namespace
@@ -401,6 +403,19 @@ int main(int argc, char** argv)
                     },
                                  [&] { return run(cores, BusyCoreFrames); }));
         std::printf("one_busy_core_ideal=%.2f\n", double(cores) / double(cores - 1));
+        // Half of the cores busy (four on eight): the fair share is (cores + 4) / cores of the
+        // quiet time, 1.5 on eight cores, since the scheduler shares the cores out by thread.
+        if (cores >= 8) {
+            PrintPaired("four_busy_cores_over_quiet_iteration", sizes[s].Width, sizes[s].Height, cores,
+                        PairedRatios(6, [&] {
+                            std::vector<std::unique_ptr<BusyCore>> spinners;
+                            for (int i = 0; i < 4; ++i)
+                                spinners.push_back(std::make_unique<BusyCore>());
+                            return run(cores, BusyCoreFrames);
+                        },
+                                     [&] { return run(cores, BusyCoreFrames); }));
+            std::printf("four_busy_cores_fair_share=%.2f\n", double(cores + 4) / double(cores));
+        }
         // Rounds of the machine's capacity next to an all-cores run: what the program's
         // parallel work loses, whichever cores a lone run lands on.
         std::vector<double> capacities, fastest, slowest;

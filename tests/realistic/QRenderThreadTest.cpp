@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -321,4 +322,115 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
         resized = resized || line[0].toString() == "Render canvas resized to: 48 x 32 pixels";
     EXPECT_TRUE(resized);
     EXPECT_FALSE(gHistogram.GetEnabled());   // reset when rendering ended
+}
+
+// Left alone, the accumulation stops once its picture is no longer noisy, before the
+// iteration budget, and stays stopped until the scene changes; without a noise target it
+// goes on to the budget.
+TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
+{
+    const int budget = QRenderThread::DefaultIterationBudget;
+    ASSERT_TRUE(StartRenderThread(SphereVolume(16).GetPointer()));
+    gCamera.GetFilm().SetWidth(48);
+    gCamera.GetFilm().SetHeight(32);
+    gRenderThread->OnUpdateTransferFunction();
+    gRenderThread->OnUpdateLighting();
+    gRenderThread->OnUpdateCamera();
+    {
+        // Looking at the sphere from the front, so that the picture has something noisy in it.
+        QMutexLocker lock(&gSceneMutex);
+        CCamera& camera = gScene.Camera;
+        const Vec3f centre = gScene.BoundingBox.GetCenter();
+        const float distance = 1.05f * gScene.BoundingBox.GetEquivalentRadius()
+                               / std::tan(0.5f * camera.FieldOfView / 57.29578f);
+        camera.Target = centre;
+        camera.From = centre + Vec3f(0.0f, -distance, 0.0f);
+        camera.Up = Vec3f(0.0f, 0.0f, 1.0f);
+        camera.Focus.FocalDistance = distance;
+        camera.Update();
+        gScene.DirtyFlags.SetFlag(CameraChanged);
+    }
+    ASSERT_TRUE(WaitFor([&] { return gRenderThread->Converged || SceneIterations() >= budget; }, 120000));
+    QThread::msleep(50);
+    const int rest = SceneIterations();
+    EXPECT_TRUE(gRenderThread->Converged);
+    EXPECT_LT(rest, budget);
+    std::vector<unsigned char> converged;
+    {
+        QMutexLocker lock(&gFrameBuffer.Mutex);
+        converged.assign(gFrameBuffer.Pixels, gFrameBuffer.Pixels + gFrameBuffer.NoPixels * 3);
+    }
+    EXPECT_GE(rest, 2 * QRenderThread::NoiseInterval);
+    EXPECT_LT(gRenderThread->NoiseEstimate, QRenderThread::DefaultNoiseTarget);
+    QThread::msleep(200);
+    EXPECT_EQ(SceneIterations(), rest);
+    // The picture it rests on is close to what a long accumulation gives: on the pixels that
+    // differ from it at all, less than two levels on average.
+    gRenderThread->NoiseTarget = 0.0f;
+    gRenderThread->IterationBudget = 1024;
+    gRenderThread->Converged = false;
+    ASSERT_TRUE(WaitFor([&] { return SceneIterations() >= 1024; }, 120000));
+    {
+        QMutexLocker lock(&gFrameBuffer.Mutex);
+        ASSERT_EQ(size_t(gFrameBuffer.NoPixels * 3), converged.size());
+        double sum = 0.0;
+        int differing = 0;
+        for (size_t i = 0; i < converged.size(); ++i) {
+            const int d = std::abs(int(converged[i]) - int(gFrameBuffer.Pixels[i]));
+            sum += d;
+            differing += d > 0;
+        }
+        EXPECT_LT(differing ? sum / differing : 0.0, 2.0);
+    }
+    gRenderThread->NoiseTarget = QRenderThread::DefaultNoiseTarget;
+
+    // A change starts a new accumulation, which converges again.
+    gTransferFunction.SetDensityScale(50.0f);
+    ASSERT_TRUE(WaitFor([&] { return !gRenderThread->Converged; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return gRenderThread->Converged.load(); }, 120000));
+
+    // Without a noise target only the budget ends it.
+    gRenderThread->NoiseTarget = 0.0f;
+    gRenderThread->IterationBudget = rest + 3 * QRenderThread::NoiseInterval;
+    gTransferFunction.SetDensityScale(60.0f);
+    ASSERT_TRUE(WaitFor([&] { return SceneIterations() >= rest + 3 * QRenderThread::NoiseInterval; }, 120000));
+    EXPECT_FALSE(gRenderThread->Converged);
+}
+
+// The noise of a picture from how much it changed over the last iterations: a change of c
+// levels over k iterations, n into the accumulation, leaves about c * sqrt(n / k).
+TEST(RenderThreadNoise, EstimatedFromTheChangeSinceTheLastLook)
+{
+    struct Case
+    {
+        int step;         // every byte of the new picture is this much above the old one
+        int everyNth;     // ... on every n-th byte only (1: all)
+        int iterations, interval;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 1, 64, 16, 0.0f},       // no change: converged
+        {1, 1, 64, 16, 2.0f},       // one level everywhere: sqrt(64 / 16) = 2
+        {1, 4, 64, 16, 2.0f},       // a quarter of the bytes: the rest is still background
+        {2, 1, 256, 16, 8.0f},      // later in the accumulation the same change weighs more
+        {-3, 1, 32, 16, 4.2426f},   // darker counts as much as brighter
+        {1, 1, 16, 16, -1.0f},      // no estimate before one interval has passed since the start
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> before(300, 100), after(300, 100), moving(300, 0);
+        for (size_t i = 0; i < after.size(); i += size_t(c.everyNth))
+            after[i] = static_cast<unsigned char>(100 + c.step);
+        EXPECT_NEAR(QRenderThread::EstimateNoise(before.data(), after.data(), moving.data(), before.size(),
+                                                 c.iterations, c.interval),
+                    c.expected, 1e-3)
+            << c.step << " " << c.everyNth << " " << c.iterations;
+    }
+    EXPECT_LT(QRenderThread::EstimateNoise(nullptr, nullptr, nullptr, 0, 64, 16), 0.0f);
+    // Bytes that moved once count on: a still look after a moving one is quiet, not absent.
+    std::vector<unsigned char> a(8, 10), b(8, 10), moving(8, 0);
+    b[0] = 14;
+    EXPECT_NEAR(QRenderThread::EstimateNoise(a.data(), b.data(), moving.data(), 8, 32, 16), 4.0f * std::sqrt(2.0f), 1e-3);
+    EXPECT_NEAR(QRenderThread::EstimateNoise(b.data(), b.data(), moving.data(), 8, 48, 16), 0.0f, 1e-6);
+    EXPECT_EQ(moving[0], 1);
+    EXPECT_EQ(moving[1], 0);
 }

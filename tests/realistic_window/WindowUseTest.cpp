@@ -267,12 +267,15 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     window->show();
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
-    // Converged after the budget: it waits, the processor rests.
-    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget; }, 120000));
+    // Converged (its noise under the target, at the latest after the budget): it waits, the
+    // processor rests.
+    ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget || gRenderThread->Converged; },
+                        120000));
     QTest::qWait(100);
-    EXPECT_EQ(SceneIterations(), QRenderThread::DefaultIterationBudget);
+    const int rest = SceneIterations();
+    EXPECT_LE(rest, QRenderThread::DefaultIterationBudget);
     EXPECT_LT(CpuShareOver(600), 0.15);
-    EXPECT_EQ(SceneIterations(), QRenderThread::DefaultIterationBudget);
+    EXPECT_EQ(SceneIterations(), rest);
 
     // A change starts a new accumulation.
     QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);

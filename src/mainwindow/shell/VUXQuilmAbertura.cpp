@@ -122,6 +122,8 @@ public:
             return r.janela->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
         });
         for (size_t i = 0; i < paineis.size(); ++i) {
+            if (i > 0 && paineis[i].janela->GetStereoCapableWindow() != 0)
+                mostrarProntos(paineis[i]);
             if (progresso) {
                 progresso->setValue(int(100 * i / paineis.size()));
                 // The dialog's own paint, not the queue: a pane's paint event would draw it
@@ -140,6 +142,23 @@ protected:
     }
 
 private:
+    struct Retida;
+
+    // The panes rendered so far reach the screen now, not once the 3-D pane, the longest to
+    // render, has drawn too: the windows paint what is waiting to be painted. `proximo`, the
+    // pane about to render, stays held meanwhile, so that a paint of it does not render it
+    // here (it would render twice).
+    void mostrarProntos(const Retida& proximo)
+    {
+        proximo.janela->SetReadyForRendering(false);
+        if (proximo.widget)
+            proximo.widget->installEventFilter(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        if (proximo.widget)
+            proximo.widget->removeEventFilter(this);
+        proximo.janela->SetReadyForRendering(true);
+    }
+
     void liberar()
     {
         if (janela)

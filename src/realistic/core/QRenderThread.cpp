@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 QMutex gSceneMutex;
 QRenderThread* gRenderThread = nullptr;
@@ -507,7 +508,28 @@ bool QRenderThread::Idle()
     if (budget <= 0)
         return false;
     QMutexLocker lock(&gSceneMutex);
-    return gScene.DirtyFlags.Get() == 0 && gScene.NoIterations >= budget;
+    return gScene.DirtyFlags.Get() == 0 && (Converged || gScene.NoIterations >= budget);
+}
+
+float QRenderThread::EstimateNoise(const unsigned char* previous, const unsigned char* current, unsigned char* moving,
+                                   size_t bytes, int iterations, int interval)
+{
+    if (!previous || !current || !moving || bytes == 0 || interval <= 0 || iterations <= interval)
+        return -1.0f;
+    // The running mean moves by about sigma * sqrt(interval) / n over `interval` iterations,
+    // while what is left of its noise is about sigma / sqrt(n): the change scaled by
+    // sqrt(n / interval), over the bytes where the picture moves.
+    quint64 sum = 0, count = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        const int change = std::abs(int(current[i]) - int(previous[i]));
+        moving[i] |= change != 0;
+        sum += quint64(change);
+        count += moving[i];
+    }
+    if (count == 0)
+        return 0.0f;
+    const double change = double(sum) / double(count);
+    return float(change * std::sqrt(double(iterations) / double(interval)));
 }
 
 void QRenderThread::RenderLoop()
@@ -561,6 +583,8 @@ void QRenderThread::RenderLoop()
 
     CTiming singleScattering, blur, estimate, denoise, framesPerSecond;
     CScene scene;
+    // The picture at the last noise estimate, and where it has moved in this accumulation.
+    std::vector<unsigned char> earlier, moving;
 
     while (!Abort) {
         if (Idle()) {
@@ -603,6 +627,12 @@ void QRenderThread::RenderLoop()
             ResetFrameEstimates();
             scene.NoIterations = 0;
         }
+        if (restart || scene.DirtyFlags.HasFlag(FilmResized) || iterations == 0) {
+            Converged = false;
+            NoiseEstimate = -1.0f;
+            earlier.clear();
+            moving.clear();
+        }
 
         scene.DenoiseParams.WindowRadius = 3.0f;
         scene.DenoiseParams.WindowArea = 49.0f;
@@ -626,7 +656,7 @@ void QRenderThread::RenderLoop()
             gScene.NoIterations += 1;
             done = gScene.NoIterations;
         }
-        if (done == IterationBudget)
+        if (done == IterationBudget && !Converged)
             Log("Converged after " + QString::number(done) + " iterations: rendering waits for a change",
                 "control-pause");
 
@@ -653,6 +683,22 @@ void QRenderThread::RenderLoop()
                 if (HostFrame && frameBytes > 0)
                     HandleCudaError(cudaMemcpy(HostFrame, GetDisplayEstimate(), frameBytes, cudaMemcpyDeviceToHost));
                 gFrameBuffer.Set(width, height, HostFrame);
+            }
+            const float target = NoiseTarget;
+            if (HostFrame && frameBytes > 0 && target > 0.0f && done % NoiseInterval == 0) {
+                if (earlier.size() == frameBytes) {
+                    moving.resize(frameBytes, 0);
+                    const float noise =
+                        EstimateNoise(earlier.data(), HostFrame, moving.data(), frameBytes, done, NoiseInterval);
+                    NoiseEstimate = noise;
+                    if (noise >= 0.0f && noise < target && !Converged) {
+                        Converged = true;
+                        Log("Converged after " + QString::number(done) + " iterations (noise "
+                                + QString::number(double(noise), 'f', 2) + "): rendering waits for a change",
+                            "control-pause");
+                    }
+                }
+                earlier.assign(HostFrame, HostFrame + frameBytes);
             }
         }
 

@@ -60,6 +60,24 @@ public:
     // accumulation. 0 renders on without end (benchmarks).
     std::atomic<int> IterationBudget{DefaultIterationBudget};
     static constexpr int DefaultIterationBudget = 1024;
+    // The picture counts as converged before the budget once its noise is under NoiseTarget:
+    // the mean difference, in 8-bit levels, that the accumulation would still make to a
+    // byte of the picture where it moves, estimated every NoiseInterval iterations from how
+    // much the picture changed since the last estimate. The loop then rests as after the
+    // budget. 0 leaves only the budget.
+    std::atomic<float> NoiseTarget{DefaultNoiseTarget};
+    static constexpr float DefaultNoiseTarget = 1.0f;
+    static constexpr int NoiseInterval = 16;
+    // The last estimate (negative before the first of an accumulation), and whether the
+    // current accumulation has converged.
+    std::atomic<float> NoiseEstimate{-1.0f};
+    std::atomic<bool> Converged{false};
+    // The noise of a picture from `previous` (taken `interval` iterations before, both
+    // `bytes` long) and `current`, `iterations` into the accumulation. `moving` (`bytes`
+    // long, zero at the start of the accumulation) marks the bytes that have changed at any
+    // estimate so far: the still background does not water the estimate down.
+    static float EstimateNoise(const unsigned char* previous, const unsigned char* current, unsigned char* moving,
+                               size_t bytes, int iterations, int interval);
     QMutex Mutex;
 
 public slots:
