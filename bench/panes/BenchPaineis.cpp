@@ -7,8 +7,8 @@
 //  - one wheel step on the axial slice view, until every pane it repaints is painted
 //    (target: under 33 ms);
 //  - one frame of a 3-D rotation (target: under 100 ms);
-//  - regenerating the panoramic image of a 100-mm arch at 0.3 mm with its 1 x 4 grid of
-//    cross-sections (target: under 300 ms);
+//  - regenerating the panoramic image of a 100-mm arch over the upper teeth at 0.3 mm with
+//    its 1 x 4 grid of cross-sections (target: under 100 ms);
 //  - a 3-D crop with a fixed camera (target: under one second).
 #include "ConfiguracaoRender.h"
 #include "AbrirComoOPrograma.h"
@@ -55,6 +55,9 @@ namespace
 std::unique_ptr<CControleExame> gExame;
 vtkSmartPointer<vtkRenderWindow> gJanelas[4];
 vtkSmartPointer<vtkRenderWindow> gPan, gCortes;
+// Where the arch of the panoramic benchmark lies: over the upper teeth of the sample study
+// (at the height of their roots), else in the middle of the generated volume.
+double gCentroArco[3] = {0, 0, 0};
 
 vtkSmartPointer<vtkRenderWindow> janela(int l, int a)
 {
@@ -87,7 +90,7 @@ vtkSmartPointer<vtkImageData> volumeGerado()
     return v;
 }
 
-// A U-shaped arch of length 100 mm in the axial plane through the middle of the volume.
+// A U-shaped arch of length 100 mm in the axial plane, its front towards +y, about `centro`.
 vtkSmartPointer<vtkPolyData> arco100(const double centro[3])
 {
     const double raio = 100.0 / M_PI;
@@ -149,9 +152,7 @@ void BM_Quadro3d(benchmark::State& estado)
 void BM_Panoramica100mm(benchmark::State& estado)
 {
     CConjuntoJanelas* c = CConjuntoJanelas::doExame(gExame.get());
-    double centro[3];
-    gExame->getImagemAtual()->GetCenter(centro);
-    auto curva = arco100(centro);
+    auto curva = arco100(gCentroArco);
     for (auto _ : estado) {
         c->setCurva(curva);
         c->renderizar();
@@ -247,7 +248,16 @@ int main(int argc, char** argv)
     c->setRenderWindow(8, gCortes);
     double b[6];
     gExame->getImagemAtual()->GetBounds(b);
-    c->setCentroVertical(b[5] / 2);
+    // As the panoramic command sets the set up for the upper arch.
+    c->getPainelPanoramico()->setAltura(CConjuntoJanelas::alturaJanelaPanoramica(QStringLiteral("Maxila"), b[5] - b[4]));
+    if (caminho == amostra) {
+        gCentroArco[0] = 124.4;
+        gCentroArco[1] = 185.3;
+        gCentroArco[2] = 147.0;
+    } else {
+        gExame->getImagemAtual()->GetCenter(gCentroArco);
+    }
+    c->setAlturaCorte(gCentroArco[2]);
 
     benchmark::RegisterBenchmark("wheel_step_axial_four_panes", BM_PassoRodaAxial)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("frame_3d_rotation", BM_Quadro3d)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,8 +2,8 @@
 // series itself: the developer probe makes the arch, the panoramic and the middle
 // cross-section through the program's panoramic views manager; this test reads the series
 // with GDCM, walks its own polyline through the same arch points and samples the slices
-// trilinearly. The two pictures must agree (correlation) at two heights: through the crowns
-// of the upper teeth and through their roots.
+// trilinearly. The two pictures must agree (correlation) at two heights: through the roots
+// of the upper teeth and through the maxilla above them.
 #include "ExameTeste.h"
 
 #include <QProcess>
@@ -24,9 +24,10 @@ namespace
 {
 // The upper teeth of the sample (world mm as the program places the volume): the arch's
 // middle and half width across, the height of its ends (the molars) and how far forward
-// the incisors lie; the crowns at height 156, the roots at 147.
+// the incisors lie. The series ends below the crowns (height 160.5, heights growing
+// downwards): the roots lie at 147, the maxilla above them at 130.
 constexpr double ARCO_CX = 124.4, ARCO_LARGURA = 28.7, ARCO_YFUNDO = 169.4, ARCO_PROFUNDIDADE = 33.5;
-constexpr double Z_COROAS = 156.0, Z_RAIZES = 147.0;
+constexpr double Z_RAIZES = 147.0, Z_MAXILA = 130.0;
 
 // The series as the program presents it: x along the columns, y from the last row up, z
 // from the highest slice position down (the first slice is the head's top), each at its
@@ -211,7 +212,7 @@ TEST_F(PanoramicaAmostra, PanoramicAndCrossSectionAreTheCurvedReformatOfTheSerie
         texto << QString::number(x, 'f', 3) << QString::number(y, 'f', 3);
     }
 
-    for (double z : {Z_COROAS, Z_RAIZES}) {
+    for (double z : {Z_RAIZES, Z_MAXILA}) {
         SCOPED_TRACE(z);
         const QString prefixo = caminho(QString("pan%1").arg(int(z)));
         const auto r = chaves(rodarSonda({"panoramic", amostra, prefixo, "--arch", texto.join(','), "--z",
@@ -226,8 +227,11 @@ TEST_F(PanoramicaAmostra, PanoramicAndCrossSectionAreTheCurvedReformatOfTheSerie
         const double s0 = r.at("panoramic_arc")[0].toDouble(), s1 = r.at("panoramic_arc")[1].toDouble();
         const double T = r.at("panoramic_slab")[0].toDouble();
         EXPECT_NEAR(s1 - s0, arco.s.back(), 2.0) << "the panoramic spans the arch";
-        // The window is centred on the arch's height.
-        EXPECT_NEAR((zTopo + zBase) / 2.0, z, 1.0);
+        // The window is centred on the arch's height, unless that would take it past the
+        // end of the series (then it ends there).
+        const double meia = (zTopo - zBase) / 2.0;
+        const double zFim = serie.origem[2] + (serie.nz - 1) * serie.esp[2];
+        EXPECT_NEAR((zTopo + zBase) / 2.0, std::min(z, zFim - meia), 1.0);
         const std::vector<double> pan = lerRaw(prefixo + "-panoramic.raw");
         ASSERT_EQ(pan.size(), size_t(W) * H);
         std::vector<double> ref(pan.size());

@@ -55,6 +55,11 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkCamera.h>
+#include <vtkAssembly.h>
+#include <vtkImageSlice.h>
+#include <vtkProp3DCollection.h>
+#include <vtkProperty.h>
+#include <vtkActor.h>
 
 #include <cmath>
 
@@ -482,6 +487,23 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     estatistica(pan, &media, &desvio);
     // A 12 mm mean slab over soft tissue (100) with 2 mm of bone (2000) on the arch: about 400.
     EXPECT_GT(media, 300.0) << "the panoramic does not run along the arch";
+    // The panoramic and its cross-sections are centred on the height the arch was drawn at;
+    // a cross-section cuts the bone: bright and dark in one tile, not one flat grey.
+    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
+    EXPECT_DOUBLE_EQ(janelas->getPainelCortes()->centroVertical, z);
+    EXPECT_DOUBLE_EQ(o->alturaCorte, z);
+    {
+        vtkImageData* tile = nullptr;
+        if (vtkAssembly* m = janelas->getPainelCortes()->getMontagem()) {
+            m->GetParts()->InitTraversal();
+            if (auto* f = vtkImageSlice::SafeDownCast(m->GetParts()->GetNextProp3D()))
+                tile = vtkImageData::SafeDownCast(f->GetMapper()->GetInputDataObject(0, 0));
+        }
+        ASSERT_NE(tile, nullptr);
+        double faixa[2];
+        tile->GetScalarRange(faixa);
+        EXPECT_GT(faixa[1] - faixa[0], 1000.0) << "a flat cross-section";
+    }
     foto(janela, "4-panoramica");
     // The protocol's row, shown in the interface's language, is marked as having its arch;
     // the arch is one element, named after the protocol's record.
@@ -530,7 +552,28 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     EXPECT_EQ(linhaDoProtocolo(1)->text(1), "*");
     // Its row in the element list.
     EXPECT_FALSE(janela->ui->lstAtores->findItems(*reaberto->nome, Qt::MatchStartsWith).isEmpty());
+    // Drawn as it was drawn, not black.
+    ASSERT_TRUE(reaberto->ator);
+    double cor[3];
+    reaberto->ator->GetProperty()->GetColor(cor);
+    EXPECT_GT(cor[0] + cor[1] + cor[2], 0.3) << "the reopened arch is drawn black";
     foto(janela, "5-reaberto");
+    // View > Panoramic shows the panoramic of the saved arch again, at its height.
+    janela->ui->actionPanoramica->trigger();
+    QTest::qWait(100);
+    EXPECT_FALSE(janela->ui->widPan->isHidden()) << "the panoramic did not come back";
+    janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_NE(janelas->getCurva(), nullptr);
+    janelas->renderizar();
+    pan = janelas->getPainelPanoramico()->getMapper()
+              ? vtkImageData::SafeDownCast(janelas->getPainelPanoramico()->getMapper()->GetInput())
+              : nullptr;
+    estatistica(pan, &media, &desvio);
+    EXPECT_GT(media, 300.0) << "the reopened panoramic does not run along the arch";
+    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
+    EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->getNome(), nomeArco);
+    foto(janela, "6-panoramica-reaberta");
     e->modificado = false;
     liberarEstudo(janela);
 }

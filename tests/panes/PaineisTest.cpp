@@ -38,6 +38,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QSlider>
 #include <QToolButton>
@@ -1041,4 +1042,55 @@ TEST_F(Paineis, GravacaoDosCortesPercorreOIntervalo)
                                40, nullptr);
     EXPECT_GT(QFileInfo(filme).size(), 0);
     EXPECT_DOUBLE_EQ(X->getPosicao(), 30);
+}
+
+// The panes' pictures are the real-size capture: one millimetre of the panoramic (its frame
+// box) is k millimetres at the picture's own resolution, k the capture scale; an ".avi" name
+// on the cross-section pane records the cross-sections walking their range instead.
+TEST_F(Paineis, FigurasDosPaineisEmTamanhoReal)
+{
+    montarConjunto();
+    QTemporaryDir pasta;
+    const int tamanhoAntes[2] = {janelaPan->GetSize()[0], janelaPan->GetSize()[1]};
+    for (int k : {2, 4}) {
+        SCOPED_TRACE(k);
+        const QString arquivo = pasta.path() + QString("/pan%1.jpg").arg(k);
+        ASSERT_TRUE(P->salvarImagem(arquivo, k));
+        const QImage figura(arquivo);
+        ASSERT_FALSE(figura.isNull());
+        // The whole panoramic frame: its height (the window's rows) and its arc length.
+        P->reiniciarRecorte();
+        const double alturaMm = P->caixa1[3] - P->caixa1[1], larguraMm = P->caixa1[5] - P->caixa1[4];
+        std::fill(P->caixa1, P->caixa1 + 9, 0.0);
+        EXPECT_NEAR(figura.height(), alturaMm * k / 25.4 * 96, 1.0);
+        EXPECT_NEAR(figura.width(), larguraMm * k / 25.4 * 96, 1.0);
+        EXPECT_EQ(figura.dotsPerMeterY(), int(k * 96 / 0.0254));
+        // The panoramic, not a blank frame: the bone band is in it.
+        int claro = 0;
+        for (int y = 0; y < figura.height(); ++y)
+            claro += qGray(figura.pixel(figura.width() / 2, y)) > 120;
+        EXPECT_GT(claro, 3);
+    }
+    // The window is given back its size.
+    EXPECT_EQ(janelaPan->GetSize()[0], tamanhoAntes[0]);
+    EXPECT_EQ(janelaPan->GetSize()[1], tamanhoAntes[1]);
+
+    // A cross-section tile 20 x 20 mm at scale 2: 151 pixels a side, bright bone in it.
+    const QString corte = pasta.path() + "/cortes.jpg";
+    X->setGrade(1, 1);
+    conjunto->renderizar();
+    ASSERT_TRUE(X->salvarImagem(corte, 2));
+    const QImage tile(corte);
+    EXPECT_NEAR(tile.height(), 20.5 * 2 / 25.4 * 96, 2.0);
+    EXPECT_NEAR(tile.width(), 20.5 * 2 / 25.4 * 96, 2.0);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    P->caixa1[4] = 10;
+    P->caixa1[5] = 11;
+    const QString filme = pasta.path() + "/video.avi";
+    const double posicao = X->getPosicao();
+    EXPECT_TRUE(X->salvarImagem(filme, 4));
+    EXPECT_GT(QFileInfo(filme).size(), 0);
+    EXPECT_DOUBLE_EQ(X->getPosicao(), posicao);
 }
