@@ -124,7 +124,7 @@ TEST_F(Filtros, TextLayerTakesEveryShiftAndTheHeight)
 
     // A scanner file overrides the configured shift; the patient shift adds.
     estudo->aparelho_ = "scan1";
-    escrever(CParametros::getInstancia()->caminhoDados("Filtros/", "scan1.ini"), "[Config]\nshift=-30\n");
+    escrever(CParametros::getInstancia()->caminhoDados("filtros/", "scan1.ini"), "[Config]\nshift=-30\n");
     v->shiftPaciente = 5;
     v->carregarFiltro((pasta + "camada.flt").toLatin1().constData());
     EXPECT_DOUBLE_EQ(xCor(estudo->volume_), 500 + 20 - 30 + 5);
@@ -283,7 +283,9 @@ TEST_F(Filtros, UsedFiltersRebindToTheCatalogue)
     std::unique_ptr<CFiltro3d> gravado(preset("", 250, 0.3));
     ASSERT_TRUE(gravado->salvarArquivo(pasta + "Catalogo.f3d"));
     estudo->catalogo_ = std::make_unique<CFiltro3dPST>();
-    ASSERT_EQ(estudo->catalogo_->filtros.size(), 1);
+    // The file, then the preset built into the program.
+    ASSERT_EQ(estudo->catalogo_->filtros.size(), 2);
+    EXPECT_TRUE(CFiltro3dPST::ehEmbutido(estudo->catalogo_->filtros[1]));
     estudo->filtros3d_ << preset("c:/antigo/catalogo.f3d", 1, 1) << preset("sozinho.f3d", 1, 1);
     v->atualizarFiltrosUsados();
     EXPECT_EQ(estudo->filtros3d_[0], estudo->catalogo_->filtros[0]);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 #include <vtkCamera.h>
@@ -224,7 +225,7 @@ TEST_F(Pintura, AngleLabelOnlyForTwoArmsAndClearOfItsLeader)
     // Beyond the end of the leader, where the label stands.
     const auto rotulo = [&](vtkImageData* i) {
         int n = 0;
-        for (int dx = 4; dx <= 70; dx += 3)
+        for (int dx = 16; dx <= 70; dx += 3)
             n += contar(i, pl[0] + dx, pl[1], 12, azul);
         return n;
     };
@@ -238,9 +239,9 @@ TEST_F(Pintura, AngleLabelOnlyForTwoArmsAndClearOfItsLeader)
     salvar(img, "angulo.png");
     EXPECT_GT(rotulo(img), 10);
 
-    // A leader going left and down: no label pixel sits on the leader's last stretch.
+    // A leader going left, nearly level: the label does not sit over it.
     conjunto->medidas->limpar();
-    const double c1[3] = {50, 20, corte}, c2[3] = {50, 50, corte}, lc[3] = {25, 38, corte};
+    const double c1[3] = {50, 20, corte}, c2[3] = {50, 50, corte}, lc[3] = {20, 47, corte};
     angulo(c1, c2, lc);
     vtkSmartPointer<vtkImageData> base = quadro(true);
     img = quadro(false);
@@ -248,15 +249,39 @@ TEST_F(Pintura, AngleLabelOnlyForTwoArmsAndClearOfItsLeader)
     double p2[2], q[2];
     tela(ren, c2, p2);
     tela(ren, lc, q);
-    // Along the leader, a few pixels before its end, the line's own colour (or its shadow)
-    // only: no glyph of the label in the 3 x 3 box beside it.
-    int sobre = 0;
-    for (double t = 0.75; t <= 0.97; t += 0.02) {
+    // The label's pixels: blue pixels of the overlay away from the lines and the arc.
+    double p1[2];
+    tela(ren, c1, p1);
+    const auto distSeg = [](double x, double y, const double a[2], const double b[2]) {
+        const double vx = b[0] - a[0], vy = b[1] - a[1];
+        const double t = std::clamp(((x - a[0]) * vx + (y - a[1]) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+        return std::hypot(x - a[0] - t * vx, y - a[1] - t * vy);
+    };
+    int dims[3];
+    img->GetDimensions(dims);
+    double caixa[4] = {1e9, 1e9, -1e9, -1e9};
+    int n = 0;
+    for (int y = 0; y < dims[1]; ++y)
+        for (int x = 0; x < dims[0]; ++x) {
+            if (!azul(pixel(img, x, y)) || azul(pixel(base, x, y)))
+                continue;
+            if (distSeg(x, y, p2, q) < 3 || distSeg(x, y, p1, p2) < 4 || std::hypot(x - p2[0], y - p2[1]) < 25 ||
+                std::hypot(x - p1[0], y - p1[1]) < 12)
+                continue;
+            ++n;
+            caixa[0] = std::min(caixa[0], double(x));
+            caixa[1] = std::min(caixa[1], double(y));
+            caixa[2] = std::max(caixa[2], double(x));
+            caixa[3] = std::max(caixa[3], double(y));
+        }
+    ASSERT_GT(n, 20) << "the label is drawn";
+    // No point of the leader inside the label's box (one pixel in from its edges).
+    int dentro = 0;
+    for (double t = 0; t <= 1.0; t += 0.01) {
         const double x = p2[0] + t * (q[0] - p2[0]), y = p2[1] + t * (q[1] - p2[1]);
-        const int n = contar(img, x, y, 4, azul);
-        sobre += n > 12;   // a line makes a few blue pixels in the box, a glyph over it many
+        dentro += x > caixa[0] + 1 && x < caixa[2] - 1 && y > caixa[1] + 1 && y < caixa[3] - 1;
     }
-    EXPECT_EQ(sobre, 0);
+    EXPECT_EQ(dentro, 0) << "label box " << caixa[0] << "," << caixa[1] << " - " << caixa[2] << "," << caixa[3];
 }
 
 TEST_F(Pintura, CaptureWithSeparateAnnotationsWritesDxLines)
