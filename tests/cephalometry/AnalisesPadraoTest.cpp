@@ -181,10 +181,13 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     const int antes = janela->ui->grdPontos->model()->rowCount();
     auto* pontos = abrirPeloMenu<CfrmPontos>("actionNovo_Ponto", "frmPontos");
     ASSERT_NE(pontos, nullptr);
+    apertar(pontos, "btnNovo");
     digitar(pontos, "txtNome", "Condilio");
     digitar(pontos, "txtSigla", "Co");
     apertar(pontos, "btnSalvar");
-    ASSERT_EQ(janela->ui->grdPontos->model()->rowCount(), antes + 1);
+    ASSERT_EQ(janela->ui->grdPontos->model()->rowCount(), antes + 1)
+        << perguntador->textos().join("|").toStdString() << " controle " << (p->controleExame == c) << " lista "
+        << c->dadosProjeto->getPontos()->registros.size();
     QStringList siglas;
     for (int i = 0; i < grade->rowCount(); ++i)
         siglas << grade->index(i, 2).data().toString();
