@@ -64,17 +64,16 @@ struct Fator
     double desvio;
 };
 
-// Angles: 36 is the angle at the second point of three (180 minus the angle between
-// P1-P2 and P2-P3); 31 the angle between the lines P1-P2 and P3-P4; 35 its supplement.
-// 9 is the difference of two factors, 5 the distance of two points.
+// 31 is the angle between the directions P2->P1 and P4->P3 (SNA: S-N and A-N, both seen from
+// N); 9 is the difference of two factors, 5 the distance of two points.
 const Fator kFatores[] = {
-    {101, "SNA", "SNA", 36, 101, 102, 103, 0, 0, 0, false, 82.0, 2.0},
-    {102, "SNB", "SNB", 36, 101, 102, 104, 0, 0, 0, false, 80.0, 2.0},
+    {101, "SNA", "SNA", 31, 101, 102, 103, 102, 0, 0, false, 82.0, 2.0},
+    {102, "SNB", "SNB", 31, 101, 102, 104, 102, 0, 0, false, 80.0, 2.0},
     {103, "ANB", "ANB", 9, 0, 0, 0, 0, 101, 102, true, 2.0, 2.0},
     {104, "SN.GoMe", "SN.GoMe", 31, 101, 102, 108, 107, 0, 0, false, 32.0, 5.0},
     {105, "1.NA (graus)", "1.NA (degrees)", 31, 113, 114, 103, 102, 0, 0, false, 22.0, 3.0},
     {106, "1.NB (graus)", "1.NB (degrees)", 31, 115, 116, 102, 104, 0, 0, false, 25.0, 3.0},
-    {107, "Angulo interincisivo", "Interincisal angle", 35, 113, 114, 115, 116, 0, 0, false, 131.0, 6.0},
+    {107, "Angulo interincisivo", "Interincisal angle", 31, 114, 113, 116, 115, 0, 0, false, 131.0, 6.0},
     {108, "FMA", "FMA", 31, 109, 110, 108, 107, 0, 0, false, 25.0, 5.0},
     {109, "N-Me (altura facial anterior)", "N-Me (anterior face height)", 5, 102, 107, 0, 0, 0, 0, false, 121.0, 6.0},
     {110, "Go-Me (corpo mandibular)", "Go-Me (mandibular body)", 5, 108, 107, 0, 0, 0, 0, false, 72.0, 5.0},

@@ -42,14 +42,6 @@ public:
 
     // The factor's value for the study; problems are reported by the exam itself.
     virtual double calcularFator(CFatores* fator) = 0;
-    // The same, telling in `calculado` whether the factor has a value at all (its landmarks
-    // are marked and its kind computes one); a factor without a value is never judged.
-    virtual double calcularFatorComEstado(CFatores* fator, bool* calculado)
-    {
-        if (calculado)
-            *calculado = true;
-        return calcularFator(fator);
-    }
     // A number that changes whenever something a factor value depends on changes (marked
     // landmarks, occlusogram values, reference planes, the landmark and factor catalogues,
     // element curves); computed values cached under an older number are stale.
@@ -89,4 +81,14 @@ public:
     virtual void salvarFiltroPosicao(const QString& nome) = 0;
     // The measurements of the slice-view set (CDesenho2d JSON objects).
     virtual QJsonArray medidasJson() = 0;
+
+    // The factor's value, telling in `calculado` whether the factor has a value at all (its
+    // landmarks are marked and its kind computes one); a factor without a value is never
+    // judged.
+    virtual double calcularFatorComEstado(CFatores* fator, bool* calculado)
+    {
+        if (calculado)
+            *calculado = true;
+        return calcularFator(fator);
+    }
 };

@@ -260,8 +260,9 @@ int gravarTela(const QString& pastaProjeto, quint64 janela, int quadrosPorSegund
         *erro = textoIdioma(QStringLiteral("Nenhuma tela para gravar."), QStringLiteral("No screen to record."));
         return 2;
     }
+    // The window that starts the recording removes an old stop marker first; one found now
+    // is a stop asked before this program was ready.
     const QString marcador = CaminhoPlataforma::mapear(QStringLiteral("c:/temp/video.vux"));
-    QFile::remove(marcador);
     const auto quadro = [&]() {
         QImage imagem = tela->grabWindow(static_cast<WId>(janela)).toImage().convertToFormat(QImage::Format_RGB888);
         // The encoder takes even sizes.

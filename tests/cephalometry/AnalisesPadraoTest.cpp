@@ -173,6 +173,7 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     delete janela->build;
     janela->build = new CBuildPST();
     CControleExame* c = abrirEstudo();
+    p->controleExame = c;   // as the study's opening makes it the current one
     ASSERT_TRUE(c->dadosProjeto);
     // The grid as the study's opening sets it.
     CPontosPST* grade = c->dadosProjeto->getGradePontos();
@@ -180,10 +181,13 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     const int antes = janela->ui->grdPontos->model()->rowCount();
     auto* pontos = abrirPeloMenu<CfrmPontos>("actionNovo_Ponto", "frmPontos");
     ASSERT_NE(pontos, nullptr);
+    apertar(pontos, "btnNovo");
     digitar(pontos, "txtNome", "Condilio");
     digitar(pontos, "txtSigla", "Co");
     apertar(pontos, "btnSalvar");
-    ASSERT_EQ(janela->ui->grdPontos->model()->rowCount(), antes + 1);
+    ASSERT_EQ(janela->ui->grdPontos->model()->rowCount(), antes + 1)
+        << perguntador->textos().join("|").toStdString() << " controle " << (p->controleExame == c) << " lista "
+        << c->dadosProjeto->getPontos()->registros.size();
     QStringList siglas;
     for (int i = 0; i < grade->rowCount(); ++i)
         siglas << grade->index(i, 2).data().toString();
@@ -198,4 +202,5 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     EXPECT_FALSE(siglas.contains("Co"));
     EXPECT_EQ(grade->registros.last()->id, 10009);
     janela->ui->grdPontos->setModel(nullptr);
+    p->controleExame = nullptr;
 }

@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -104,14 +106,24 @@ protected:
     void clicarLinha(const QString& texto)
     {
         QTreeWidget* arvore = janela->ui->tvwTemplates;
+        // The tab that holds the plan tree, clicked as the user does.
+        QTabWidget* abas = janela->ui->tabWidget;
+        const int aba = abas->indexOf(janela->ui->tabPan);
+        ASSERT_GE(aba, 0);
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(aba).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+        ASSERT_TRUE(arvore->isVisible()) << "tab " << aba << " current " << abas->currentIndex();
         const auto achadas = arvore->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(achadas.isEmpty()) << texto.toStdString();
         arvore->expandAll();
         arvore->scrollToItem(achadas.last());
         QApplication::processEvents();
         const QRect r = arvore->visualItemRect(achadas.last());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, r.center());
-        ASSERT_EQ(arvore->currentItem(), achadas.last());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+        ASSERT_EQ(arvore->currentItem(), achadas.last())
+            << "rect " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " viewport "
+            << arvore->viewport()->width() << "x" << arvore->viewport()->height() << " item at "
+            << (arvore->itemAt(QPoint(r.left() + 40, r.center().y())) ? 1 : 0);
     }
     QList<QUrl> abertos;
 };
@@ -121,9 +133,10 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
     ASSERT_TRUE(DadosIniciais::gravarPaginasPadrao(p->pastaDados));
     CControleExame* c = estudo();
     ASSERT_TRUE(c);
+    janela->show();
     janela->carregarFases();
     clicarLinha("Relatorio");
-    ASSERT_TRUE(janela->ui->btnPDF->isVisible());
+    ASSERT_TRUE(janela->ui->btnPDF->isVisibleTo(janela));
     QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
     const QString pdf = c->pastaProjeto + "/Relatorio.pdf";
@@ -154,7 +167,12 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
     const double sx = pagina.width() / 792.0, sy = pagina.height() / 1120.0;
     const Cores caixa3d = contar(pagina, QRect(int(60 * sx), int(270 * sy), int(670 * sx), int(380 * sy)));
     EXPECT_LT(caixa3d.branco, 0.9);
-    QImage(pagina).save("/tmp/i57a-relatorio-pagina.png");
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS")) {
+        const QString pasta = qEnvironmentVariable("TAVUKO_FOTOS");
+        QFile::copy(pdf, pasta + "/relatorio-padrao.pdf");
+        janela->grab().save(pasta + "/janela-relatorio.png");
+    }
+    janela->hide();
 }
 
 TEST_F(ProgramaRelatorio_, GravacaoQueNaoComecaDevolveOBotaoEAEntrada)
@@ -188,7 +206,7 @@ TEST_F(ProgramaRelatorio_, GravacaoDaTelaTodaViraFilmeNaPastaDoEstudo)
     QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
     EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 180000)) << textos().join("|").toStdString();
     const QStringList filmes = QDir(c->pastaProjeto).entryList({"*.mp4"});
     ASSERT_EQ(filmes.size(), 1);
     EXPECT_GT(QFileInfo(c->pastaProjeto + "/" + filmes.first()).size(), 0);

@@ -24,7 +24,9 @@
 
 #include <vtkObject.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QSignalBlocker>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -424,6 +426,12 @@ void VUXQuilm::conectarForm()
         const QByteArray slot = QByteArray("1") + c.slot;
         connect(remetente, sinal.constData(), this, slot.constData());
     }
+    // The record button shows whether a recording runs: the toggle of the click itself
+    // (after its press started or stopped the recording) is put back.
+    connect(ui->btnScreenRecord, &QAbstractButton::clicked, this, [this] {
+        const QSignalBlocker bloqueio(ui->btnScreenRecord);
+        ui->btnScreenRecord->setChecked(ui->actionPararTela->isEnabled());
+    });
 
     if (!CParametros::getInstancia()->giroVolume)
         ui->btnAngular->hide();

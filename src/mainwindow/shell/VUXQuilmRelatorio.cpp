@@ -266,6 +266,8 @@ void VUXQuilm::chamaTavuReport()
                    << QString::number(p->frameVideo);
         if (!nomeVideoAtual.isEmpty())
             argumentos << nomeVideoAtual;
+        // An old stop marker would end the new recording at once.
+        QFile::remove(CaminhoPlataforma::mapear(QStringLiteral("c:/temp/video.vux")));
         // A recording that could not start gives the Start entry and the button back.
         QPointer<VUXQuilm> eu(this);
         iniciarRelatorio(this, programa, argumentos, [eu]() {
