@@ -14,6 +14,7 @@
 #include "CControleExame.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
+#include "CObliquoWidget.h"
 #include "CParametros.h"
 #include "CPerfilExibicao.h"
 #include "CRecentesPST.h"
