@@ -425,8 +425,9 @@ TEST(CParametros, SettingsFilesOfEveryKind)
         EXPECT_EQ(salvo, caso.usavel);
         if (caso.usavel) {
             EXPECT_TRUE(perguntador.perguntas.isEmpty());
-            EXPECT_EQ(QFile::permissions(c.ini()) & 0x0fff,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+            struct stat st {};
+            ASSERT_EQ(stat(QFile::encodeName(c.ini()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
             QSettings s(c.ini(), QSettings::IniFormat);
             EXPECT_EQ(s.value("Config/ep").toInt(), 9);
             EXPECT_EQ(s.value("Config/UltimoAberto").toString(), "/estudo");
