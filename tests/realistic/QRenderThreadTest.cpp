@@ -360,7 +360,7 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
         QMutexLocker lock(&gFrameBuffer.Mutex);
         converged.assign(gFrameBuffer.Pixels, gFrameBuffer.Pixels + gFrameBuffer.NoPixels * 3);
     }
-    EXPECT_GE(rest, 2 * QRenderThread::NoiseInterval);
+    EXPECT_GE(rest, 4 * QRenderThread::NoiseInterval);
     EXPECT_LT(gRenderThread->NoiseEstimate, QRenderThread::DefaultNoiseTarget);
     QThread::msleep(200);
     EXPECT_EQ(SceneIterations(), rest);

@@ -691,7 +691,9 @@ void QRenderThread::RenderLoop()
                     const float noise =
                         EstimateNoise(earlier.data(), HostFrame, moving.data(), frameBytes, done, NoiseInterval);
                     NoiseEstimate = noise;
-                    if (noise >= 0.0f && noise < target && !Converged) {
+                    // Never on the first few looks: an accumulation's first pictures can be
+                    // still by chance.
+                    if (noise >= 0.0f && noise < target && done >= 4 * NoiseInterval && !Converged) {
                         Converged = true;
                         Log("Converged after " + QString::number(done) + " iterations (noise "
                                 + QString::number(double(noise), 'f', 2) + "): rendering waits for a change",

@@ -63,8 +63,8 @@ public:
     // The picture counts as converged before the budget once its noise is under NoiseTarget:
     // the mean difference, in 8-bit levels, that the accumulation would still make to a
     // byte of the picture where it moves, estimated every NoiseInterval iterations from how
-    // much the picture changed since the last estimate. The loop then rests as after the
-    // budget. 0 leaves only the budget.
+    // much the picture changed since the last estimate, from 4 * NoiseInterval iterations
+    // on. The loop then rests as after the budget. 0 leaves only the budget.
     std::atomic<float> NoiseTarget{DefaultNoiseTarget};
     static constexpr float DefaultNoiseTarget = 1.0f;
     static constexpr int NoiseInterval = 16;
