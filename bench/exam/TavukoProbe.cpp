@@ -1,6 +1,6 @@
 // tavuko-probe open PATH
 // tavuko-probe eval PATH EVALUATION_ID
-// tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh ... (SondaExportacao.cpp)
+// tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh | fetch ... (SondaExportacao.cpp)
 //
 // Developer's probe: opens a study headless along the program's own opening path and
 // prints what came out, one key=value per line (extent, spacing, origin, scalar type,
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     if (!avaliar && (argc != 3 || QByteArray(argv[1]) != "open")) {
         std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID | pacs-find AET@HOST:PORT NAME | "
                      "pacs-move AET@HOST:PORT STUDY_UID FOLDER | export-dicom STUDY FOLDER | anonymize STUDY FOLDER | "
-                     "export-mesh STUDY OUT.stl|OUT.obj\n", argv[0]);
+                     "export-mesh STUDY OUT.stl|OUT.obj | fetch URL FILE\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -14,6 +14,7 @@
 #include "ResolvedorCaminho.h"
 #include "ServicoRemoto.h"
 #include "Sincronizacao.h"
+#include "TabelaTraducao.h"
 #include "VUXQuilm.h"
 #include "ui_CfrmInicio.h"
 
@@ -399,6 +400,33 @@ std::unique_ptr<QProgressDialog> dialogoDownload(DownloadRemoto& download)
     return dialogo;
 }
 
+// The message of a key, followed by what failed when there is something to tell.
+void mostrarComMotivo(const QString& texto, const QString& chave, const QString& motivo)
+{
+    CParametros* p = CParametros::getInstancia();
+    if (motivo.isEmpty()) {
+        p->mostrarMensagem(texto, chave);
+        return;
+    }
+    p->mostrarMensagem(textoTraducao(p->idioma, p->getTraducoes(), chave, texto, QString()) + QStringLiteral("\n\n")
+                       + motivo);
+}
+
+// Tells why a download could not even begin (no answer, a refused reply); true when it did.
+bool avisarFalhaDownload(const DownloadRemoto::Resultado& r)
+{
+    if (r.semResposta) {
+        mostrarComMotivo(textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
+                         QStringLiteral("ltr.semResposta"), r.erro);
+        return true;
+    }
+    if (r.recusado) {
+        CParametros::getInstancia()->mostrarMensagem(r.erro);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CfrmInicio::baixarPaciente(QString* str)
@@ -419,16 +447,12 @@ void CfrmInicio::baixarPaciente(QString* str)
     }
     if (!vivo || r.cancelado || fecharAposEspera)
         return;
-    CParametros* p = CParametros::getInstancia();
-    if (r.semResposta) {
-        p->mostrarMensagem(textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
-                           QStringLiteral("ltr.semResposta"));
+    if (avisarFalhaDownload(r))
         return;
-    }
     if (r.abrir.isEmpty()) {
-        p->mostrarMensagem(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
-                                       QStringLiteral("(0) Image(s) found!")),
-                           QStringLiteral("ltr.naoExitemArqs"));
+        mostrarComMotivo(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
+                                     QStringLiteral("(0) Image(s) found!")),
+                         QStringLiteral("ltr.naoExitemArqs"), r.erro);
         return;
     }
     close();
@@ -465,14 +489,16 @@ void CfrmInicio::baixarPacienteCloud(QString str)
     }
     if (!vivo || r.cancelado || fecharAposEspera)
         return;
-    if (r.semResposta) {
-        CParametros::getInstancia()->mostrarMensagem(
-            textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
-            QStringLiteral("ltr.semResposta"));
+    if (avisarFalhaDownload(r))
+        return;
+    if (r.abrir.isEmpty()) {
+        // Nothing to open: said only when something failed on the way.
+        if (!r.erro.isEmpty())
+            mostrarComMotivo(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
+                                         QStringLiteral("(0) Image(s) found!")),
+                             QStringLiteral("ltr.naoExitemArqs"), r.erro);
         return;
     }
-    if (r.abrir.isEmpty())
-        return;
     close();
     if (principal)
         principal->abrirG(r.abrir);
