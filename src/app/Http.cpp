@@ -135,10 +135,9 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
     pedido.tipoConteudo = tipoConteudo.toLatin1();
     // Redirects are not followed: a redirect reply ends the wait as a failure.
     pedido.seguirRedirecionamento = false;
-    // With the time-out the whole exchange gets that time; without it the server may think
-    // longer before it answers, but a silent or trickling reply still ends.
+    // With the time-out the whole exchange gets that time; without it a reply that keeps
+    // coming at a fair rate may take longer, but a silent or trickling one still ends.
     pedido.prazoTotalMs = comTempoLimite ? gTempoLimite.load() : 0;
-    pedido.inatividadeMs = comTempoLimite ? gTempoLimite.load() : 4 * gTempoLimite.load();
     const CUrlDownload::Relatorio r = CUrlDownload::transferir(pedido);
     if (r.resultado == CUrlDownload::Sucesso)
         return QString::fromUtf8(corpoResposta);
@@ -322,7 +321,7 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
     case CUrlDownload::GrandeDemais:
         return textoIdioma(QStringLiteral("A resposta do servidor é grande demais (mais de %1 MB); a transferência foi interrompida."),
                            QStringLiteral("The server's reply is too large (over %1 MB); the transfer was stopped."))
-            .arg(mb(r.anunciado > r.bytes ? qMin(r.anunciado, r.bytes > 0 ? r.bytes : r.anunciado) : r.bytes));
+            .arg(mb(r.limite));
     case CUrlDownload::Incompleto:
         return r.anunciado >= 0
                    ? textoIdioma(QStringLiteral("A resposta do servidor veio incompleta (%1 de %2 bytes)."),

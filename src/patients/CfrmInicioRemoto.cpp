@@ -38,15 +38,34 @@ using Espera = EsperaRemota<CfrmInicio>;
 
 // A list reply fetched into its file of the data folder and read back. The file is removed
 // first, so that a failed fetch never shows the list of an earlier request.
-QString buscarLista(const QString& url, const QString& nomeArquivo)
+QString buscarLista(const QString& url, const QString& nomeArquivo, QString* erro)
 {
     const QString arquivo = CParametros::getInstancia()->caminhoDados(nomeArquivo);
     QFile::remove(arquivo);
-    baixarParaArquivo(url, arquivo, 0);
+    baixarParaArquivo(url, arquivo, 0, nullptr, nullptr, erro);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+// Tells, in the window that asked, why a remote list did not come (no answer, a refused
+// certificate, an error status) or that what came is no list.
+void avisarListaRemota(const QString& erro, const QString& resposta)
+{
+    if (!erro.isEmpty()) {
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("A lista do servidor não pôde ser obtida:\n"),
+                        QStringLiteral("The server's list could not be fetched:\n"))
+            + erro);
+        return;
+    }
+    bool valido = false;
+    lerArray(resposta, &valido);
+    if (!valido && !resposta.trimmed().isEmpty())
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("A resposta do servidor não pôde ser lida."),
+                        QStringLiteral("The server's reply could not be read.")));
 }
 
 } // namespace
@@ -125,14 +144,17 @@ void CfrmInicio::abrirWeb(QString*)
                                         ui->txtNomePac->text());
     QPointer<CfrmInicio> vivo(this);
     QString texto;
+    QString erro;
     {
         Espera espera(this);
-        texto = buscarLista(url, QStringLiteral("hostcli.txt"));
+        texto = buscarLista(url, QStringLiteral("hostcli.txt"), &erro);
     }
     if (!vivo)
         return;
     if (texto.contains(QLatin1String("Erro")))
         CParametros::getInstancia()->mostrarMensagem(texto);
+    else if (!fecharAposEspera)
+        avisarListaRemota(erro, texto);
     popularGrid(texto, false);
 }
 
@@ -141,13 +163,17 @@ void CfrmInicio::abrirCloud(bool grid)
     const int clinica = ui->cmbClinica->currentIndex() >= 0 ? ui->cmbClinica->currentData().toInt() : 0;
     QPointer<CfrmInicio> vivo(this);
     QString resposta;
+    QString erro;
     {
         Espera espera(this);
         resposta = requisicaoPostJson(
-            urlListaCasos(), corpoListaCasos(ui->txtUsuario->text(), ui->txtSenha->text(), clinica, ui->txtNomePac->text()));
+            urlListaCasos(), corpoListaCasos(ui->txtUsuario->text(), ui->txtSenha->text(), clinica, ui->txtNomePac->text()),
+            &erro);
     }
     if (!vivo)
         return;
+    if (!fecharAposEspera)
+        avisarListaRemota(erro, erro.isEmpty() ? resposta : QString());
     popularGrid(resposta, grid);
     ui->btnConverter->show();
 }
@@ -191,7 +217,7 @@ void CfrmInicio::parseProcessos()
     QString texto;
     {
         Espera espera(this);
-        texto = buscarLista(urlProcessos(enderecoServidor), QStringLiteral("processos.txt"));
+        texto = buscarLista(urlProcessos(enderecoServidor), QStringLiteral("processos.txt"), nullptr);
     }
     if (!vivo)
         return;

@@ -127,7 +127,9 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
         qint64 limite = arquivo ? gLimiteArquivo.load() : gLimiteMemoria.load();
         if (p.limiteBytes > 0)
             limite = qMin(limite, p.limiteBytes);
-        const qint64 limiteMemoria = gLimiteMemoria.load();
+        if (p.memoria)
+            limite = qMin(limite, gLimiteMemoria.load());
+        r.limite = limite;
         const int inatividade = p.inatividadeMs > 0 ? p.inatividadeMs : gTempoInatividade.load();
         const qint64 taxa = gTaxaMinima.load();
 
@@ -155,10 +157,13 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
         } saida{&andamento};
 
         Falha propria = Nenhuma;  // a failure this transfer decided itself
+        // Aborted from the event loop, not from inside the reply's own signal (where the
+        // network layer may still report its own error after ours).
         const auto abortar = [&](Falha f) {
-            if (propria == Nenhuma)
-                propria = f;
-            resposta->abort();
+            if (propria != Nenhuma)
+                return;
+            propria = f;
+            QMetaObject::invokeMethod(resposta, "abort", Qt::QueuedConnection);
         };
         bool escritaFalhou = false;
         bool comprimido = false;
@@ -181,14 +186,14 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
                 abortar(GrandeDemais);
         });
         const auto consumir = [&]() {
-            if (!resposta->isOpen())
+            if (!resposta->isOpen() || propria != Nenhuma)
                 return;
             while (resposta->bytesAvailable() > 0) {
                 const QByteArray parte = resposta->read(qMin<qint64>(resposta->bytesAvailable(), 1 << 20));
                 if (parte.isEmpty())
                     break;
                 r.bytes += parte.size();
-                if (r.bytes > limite || (p.memoria && r.bytes > limiteMemoria)) {
+                if (r.bytes > limite) {
                     abortar(GrandeDemais);
                     return;
                 }

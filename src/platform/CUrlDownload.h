@@ -76,6 +76,7 @@ public:
         bool cancelado = false;
         Falha falha = Nenhuma;     // why it failed
         qint64 anunciado = -1;     // the announced Content-Length, -1 when none
+        qint64 limite = 0;         // the most this transfer could take
         QString detalhe;           // the network layer's own words, when it failed
         QByteArray dataModif;      // the reply header "DataModif"
     };

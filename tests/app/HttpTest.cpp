@@ -319,7 +319,7 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         } else {
             EXPECT_TRUE(arquivosEm(destino).isEmpty()) << arquivosEm(destino).join(' ').toStdString();
             EXPECT_TRUE(textoFalhaHttp(r).contains(c.palavra)) << textoFalhaHttp(r).toStdString();
-            EXPECT_LE(r.bytes, 8 << 20);
+            EXPECT_LE(r.bytes, (8 << 20) + (1 << 20));  // the limit and at most one piece read
         }
         QFile::remove(alvo);
 

@@ -377,7 +377,7 @@ void TestHttpServer::rotasHostis()
     r.status = 302;
     r.tipo = "text/html";
     r.corpo = "<html><body>login</body></html>";
-    r.cabecalhos.append({"Location", "http://127.0.0.1:9/login.aspx"});
+    r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("http://127.0.0.1:9/login.aspx")));
     responder(QStringLiteral("/redireciona"), r);
 
     for (int status : {301, 404, 500, 503}) {
@@ -386,7 +386,7 @@ void TestHttpServer::rotasHostis()
         r.tipo = "text/html";
         r.corpo = "<html>erro " + QByteArray::number(status) + "</html>";
         if (status == 301)
-            r.cabecalhos.append({"Location", "/ok"});
+            r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
         responder(QLatin1Char('/') + QString::number(status), r);
     }
 
@@ -408,7 +408,7 @@ void TestHttpServer::rotasHostis()
     r = Resposta();
     // A gzip header followed by bytes that are no deflate stream.
     r.corpo = QByteArray::fromHex("1f8b0800000000000003") + QByteArray(200, '\xff');
-    r.cabecalhos.append({"Content-Encoding", "gzip"});
+    r.cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
     responder(QStringLiteral("/gzip-ruim"), r);
 
     r = Resposta();
