@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
