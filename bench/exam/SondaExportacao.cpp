@@ -4,6 +4,8 @@
 //   export-dicom STUDY FOLDER
 //   anonymize STUDY FOLDER
 //   export-mesh STUDY OUT.stl|OUT.obj
+//   fetch URL FILE   downloads through the program's file download (the one the clinic and
+//                    cloud downloads use); prints bytes=N status=S, or the reason and exit 1
 // The calling AE title and receiving port come from the settings "PacsAETitle" and
 // "PacsPortaSCP" (defaults "VEZIZ" and 1225); --as overrides them.
 #include "SondaExportacao.h"
@@ -11,6 +13,7 @@
 #include "AbrirComoOPrograma.h"
 #include "CParametros.h"
 #include "ExportacaoDicom.h"
+#include "Http.h"
 #include "Pacs.h"
 #include "Superficie.h"
 
@@ -148,6 +151,19 @@ int executarSondaExportacao(const QString& comando, QStringList args, bool& trat
             return falhar(QStringLiteral("%1 was not written").arg(args[1]));
         linha("file", args[1]);
         linha("bytes", QString::number(QFileInfo(args[1]).size()));
+        linha("ms", QString::number(relogio.elapsed()));
+        return 0;
+    }
+    if (comando == QLatin1String("fetch")) {
+        if (args.size() != 2)
+            return falhar(QStringLiteral("usage: fetch URL FILE"));
+        const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(args[0], args[1]);
+        if (r.resultado != CUrlDownload::Sucesso)
+            return falhar(QStringLiteral("fetch failed: %1 (bytes=%2 status=%3)")
+                              .arg(textoFalhaHttp(r))
+                              .arg(r.bytes)
+                              .arg(r.status));
+        std::printf("bytes=%lld status=%d\n", static_cast<long long>(r.bytes), r.status);
         linha("ms", QString::number(relogio.elapsed()));
         return 0;
     }

@@ -1,7 +1,7 @@
 // tavuko-probe open PATH
 // tavuko-probe eval PATH EVALUATION_ID
 // tavuko-probe panoramic STUDY PREFIX --arch X1,Y1,X2,Y2,... --z Z (SondaPanoramica.cpp)
-// tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh ... (SondaExportacao.cpp)
+// tavuko-probe pacs-find | pacs-move | export-dicom | anonymize | export-mesh | fetch ... (SondaExportacao.cpp)
 //
 // Developer's probe: opens a study headless along the program's own opening path and
 // prints what came out, one key=value per line (extent, spacing, origin, scalar type,
@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     if (!avaliar && (argc != 3 || QByteArray(argv[1]) != "open")) {
         std::fprintf(stderr, "usage: %s open PATH | eval PATH EVALUATION_ID | pacs-find AET@HOST:PORT NAME | "
                      "pacs-move AET@HOST:PORT STUDY_UID FOLDER | export-dicom STUDY FOLDER | anonymize STUDY FOLDER | "
-                     "export-mesh STUDY OUT.stl|OUT.obj | panoramic STUDY PREFIX --arch X1,Y1,X2,Y2,... --z Z\n",
+                     "export-mesh STUDY OUT.stl|OUT.obj | fetch URL FILE | "
+                     "panoramic STUDY PREFIX --arch X1,Y1,X2,Y2,... --z Z\n",
                      argv[0]);
         return 2;
     }

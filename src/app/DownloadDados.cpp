@@ -32,16 +32,19 @@ QString codificar(const QString& valor)
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
 
-// The progress dialog of the file downloads: frameless, 250 x 100, no cancel button.
+// The progress dialog of the file downloads: frameless, 250 x 100; its Cancel button ends
+// the transfer now running and the files after it.
 std::unique_ptr<QProgressDialog> criarDialogoProgresso(qint64 total, QWidget* pai)
 {
     const QString rotulo = textoIdioma(QStringLiteral("Baixando arquivos de dados : "),
                                        QStringLiteral("Downloading data files : "))
                            + QString::number(static_cast<double>(total) / 1024.0, 'g', 6)
                            + QStringLiteral(" Kb...");
-    auto dialogo = std::make_unique<QProgressDialog>(rotulo, QStringLiteral("Cancelar"), 0, 100, pai,
-                                                     Qt::Window | Qt::FramelessWindowHint);
-    dialogo->setCancelButton(nullptr);
+    auto dialogo = std::make_unique<QProgressDialog>(rotulo, textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")),
+                                                     0, 100, pai, Qt::Window | Qt::FramelessWindowHint);
+    // A value reaching the maximum must not reset the dialog's cancelled state.
+    dialogo->setAutoReset(false);
+    QObject::connect(dialogo.get(), &QProgressDialog::canceled, dialogo.get(), []() { cancelarRequisicoesHttp(); });
     dialogo->setFixedSize(250, 100);
     dialogo->setWindowModality(Qt::WindowModal);
     dialogo->setMinimumDuration(0);
@@ -86,7 +89,8 @@ void sincronizarPastaServidor(CListaArquivosServidor& lista, int n, const QStrin
                                    codificar(CServidores::identificadorMaquina()), codificar(subpasta),
                                    QStringLiteral("windows"));
     const double limite = listaSempreNova(id) ? 0 : 1;
-    if (baixarArquivo(url, arquivoLista, limite) != 0) {
+    // A list is read whole: it may be no larger than a reply kept in memory.
+    if (baixarArquivo(url, arquivoLista, limite, nullptr, CUrlDownload::limiteMemoria()) != 0) {
         // One more line break renews the file's age: within a day the old list is read
         // instead of asking the server again.
         QFile arquivo(arquivoLista);
@@ -173,8 +177,10 @@ QString caminhoLocalServidor(const QString& pastaDestino, const QString& nome)
 }
 
 bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
-                                const QString& pastaDestino, const QString& subpasta, QWidget* pai)
+                                const QString& pastaDestino, const QString& subpasta, QWidget* pai, QString* motivo)
 {
+    if (motivo)
+        motivo->clear();
     // Local paths of the entries, or empty for refused names.
     QStringList locais;
     for (const CArquivoServidor& a : lista.arquivos) {
@@ -191,6 +197,9 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
             return false;
         QDir().mkpath(QFileInfo(local).absolutePath());
         const QFileInfo info(local);
+        // A folder of that name is neither the file nor replaced by it.
+        if (info.isDir())
+            return false;
         if (listaSempreNova(id) && info.exists()) {
             const QDateTime dataServidor = QDateTime::fromString(a.date, QStringLiteral("dd/MM/yyyy HH:mm"));
             if (info.size() != a.size || (dataServidor.isValid() && info.lastModified() < dataServidor))
@@ -210,10 +219,25 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
 
     const QString servidorWeb = CServidores::servidorWeb();
     bool completo = true;
-    for (const QString& local : locais)
-        completo = completo && !local.isEmpty();
+    for (int i = 0; i < locais.size(); ++i) {
+        completo = completo && !locais[i].isEmpty();
+        if (!locais[i].isEmpty() && QFileInfo(locais[i]).isDir()) {
+            gravarLog(QStringLiteral("Nome da lista do servidor e uma pasta local: ") + locais[i]);
+            completo = false;
+            if (motivo)
+                *motivo = textoIdioma(QStringLiteral("Já existe uma pasta com o nome de um arquivo da lista: %1"),
+                                      QStringLiteral("A folder already has the name of a listed file: %1"))
+                              .arg(locais[i]);
+        }
+    }
     qint64 soma = 0;
     for (int i = 0; i < lista.arquivos.size(); ++i) {
+        if (dialogo && dialogo->wasCanceled()) {
+            completo = false;
+            if (motivo)
+                *motivo = textoIdioma(QStringLiteral("Transferência cancelada."), QStringLiteral("Transfer cancelled."));
+            break;
+        }
         if (!prepararEntrada(i))
             continue;
         const CArquivoServidor& a = lista.arquivos[i];
@@ -228,9 +252,23 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         f.replace(QLatin1Char(' '), QStringLiteral("%20"));
         const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
         const QString& local = locais[i];
-        if (baixarArquivo(url, local) != 0 && baixarArquivo(url, local) != 0) {
-            completo = false;
-            continue;
+        CUrlDownload::Relatorio relatorio;
+        if (baixarArquivo(url, local, 0, &relatorio) != 0) {
+            // A server that does not answer, trickles or was cancelled gets no second try
+            // and no further files: the caller (the start-up among them) goes on.
+            if (motivo)
+                *motivo = textoFalhaHttp(relatorio);
+            if (relatorio.semResposta || (dialogo && dialogo->wasCanceled())) {
+                gravarLog(QStringLiteral("Download de dados interrompido: ") + textoFalhaHttp(relatorio));
+                completo = false;
+                break;
+            }
+            if (baixarArquivo(url, local, 0, &relatorio) != 0) {
+                completo = false;
+                if (motivo)
+                    *motivo = textoFalhaHttp(relatorio);
+                continue;
+            }
         }
         definirDataArquivo(local, a.date);
     }
@@ -345,7 +383,7 @@ QList<CVideoTutorial> carregarListaVideos()
         f.replace(QLatin1Char('#'), QStringLiteral("%2F"));
         baixarArquivo(CServidores::servidorWeb()
                           + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(p->nomeArquivos.toLower(), f),
-                      caminho);
+                      caminho, 0, nullptr, CUrlDownload::limiteMemoria());
     }
     QList<CVideoTutorial> videos;
     QFile arquivo(caminho);

@@ -27,10 +27,12 @@ CArquivoServidor lerArquivoServidor(CListaArquivosServidor& lista, QXmlStreamRea
 // Downloads the files of the list that are missing under pastaDestino (for "cursos" and
 // "exemplos" also those whose size or date differ), with a progress dialog when there is
 // anything to fetch. Names that would leave pastaDestino are refused. True when every
-// listed file is there afterwards (already present or downloaded).
+// listed file is there afterwards (already present or downloaded); otherwise *motivo (may
+// be null) says, in the user's words, why the last file that failed did not arrive. The
+// dialog's Cancel, a server that does not answer or trickles end the whole run at once.
 bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QString& id,
                                 const QString& pastaDestino, const QString& subpasta = QString(),
-                                QWidget* pai = nullptr);
+                                QWidget* pai = nullptr, QString* motivo = nullptr);
 
 // The local path of a listed file under pastaDestino ("//" folded, ".deploy" removed), or
 // an empty text when the name would leave the folder ("..", a drive letter, a backslash

@@ -1,5 +1,6 @@
 #include "Http.h"
 
+#include "CParametros.h"
 #include "CServidores.h"
 #include "CUrlDownload.h"
 
@@ -56,6 +57,17 @@ private:
     QPointer<QNetworkReply> resposta;
 };
 
+// Aborts a reply whose body grows (or is announced) past the memory limit.
+void limitarMemoria(QNetworkReply* resposta)
+{
+    const qint64 limite = CUrlDownload::limiteMemoria();
+    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta,
+                     [resposta, limite](qint64 recebido, qint64 total) {
+                         if ((recebido > limite || total > limite) && !resposta->isFinished())
+                             resposta->abort();
+                     });
+}
+
 QNetworkRequest montarPedido(const QUrl& url)
 {
     QNetworkRequest pedido(url);
@@ -84,6 +96,7 @@ void cancelarRequisicoesHttp()
     for (const QPointer<QNetworkReply>& r : copia)
         if (r && !r->isFinished())
             r->abort();
+    CUrlDownload::cancelarTodas();
 }
 
 int requisicoesHttpPendentes()
@@ -92,7 +105,7 @@ int requisicoesHttpPendentes()
     for (const QPointer<QNetworkReply>& r : pendentes())
         if (r && !r->isFinished())
             ++n;
-    return n;
+    return n + CUrlDownload::pendentes();
 }
 
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
@@ -109,49 +122,30 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
     const QUrl endereco(url, QUrl::TolerantMode);
     if (!enderecoUtil(endereco)) {
         if (erro)
-            *erro = QStringLiteral("endereco invalido: %1").arg(url);
+            *erro = textoIdioma(QStringLiteral("Endereço de servidor inválido: %1"),
+                                QStringLiteral("Invalid server address: %1")).arg(url);
         return QString();
     }
 
-    QNetworkRequest pedido = montarPedido(endereco);
-    if (!tipoConteudo.isEmpty())
-        pedido.setHeader(QNetworkRequest::ContentTypeHeader, tipoConteudo);
-
-    auto gerente = std::make_unique<QNetworkAccessManager>();
-    QEventLoop laco;
-    QTimer relogio;
-    QObject::connect(gerente.get(), &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
-    if (comTempoLimite) {
-        relogio.setSingleShot(true);
-        QObject::connect(&relogio, &QTimer::timeout, &laco, &QEventLoop::quit);
-        relogio.start(gTempoLimite.load());
-    }
-    QNetworkReply* resposta = corpo ? gerente->post(pedido, *corpo) : gerente->get(pedido);
-    if (!resposta->isFinished()) {
-        RegistroPendente registro(resposta);
-        laco.exec();
-    }
-
-    bool esgotado = false;
-    if (comTempoLimite) {
-        if (relogio.isActive()) {
-            relogio.stop();
-        } else if (!resposta->isFinished()) {
-            QObject::disconnect(gerente.get(), &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
-            resposta->abort();
-            esgotado = true;
-        }
-    }
-    if (erro && resposta->error() != QNetworkReply::NoError)
-        *erro = esgotado ? QStringLiteral("no answer in %1 s").arg(gTempoLimite.load() / 1000.0)
-                         : resposta->errorString();
-
-    QString resultado;
-    if (resposta->errorString().contains(QLatin1String("SSL")) && resposta->error() != QNetworkReply::NoError)
-        resultado = QString::fromLatin1(kRespostaErroSsl);
-    else if (resposta->error() == QNetworkReply::NoError)
-        resultado = QString::fromUtf8(resposta->readAll());
-    return resultado;
+    QByteArray corpoResposta;
+    CUrlDownload::Pedido pedido;
+    pedido.url = endereco;
+    pedido.memoria = &corpoResposta;
+    pedido.corpoPost = corpo;
+    pedido.tipoConteudo = tipoConteudo.toLatin1();
+    // Redirects are not followed: a redirect reply ends the wait as a failure.
+    pedido.seguirRedirecionamento = false;
+    // With the time-out the whole exchange gets that time; without it a reply that keeps
+    // coming at a fair rate may take longer, but a silent or trickling one still ends.
+    pedido.prazoTotalMs = comTempoLimite ? gTempoLimite.load() : 0;
+    const CUrlDownload::Relatorio r = CUrlDownload::transferir(pedido);
+    if (r.resultado == CUrlDownload::Sucesso)
+        return QString::fromUtf8(corpoResposta);
+    if (erro)
+        *erro = textoFalhaHttp(r);
+    if (r.falha == CUrlDownload::Tls || (r.detalhe.contains(QLatin1String("SSL")) && r.status == 0))
+        return QString::fromLatin1(kRespostaErroSsl);
+    return QString();
 }
 
 QString requisicaoGet(const QString& url)
@@ -205,14 +199,22 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
     pedido.setTransferTimeout(gTempoLimite.load());
     QNetworkReply* reply = gerente.post(pedido, corpo);
     corpo->setParent(reply);
+    // The answer is kept in memory: it may not grow past the memory limit.
+    limitarMemoria(reply);
     dono.release();
     if (!reply->isFinished()) {
         RegistroPendente registro(reply);
         laco.exec();
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        return falhar(status.isValid() ? QStringLiteral("HTTP %1").arg(status.toInt()) : reply->errorString());
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
+        CUrlDownload::Relatorio r;
+        r.status = status.isValid() ? status.toInt() : 0;
+        r.falha = r.status != 0 && (r.status < 200 || r.status > 299) ? CUrlDownload::StatusHttp
+                  : reply->error() == QNetworkReply::SslHandshakeFailedError ? CUrlDownload::Tls
+                                                                              : CUrlDownload::Outra;
+        r.detalhe = reply->errorString();
+        return falhar(textoFalhaHttp(r));
     }
     if (resposta)
         *resposta = QString::fromUtf8(reply->readAll());
@@ -230,62 +232,165 @@ bool arquivoRecente(const QString& caminho, double limiteDias)
     return limiteDias >= static_cast<double>(idade);
 }
 
+namespace
+{
+// The file download of baixarParaArquivo: redirects are not followed (a redirect is a
+// failure, never the file); the body goes to caminho and/or *memoria.
+CUrlDownload::Relatorio transferirSemRedirecionar(const QString& url, const QString& caminho, QByteArray* memoria)
+{
+    CUrlDownload::Pedido pedido;
+    pedido.url = QUrl(url, QUrl::TolerantMode);
+    pedido.caminho = caminho;
+    pedido.memoria = memoria;
+    pedido.seguirRedirecionamento = false;
+    CUrlDownload::Relatorio r;
+    if (!enderecoUtil(pedido.url)) {
+        r.falha = CUrlDownload::EnderecoInvalido;
+        return r;
+    }
+    r = CUrlDownload::transferir(pedido);
+    if (r.resultado == CUrlDownload::Sucesso && !caminho.isEmpty())
+        definirDataArquivo(caminho, QString::fromLatin1(r.dataModif));
+    return r;
+}
+}
+
+CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QString& caminho)
+{
+    return transferirSemRedirecionar(url, caminho, nullptr);
+}
+
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta,
-                      bool* semResposta)
+                      bool* semResposta, QString* erro)
 {
     if (semResposta)
         *semResposta = false;
+    if (erro)
+        erro->clear();
     if (arquivoRecente(caminho, limiteDias))
         return 0;
-
-    const QUrl endereco(url, QUrl::TolerantMode);
-    if (!enderecoUtil(endereco))
-        return 1;
-
-    QNetworkAccessManager gerente;
-    QEventLoop laco;
-    QObject::connect(&gerente, &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
-    QNetworkRequest pedido = montarPedido(endereco);
-    // A server that goes silent (before its headers or within the body) ends the transfer.
-    pedido.setTransferTimeout(gTempoLimite.load());
-    QNetworkReply* reply = gerente.get(pedido);
-    if (reply->error() != QNetworkReply::NoError)
-        return 1;
-    if (!reply->isFinished()) {
-        RegistroPendente registro(reply);
-        laco.exec();
-    }
-    if (reply->error() != QNetworkReply::NoError) {
+    QByteArray corpo;
+    const CUrlDownload::Relatorio r = transferirSemRedirecionar(url, caminho, resposta ? &corpo : nullptr);
+    if (r.resultado != CUrlDownload::Sucesso) {
         if (semResposta)
-            *semResposta = !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            *semResposta = r.semResposta;
+        if (erro)
+            *erro = textoFalhaHttp(r);
         return 1;
     }
-
-    const QByteArray corpo = reply->readAll();
     if (resposta)
         *resposta = QString::fromUtf8(corpo);
-
-    if (!caminho.isEmpty()) {
-        // Written through a temporary file: a target that cannot be written is a failure
-        // and keeps its old content.
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(corpo) != corpo.size() || !arquivo.commit())
-            return 1;
-        definirDataArquivo(caminho, QString::fromLatin1(reply->rawHeader("DataModif")));
-    }
     return 0;
+}
+
+QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
+{
+    const auto mb = [](qint64 b) { return QString::number(static_cast<double>(b) / (1024.0 * 1024.0), 'f', 1); };
+    switch (r.falha) {
+    case CUrlDownload::Nenhuma:
+        return QString();
+    case CUrlDownload::EnderecoInvalido:
+        return textoIdioma(QStringLiteral("Nenhum servidor configurado ou endereço inválido."),
+                           QStringLiteral("No server is set or the address is invalid."));
+    case CUrlDownload::ArquivoNaoGravado:
+        return textoIdioma(QStringLiteral("Não foi possível gravar o arquivo no disco."),
+                           QStringLiteral("The file could not be written to disk."));
+    case CUrlDownload::SemConexao:
+        return textoIdioma(QStringLiteral("Sem conexão com o servidor (%1)."),
+                           QStringLiteral("No connection to the server (%1)."))
+            .arg(r.detalhe);
+    case CUrlDownload::TempoEsgotado:
+        return textoIdioma(QStringLiteral("O servidor não respondeu a tempo."),
+                           QStringLiteral("The server did not answer in time."));
+    case CUrlDownload::Lento:
+        return textoIdioma(QStringLiteral("O servidor enviou os dados lento demais (%1 bytes); a transferência foi interrompida."),
+                           QStringLiteral("The server sent its data too slowly (%1 bytes); the transfer was stopped."))
+            .arg(r.bytes);
+    case CUrlDownload::Tls:
+        return textoIdioma(QStringLiteral("Falha na conexão segura: o certificado do servidor não foi aceito (%1)."),
+                           QStringLiteral("Secure connection failed: the server's certificate was not accepted (%1)."))
+            .arg(r.detalhe);
+    case CUrlDownload::StatusHttp:
+        if (r.status >= 300 && r.status < 400)
+            return textoIdioma(QStringLiteral("O servidor redirecionou o pedido (HTTP %1); nada foi gravado."),
+                               QStringLiteral("The server redirected the request (HTTP %1); nothing was saved."))
+                .arg(r.status);
+        return textoIdioma(QStringLiteral("O servidor respondeu com erro (HTTP %1)."),
+                           QStringLiteral("The server answered with an error (HTTP %1)."))
+            .arg(r.status);
+    case CUrlDownload::GrandeDemais:
+        return textoIdioma(QStringLiteral("A resposta do servidor é grande demais (mais de %1 MB); a transferência foi interrompida."),
+                           QStringLiteral("The server's reply is too large (over %1 MB); the transfer was stopped."))
+            .arg(mb(r.limite));
+    case CUrlDownload::Incompleto:
+        return r.anunciado >= 0
+                   ? textoIdioma(QStringLiteral("A resposta do servidor veio incompleta (%1 de %2 bytes)."),
+                                 QStringLiteral("The server's reply was incomplete (%1 of %2 bytes)."))
+                         .arg(r.bytes)
+                         .arg(r.anunciado)
+                   : textoIdioma(QStringLiteral("A resposta do servidor veio incompleta (%1)."),
+                                 QStringLiteral("The server's reply was incomplete (%1)."))
+                         .arg(r.detalhe);
+    case CUrlDownload::Vazio:
+        return textoIdioma(QStringLiteral("O servidor enviou um arquivo vazio."),
+                           QStringLiteral("The server sent an empty file."));
+    case CUrlDownload::Compressao:
+        return textoIdioma(QStringLiteral("A resposta comprimida do servidor está danificada."),
+                           QStringLiteral("The server's compressed reply is damaged."));
+    case CUrlDownload::Cancelada:
+        return textoIdioma(QStringLiteral("Transferência cancelada."), QStringLiteral("Transfer cancelled."));
+    case CUrlDownload::Outra:
+        break;
+    }
+    return textoIdioma(QStringLiteral("Falha na transferência (%1)."), QStringLiteral("Transfer failed (%1)."))
+        .arg(r.detalhe);
+}
+
+void vigiarRespostaHttp(QNetworkReply* resposta)
+{
+    if (!resposta)
+        return;
+    limitarMemoria(resposta);
+    auto* prazo = new QTimer(resposta);
+    prazo->setSingleShot(true);
+    QObject::connect(prazo, &QTimer::timeout, resposta, [resposta]() {
+        if (!resposta->isFinished())
+            resposta->abort();
+    });
+    prazo->start(gTempoLimite.load());
 }
 
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias)
 {
-    if (arquivoRecente(caminho, limiteDias))
+    return baixarArquivo(url, caminho, limiteDias, nullptr);
+}
+
+int baixarArquivo(const QString& url, const QString& caminho, double limiteDias, CUrlDownload::Relatorio* relatorio,
+                  qint64 limiteBytes)
+{
+    CUrlDownload::Relatorio r;
+    if (relatorio)
+        *relatorio = r;
+    if (arquivoRecente(caminho, limiteDias)) {
+        if (relatorio)
+            relatorio->resultado = CUrlDownload::Sucesso;
         return 0;
+    }
     const QString final = CServidores::reescreverParaParceiro(url);
     // The service takes at most 511 Latin-1 characters; a longer address would be cut
     // into a different one, so it is refused.
-    if (final.toLatin1().size() > 511)
-        return CUrlDownload::OutraFalha;
-    return CUrlDownload::baixar(QUrl(QString::fromLatin1(final.toLatin1()), QUrl::TolerantMode), caminho);
+    if (final.toLatin1().size() > 511 || caminho.isEmpty()) {
+        r.falha = CUrlDownload::EnderecoInvalido;
+    } else {
+        CUrlDownload::Pedido pedido;
+        pedido.url = QUrl(QString::fromLatin1(final.toLatin1()), QUrl::TolerantMode);
+        pedido.caminho = caminho;
+        pedido.limiteBytes = limiteBytes;
+        r = CUrlDownload::transferir(pedido);
+    }
+    if (relatorio)
+        *relatorio = r;
+    return r.resultado;
 }
 
 void definirDataArquivo(const QString& caminho, const QString& data)

@@ -1,19 +1,24 @@
 #pragma once
 // The program's one way to talk HTTP. Every call blocks its caller and runs on the GUI
-// thread; none shows a message, they report through their result.
+// thread; none shows a message, they report through their result (and, where asked, the
+// reason in the user's words).
 //
+// All of them go through the one transfer of CUrlDownload, so a server cannot make any of
+// them hold more than a capped body in memory, write more than the file limit, redirect a
+// request elsewhere, pass an error status or a cut body off as the answer, or keep the
+// caller waiting past its deadline:
 //  - requisicaoHttp waits for the reply in a local event loop (events, paint and input go
 //    on meanwhile), optionally with a time-out (tempoLimiteHttp, 30000 ms by default).
-//  - baixarParaArquivo downloads through the same Qt layer into a file and/or a text; a
-//    transfer that stays silent longer than the time-out is abandoned.
-//  - cancelarRequisicoesHttp ends every request of these two kinds that is waiting, at once.
-//  - baixarArquivo downloads through the platform's URL download service (no events are
-//    processed) and keeps its result codes 0 to 3.
+//  - baixarParaArquivo downloads into a file and/or a text; redirects are not followed.
+//  - cancelarRequisicoesHttp ends every request that is waiting, at once.
+//  - baixarArquivo is the platform's URL download and keeps its result codes 0 to 3.
 // Both downloads skip the request when the existing file is young enough, write through a
 // temporary file that replaces the target only after success, and report a target that
 // cannot be written as a failure.
 //
 // A URL without a host (an unset server, which means offline) fails at once.
+#include "CUrlDownload.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -56,13 +61,23 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
 // times from the reply header "DataModif". 0 done or skipped, 1 failed; *semResposta (may be
 // null) tells a failure without any answer of the server (time-out, no connection,
 // cancelled) from one the server answered (an error status) or a target not written.
+// *erro (may be null) says why it failed, in the user's words (empty on success).
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
-                      QString* resposta = nullptr, bool* semResposta = nullptr);
+                      QString* resposta = nullptr, bool* semResposta = nullptr, QString* erro = nullptr);
+// The same download, with the whole report of the transfer.
+CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QString& caminho);
+
+// Why a transfer failed, in the user's language (empty when it did not fail).
+QString textoFalhaHttp(const CUrlDownload::Relatorio& relatorio);
 
 // Downloads url into caminho through the platform download, with the same age rule; with
 // the setting "dw" = "2" the maker's hosts are replaced by the partner host. 0 done or
 // skipped, 1 out of memory, 2 download failure, 3 any other failure.
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias = 0);
+// The same, with the transfer's report in *relatorio (may be null) and at most limiteBytes
+// written (0: the general file limit).
+int baixarArquivo(const QString& url, const QString& caminho, double limiteDias, CUrlDownload::Relatorio* relatorio,
+                  qint64 limiteBytes = 0);
 
 // Sets the file's access and modification times to a "dd/MM/yyyy HH:mm" or
 // "dd/MM/yyyy HH:mm:ss" local date; shorter or unreadable texts leave the file alone.
@@ -79,10 +94,16 @@ void cancelarRequisicoesHttp();
 int requisicoesHttpPendentes();
 
 // The time-out of requisicaoHttp and the inactivity limit of baixarParaArquivo and of the
-// platform download, in
-// milliseconds (30000 by default; tests shorten it).
+// platform download, in milliseconds (30000 by default; tests shorten it). The size and
+// rate limits are CUrlDownload::definirLimites.
 void definirTempoLimiteHttp(int ms);
 int tempoLimiteHttp();
+
+// Keeps an asynchronous reply (one the caller does not wait for) within the memory limit
+// and the time-out: it is aborted when its body grows past CUrlDownload::limiteMemoria or
+// it has not finished within tempoLimiteHttp.
+class QNetworkReply;
+void vigiarRespostaHttp(QNetworkReply* resposta);
 
 // The fixed reply text of an SSL failure.
 extern const char* const kRespostaErroSsl;

@@ -12,12 +12,14 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcdict.h>
+#include <dcmtk/dcmdata/dcspchrs.h>
 #include <dcmtk/dcmdata/dcuid.h>
 #include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmnet/dstorscp.h>
 #include <dcmtk/dcmnet/scu.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -65,6 +67,7 @@ using Pedido = PedidoPacs;
 //   S <status>                                  the final status of one find or move
 //   P <remaining> <completed> <failed>          a pending move response
 //   R / X                                       an instance received / refused
+//   B                                           bytes of an instance are arriving
 //   F <text>                                    the conversation failed (association, network)
 
 int gFd = -1;
@@ -274,6 +277,19 @@ protected:
     {
         emitir("R");
     }
+    // A large instance takes long to arrive whole: its bytes arriving are progress too,
+    // told at most twice a second.
+    void notifyRECEIVEProgress(const unsigned long) override
+    {
+        const auto agora = std::chrono::steady_clock::now();
+        if (agora - ultimoAviso < std::chrono::milliseconds(500))
+            return;
+        ultimoAviso = agora;
+        emitir("B");
+    }
+
+private:
+    std::chrono::steady_clock::time_point ultimoAviso{};
 };
 
 int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
@@ -614,12 +630,18 @@ void TarefaPacs::Estado::executar()
                 int fimLinha;
                 const int antes = progresso.recebidos;
                 bool mudou = false;
+                bool chegando = false;
                 while ((fimLinha = pendente.indexOf('\n')) >= 0) {
-                    interpretar(pendente.left(fimLinha), progresso, emMove, erroConversa, statusBusca, statusMove);
+                    const QByteArray linhaFilho = pendente.left(fimLinha);
+                    if (linhaFilho == "B")
+                        chegando = true;
+                    else
+                        interpretar(linhaFilho, progresso, emMove, erroConversa, statusBusca, statusMove);
                     pendente.remove(0, fimLinha + 1);
                     mudou = true;
                 }
-                if (progresso.recebidos != antes || (!emMove && mudou))
+                // The silence clock counts from the last instance or the last bytes of one.
+                if (progresso.recebidos != antes || chegando || (!emMove && mudou))
                     ultimo.restart();
                 if (mudou && aoProgredir)
                     aoProgredir(progresso);
@@ -651,8 +673,8 @@ void TarefaPacs::Estado::executar()
                            QStringLiteral("the PACS did not finish within %1 s"))
                    .arg(segundos);
     } else if (silencio) {
-        erro = textoIdioma(QStringLiteral("o PACS não enviou imagens por %1 s"),
-                           QStringLiteral("the PACS sent no image for %1 s"))
+        erro = textoIdioma(QStringLiteral("o PACS não enviou dados por %1 s"),
+                           QStringLiteral("the PACS sent no data for %1 s"))
                    .arg(limites.silencioMove);
     } else if (sinal != 0) {
         erro = textoIdioma(QStringLiteral("a resposta do PACS não pôde ser lida: está malformada ou aninhada fundo demais (o processo de leitura terminou com o sinal %1)"),
@@ -811,6 +833,22 @@ ResultadoPacs TarefaPacs::esperar()
     return estado->resultado;
 }
 
+namespace
+{
+// The text in the specific character set(s), through DCMTK's conversion; a null text when
+// DCMTK does not know the set or the bytes do not fit it.
+QString converterComDcmtk(const QByteArray& bytes, const QByteArray& conjunto)
+{
+    DcmSpecificCharacterSet conversor;
+    OFString saida;
+    if (conversor.selectCharacterSet(OFString(conjunto.trimmed().constData())).bad()
+        || conversor.convertString(OFString(bytes.constData(), static_cast<size_t>(bytes.size())), saida,
+                                   OFString("\\^=")).bad())
+        return QString();
+    return QString::fromUtf8(saida.c_str(), static_cast<int>(saida.length()));
+}
+}
+
 QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjuntoDado)
 {
     // The first value names the set of the text without escapes; ISO 2022 code extensions
@@ -820,6 +858,14 @@ QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunt
     QByteArray primeiro = (barra >= 0 ? conjunto.left(barra) : conjunto).trimmed();
     if (primeiro.isEmpty() && barra >= 0)
         primeiro = conjunto.mid(barra + 1).split('\\').value(0).trimmed();
+    // Code extensions (escape sequences into multi-byte sets such as the Japanese and Korean
+    // ones): DCMTK's conversion switches sets at each escape and returns to the first set
+    // at each delimiter of a name.
+    if (bytes.contains('\x1b')) {
+        const QString convertido = converterComDcmtk(bytes, conjuntoDado);
+        if (!convertido.isNull())
+            return convertido;
+    }
     primeiro.replace("ISO 2022 IR ", "ISO_IR ");
     static const struct {
         const char* dicom;
@@ -835,6 +881,12 @@ QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunt
         if (primeiro == t.dicom)
             if (QTextCodec* c = QTextCodec::codecForName(t.codec))
                 return c->toUnicode(bytes);
+    // Other sets DICOM defines (the Japanese katakana set, ...).
+    if (!primeiro.isEmpty() && primeiro != "ISO_IR 6") {
+        const QString convertido = converterComDcmtk(bytes, conjuntoDado);
+        if (!convertido.isNull())
+            return convertido;
+    }
     // ISO_IR 6, empty or unknown: ASCII; other bytes as UTF-8 when valid, else Latin-1.
     const QString utf8 = QString::fromUtf8(bytes);
     return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);

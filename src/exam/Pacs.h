@@ -71,7 +71,7 @@ struct LimitesPacs
     int maxResultados = 1000;   // matches kept per query; the query is cancelled beyond it
     int prazoConsulta = 60;     // seconds a whole find may take
     int prazoMove = 1800;       // seconds a whole move may take
-    int silencioMove = 60;      // seconds a move may go without receiving an instance
+    int silencioMove = 60;      // seconds a move may go without receiving any bytes of an instance
     int tempoConexao = 10;      // seconds to connect and to negotiate the association
     static LimitesPacs doConfigurado();
 };

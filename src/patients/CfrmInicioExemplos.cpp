@@ -76,6 +76,7 @@ void CfrmInicio::btnDownloadExemplosClick()
     CParametros* p = CParametros::getInstancia();
     const QObject* origem = sender();
     bool completo = true;
+    QString motivo;
     if (origem == ui->btnDownloadCurso) {
         const QString curso = ui->txtNomeCurso->text().trimmed();
         // An empty name, or one that would name a folder outside "cursos", does nothing.
@@ -93,7 +94,7 @@ void CfrmInicio::btnDownloadExemplosClick()
         copiarFaltantes(destino, parcial, true);
         completo = lista.temArqs
                    && baixarArquivosComProgresso(lista, QStringLiteral("cursos"), parcial + QLatin1Char('/'),
-                                                 QLatin1Char('/') + curso, this);
+                                                 QLatin1Char('/') + curso, this, &motivo);
         if (completo && !substituirPasta(parcial, destino)) {
             completo = false;
             gravarLog(QStringLiteral("Curso baixado nao pode substituir a pasta ") + destino);
@@ -108,7 +109,8 @@ void CfrmInicio::btnDownloadExemplosClick()
         sincronizarPastaServidor(lista, 3, QStringLiteral("exemplos"));
         completo = lista.temArqs
                    && baixarArquivosComProgresso(lista, QStringLiteral("exemplos"),
-                                                 p->caminhoDados(QStringLiteral("exemplos/")), QString(), nullptr);
+                                                 p->caminhoDados(QStringLiteral("exemplos/")), QString(), nullptr,
+                                                 &motivo);
         btnExemplosClick();
         QApplication::restoreOverrideCursor();
     }
@@ -122,5 +124,6 @@ void CfrmInicio::btnDownloadExemplosClick()
             textoIdioma(QString::fromUtf8("O download não terminou: faltam arquivos. O que já chegou fica guardado "
                                           "para a próxima tentativa."),
                         QStringLiteral("The download did not finish: files are missing. What did arrive is kept "
-                                       "for the next attempt.")));
+                                       "for the next attempt."))
+                + (motivo.isEmpty() ? QString() : QStringLiteral("\n\n") + motivo));
 }

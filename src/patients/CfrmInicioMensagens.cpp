@@ -80,10 +80,11 @@ void CfrmInicio::procurarMensagens()
     }
     QNetworkRequest pedido{QUrl(url, QUrl::TolerantMode)};
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // A server that never answers: the request is dropped after the time-out of every
-    // request, and the window never waited for it.
+    // A server that never answers, or never stops answering: the request is dropped after
+    // the time-out of every request or past the memory limit, and the window never waited
+    // for it.
     pedido.setTransferTimeout(tempoLimiteHttp());
-    gerente->get(pedido);
+    vigiarRespostaHttp(gerente->get(pedido));
 }
 
 void CfrmInicio::replyFinished(QNetworkReply* reply)
@@ -91,8 +92,12 @@ void CfrmInicio::replyFinished(QNetworkReply* reply)
     if (!reply)
         return;
     reply->deleteLater();
-    // 1. An error (no network, refused, time-out, an error status) counts as an empty body.
-    const QString texto = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
+    // 1. An error (no network, refused, time-out, an error or redirect status, a body past
+    // the memory limit) counts as an empty body.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString texto = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299
+                              ? QString::fromUtf8(reply->readAll())
+                              : QString();
     // 2.
     if (texto.contains(QLatin1String("you got mail!"), Qt::CaseInsensitive)) {
         if (IEventListener* ouvinte = CParametros::getInstancia()->janelaPrincipal)

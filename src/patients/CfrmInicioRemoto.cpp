@@ -14,6 +14,7 @@
 #include "ResolvedorCaminho.h"
 #include "ServicoRemoto.h"
 #include "Sincronizacao.h"
+#include "TabelaTraducao.h"
 #include "VUXQuilm.h"
 #include "ui_CfrmInicio.h"
 
@@ -37,15 +38,34 @@ using Espera = EsperaRemota<CfrmInicio>;
 
 // A list reply fetched into its file of the data folder and read back. The file is removed
 // first, so that a failed fetch never shows the list of an earlier request.
-QString buscarLista(const QString& url, const QString& nomeArquivo)
+QString buscarLista(const QString& url, const QString& nomeArquivo, QString* erro)
 {
     const QString arquivo = CParametros::getInstancia()->caminhoDados(nomeArquivo);
     QFile::remove(arquivo);
-    baixarParaArquivo(url, arquivo, 0);
+    baixarParaArquivo(url, arquivo, 0, nullptr, nullptr, erro);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+// Tells, in the window that asked, why a remote list did not come (no answer, a refused
+// certificate, an error status) or that what came is no list.
+void avisarListaRemota(const QString& erro, const QString& resposta)
+{
+    if (!erro.isEmpty()) {
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("A lista do servidor não pôde ser obtida:\n"),
+                        QStringLiteral("The server's list could not be fetched:\n"))
+            + erro);
+        return;
+    }
+    bool valido = false;
+    lerArray(resposta, &valido);
+    if (!valido && !resposta.trimmed().isEmpty())
+        CParametros::getInstancia()->mostrarMensagem(
+            textoIdioma(QStringLiteral("A resposta do servidor não pôde ser lida."),
+                        QStringLiteral("The server's reply could not be read.")));
 }
 
 } // namespace
@@ -130,14 +150,17 @@ void CfrmInicio::abrirWeb(QString*)
                                         ui->txtNomePac->text());
     QPointer<CfrmInicio> vivo(this);
     QString texto;
+    QString erro;
     {
         Espera espera(this);
-        texto = buscarLista(url, QStringLiteral("hostcli.txt"));
+        texto = buscarLista(url, QStringLiteral("hostcli.txt"), &erro);
     }
     if (!vivo)
         return;
     if (texto.contains(QLatin1String("Erro")))
         CParametros::getInstancia()->mostrarMensagem(texto);
+    else if (!fecharAposEspera)
+        avisarListaRemota(erro, texto);
     popularGrid(texto, false);
 }
 
@@ -146,13 +169,17 @@ void CfrmInicio::abrirCloud(bool grid)
     const int clinica = ui->cmbClinica->currentIndex() >= 0 ? ui->cmbClinica->currentData().toInt() : 0;
     QPointer<CfrmInicio> vivo(this);
     QString resposta;
+    QString erro;
     {
         Espera espera(this);
         resposta = requisicaoPostJson(
-            urlListaCasos(), corpoListaCasos(ui->txtUsuario->text(), ui->txtSenha->text(), clinica, ui->txtNomePac->text()));
+            urlListaCasos(), corpoListaCasos(ui->txtUsuario->text(), ui->txtSenha->text(), clinica, ui->txtNomePac->text()),
+            &erro);
     }
     if (!vivo)
         return;
+    if (!fecharAposEspera)
+        avisarListaRemota(erro, erro.isEmpty() ? resposta : QString());
     popularGrid(resposta, grid);
     ui->btnConverter->show();
 }
@@ -196,7 +223,7 @@ void CfrmInicio::parseProcessos()
     QString texto;
     {
         Espera espera(this);
-        texto = buscarLista(urlProcessos(enderecoServidor), QStringLiteral("processos.txt"));
+        texto = buscarLista(urlProcessos(enderecoServidor), QStringLiteral("processos.txt"), nullptr);
     }
     if (!vivo)
         return;
@@ -409,6 +436,33 @@ std::unique_ptr<QProgressDialog> dialogoDownload(DownloadRemoto& download)
     return dialogo;
 }
 
+// The message of a key, followed by what failed when there is something to tell.
+void mostrarComMotivo(const QString& texto, const QString& chave, const QString& motivo)
+{
+    CParametros* p = CParametros::getInstancia();
+    if (motivo.isEmpty()) {
+        p->mostrarMensagem(texto, chave);
+        return;
+    }
+    p->mostrarMensagem(textoTraducao(p->idioma, p->getTraducoes(), chave, texto, QString()) + QStringLiteral("\n\n")
+                       + motivo);
+}
+
+// Tells why a download could not even begin (no answer, a refused reply); true when it did.
+bool avisarFalhaDownload(const DownloadRemoto::Resultado& r)
+{
+    if (r.semResposta) {
+        mostrarComMotivo(textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
+                         QStringLiteral("ltr.semResposta"), r.erro);
+        return true;
+    }
+    if (r.recusado) {
+        CParametros::getInstancia()->mostrarMensagem(r.erro);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CfrmInicio::baixarPaciente(QString* str)
@@ -429,16 +483,12 @@ void CfrmInicio::baixarPaciente(QString* str)
     }
     if (!vivo || r.cancelado || fecharAposEspera)
         return;
-    CParametros* p = CParametros::getInstancia();
-    if (r.semResposta) {
-        p->mostrarMensagem(textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
-                           QStringLiteral("ltr.semResposta"));
+    if (avisarFalhaDownload(r))
         return;
-    }
     if (r.abrir.isEmpty()) {
-        p->mostrarMensagem(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
-                                       QStringLiteral("(0) Image(s) found!")),
-                           QStringLiteral("ltr.naoExitemArqs"));
+        mostrarComMotivo(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
+                                     QStringLiteral("(0) Image(s) found!")),
+                         QStringLiteral("ltr.naoExitemArqs"), r.erro);
         return;
     }
     close();
@@ -475,14 +525,16 @@ void CfrmInicio::baixarPacienteCloud(QString str)
     }
     if (!vivo || r.cancelado || fecharAposEspera)
         return;
-    if (r.semResposta) {
-        CParametros::getInstancia()->mostrarMensagem(
-            textoIdioma(QStringLiteral("O servidor não respondeu."), QStringLiteral("The server did not answer.")),
-            QStringLiteral("ltr.semResposta"));
+    if (avisarFalhaDownload(r))
+        return;
+    if (r.abrir.isEmpty()) {
+        // Nothing to open: said only when something failed on the way.
+        if (!r.erro.isEmpty())
+            mostrarComMotivo(textoIdioma(QStringLiteral("Nao existem arquivos para visualizacao"),
+                                         QStringLiteral("(0) Image(s) found!")),
+                             QStringLiteral("ltr.naoExitemArqs"), r.erro);
         return;
     }
-    if (r.abrir.isEmpty())
-        return;
     close();
     if (principal)
         principal->abrirG(r.abrir);

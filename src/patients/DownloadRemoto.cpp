@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTime>
 
 using namespace ServicoRemoto;
@@ -33,7 +34,11 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
         return false;
     }
     bool semResposta = false;
-    baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta);
+    QString erro;
+    if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro) != 0) {
+        gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
+        r.erro = erro;
+    }
     if (m_cancelado) {
         r.cancelado = true;
         return false;
@@ -52,24 +57,59 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
     CParametros* p = CParametros::getInstancia();
     informar(0);
 
-    // 2. The attendance and its pictures.
-    const QString resposta = requisicaoGet(urlAtendimento(enderecoBase, numero));
+    // 2. The attendance and its pictures. The number names a folder of six digits: one that
+    // does not fit is refused, never folded into another attendance's folder.
+    static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{1,6}$"));
+    if (!seisDigitos.match(numero).hasMatch()) {
+        r.recusado = true;
+        r.erro = textoIdioma(QStringLiteral("Número de atendimento inválido: %1"),
+                             QStringLiteral("Invalid attendance number: %1"))
+                     .arg(numero);
+        return r;
+    }
+    const quint32 pedido = numero.toUInt();
+    QString erro;
+    const QString resposta = requisicaoHttp(urlAtendimento(enderecoBase, numero), QString(), nullptr, true, &erro);
     if (m_cancelado) {
         r.cancelado = true;
         return r;
     }
-    bool valido = false;
-    const QJsonArray registros = lerArray(resposta, &valido);
-    if (!valido || registros.isEmpty()) {
-        // No answer, or no such attendance: nothing is fetched under another number.
-        r.semResposta = resposta.isEmpty();
-        r.semRegistro = !r.semResposta;
+    if (!erro.isEmpty()) {
+        r.semResposta = true;
+        r.erro = erro;
         return r;
     }
-    quint32 n = 0;
+    bool valido = false;
+    const QJsonArray registros = lerArray(resposta, &valido);
+    if (!valido) {
+        r.recusado = true;
+        r.erro = textoIdioma(QStringLiteral("A resposta do servidor não pôde ser lida."),
+                             QStringLiteral("The server's reply could not be read."));
+        return r;
+    }
+    if (registros.isEmpty()) {
+        // No such attendance: nothing is fetched under another number.
+        r.semRegistro = true;
+        return r;
+    }
+    for (const QJsonValue& v : registros) {
+        const QJsonValue seq = v.toObject().value(QStringLiteral("SeqAtend"));
+        const bool mesmo = (seq.isDouble() && seq.toDouble() == static_cast<double>(pedido))
+                           || (seq.isString() && seisDigitos.match(seq.toString()).hasMatch()
+                               && seq.toString().toUInt() == pedido);
+        if (!mesmo) {
+            r.recusado = true;
+            r.erro = textoIdioma(QStringLiteral("O servidor respondeu com outro atendimento (%1) em vez de %2; nada foi baixado."),
+                                 QStringLiteral("The server answered with another attendance (%1) instead of %2; nothing was downloaded."))
+                         .arg(seq.isDouble() ? QString::number(seq.toDouble(), 'g', 17) : seq.toVariant().toString())
+                         .arg(pedido);
+            return r;
+        }
+    }
+    const bool seguro = enderecoBase.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const quint32 n = pedido;
     for (const QJsonValue& v : registros) {
         const QJsonObject registro = v.toObject();
-        n = static_cast<quint32>(qMax(0, registro.value(QStringLiteral("SeqAtend")).toInt()));
         const QString pasta = p->caminhoImagensNumerado(n);
         QDir().mkpath(QFileInfo(pasta).absolutePath());
         const QJsonArray imagens = registro.value(QStringLiteral("ImagensPaciente")).toArray();
@@ -81,8 +121,16 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
                 gravarLog(QStringLiteral("Arquivo recusado do servidor (atendimento %1): %2").arg(n).arg(complemento));
                 continue;
             }
-            QDir().mkpath(QFileInfo(alvo).absolutePath());
             const QString link = renovarCarimbo(imagem.value(QStringLiteral("Link")).toString(), QTime::currentTime());
+            // A server reached over HTTPS does not send its pictures in the clear.
+            if (seguro && !link.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+                gravarLog(QStringLiteral("Link sem https recusado (atendimento %1): %2").arg(n).arg(link));
+                r.erro = textoIdioma(QStringLiteral("O servidor enviou um link sem conexão segura; ele foi recusado: %1"),
+                                     QStringLiteral("The server sent a link without a secure connection; it was refused: %1"))
+                             .arg(link);
+                continue;
+            }
+            QDir().mkpath(QFileInfo(alvo).absolutePath());
             if (!buscar(link, alvo, limiteIdade(alvo), r))
                 return r;
             if (QFileInfo(alvo).isFile()) {
@@ -160,15 +208,23 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
 {
     Resultado r;
     informar(0);
-    const QString resposta = requisicaoGet(urlArmazenamento(uid));
+    QString erro;
+    const QString resposta = requisicaoHttp(urlArmazenamento(uid), QString(), nullptr, true, &erro);
     if (m_cancelado) {
         r.cancelado = true;
+        return r;
+    }
+    if (!erro.isEmpty()) {
+        r.semResposta = true;
+        r.erro = erro;
         return r;
     }
     bool valido = false;
     const QList<EntradaArmazenamento> entradas = lerArmazenamento(resposta, &valido);
     if (!valido) {
-        r.semResposta = resposta.isEmpty();
+        r.recusado = true;
+        r.erro = textoIdioma(QStringLiteral("A lista de arquivos do servidor não pôde ser lida."),
+                             QStringLiteral("The server's file list could not be read."));
         return r;
     }
 
@@ -193,14 +249,24 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
         const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
         if (alvo.isEmpty()) {
             gravarLog(QStringLiteral("Arquivo recusado do armazenamento (caso %1): %2").arg(uid, e.link));
+            r.erro = textoIdioma(QStringLiteral("Um link fora da pasta deste caso foi recusado: %1"),
+                                 QStringLiteral("A link outside this case's folder was refused: %1"))
+                         .arg(e.link);
             continue;
         }
         QDir().mkpath(QFileInfo(alvo).absolutePath());
         const bool volume = alvo.endsWith(QLatin1String(".dvux")) || alvo.endsWith(QLatin1String(".dfx"));
         bool pulado = false;
-        if (!QFileInfo::exists(alvo)) {
-            if (volume && !escolhido.contains(e.nome)) {
-                pulado = true;
+        // A file already here is kept while it is young and of the listed size; a copy cut
+        // short or older than a day is fetched again.
+        const QFileInfo existente(alvo);
+        const bool presente = existente.isFile() && arquivoRecente(alvo, 1)
+                              && (e.tamanho <= 0 || existente.size() == e.tamanho);
+        if (!presente) {
+            // A volume not chosen is not fetched (an older copy already here stays as it
+            // is); a volume without a name is no choice of the user's.
+            if (volume && (e.nome.isEmpty() || !escolhido.contains(e.nome))) {
+                pulado = !existente.isFile();
             } else {
                 informar(static_cast<int>(k * 100.0 / entradas.size()),
                          QStringLiteral("Downloading\n%0\n%1 MB").arg(e.nome).arg(e.megabytes()));

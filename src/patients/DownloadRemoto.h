@@ -11,7 +11,10 @@
 // Every request has the HTTP layer's time-out; a server that does not answer ends the
 // download with semResposta set, and cancelar() (the progress dialog's button, the window's
 // close) ends it at once. Files arrive whole or not at all. Names the server sends that
-// would leave their folder are skipped and logged. GUI thread only.
+// would leave their folder are skipped and logged. The attendance number asked for must
+// fit the folder rule (at most six digits) and every record of the reply must name that
+// same number, or nothing is fetched. What failed (a refused certificate, an error status,
+// a malformed reply) is told in Resultado::erro. GUI thread only.
 #pragma once
 
 #include <QString>
@@ -29,6 +32,8 @@ public:
         bool semResposta = false;  // the server did not answer (time-out, no connection)
         bool semRegistro = false;  // the clinic server knows no such attendance
         bool cancelado = false;
+        bool recusado = false;     // the server's reply was refused (malformed, another attendance)
+        QString erro;              // what failed, in the user's words (empty: nothing to tell)
     };
 
     // Progress 0..100 with the text to show (empty: keep the text); called between files.

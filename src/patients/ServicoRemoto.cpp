@@ -294,8 +294,12 @@ QString destinoNuvem(const QString& caminhoDicom, const QString& armazenamento, 
     const int fragmento = resto.indexOf(QLatin1Char('#'));
     if (fragmento >= 0)
         resto.truncate(fragmento);
-    if (!uid.isEmpty())
+    // The link must name this case's folder: another case's link would write there.
+    if (!uid.isEmpty()) {
+        if (!resto.contains(QLatin1Char('/') + uid + QLatin1Char('/'), Qt::CaseInsensitive))
+            return QString();
         resto.remove(uid + QLatin1Char('/'), Qt::CaseInsensitive);
+    }
     resto.replace(QLatin1String("/dcm/"), QLatin1String("/"), Qt::CaseInsensitive);
     resto.replace(QLatin1String("/dfx/"), QLatin1String("/"), Qt::CaseInsensitive);
     resto.replace(QLatin1String("%20"), QLatin1String(" "), Qt::CaseInsensitive);

@@ -110,7 +110,8 @@ QList<EntradaArmazenamento> lerArmazenamento(const QString& resposta, bool* vali
 // The local path of a storage link: below caminhoDicom, the storage address and every
 // uid + "/" removed, "/dcm/" and "/dfx/" folded to "/", "%20" read as a blank; the query
 // is not part of the name. Empty for a link outside the storage or one whose path holds
-// "..", ".", a backslash, a colon or an empty component.
+// "..", ".", a backslash, a colon or an empty component, and for a link that does not name
+// the case's own folder (uid + "/").
 QString destinoNuvem(const QString& caminhoDicom, const QString& armazenamento, const QString& uid,
                      const QString& link);
 

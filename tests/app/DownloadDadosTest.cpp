@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -380,4 +381,76 @@ TEST_F(DownloadDadosTest, ProgressDialogShowsTheTotalNearItsParent)
     EXPECT_EQ(ler(destino + "b.bin"), QByteArray("B"));
     for (QWidget* w : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);  // gone afterwards
+}
+
+// A data server that trickles: the dialog's Cancel ends the transfer and the files after
+// it at once, leaving none of them; without Cancel the minimum rate ends it by itself and
+// the run goes on to its caller without trying the other files.
+TEST_F(DownloadDadosTest, CancelOrTheMinimumRateEndsATricklingDataServer)
+{
+    TestHttpServer::Resposta gotas;
+    gotas.gotejarMs = 100;
+    gotas.semTamanho = true;
+    servidor.tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r = gotas;
+        if (pedido.caminho != QLatin1String("/install/getfile.aspx"))
+            r.status = 0;
+        return r;
+    });
+    const QString destino = pasta.path() + "/gotas/";
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/a.bin", "", "", 4096, 0, ""}, CArquivoServidor{"/b.bin", "", "", 4096, 0, ""},
+                      CArquivoServidor{"/c.bin", "", "", 4096, 0, ""}};
+
+    definirTempoLimiteHttp(20000);
+    bool clicado = false;
+    QTimer clicar;
+    clicar.setInterval(300);
+    QObject::connect(&clicar, &QTimer::timeout, [&]() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w))
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->isVisible() && !clicado) {
+                        clicado = true;
+                        b->click();
+                    }
+    });
+    clicar.start();
+    QElapsedTimer t;
+    t.start();
+    QString motivo;
+    EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
+    clicar.stop();
+    EXPECT_TRUE(clicado);
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").size(), 1);
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(motivo.isEmpty());
+
+    // No one at the keyboard: the trickle is ended by the minimum rate.
+    servidor.limparPedidos();
+    definirTempoLimiteHttp(800);
+    CUrlDownload::definirLimites(0, 0, 4096);
+    t.restart();
+    EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").size(), 1);
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList());
+    CUrlDownload::definirLimites(0, 0, 0);
+}
+
+// An entry named like a folder that is already there is neither present nor replaced.
+TEST_F(DownloadDadosTest, AnEntryNamedLikeAnExistingFolderIsNotCountedAsPresent)
+{
+    const QString destino = pasta.path() + "/ex/";
+    QDir().mkpath(destino + "caso1");
+    escrever(destino + "caso1/dentro.dcm", "meu");
+    CListaArquivosServidor lista;
+    lista.arquivos = {CArquivoServidor{"/caso1", "", "", 3, 0, ""}};
+    servirArquivo("/caso1", "abc");
+    QString motivo;
+    EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
+    EXPECT_TRUE(QFileInfo(destino + "caso1").isDir());
+    EXPECT_EQ(ler(destino + "caso1/dentro.dcm"), QByteArray("meu"));
+    EXPECT_FALSE(motivo.isEmpty());
 }

@@ -244,3 +244,168 @@ TEST_F(HttpTest, PartnerHostRewriteFollowsTheDwSetting)
     EXPECT_EQ(CServidores::reescreverParaParceiro(web), QString("http://www.parceiro.net/install/getfile.aspx"));
     EXPECT_EQ(CServidores::reescreverParaParceiro(outro), outro);
 }
+
+namespace
+{
+// The files left in a folder (a failed download leaves neither the target nor a temporary).
+QStringList arquivosEm(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Small limits for the hostile table: 1.5 s of silence, 8 MB written, 1 MB in memory,
+// 4 KB/s at least.
+struct LimitesCurtos
+{
+    LimitesCurtos()
+    {
+        definirTempoLimiteHttp(1500);
+        CUrlDownload::definirLimites(8 << 20, 1 << 20, 4096);
+    }
+    ~LimitesCurtos()
+    {
+        definirTempoLimiteHttp(30000);
+        CUrlDownload::definirLimites(0, 0, 0);
+    }
+};
+}
+
+// Every download path (the file download of the clinic and cloud, the platform download of
+// the data files, the in-memory request of lists and JSON) against the table of hostile
+// replies: each ends within its deadline, writes and holds no more than its limit, leaves
+// no file on a failure and says what failed.
+TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
+{
+    p->idioma = QStringLiteral("en-US");
+    servidor.rotasHostis();
+    LimitesCurtos limites;
+    using F = CUrlDownload::Falha;
+    struct Caso
+    {
+        const char* rota;
+        F falha;           // of the file download and of the in-memory request
+        F falhaPlataforma; // of the platform download (same-origin redirects followed)
+        const char* palavra;
+    };
+    const Caso casos[] = {
+        {"/ok", F::Nenhuma, F::Nenhuma, ""},
+        {"/sem-fim", F::GrandeDemais, F::GrandeDemais, "too large"},
+        {"/gotejo", F::Lento, F::Lento, "too slowly"},
+        {"/redireciona", F::StatusHttp, F::StatusHttp, "redirected"},
+        {"/301", F::StatusHttp, F::Nenhuma, "HTTP 301"},
+        {"/404", F::StatusHttp, F::StatusHttp, "HTTP 404"},
+        {"/500", F::StatusHttp, F::StatusHttp, "HTTP 500"},
+        {"/503", F::StatusHttp, F::StatusHttp, "HTTP 503"},
+        {"/curto", F::Incompleto, F::Incompleto, "incomplete"},
+        {"/longo", F::Nenhuma, F::Nenhuma, ""},  // what the length announces is the body
+        {"/gzip-ruim", F::Compressao, F::Compressao, "compressed"},
+    };
+    const QString destino = pasta.path() + "/baixados";
+    QDir().mkpath(destino);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rota);
+        const QString url = servidor.base() + c.rota;
+        const QString alvo = destino + "/alvo.bin";
+        QElapsedTimer t;
+        t.start();
+        const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(url, alvo);
+        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_EQ(r.falha, c.falha) << textoFalhaHttp(r).toStdString();
+        if (c.falha == F::Nenhuma) {
+            EXPECT_EQ(arquivosEm(destino), QStringList{"alvo.bin"});
+            EXPECT_EQ(ler(alvo), TestHttpServer::corpoBom());
+            EXPECT_EQ(r.bytes, 1000);
+            EXPECT_EQ(r.status, 200);
+        } else {
+            EXPECT_TRUE(arquivosEm(destino).isEmpty()) << arquivosEm(destino).join(' ').toStdString();
+            EXPECT_TRUE(textoFalhaHttp(r).contains(c.palavra)) << textoFalhaHttp(r).toStdString();
+            EXPECT_LE(r.bytes, (8 << 20) + (1 << 20));  // the limit and at most one piece read
+        }
+        QFile::remove(alvo);
+
+        // The same through the in-memory request.
+        t.restart();
+        QString erro;
+        const QString texto = requisicaoHttp(url, QString(), nullptr, true, &erro);
+        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_EQ(texto.isEmpty(), c.falha != F::Nenhuma) << texto.left(80).toStdString();
+        EXPECT_EQ(erro.isEmpty(), c.falha == F::Nenhuma) << erro.toStdString();
+        if (c.falha != F::Nenhuma && c.falha != F::GrandeDemais)
+            EXPECT_TRUE(erro.contains(c.palavra)) << erro.toStdString();
+
+        // And through the platform download of the data files.
+        CUrlDownload::Relatorio rp;
+        t.restart();
+        baixarArquivo(url, alvo, 0, &rp);
+        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_EQ(rp.falha, c.falhaPlataforma) << textoFalhaHttp(rp).toStdString();
+        EXPECT_EQ(QFileInfo::exists(alvo), c.falhaPlataforma == F::Nenhuma);
+        QFile::remove(alvo);
+    }
+    // The endless reply kept in memory stops at the memory limit.
+    QByteArray corpo;
+    CUrlDownload::Pedido pedido;
+    pedido.url = QUrl(servidor.base() + "/sem-fim");
+    pedido.memoria = &corpo;
+    const CUrlDownload::Relatorio r = CUrlDownload::transferir(pedido);
+    EXPECT_EQ(r.falha, F::GrandeDemais);
+    EXPECT_LE(r.bytes, (1 << 20) + (1 << 20));
+    EXPECT_TRUE(corpo.isEmpty());
+}
+
+TEST_F(HttpTest, WrongCertificateIsToldAsACertificateFailure)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no SSL support in this Qt";
+    p->idioma = QStringLiteral("en-US");
+    QString certificado, chave;
+    ASSERT_TRUE(TestHttpServer::criarCertificado(pasta.path(), &certificado, &chave));
+    // A certificate this program does not trust.
+    TestHttpServer seguro(certificado, chave);
+    seguro.responder("/ok", TestHttpServer::corpoBom());
+    definirTempoLimiteHttp(5000);
+    const QString alvo = pasta.path() + "/tls.bin";
+    const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(seguro.base() + "/ok", alvo);
+    EXPECT_EQ(r.falha, CUrlDownload::Tls);
+    EXPECT_TRUE(textoFalhaHttp(r).contains("certificate")) << textoFalhaHttp(r).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    QString erro;
+    EXPECT_EQ(requisicaoHttp(seguro.base() + "/ok", QString(), nullptr, true, &erro), QString::fromLatin1(kRespostaErroSsl));
+    EXPECT_TRUE(erro.contains("certificate")) << erro.toStdString();
+}
+
+TEST_F(HttpTest, AFileOverTwoGigabytesArrivesWholeOrIsRefusedByItsAnnouncedLength)
+{
+    servidor.rotasHostis();
+    const QString alvo = pasta.path() + "/gigante.bin";
+    // Over the file limit: refused from its announced length, before anything is written.
+    CUrlDownload::definirLimites(1LL << 30, 0, 0);
+    QElapsedTimer t;
+    t.start();
+    CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(servidor.base() + "/gigante", alvo);
+    EXPECT_EQ(r.falha, CUrlDownload::GrandeDemais);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+
+    // Within the default limit it is written as it streams and arrives whole.
+    CUrlDownload::definirLimites(0, 0, 0);
+    r = baixarParaArquivoRelatorio(servidor.base() + "/gigante", alvo);
+    EXPECT_EQ(r.resultado, CUrlDownload::Sucesso) << textoFalhaHttp(r).toStdString();
+    EXPECT_EQ(r.bytes, 2200LL * 1000 * 1000);
+    EXPECT_EQ(QFileInfo(alvo).size(), 2200LL * 1000 * 1000);
+    QFile::remove(alvo);
+}
+
+TEST_F(HttpTest, CancelEndsATricklingDownloadAtOnce)
+{
+    servidor.rotasHostis();
+    definirTempoLimiteHttp(20000);
+    const QString alvo = pasta.path() + "/gota.bin";
+    QTimer::singleShot(400, [] { cancelarRequisicoesHttp(); });
+    QElapsedTimer t;
+    t.start();
+    const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(servidor.base() + "/gotejo", alvo);
+    EXPECT_EQ(r.falha, CUrlDownload::Cancelada);
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+}

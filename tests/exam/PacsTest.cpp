@@ -237,6 +237,13 @@ TEST(PacsHostil, TextIsDecodedByItsCharacterSet)
         {"Jos\xc3\xa9", "", QString::fromUtf8("Jos\u00e9")},
         {"Jos\xe9", "\\ISO 2022 IR 100", QString::fromUtf8("Jos\u00e9")},
         {"\xb3\xf3" "d\xbc", "ISO_IR 101", QString::fromUtf8("\u0142\u00f3d\u017a")},
+        // Japanese person name in three groups (romaji, kanji, hiragana) with JIS X 0208.
+        {"Yamada^Tarou=\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B=\x1b$B$d$^$@\x1b(B^\x1b$B$?$m$&\x1b(B",
+         "\\ISO 2022 IR 87",
+         QString::fromUtf8("Yamada^Tarou=\u5c71\u7530^\u592a\u90ce=\u3084\u307e\u3060^\u305f\u308d\u3046")},
+        // Half-width katakana (JIS X 0201) as the first set.
+        {"\xd4\xcf\xc0\xde^\xc0\xdb\xb3", "ISO_IR 13",
+         QString::fromUtf8("\uff94\uff8f\uff80\uff9e^\uff80\uff9b\uff73")},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(decodificarTextoDicom(c.bytes, c.conjunto), c.texto) << c.conjunto.constData();

@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -352,4 +353,42 @@ TEST_F(InicioServicos, FailedCourseDownloadListsNoHalfCourseAndTheNextAttemptCom
     EXPECT_EQ(j->ui->lstCursos->count(), 2);
     // A new start window shows the last course name.
     EXPECT_EQ(p->lerValor("nomeCurso"), curso);
+}
+
+// A data server whose every reply is endless: the poll is dropped at the memory limit, the
+// window answers clicks meanwhile, and the process holds no more than the limit.
+TEST_F(InicioServicos, EndlessRepliesNeitherEndTheProgramNorFreezeTheWindow)
+{
+    TestHttpServer::Resposta semFim;
+    semFim.semFim = true;
+    servidor.tratador({});
+    servidor.padrao(semFim);
+    CUrlDownload::definirLimites(0, 4 << 20, 0);
+    const auto residente = [] {
+        QFile f("/proc/self/status");
+        f.open(QIODevice::ReadOnly);
+        for (const QByteArray& linha : f.readAll().split('\n'))
+            if (linha.startsWith("VmRSS:"))
+                return linha.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return 0LL;
+    };
+    const qint64 antes = residente();
+    CfrmInicio* j = inicio();
+    const int antesItens = j->ui->lstRecentes->count();
+    j->procurarMensagens();
+    const QList<QNetworkReply*> pendentes = j->findChildren<QNetworkReply*>();
+    ASSERT_FALSE(pendentes.isEmpty());
+    QPointer<QNetworkReply> resposta = pendentes.last();
+    // The window takes input while the reply streams.
+    QTimer::singleShot(200, j, [j] { j->ui->txtNomePac->setText("digitado"); });
+    ASSERT_TRUE(esperar([&] { return !resposta || resposta->isFinished(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j->ui->txtNomePac->text(), QString("digitado"));
+    EXPECT_EQ(j->ui->lstRecentes->count(), antesItens);
+    EXPECT_LT(residente() - antes, 512);
+    // The requests the window waits for end too, with what failed.
+    QString erro;
+    EXPECT_TRUE(requisicaoHttp(servidor.base() + "/qualquer", QString(), nullptr, false, &erro).isEmpty());
+    EXPECT_FALSE(erro.isEmpty());
+    CUrlDownload::definirLimites(0, 0, 0);
 }

@@ -160,6 +160,7 @@ TEST(ServicoRemotoRegras, CarimboPrefixoENomes)
         {s + "/3/a\\x.dvux", ""},
         {s + "/", ""},
         {s, ""},
+        {s + "/3/000046/U2/dcm/00/Volume.dvux", ""},  // another case's folder
     };
     for (const auto& c : links)
         EXPECT_EQ(destinoNuvem("/dicom", s, "U1", c.first), c.second) << c.first.toStdString();
@@ -394,13 +395,14 @@ TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
         EXPECT_LT(relogio.elapsed(), 5000);
     }
     // A server that answers the list but goes silent on a file: the download stops there.
-    servidor->responder("/nuvem/api/v1/Storage/Lista/U", F::armazenamento({{"a.cef", 1, b + "/blob/1/a.cef"},
-                                                                          {"b.cef", 1, b + "/blob/1/b.cef"}}));
+    servidor->responder("/nuvem/api/v1/Storage/Lista/U", F::armazenamento({{"a.cef", 1, b + "/blob/1/U/a.cef"},
+                                                                          {"b.cef", 1, b + "/blob/1/U/b.cef"}}));
     {
         DownloadRemoto d;
         const DownloadRemoto::Resultado r = d.baixarNuvem("U");
         EXPECT_TRUE(r.semResposta);
-        EXPECT_EQ(servidor->pedidos("/blob/1/b.cef").size(), 0);
+        EXPECT_EQ(servidor->pedidos("/blob/1/U/a.cef").size(), 1);
+        EXPECT_EQ(servidor->pedidos("/blob/1/U/b.cef").size(), 0);
     }
     // Cancel ends the wait at once, long before the limit.
     definirTempoLimiteHttp(20000);
@@ -420,6 +422,122 @@ TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
     relogio.start();
     EXPECT_EQ(requisicaoPostJson(urlListaClinicas(), corpoListaClinicas("a", "b")), QString());
     EXPECT_LT(relogio.elapsed(), 5000);
+}
+
+// The clinic's reply must name the attendance asked for, with a number that fits its folder.
+TEST_F(ServidorRemoto, DownloadDaClinicaRecusaOutroAtendimentoENumerosForaDaRegra)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/")) {
+            r.status = 200;
+            // Whatever is asked, the server names attendance 5.
+            r.corpo = F::atendimentoComImagens(5, {{"a.jpg", b + "/f/a.jpg"}});
+        } else if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "jpg";
+        }
+        return r;
+    });
+    struct Caso { QString numero; int pedidos; const char* palavra; };
+    const Caso casos[] = {
+        {"7", 1, "another attendance (5) instead of 7"},
+        {"-7", 0, "Invalid attendance number"},
+        {"../../x", 0, "Invalid attendance number"},
+        {"1e300", 0, "Invalid attendance number"},
+        {"1000007", 0, "Invalid attendance number"},
+        {"", 0, "Invalid attendance number"},
+    };
+    for (const Caso& c : casos) {
+        servidor->limparPedidos();
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, c.numero);
+        EXPECT_TRUE(r.recusado) << c.numero.toStdString();
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_TRUE(r.erro.contains(c.palavra)) << r.erro.toStdString();
+        EXPECT_EQ(servidor->pedidos().size(), c.pedidos) << c.numero.toStdString();
+    }
+    // Nothing was written under any attendance's folder.
+    EXPECT_TRUE(QDir(pastas->path() + "/Imagens").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(pastas->path() + "/DICOM").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Failures are told as what they are: a malformed reply, a plain-http link under an HTTPS
+// server, a refused certificate, a malformed cloud list, a volume without a name.
+TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    servidor->rotasHostis();
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/7", "[{\"SeqAtend\": 7, \"Imagens");
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "7");
+        EXPECT_TRUE(r.recusado);
+        EXPECT_TRUE(r.erro.contains("could not be read")) << r.erro.toStdString();
+    }
+    // A picture link in the clear under an HTTPS server is refused and said.
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/8",
+                        F::atendimentoComImagens(8, {{"a.jpg", "http://127.0.0.1:9/a.jpg"}}));
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "8");
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_TRUE(r.imagens.isEmpty());
+        EXPECT_TRUE(r.erro.contains("without a secure connection")) << r.erro.toStdString();
+    }
+    // A redirect or an error status in place of a study file leaves no file and is said.
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/9",
+                        F::atendimentoComImagens(9, {{"tl.jpg", b + "/redireciona?x=1"}}));
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "9");
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/Imagens/000/000009tl.jpg"));
+        EXPECT_FALSE(r.erro.isEmpty());
+    }
+    // A server whose certificate is not trusted.
+    {
+        QTemporaryDir outro;
+        QString cert, key;
+        ASSERT_TRUE(TestHttpServer::criarCertificado(outro.path(), &cert, &key));
+        TestHttpServer falso(cert, key);
+        falso.responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/7", F::atendimentoComImagens(7, {}));
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(falso.base(), "7");
+        EXPECT_TRUE(r.semResposta);
+        EXPECT_TRUE(r.erro.contains("certificate")) << r.erro.toStdString();
+    }
+    // The cloud: a malformed list; a volume entry without a name is not fetched besides the
+    // chosen one.
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UM", "{\"00\": [");
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UM");
+        EXPECT_TRUE(r.recusado);
+        EXPECT_TRUE(r.erro.contains("could not be read")) << r.erro.toStdString();
+    }
+    const QString s = b + "/blob";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UN",
+                        F::armazenamento({{"Volume.dvux", 3000, s + "/1/UN/dcm/00/Volume.dvux"},
+                                          {"", 3000, s + "/1/UN/dcm/00/Outro.dvux"}}));
+    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/")) {
+            r.status = 200;
+            r.corpo = QByteArray(3000, 'v');
+        }
+        return r;
+    });
+    {
+        servidor->limparPedidos();
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UN");
+        EXPECT_EQ(r.abrir, pastas->path() + "/DICOM/1/00/Volume.dvux");
+        EXPECT_EQ(servidor->pedidos("/blob/1/UN/dcm/00/Outro.dvux").size(), 0);
+    }
 }
 
 // ---- the remote tab of the start window ----

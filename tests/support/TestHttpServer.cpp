@@ -114,17 +114,70 @@ bool lerPedido(QByteArray& buffer, TestHttpServer::Pedido& pedido)
     return true;
 }
 
+// Sends a generated or endless body in pieces, as the socket drains, so that the server
+// never holds more than a few pieces however long the body is.
+void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
+{
+    auto restante = std::make_shared<qint64>(r.semFim ? -1 : r.gerado);
+    static const QByteArray pedaco(256 * 1024, '\0');
+    auto encher = [socket, restante]() {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (socket->bytesToWrite() < 2 * pedaco.size()) {
+            if (*restante == 0) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 n = *restante < 0 ? pedaco.size() : qMin<qint64>(*restante, pedaco.size());
+            socket->write(pedaco.constData(), n);
+            if (*restante > 0)
+                *restante -= n;
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, encher);
+    encher();
+}
+
+// Sends the body one byte at a time.
+void enviarGotas(QTcpSocket* socket, const TestHttpServer::Resposta& r)
+{
+    auto* relogio = new QTimer(socket);
+    auto resto = std::make_shared<QByteArray>(r.corpo.isEmpty() ? QByteArray(1 << 20, 'g') : r.corpo);
+    QObject::connect(relogio, &QTimer::timeout, socket, [socket, resto, relogio]() {
+        if (socket->state() != QAbstractSocket::ConnectedState || resto->isEmpty()) {
+            relogio->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(resto->left(1));
+        resto->remove(0, 1);
+    });
+    relogio->start(r.gotejarMs);
+}
+
 void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + textoStatus(r.status) + "\r\n";
     saida += "Content-Type: " + r.tipo + "\r\n";
-    saida += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+    const qint64 tamanho = r.anunciado >= 0 ? r.anunciado : r.gerado >= 0 ? r.gerado : r.corpo.size();
+    if (!r.semFim && !r.semTamanho)
+        saida += "Content-Length: " + QByteArray::number(tamanho) + "\r\n";
     saida += "Connection: close\r\n";
     for (const auto& c : r.cabecalhos)
         saida += c.first + ": " + c.second + "\r\n";
     saida += "\r\n";
+    if (r.semFim || r.gerado >= 0) {
+        socket->write(saida);
+        enviarFluxo(socket, r);
+        return;
+    }
+    if (r.gotejarMs > 0) {
+        socket->write(saida);
+        enviarGotas(socket, r);
+        return;
+    }
     saida += r.corpo;
     socket->write(saida);
     socket->disconnectFromHost();
@@ -298,6 +351,72 @@ void TestHttpServer::limparPedidos()
 {
     QMutexLocker trava(&m_estado->mutex);
     m_estado->pedidos.clear();
+}
+
+QByteArray TestHttpServer::corpoBom()
+{
+    QByteArray b;
+    for (int i = 0; i < 1000; ++i)
+        b.append(static_cast<char>('a' + i % 26));
+    return b;
+}
+
+void TestHttpServer::rotasHostis()
+{
+    Resposta r;
+    r.semFim = true;
+    r.tipo = "application/octet-stream";
+    responder(QStringLiteral("/sem-fim"), r);
+
+    r = Resposta();
+    r.gotejarMs = 50;
+    r.semTamanho = true;
+    responder(QStringLiteral("/gotejo"), r);
+
+    r = Resposta();
+    r.status = 302;
+    r.tipo = "text/html";
+    r.corpo = "<html><body>login</body></html>";
+    r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("http://127.0.0.1:9/login.aspx")));
+    responder(QStringLiteral("/redireciona"), r);
+
+    for (int status : {301, 404, 500, 503}) {
+        r = Resposta();
+        r.status = status;
+        r.tipo = "text/html";
+        r.corpo = "<html>erro " + QByteArray::number(status) + "</html>";
+        if (status == 301)
+            r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
+        responder(QLatin1Char('/') + QString::number(status), r);
+    }
+
+    r = Resposta();
+    r.corpo = corpoBom();
+    r.anunciado = 5000;
+    responder(QStringLiteral("/curto"), r);
+
+    r = Resposta();
+    r.corpo = corpoBom() + QByteArray(4000, 'x');
+    r.anunciado = 1000;
+    responder(QStringLiteral("/longo"), r);
+
+    r = Resposta();
+    r.gerado = 2200LL * 1000 * 1000;
+    r.tipo = "application/octet-stream";
+    responder(QStringLiteral("/gigante"), r);
+
+    r = Resposta();
+    // A gzip header followed by bytes that are no deflate stream.
+    r.corpo = QByteArray::fromHex("1f8b0800000000000003") + QByteArray(200, '\xff');
+    r.cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    responder(QStringLiteral("/gzip-ruim"), r);
+
+    r = Resposta();
+    r.tipo = "application/json";
+    r.corpo = "[{\"SeqAtend\": 7, \"ImagensPaciente\": [";
+    responder(QStringLiteral("/json-ruim"), r);
+
+    responder(QStringLiteral("/ok"), corpoBom());
 }
 
 QByteArray TestHttpServer::listaArquivos(const QList<EntradaLista>& entradas, bool comArqs)

@@ -30,7 +30,22 @@ public:
         QList<QPair<QByteArray, QByteArray>> cabecalhos;  // extra headers, e.g. "DataModif"
         int atrasoMs = 0;        // answer only after this delay
         bool silencio = false;   // read the request and never answer
+        // Hostile forms of the body (after the headers):
+        qint64 gerado = -1;      // >= 0: this many zero bytes, made as they are sent
+        bool semFim = false;     // zero bytes for as long as the client reads (no length)
+        int gotejarMs = 0;       // > 0: one byte of the body every so many milliseconds
+        qint64 anunciado = -1;   // >= 0: this Content-Length, whatever the body holds
+        bool semTamanho = false; // no Content-Length header (the body ends with the connection)
     };
+
+    // The table of hostile replies every network client is tried against, by route:
+    // "/sem-fim" endless body, "/gotejo" one byte at a time, "/redireciona" a 302 to a
+    // plain-http login page, "/301", "/404", "/500", "/503", "/curto" a Content-Length larger
+    // than the body, "/longo" one smaller than the body, "/gigante" 2.2 GB of zeros,
+    // "/gzip-ruim" a gzip body that does not inflate, "/json-ruim" malformed JSON, "/ok" a
+    // good body of 1000 bytes.
+    void rotasHostis();
+    static QByteArray corpoBom();
 
     struct Pedido
     {

@@ -24,6 +24,7 @@
 #include "CPontosPST.h"
 #include "CProjeto.h"
 #include "CServidores.h"
+#include "Http.h"
 #include "CVetorPST.h"
 #include "NomeArquivoSeguro.h"
 #include "RegistroJanelas.h"
@@ -297,7 +298,8 @@ void VUXQuilm::prepararEstudo()
         consulta.addQueryItem(QStringLiteral("h"), QStringLiteral("38"));
         consulta.addQueryItem(QStringLiteral("nologo"), QStringLiteral("S"));
         url.setQuery(consulta);
-        gerenciadorRede->get(QNetworkRequest(url));
+        // The logo is kept in memory: its size and time are bounded like every reply's.
+        vigiarRespostaHttp(gerenciadorRede->get(QNetworkRequest(url)));
     }
 
     // 24. (The panes are drawn, and the progress dialog closed, by the opening that called.)
