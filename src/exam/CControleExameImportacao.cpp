@@ -1,6 +1,8 @@
 // Pictures of the views and importing meshes, pictures and second volumes into an open study.
 #include "CControleExame.h"
 
+#include "views/CapturaImagem.h"
+
 #include "ArquivosVolume.h"
 #include "CAtor.h"
 #include "CFases.h"
@@ -50,8 +52,9 @@
 
 // ---- pictures of the views ----
 
-void CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
+bool CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
 {
+    const int falhasAntes = contagemNaoGravados();
     CPerfilExibicao* perfil = perfilExibicao;
     const bool borda = perfil ? perfil->borda : false;
     const bool guias = perfil ? perfil->guias : false;
@@ -73,6 +76,13 @@ void CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
         perfil->guias = guias;
         perfil->borda = borda;
     }
+    if (contagemNaoGravados() != falhasAntes)
+        return false;
+    // A view that did not exist wrote nothing and said nothing.
+    const QString nome = QFile::decodeName(arquivo ? arquivo : "");
+    if (!QFileInfo(nome).isFile())
+        return avisarNaoGravado(nome);
+    return true;
 }
 
 // ---- meshes ----

@@ -174,7 +174,7 @@ QString substituirMarcadores(const CImpressao* pagina, const QString& texto)
     trocar(r, QStringLiteral("[vux]"), p->pastaDados);
     trocar(r, QStringLiteral("[rels]"), p->caminhoDados(QStringLiteral("impressao")));
     const CProjeto* projeto = exame->projeto;
-    trocar(r, QStringLiteral("=Nome"), projeto ? campo(projeto->paciente) : QString());
+    trocar(r, QStringLiteral("=Nome"), projeto ? projeto->nomePaciente() : QString());
     trocar(r, QStringLiteral("=Indicacao"), projeto ? campo(projeto->indicacao) : QString());
     trocar(r, QStringLiteral("=DataAtendimento"), projeto ? campo(projeto->dataAtend) : QString());
     trocar(r, QStringLiteral("=Idade"), projeto ? campo(projeto->dataNasc) : QString());
