@@ -429,9 +429,8 @@ public:
 
     // Saves the picture of view `vista` (Part of the picture commands): the display profile is
     // prepared for the capture (capture flag and scale, guides and frame hidden when the
-    // profile asks) and restored afterwards. False when the picture was not written (the
-    // user is told once, naming the file), so that a series can stop at its first failure.
-    bool salvarImagem(const char* arquivo, int vista, int escala);
+    // profile asks) and restored afterwards.
+    void salvarImagem(const char* arquivo, int vista, int escala);
 
     // ---- mesh and picture import ----
     // `importarModelo` with a copy of the path (ownership of `caminho` passes).
@@ -514,13 +513,6 @@ public:
     // study that another window or program saved since it was opened here.
     bool salvarProjeto();
     QString erroGravacao;
-    // Saves the study as a copy in another folder, for a study whose own folder cannot be
-    // written (read-only media, a study opened read-only): the exam folder and the project
-    // folder are copied into `pasta` under their own names, the study goes on from the copy
-    // and the project is saved there. Nothing in the old folders changes. False (the user
-    // told why) when a copy exists there already, a file could not be copied or the save
-    // failed; the study then stays where it was.
-    bool salvarProjetoEm(const QString& pasta);
     // Writes the 3-D volume property as a ".flt" text layer file (atomically). Nothing is
     // written while the panoramic pane is shown or without a volume; false then or when the
     // file could not be written. The background line is on the 0..255 scale its reader uses.

@@ -1,8 +1,6 @@
 // Pictures of the views and importing meshes, pictures and second volumes into an open study.
 #include "CControleExame.h"
 
-#include "views/CapturaImagem.h"
-
 #include "ArquivosVolume.h"
 #include "CAtor.h"
 #include "CFases.h"
@@ -52,9 +50,8 @@
 
 // ---- pictures of the views ----
 
-bool CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
+void CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
 {
-    const int falhasAntes = contagemNaoGravados();
     CPerfilExibicao* perfil = perfilExibicao;
     const bool borda = perfil ? perfil->borda : false;
     const bool guias = perfil ? perfil->guias : false;
@@ -76,13 +73,6 @@ bool CControleExame::salvarImagem(const char* arquivo, int vista, int escala)
         perfil->guias = guias;
         perfil->borda = borda;
     }
-    if (contagemNaoGravados() != falhasAntes)
-        return false;
-    // A view that did not exist wrote nothing and said nothing.
-    const QString nome = QFile::decodeName(arquivo ? arquivo : "");
-    if (!QFileInfo(nome).isFile())
-        return avisarNaoGravado(nome);
-    return true;
 }
 
 // ---- meshes ----

@@ -27,8 +27,7 @@
 #include "CPropriedadesElemento.h"
 #include "CTemplate.h"
 #include "CTemplatePST.h"
-#include "CopiaPastas.h"
-#include "CRecentesPST.h"
+#include "ArquivoDanificado.h"
 #include "GravacaoEstudo.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
@@ -705,62 +704,6 @@ bool CControleExame::salvarProjeto()
             textoIdioma(QStringLiteral("O estudo foi gravado. Os arquivos lidos danificados foram guardados como:\n%1"),
                         QStringLiteral("The study was saved. The files that were read damaged are kept as:\n%1"))
                 .arg(guardados.join(QLatin1Char('\n'))));
-    return true;
-}
-
-bool CControleExame::salvarProjetoEm(const QString& pasta)
-{
-    const QString titulo = QGuiApplication::applicationDisplayName();
-    const auto avisar = [&](const QString& texto) {
-        erroGravacao = texto;
-        gravarLog(texto);
-        Perguntador::atual()->aviso(nullptr, titulo, texto);
-        return false;
-    };
-    const QString nome = QFileInfo(pastaExame).fileName();
-    const bool projetoAParte = QDir::cleanPath(pastaProjeto) != QDir::cleanPath(pastaExame);
-    const QString novoExame = QDir::cleanPath(pasta) + QLatin1Char('/') + nome;
-    // The project folder keeps its place beside the exam folder, as an opening looks for it.
-    const QString novoProjeto = projetoAParte ? novoExame + QStringLiteral("_imagens") : novoExame;
-    const auto existe = [](const QString& c) { return QFileInfo::exists(c) || QFileInfo(c).isSymLink(); };
-    if (nome.isEmpty() || existe(novoExame) || (projetoAParte && existe(novoProjeto)))
-        return avisar(textoIdioma(QStringLiteral("%1 já existe: escolha outra pasta para a cópia do estudo."),
-                                  QStringLiteral("%1 already exists: choose another folder for the study's copy."))
-                          .arg(existe(novoExame) || nome.isEmpty() ? novoExame : novoProjeto));
-    bool copiado = QDir().mkpath(novoExame) && copiarFaltantes(pastaExame, novoExame);
-    if (copiado && projetoAParte && QFileInfo(pastaProjeto).isDir())
-        copiado = QDir().mkpath(novoProjeto) && copiarFaltantes(pastaProjeto, novoProjeto);
-    if (!copiado) {
-        QDir(novoExame).removeRecursively();
-        if (projetoAParte)
-            QDir(novoProjeto).removeRecursively();
-        return avisar(textoIdioma(QStringLiteral("Não foi possível copiar o estudo para %1: nada foi gravado."),
-                                  QStringLiteral("The study could not be copied to %1: nothing was written."))
-                          .arg(pasta));
-    }
-    // The copy is a study of its own: what was read damaged stays in the old folder as it was.
-    const QString exameAntes = pastaExame, projetoAntes = pastaProjeto, impressaoAntes = impressaoEstudo;
-    const QStringList danificadosAntes = arquivosDanificados;
-    const bool somenteLeituraAntes = somenteLeitura;
-    pastaExame = novoExame;
-    pastaProjeto = novoProjeto;
-    impressaoEstudo.clear();
-    arquivosDanificados.clear();
-    somenteLeitura = false;
-    if (!salvarProjeto()) {
-        pastaExame = exameAntes;
-        pastaProjeto = projetoAntes;
-        impressaoEstudo = impressaoAntes;
-        arquivosDanificados = danificadosAntes;
-        somenteLeitura = somenteLeituraAntes;
-        return false;
-    }
-    if (dadosProjeto)
-        dadosProjeto->getRecentes()->adicionar(novoExame);
-    Perguntador::atual()->informacao(
-        nullptr, titulo,
-        textoIdioma(QStringLiteral("O estudo foi gravado em %1."), QStringLiteral("The study was saved in %1."))
-            .arg(novoExame));
     return true;
 }
 

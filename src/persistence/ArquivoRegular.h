@@ -26,10 +26,3 @@ QString problemaArquivoRegular(const QString& caminho, qint64 limite = LIMITE_AR
 // Reads a regular file whole into `dados`; the problem when it is no regular file, is larger
 // than `limite`, cannot be opened or reads short. `dados` is empty then.
 QString lerArquivoRegular(const QString& caminho, QByteArray* dados, qint64 limite = LIMITE_ARQUIVO_PROJETO);
-
-// Keeps a file that was read damaged aside under a dated name ("<name>.damaged-<yyyyMMdd-
-// HHmmss>", numbered when taken) before a save replaces it: a regular file is copied (the
-// original stays in place until the new one is switched in), anything else (a link to a
-// device, a FIFO) is renamed, never read. The name kept, empty on failure or when there is
-// nothing at `arquivo`.
-QString guardarDanificado(const QString& arquivo);

@@ -72,8 +72,6 @@ public:
     CListaTraducoes* getTraducoes();
 
     void limparDicomInfo();
-    // A new plan document from the analysis definitions, keeping the user's work of the
-    // phases (CPlanejamento::manterTrabalho).
     void recarregarPlanejamento();
     void recarregarFatores();
     void recarregarImpressoes();

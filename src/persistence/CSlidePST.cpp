@@ -1,6 +1,6 @@
 #include "CSlidePST.h"
 
-#include "ArquivoRegular.h"
+#include "ArquivoDanificado.h"
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
 #include "CImagemSlide.h"

@@ -18,6 +18,7 @@
 #include "CSlidePST.h"
 #include "DadosRelatorio.h"
 #include "IEventListener.h"
+#include "ImagemVista.h"
 #include "ui_CfrmSlides.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -126,7 +127,7 @@ void CfrmSlides::gerarDoc(const char* tipo)
                     c->aplicarAvaliacao(avaliacao, true);
                     p->criarPasta(c->pastaProjeto);
                     // A picture that was not written (the user was told) stops the presentation.
-                    if (!c->salvarImagem(QFile::encodeName(e.caminho).constData(), 0, 2))
+                    if (!gravarImagemVista(*c, e.caminho, 0, 2))
                         return;
                 }
             } else {
@@ -257,7 +258,7 @@ bool CfrmSlides::capturarSerie(CControleExame* c, CRelatorios* avaliacao)
         }
         const QString arquivo = caminhoImagemSerie(c->pastaProjeto, avaliacao->id, k, antes);
         // A frame that was not written (the user was told) ends the series.
-        if (!c->salvarImagem(QFile::encodeName(arquivo).constData(), vista, 2)) {
+        if (!gravarImagemVista(*c, arquivo, vista, 2)) {
             gravada = false;
             break;
         }

@@ -16,6 +16,7 @@
 #include "CPerfilExibicao.h"
 #include "CPosicao.h"
 #include "IEventListener.h"
+#include "ImagemVista.h"
 #include "IconesTavuko.h"
 #include "views/CapturaImagem.h"
 #include "views/CVolume3d.h"
@@ -611,7 +612,7 @@ void frmCortes::gerar()
     auto salvar = [&](int numero, int maior) {
         const QString arquivo = pasta + QLatin1Char('/') + prefixo + QLatin1Char('_') + numeroSerie(numero, maior) +
                                 QStringLiteral(".jpg");
-        return exam->salvarImagem(QFile::encodeName(arquivo).constData(), numeroVista, 2);
+        return gravarImagemVista(*exam, arquivo, numeroVista, 2);
     };
     if (ui->chkGerarPan->isChecked())
         exam->salvarImagem(QFile::encodeName(pasta + QStringLiteral("/Panc_1.jpg")).constData(), 4, 2);
@@ -716,9 +717,8 @@ void frmCortes::gerarGif()
             return T + QLatin1Char('/') + QLatin1String(prefixo) + QLatin1Char('_') + NN + QStringLiteral(".jpg");
         };
         // A frame that was not written (the user was told) ends the series.
-        if (!exam->salvarImagem(QFile::encodeName(nome("axi")).constData(), 3, 2)
-            || !exam->salvarImagem(QFile::encodeName(nome("sagi")).constData(), 2, 2)
-            || !exam->salvarImagem(QFile::encodeName(nome("coro")).constData(), 1, 2) || !salvarCaptura3d(nome("3d")))
+        if (!gravarImagemVista(*exam, nome("axi"), 3, 2) || !gravarImagemVista(*exam, nome("sagi"), 2, 2)
+            || !gravarImagemVista(*exam, nome("coro"), 1, 2) || !salvarCaptura3d(nome("3d")))
             break;
     }
     vista->setPosicao(p);

@@ -1,6 +1,6 @@
 #include "Rotinas.h"
 
-#include "ArquivoRegular.h"
+#include "ArquivoDanificado.h"
 #include "CContexto.h"
 #include "CControleExame.h"
 #include "CGUIGrid.h"

@@ -12,6 +12,7 @@
 #include "CConfigPlano.h"
 #include "CContexto.h"
 #include "CControleExame.h"
+#include "CopiaEstudo.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "CParametros.h"
@@ -511,7 +512,7 @@ bool VUXQuilm::perguntarSalvar()
         const QString pasta = Perguntador::atual()->pasta(
             this, textoIdioma(QStringLiteral("Pasta da cópia do estudo"), QStringLiteral("Folder for the study's copy")),
             QDir::homePath());
-        if (!pasta.isEmpty() && controleExame->salvarProjetoEm(pasta))
+        if (!pasta.isEmpty() && salvarEstudoEm(*controleExame, pasta))
             return true;
     }
     return true;

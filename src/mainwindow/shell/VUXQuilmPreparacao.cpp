@@ -5,7 +5,7 @@
 
 #include "AberturaEstudo.h"
 #include "CAtor.h"
-#include "ArquivoRegular.h"
+#include "ArquivoDanificado.h"
 #include "CBuildPST.h"
 #include "CControleExame.h"
 #include "CDicomInfoPST.h"
