@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QProgressDialog>
 
@@ -265,25 +266,38 @@ TEST_F(NadaSePerde, AStudyThatCannotBeSavedOffersACopyElsewhereOrLeavingWithoutS
 
 // Opening a study whose plan is damaged: the question belongs to the main window and the
 // opening's progress box is out of its way.
-TEST_F(NadaSePerde, TheDamagedFileQuestionComesInFrontOfTheProgressBox)
+namespace {
+// Records, at the damaged-file choice, the box's parent and whether a progress box shows.
+class PerguntadorPai : public FakePerguntador
 {
-    janela->show();
-    const QString pasta = serieComPlano("progresso", plano("abc10"));
+public:
     QWidget* pai = nullptr;
     bool progressoVisivel = true;
-    perguntador->aoPerguntar = [&](QWidget* p) {
+    QWidget* janela = nullptr;
+    int escolha(QMessageBox::Icon icone, QWidget* p, const QString& titulo, const QString& texto,
+                const QStringList& botoes, int padrao) override
+    {
         pai = p;
         progressoVisivel = false;
         for (QProgressDialog* d : janela->findChildren<QProgressDialog*>())
             progressoVisivel = progressoVisivel || d->isVisible();
-    };
-    perguntador->perguntas.clear();
-    perguntador->responder(1);
+        return FakePerguntador::escolha(icone, p, titulo, texto, botoes, padrao);
+    }
+};
+} // namespace
+
+TEST_F(NadaSePerde, TheDamagedFileQuestionComesInFrontOfTheProgressBox)
+{
+    janela->show();
+    const QString pasta = serieComPlano("progresso", plano("abc10"));
+    PerguntadorPai perguntas;
+    perguntas.janela = janela;
+    perguntas.responder(1);
     janela->abrirG(pasta);
-    perguntador->aoPerguntar = nullptr;
-    ASSERT_FALSE(perguntador->perguntas.isEmpty());
-    EXPECT_EQ(pai, janela);
-    EXPECT_FALSE(progressoVisivel);
+    Perguntador::instalar(perguntador);
+    ASSERT_FALSE(perguntas.perguntas.isEmpty());
+    EXPECT_EQ(perguntas.pai, janela);
+    EXPECT_FALSE(perguntas.progressoVisivel);
     ASSERT_NE(janela->controleExame, nullptr);
     janela->controleExame->modificado = false;
 }

@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
-
 class FakePerguntador : public Perguntador
 {
 public:
@@ -35,8 +33,6 @@ public:
     void esquecerRespostas() { respostas.clear(); }
 
     QList<Pergunta> perguntas;
-    // Called with the parent of every message box and choice as it is asked (when set).
-    std::function<void(QWidget*)> aoPerguntar;
     // The texts of the questions asked so far, in order.
     QStringList textos() const
     {
@@ -46,12 +42,10 @@ public:
         return r;
     }
 
-    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget*, const QString& titulo,
                                          const QString& texto, QMessageBox::StandardButtons botoes,
                                          QMessageBox::StandardButton) override
     {
-        if (aoPerguntar)
-            aoPerguntar(pai);
         registrar("mensagem", titulo, texto, icone);
         if (!respostas.isEmpty())
             return static_cast<QMessageBox::StandardButton>(respostas.takeFirst().toInt());
@@ -61,11 +55,9 @@ public:
             return QMessageBox::Yes;
         return QMessageBox::NoButton;
     }
-    int escolha(QMessageBox::Icon icone, QWidget* pai, const QString& titulo, const QString& texto,
+    int escolha(QMessageBox::Icon icone, QWidget*, const QString& titulo, const QString& texto,
                 const QStringList&, int) override
     {
-        if (aoPerguntar)
-            aoPerguntar(pai);
         registrar("escolha", titulo, texto, icone);
         return respostas.isEmpty() ? 0 : respostas.takeFirst().toInt();
     }
