@@ -278,7 +278,7 @@ void VUXQuilm::exportarElemento()
         escritor->SetInputData(curva);
         escritor->WriteToOutputStringOn();
         const bool gerado = escritor->Write() == 1;
-        const std::string texto = gerado ? escritor->GetOutputStdString() : std::string();
+        const std::string texto = gerado ? escritor->GetOutputString() : std::string();
         if (!gerado || !CGravadorRegistro::gravarArquivo(arquivo, QByteArray(texto.data(), int(texto.size()))))
             Perguntador::atual()->aviso(this, QGuiApplication::applicationDisplayName(),
                                         textoIdioma(QStringLiteral("Não foi possível gravar a curva em %1."),
