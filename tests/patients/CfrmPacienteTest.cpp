@@ -9,6 +9,7 @@
 #include "CProjeto.h"
 #include "CfrmPaciente.h"
 #include "JanelasPacientes.h"
+#include "AdaptadorExamePST.h"
 #include "CBuildPST.h"
 #include "CPlanejamento.h"
 #include "TextoCampo.h"
