@@ -1,8 +1,11 @@
 #include "CAmbienteAtualizacao.h"
 
+#include "CContexto.h"
 #include "CaminhoPlataforma.h"
+#include "IJanelaPrincipal.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace
 {
@@ -56,12 +59,21 @@ void CAmbienteAtualizacao::definirTamanhoMinimoPrograma(qint64 bytes)
     ambiente().tamanhoMinimo = bytes;
 }
 
-void CAmbienteAtualizacao::encerrarAplicacao(int codigo)
+bool CAmbienteAtualizacao::encerrarAplicacao(int codigo)
 {
+    // Every end the program makes itself (a language switch, an update, new filters) goes
+    // through the main window's close, where the user's close goes.
+    if (gContexto.janelaPrincipal) {
+        if (QWidget* janela = gContexto.janelaPrincipal->janela()) {
+            if (!janela->close())
+                return false;
+        }
+    }
     if (ambiente().encerrar)
         ambiente().encerrar(codigo);
     else
         QCoreApplication::exit(codigo);
+    return true;
 }
 
 void CAmbienteAtualizacao::definirEncerramento(std::function<void(int)> encerrar)

@@ -25,8 +25,11 @@ public:
     static qint64 tamanhoMinimoPrograma();
     static void definirTamanhoMinimoPrograma(qint64 bytes);
 
-    // Ends the application's event loop with the code (QCoreApplication::exit by default).
-    static void encerrarAplicacao(int codigo);
+    // Ends the program as the user's own close does: the main window is closed first (it
+    // asks to save a modified study, and Cancel there keeps the program running: false,
+    // nothing ends), then the event loop ends with the code (QCoreApplication::exit by
+    // default; a test records it instead).
+    static bool encerrarAplicacao(int codigo);
     static void definirEncerramento(std::function<void(int)> encerrar);
 
     // Back to the defaults of this process.

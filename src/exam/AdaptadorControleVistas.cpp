@@ -411,7 +411,7 @@ QString textoCampo(const QByteArray& campo)
 }
 }
 
-QString AdaptadorControleVistas::nomePaciente() { return c->projeto ? textoCampo(c->projeto->paciente) : QString(); }
+QString AdaptadorControleVistas::nomePaciente() { return c->projeto ? c->projeto->nomePaciente() : QString(); }
 QString AdaptadorControleVistas::indicacaoPaciente()
 {
     return c->projeto ? textoCampo(c->projeto->indicacao) : QString();

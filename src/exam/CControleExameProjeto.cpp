@@ -28,6 +28,7 @@
 #include "CPropriedadesElemento.h"
 #include "CTemplate.h"
 #include "CTemplatePST.h"
+#include "ArquivoDanificado.h"
 #include "GravacaoEstudo.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
@@ -44,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProgressDialog>
 
 #include <vtkCamera.h>
 #include <vtkImageResliceMapper.h>
@@ -534,15 +536,23 @@ bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& pr
             arquivosDanificados << pr.arquivo;
     }
     const QString titulo = QGuiApplication::applicationDisplayName();
+    // The question comes in front of the main window; the opening's progress box (which
+    // shows itself after a few seconds) steps aside until it is answered.
+    QWidget* pai = nullptr;
+    if (dialogoProgresso) {
+        pai = dialogoProgresso->parentWidget();
+        dialogoProgresso->reset();
+        dialogoProgresso->hide();
+    }
     const QString texto = textoIdioma(QStringLiteral("Estes arquivos do estudo não puderam ser lidos inteiros:\n"),
                                       QStringLiteral("These files of the study could not be read whole:\n"))
                           + lista;
     if (arquivosDanificados.isEmpty()) {
-        Perguntador::atual()->aviso(nullptr, titulo, texto);
+        Perguntador::atual()->aviso(pai, titulo, texto);
         return true;
     }
     const int r = Perguntador::atual()->escolha(
-        QMessageBox::Warning, nullptr, titulo,
+        QMessageBox::Warning, pai, titulo,
         texto + textoIdioma(QStringLiteral("\n\nO que foi lido pode ser aberto somente para leitura, ou aberto "
                                            "para trabalho: então ao salvar cada arquivo danificado é guardado "
                                            "ao lado como \"<nome>.damaged-<data>\"."),
@@ -558,27 +568,6 @@ bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& pr
     }
     return r == 1;
 }
-
-namespace {
-
-// Keeps a damaged study file aside under a dated name before a save replaces it: a regular
-// file is copied (the original stays in place until the new study is switched in), anything
-// else (a link to a device, a FIFO) is renamed, never read. Empty on failure.
-QString guardarDanificado(const QString& arquivo)
-{
-    const QFileInfo info(arquivo);
-    if (!info.exists() && !info.isSymLink())
-        return QString();
-    const QString base = arquivo + QStringLiteral(".damaged-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString destino = base;
-    for (int i = 2; QFileInfo::exists(destino) || QFileInfo(destino).isSymLink(); ++i)
-        destino = base + QStringLiteral("-%1").arg(i);
-    const bool ok = info.isFile() && !info.isSymLink() ? QFile::copy(arquivo, destino) : QFile::rename(arquivo, destino);
-    return ok ? destino : QString();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Saving the project

@@ -137,6 +137,7 @@ void CfrmInicio::changeToEnglish()
             return;
         }
         p->mostrarMensagem(QStringLiteral("Reabra ") + app + QString::fromUtf8(" para aplicar a versão em português!"));
+        // The program ends as the user's close ends it: a modified study is offered for saving.
         CAmbienteAtualizacao::encerrarAplicacao(0);
         return;
     }

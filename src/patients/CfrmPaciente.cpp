@@ -254,6 +254,24 @@ void CfrmPaciente::salvar()
         return;
     }
 
+    // The patient record keeps Latin-1 text in fixed fields: characters it cannot hold are
+    // named before anything is written (the study's plan keeps the whole name).
+    const QString foraNome = caracteresForaDoCampo(ui->txtNome->text());
+    const QString foraIndicacao = caracteresForaDoCampo(ui->txtIndicacao->text());
+    if (!foraNome.isEmpty() || !foraIndicacao.isEmpty()) {
+        const QString caracteres = QStringList({foraNome, foraIndicacao}).join(QLatin1Char(' ')).trimmed();
+        const QMessageBox::StandardButton resposta = Perguntador::atual()->pergunta(
+            this, windowTitle(),
+            textoIdioma(QStringLiteral("Estes caracteres não cabem no registro do paciente (texto Latin-1) e ficam lá "
+                                       "como \"?\": %1\nO plano do estudo guarda o nome inteiro.\nGravar assim mesmo?"),
+                        QStringLiteral("These characters cannot be stored in the patient record (Latin-1 text) and "
+                                       "become \"?\" there: %1\nThe study's plan keeps the whole name.\nSave anyway?"))
+                .arg(caracteres),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (!viva || resposta != QMessageBox::Yes)
+            return;
+    }
+
     CPaciente r = registroAtual;
     r.id = ui->txtId->text().trimmed().toInt();   // 0 when it is not a number
     r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
@@ -305,7 +323,11 @@ void CfrmPaciente::salvar()
                 return;
         }
         projeto->seqAtend = registroAtual.id;
-        projeto->paciente = registroAtual.nome;
+        // The whole name as typed when the record holds it as its field form.
+        if (textoParaCampo(ui->txtNome->text(), 50) == registroAtual.nome.left(49))
+            projeto->setPaciente(ui->txtNome->text());
+        else
+            projeto->paciente = registroAtual.nome;
         projeto->indicacao = registroAtual.indicacao;
         projeto->sexo = registroAtual.sexo;
         projeto->dataNasc = textoData(registroAtual.dataNasc);

@@ -1,5 +1,6 @@
 #include "CBuildPST.h"
 
+#include "CDadosAtor.h"
 #include "CDicomInfoPST.h"
 #include "CFases.h"
 #include "CFatoresNormalidadePST.h"
@@ -189,7 +190,22 @@ CListaTraducoes* CBuildPST::getTraducoes()
 }
 
 void CBuildPST::limparDicomInfo() { dicomInfo = nullptr; }
-void CBuildPST::recarregarPlanejamento() { planejamento = new CPlanejamento; }
+void CBuildPST::recarregarPlanejamento()
+{
+    // The old document stays allocated (callers may still hold its phases); what the user
+    // made in its phases moves to the new one.
+    CPlanejamento* anterior = planejamento;
+    planejamento = new CPlanejamento;
+    if (!anterior)
+        return;
+    // The open study's scene elements (an arch drawn, a model placed) belong to phases by
+    // number: those phases are work too.
+    QSet<qint32> fasesComElementos;
+    if (IExamePST* exame = IExamePST::atual())
+        for (const CDadosAtor& elemento : exame->elementosPlano())
+            fasesComElementos.insert(elemento.fase);
+    planejamento->manterTrabalho(*anterior, fasesComElementos);
+}
 void CBuildPST::recarregarFatores() { fatores = new CFatoresPST; }
 void CBuildPST::recarregarImpressoes() { impressoes = new CImpressaoPST; }
 void CBuildPST::recarregarFiltros2d() { filtros2d = new CFiltro2dPST; }

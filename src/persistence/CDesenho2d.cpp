@@ -73,7 +73,16 @@ void CDesenho2d::escreverXml(QXmlStreamWriter& w) const
     w.writeEndElement();
 }
 
-bool CDesenho2d::lerCampo(const QString& n, const QString& t)
+bool CDesenho2d::lerCampo(const QString& n, const QString& t, bool* numeroValido)
+{
+    bool valido = true;
+    bool conhecido = lerCampoValor(n, t, valido);
+    if (!valido && numeroValido)
+        *numeroValido = false;
+    return conhecido;
+}
+
+bool CDesenho2d::lerCampoValor(const QString& n, const QString& t, bool& valido)
 {
     using F = CFormatoXml;
     if (n == QLatin1String("Tipo")) {
@@ -85,45 +94,45 @@ bool CDesenho2d::lerCampo(const QString& n, const QString& t)
             tipo = 7;
             texto = t;
         }
-    } else if (n == QLatin1String("X")) x = F::lerReal(t);
-    else if (n == QLatin1String("Y")) y = F::lerReal(t);
-    else if (n == QLatin1String("Z")) z = F::lerReal(t);
-    else if (n == QLatin1String("X2")) x2 = F::lerReal(t);
-    else if (n == QLatin1String("Y2")) y2 = F::lerReal(t);
-    else if (n == QLatin1String("Z2")) z2 = F::lerReal(t);
+    } else if (n == QLatin1String("X")) x = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Y")) y = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Z")) z = F::lerReal(t, &valido);
+    else if (n == QLatin1String("X2")) x2 = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Y2")) y2 = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Z2")) z2 = F::lerReal(t, &valido);
     else if (n == QLatin1String("Texto")) texto = t;
-    else if (n == QLatin1String("Espessura")) espessura = F::lerInteiro(t);
-    else if (n == QLatin1String("Cor")) cor = F::lerInteiro(t);
+    else if (n == QLatin1String("Espessura")) espessura = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("Cor")) cor = F::lerInteiro(t, &valido);
     else if (n == QLatin1String("Grupo")) grupo = t;
     else if (n == QLatin1String("Fonte")) fonte = t;
-    else if (n == QLatin1String("TamanhoFonte")) tamanhoFonte = float(F::lerReal(t));
+    else if (n == QLatin1String("TamanhoFonte")) tamanhoFonte = float(F::lerReal(t, &valido));
     else if (n == QLatin1String("Tag")) tag = t;
-    else if (n == QLatin1String("Negrito")) negrito = F::lerInteiro(t) != 0;
-    else if (n == QLatin1String("Sublinhado")) sublinhado = F::lerInteiro(t) != 0;
-    else if (n == QLatin1String("Italico")) italico = F::lerInteiro(t) != 0;
-    else if (n == QLatin1String("EspelharHorizontal")) espelharHorizontal = F::lerInteiro(t) != 0;
-    else if (n == QLatin1String("EspelharVertical")) espelharVertical = F::lerInteiro(t) != 0;
+    else if (n == QLatin1String("Negrito")) negrito = F::lerInteiro(t, &valido) != 0;
+    else if (n == QLatin1String("Sublinhado")) sublinhado = F::lerInteiro(t, &valido) != 0;
+    else if (n == QLatin1String("Italico")) italico = F::lerInteiro(t, &valido) != 0;
+    else if (n == QLatin1String("EspelharHorizontal")) espelharHorizontal = F::lerInteiro(t, &valido) != 0;
+    else if (n == QLatin1String("EspelharVertical")) espelharVertical = F::lerInteiro(t, &valido) != 0;
     else if (n == QLatin1String("Estilo")) estilo = t;
     else if (n == QLatin1String("EstiloImagem")) estiloImagem = t;
     else if (n == QLatin1String("GrupoVisivel")) grupoVisivel = t;
-    else if (n == QLatin1String("Ampliacao")) ampliacao = F::lerReal(t);
-    else if (n == QLatin1String("Reducao")) reducao = F::lerReal(t);
-    else if (n == QLatin1String("Giro")) giro = F::lerReal(t);
-    else if (n == QLatin1String("CorFundo")) corFundo = F::lerInteiro(t);
-    else if (n == QLatin1String("CorteX")) corteX = F::lerInteiro(t);
-    else if (n == QLatin1String("CorteY")) corteY = F::lerInteiro(t);
-    else if (n == QLatin1String("CorteX2")) corteX2 = F::lerInteiro(t);
-    else if (n == QLatin1String("CorteY2")) corteY2 = F::lerInteiro(t);
-    else if (n == QLatin1String("Lado")) lado = F::lerInteiro(t);
-    else if (n == QLatin1String("Corte")) corte = F::lerReal(t);
-    else if (n == QLatin1String("Haste")) haste = F::lerReal(t);
-    else if (n == QLatin1String("CasasDecimais")) casasDecimais = F::lerInteiro(t);
+    else if (n == QLatin1String("Ampliacao")) ampliacao = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Reducao")) reducao = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Giro")) giro = F::lerReal(t, &valido);
+    else if (n == QLatin1String("CorFundo")) corFundo = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("CorteX")) corteX = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("CorteY")) corteY = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("CorteX2")) corteX2 = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("CorteY2")) corteY2 = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("Lado")) lado = F::lerInteiro(t, &valido);
+    else if (n == QLatin1String("Corte")) corte = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Haste")) haste = F::lerReal(t, &valido);
+    else if (n == QLatin1String("CasasDecimais")) casasDecimais = F::lerInteiro(t, &valido);
     else if (n == QLatin1String("Sufixo")) sufixo = t;
-    else if (n == QLatin1String("Lincar")) lincar = F::lerInteiro(t) != 0;
-    else if (n == QLatin1String("LnkX")) lnkX = F::lerReal(t);
-    else if (n == QLatin1String("LnkY")) lnkY = F::lerReal(t);
-    else if (n == QLatin1String("LnkZ")) lnkZ = F::lerReal(t);
-    else if (n == QLatin1String("Fase")) fase = F::lerInteiro(t);
+    else if (n == QLatin1String("Lincar")) lincar = F::lerInteiro(t, &valido) != 0;
+    else if (n == QLatin1String("LnkX")) lnkX = F::lerReal(t, &valido);
+    else if (n == QLatin1String("LnkY")) lnkY = F::lerReal(t, &valido);
+    else if (n == QLatin1String("LnkZ")) lnkZ = F::lerReal(t, &valido);
+    else if (n == QLatin1String("Fase")) fase = F::lerInteiro(t, &valido);
     else return false;
     return true;
 }

@@ -16,7 +16,8 @@ public:
     // The "Desenho" element with every field in file order.
     void escreverXml(QXmlStreamWriter& escritor) const;
     // Sets the field named by an element of "Desenho" from its text; false for other names.
-    bool lerCampo(const QString& nome, const QString& texto);
+    // A number that does not parse sets *numeroValido to false (the field gets 0).
+    bool lerCampo(const QString& nome, const QString& texto, bool* numeroValido = nullptr);
     QJsonObject toJson() const;
 
     // Kind code of a "Tipo" text: the numbers and words of the kind table; 0 for other text.
@@ -53,4 +54,7 @@ public:
     bool lincar = false;
     double lnkX = 0, lnkY = 0, lnkZ = 0;
     qint32 fase = 0;
+
+private:
+    bool lerCampoValor(const QString& nome, const QString& texto, bool& valido);
 };

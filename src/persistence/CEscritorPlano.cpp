@@ -238,7 +238,7 @@ QString CEscritorPlano::gerar(const QList<CFases*>& fases, const QString& caminh
         elR(w, "angx", p->angx);
         elR(w, "angy", p->angy);
         elR(w, "angz", p->angz);
-        el(w, "paciente", QString::fromLatin1(p->paciente));
+        el(w, "paciente", p->nomePaciente());
         el(w, "dataNasc", QString::fromLatin1(p->dataNasc));
         el(w, "sexo", p->sexo ? QString(QChar::fromLatin1(p->sexo)) : QString());
         el(w, "indicacao", QString::fromLatin1(p->indicacao));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QXmlStreamReader;
 class QXmlStreamWriter;
 
 class CFormatoXml
@@ -26,4 +27,12 @@ public:
     // Parses a decimal integer / C-locale double; text that does not parse gives 0.
     static qint32 lerInteiro(const QString& texto);
     static double lerReal(const QString& texto);
+    // The same for a file's values: a text that does not parse (letters, a number with
+    // something after it, one out of range) sets *valido to false and gives 0; *valido is
+    // never set to true, so one flag collects every value of a record.
+    static qint32 lerInteiro(const QString& texto, bool* valido);
+    static double lerReal(const QString& texto, bool* valido);
+    // Stops the reader with an error naming the value that does not parse: the file is
+    // damaged and is reported as such, never read with a 0 in its place.
+    static void recusarNumero(QXmlStreamReader& leitor, const QString& texto);
 };

@@ -33,4 +33,7 @@ public:
     bool desativado = false;
     QString pastaAvulsas;
     qint32 modoContorno = 0;
+    // What is wrong with the page's file when it did not read whole (empty when it did or
+    // when there is no file): the page then holds only what came before the damage.
+    QString problema;
 };

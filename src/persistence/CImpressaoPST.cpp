@@ -61,12 +61,14 @@ CImpressao* CImpressaoPST::lerImpressao(const QByteArray& arquivo, bool naPastaD
     auto* pagina = new CImpressao;
     pagina->arquivo = caminho;
 
-    QFile file(caminho);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
+        return pagina;
+    QByteArray bytes;
+    pagina->problema = lerArquivoRegular(caminho, &bytes);
+    if (!pagina->problema.isEmpty())
         return pagina;
     // Layout files are Latin-1 whatever their declaration says.
-    const QString texto = QString::fromLatin1(file.readAll());
-    file.close();
+    const QString texto = QString::fromLatin1(bytes);
 
     QXmlStreamReader leitor(texto);
     while (!leitor.atEnd() && !leitor.hasError()) {
@@ -101,6 +103,11 @@ CImpressao* CImpressaoPST::lerImpressao(const QByteArray& arquivo, bool naPastaD
                 *campo = CFormatoXml::lerInteiro(leitor.readElementText(QXmlStreamReader::SkipChildElements));
         }
     }
+    if (leitor.hasError())
+        pagina->problema = QStringLiteral("line %1, column %2: %3")
+                               .arg(leitor.lineNumber())
+                               .arg(leitor.columnNumber())
+                               .arg(leitor.errorString());
     return pagina;
 }
 
@@ -150,7 +157,10 @@ void CImpressaoPST::lerDesenho(QXmlStreamReader& leitor, QList<CDesenho2d*>& lis
             continue;
         const QString nome = leitor.name().toString();
         const QString texto = leitor.readElementText(QXmlStreamReader::SkipChildElements);
-        item->lerCampo(nome, texto);
+        bool valido = true;
+        item->lerCampo(nome, texto, &valido);
+        if (!valido)
+            CFormatoXml::recusarNumero(leitor, texto);
     }
     // An item cut off by the end of the file or a parse error is incomplete: dropped.
     delete item;

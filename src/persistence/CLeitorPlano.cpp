@@ -47,8 +47,26 @@ QString texto(QXmlStreamReader& r)
     return r.readElementText(QXmlStreamReader::SkipChildElements);
 }
 
-qint32 inteiro(QXmlStreamReader& r) { return F::lerInteiro(texto(r)); }
-double real(QXmlStreamReader& r) { return F::lerReal(texto(r)); }
+// A value that does not parse stops the reader: the plan is damaged, not read with a 0.
+qint32 inteiro(QXmlStreamReader& r)
+{
+    const QString t = texto(r);
+    bool valido = true;
+    const qint32 v = F::lerInteiro(t, &valido);
+    if (!valido)
+        F::recusarNumero(r, t);
+    return v;
+}
+
+double real(QXmlStreamReader& r)
+{
+    const QString t = texto(r);
+    bool valido = true;
+    const double v = F::lerReal(t, &valido);
+    if (!valido)
+        F::recusarNumero(r, t);
+    return v;
+}
 
 // Skips the element the reader stands on (its start tag was just read).
 void pular(QXmlStreamReader& r)
@@ -511,7 +529,7 @@ bool CLeitorPlano::lerProjeto(QXmlStreamReader& r)
         else if (n == QLatin1String("angx")) p->angx = real(r);
         else if (n == QLatin1String("angy")) p->angy = real(r);
         else if (n == QLatin1String("angz")) p->angz = real(r);
-        else if (n == QLatin1String("paciente")) p->paciente = texto(r).toLatin1();
+        else if (n == QLatin1String("paciente")) p->setPaciente(texto(r));
         else if (n == QLatin1String("dataNasc")) p->dataNasc = texto(r).toLatin1();
         else if (n == QLatin1String("sexo")) {
             const QByteArray s = texto(r).toLatin1();

@@ -102,6 +102,54 @@ void CPlanejamento::carregarAnalise()
     lerXml(backup);
 }
 
+namespace
+{
+bool temTrabalho(const CFases* f)
+{
+    return !f->atores.isEmpty() || f->posicao || f->indexPosicao >= 0 || f->concluido || !f->achado.isEmpty()
+           || !f->regiao.isEmpty() || f->variaveis != QLatin1String("Nada=0");
+}
+}
+
+void CPlanejamento::manterTrabalho(CPlanejamento& anterior, const QSet<qint32>& fasesComElementos)
+{
+    QList<CFases*> mantidas;
+    for (CFases* velha : anterior.fases) {
+        if (!temTrabalho(velha) && !fasesComElementos.contains(velha->numero))
+            continue;
+        CFases* nova = buscarFase(fases, velha->numero);
+        if (!nova) {
+            // Missing from the new definitions: the phase itself stays, and every phase above
+            // it that the new definitions lack.
+            for (CFases* f = velha; f && !buscarFase(fases, f->numero); f = f->pai) {
+                if (!mantidas.contains(f))
+                    mantidas.append(f);
+            }
+            continue;
+        }
+        nova->atores.append(velha->atores);
+        velha->atores.clear();
+        nova->posicao = velha->posicao;
+        nova->indexPosicao = velha->indexPosicao;
+        nova->concluido = velha->concluido;
+        nova->achado = velha->achado;
+        nova->regiao = velha->regiao;
+        nova->variaveis = velha->variaveis;
+    }
+    // In the order of the old document, parents before their children.
+    for (CFases* velha : anterior.fases) {
+        if (!mantidas.contains(velha))
+            continue;
+        fases.append(velha);
+        if (!velha->arquivo.isEmpty())
+            fasesArquivo.append(velha);
+    }
+    // Parents are looked up by number in this document.
+    for (CFases* f : qAsConst(mantidas))
+        if (f->pai)
+            f->pai = buscarFase(fases, f->pai->numero);
+}
+
 QString CPlanejamento::lerXml(const QString& caminho)
 {
     return lerXml(caminho, nullptr);

@@ -4,6 +4,7 @@
 // document is filled at once from the analysis definitions of the maker's web service.
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class CFases;
@@ -33,6 +34,14 @@ public:
     // of a file that did not read whole (see CLeitorPlano::ler), empty otherwise.
     QString lerXml(const QString& caminho, IExamePST* exame);
     QString lerXml(const QString& caminho);
+
+    // After the definitions were loaded again: what the user made in the phases of the
+    // document `anterior` comes over to the phase of the same number here (elements, saved
+    // view, finding, region, variables, done mark), and a phase of `anterior` that holds
+    // such work, or whose number the study's scene elements carry (`fasesComElementos`), but
+    // is missing here is kept, with the phases above it. `anterior` keeps its phases, emptied
+    // of the elements that moved.
+    void manterTrabalho(CPlanejamento& anterior, const QSet<qint32>& fasesComElementos = {});
 
     // The id by the UI language: 1048 for "en-" tags (case-sensitive), else 201.
     static qint32 idAnalisePorIdioma(const QString& idioma);

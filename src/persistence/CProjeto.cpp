@@ -3,6 +3,7 @@
 #include "CGravadorRegistro.h"
 #include "CLeitorRegistro.h"
 #include "CParametros.h"
+#include "TextoCampo.h"
 
 #include <QDate>
 #include <QLocale>
@@ -39,6 +40,7 @@ void CProjeto::ler(const QByteArray& dados)
     angy = r.real(64);
     angz = r.real(72);
     paciente = r.texto(80, 50);
+    pacienteTexto.clear();
     dataNasc = r.texto(130, 20);
     sexo = r.caractere(150);
     indicacao = r.texto(151, 50);
@@ -61,7 +63,7 @@ QJsonObject CProjeto::toJson() const
     o.insert("angx", angx);
     o.insert("angy", angy);
     o.insert("angz", angz);
-    o.insert("paciente", QString::fromLatin1(paciente));
+    o.insert("paciente", nomePaciente());
     o.insert("dataNasc", QString::fromLatin1(dataNasc));
     o.insert("sexo", QString(QChar(uchar(sexo))));
     o.insert("indicacao", QString::fromLatin1(indicacao));
@@ -93,5 +95,14 @@ QString CProjeto::getDataAtendFormatada(const QString& formato) const
 
 void CProjeto::setPaciente(const QString& nomePaciente)
 {
-    paciente = nomePaciente.toLatin1().left(49);
+    pacienteTexto = nomePaciente;
+    paciente = textoParaCampo(nomePaciente, 50);
+}
+
+QString CProjeto::nomePaciente() const
+{
+    // Code that writes the field directly leaves a text that no longer belongs to it.
+    if (!pacienteTexto.isEmpty() && textoParaCampo(pacienteTexto, 50) == paciente)
+        return pacienteTexto;
+    return QString::fromLatin1(paciente);
 }

@@ -17,7 +17,12 @@ public:
     QString getDataAtendFormatada() const;
     // Same, with an explicit date format (the configured one is used by the overload above).
     QString getDataAtendFormatada(const QString& formato) const;
+    // The patient's name as typed: kept whole for the study's text files (plan, JSON), and
+    // in its 50-byte Latin-1 form (textoParaCampo) in `paciente`.
     void setPaciente(const QString& nome);
+    // The whole name when it was set as text and still matches the record field, else the
+    // field's Latin-1 text.
+    QString nomePaciente() const;
 
     QByteArray nome;          // 56
     double angx = 0.0, angy = 0.0, angz = 0.0;
@@ -34,4 +39,6 @@ public:
     QByteArray idclinica;     // 9
     QByteArray uuid;          // 40
     // The reserved text at 421 is always empty in memory, so it is not held.
+    // The name given to setPaciente (empty after ler).
+    QString pacienteTexto;
 };

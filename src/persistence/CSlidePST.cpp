@@ -1,5 +1,6 @@
 #include "CSlidePST.h"
 
+#include "ArquivoDanificado.h"
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
 #include "CImagemSlide.h"
@@ -15,6 +16,7 @@
 #include "NomeArquivoUsuario.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 CSlidePST::CSlidePST(QObject* pai) : QAbstractTableModel(pai), slides(new QList<CSlide*>) {}
 
@@ -29,29 +31,61 @@ bool CSlidePST::abrir(const QString& nome) { return lerArquivo(nome, true); }
 
 bool CSlidePST::lerArquivo(const QString& nome, bool relativo)
 {
+    problema.clear();
     if (relativo && !nomeArquivoValido(nome))
         return false;
     const QString caminho = caminhoParaLer(caminhoArquivo(nome, relativo));
-    if (!QFile::exists(caminho))
+    if (!QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink())
         return false;
     CArquivoRegistros arquivo;
-    if (!arquivo.abrir(caminho))
+    QString erro;
+    bool ok = arquivo.abrir(caminho);
+    if (!ok)
+        erro = arquivo.erro();
+    // Every record must be there whole: a count is checked against the bytes that follow,
+    // and so is each record whose size the counts do not bound.
+    const auto registroInteiro = [&](int tamanho, const char* oQue) {
+        if (arquivo.restante() >= tamanho)
+            return true;
+        erro = QStringLiteral("ends at byte %1, inside a %2 record").arg(arquivo.tamanho()).arg(QLatin1String(oQue));
         return false;
-    const qint32 n = arquivo.lerContagem(CSlide::TAMANHO);
-    for (qint32 i = 0; i < n; ++i) {
-        CSlide* slide = lerNovoRegistro<CSlide>(arquivo);
-        lerRegistrosContados(arquivo, *slide->imagens);
-        lerRegistrosContados(arquivo, *slide->registrosA);
-        lerRegistrosContados(arquivo, *slide->registrosB);
-        const qint32 nc = arquivo.lerContagem(CSlideRegistroC::TAMANHO);
-        for (qint32 c = 0; c < nc; ++c) {
-            CSlideRegistroC* registro = lerNovoRegistro<CSlideRegistroC>(arquivo);
-            const qint32 np = arquivo.lerContagem(CSlideRegistroC::TAMANHO_PONTO);
-            for (qint32 p = 0; p < np; ++p)
-                registro->pontos->append(new CPonto3d(CLeitorRegistro(arquivo.ler(CSlideRegistroC::TAMANHO_PONTO)).ponto(0)));
-            slide->registrosC->append(registro);
+    };
+    qint32 n = 0;
+    ok = ok && lerContagemInteira(arquivo, CSlide::TAMANHO, &n, &erro);
+    for (qint32 i = 0; ok && i < n; ++i) {
+        if (!registroInteiro(CSlide::TAMANHO, "slide")) {
+            ok = false;
+            break;
         }
+        auto* slide = lerNovoRegistro<CSlide>(arquivo);
+        ok = lerRegistrosContadosInteiros(arquivo, *slide->imagens, &erro)
+             && lerRegistrosContadosInteiros(arquivo, *slide->registrosA, &erro)
+             && lerRegistrosContadosInteiros(arquivo, *slide->registrosB, &erro);
+        qint32 nc = 0;
+        ok = ok && lerContagemInteira(arquivo, CSlideRegistroC::TAMANHO, &nc, &erro);
+        for (qint32 c = 0; ok && c < nc; ++c) {
+            if (!registroInteiro(CSlideRegistroC::TAMANHO, "drawing")) {
+                ok = false;
+                break;
+            }
+            CSlideRegistroC* registro = lerNovoRegistro<CSlideRegistroC>(arquivo);
+            slide->registrosC->append(registro);
+            qint32 np = 0;
+            ok = lerContagemInteira(arquivo, CSlideRegistroC::TAMANHO_PONTO, &np, &erro);
+            for (qint32 p = 0; ok && p < np; ++p)
+                registro->pontos->append(new CPonto3d(CLeitorRegistro(arquivo.ler(CSlideRegistroC::TAMANHO_PONTO)).ponto(0)));
+        }
+        // A slide cut by the damage is not shown as if it were whole.
+        if (!ok)
+            break;
         slides->append(slide);
+    }
+    if (ok && !arquivo.fim())
+        erro = QStringLiteral("%1 bytes follow the last slide").arg(arquivo.restante()), ok = false;
+    if (!ok) {
+        problema = erro;
+        arquivoDanificado = caminho;
+        return false;
     }
     return true;
 }
@@ -76,7 +110,21 @@ bool CSlidePST::salvarArquivo(const QString& nome, bool relativo)
     }
     if (relativo)
         CParametros::getInstancia()->criarPasta(caminhoParaLer(CParametros::getInstancia()->caminhoDados("Slide/")));
-    return CGravadorRegistro::gravarArquivo(caminhoParaGravar(caminhoArquivo(nome, relativo)), conteudo);
+    const QString destino = caminhoParaGravar(caminhoArquivo(nome, relativo));
+    // The damaged file this list was read from is kept before anything replaces it.
+    danificadoGuardado.clear();
+    QString guardado;
+    if (!arquivoDanificado.isEmpty() && QFileInfo(arquivoDanificado) == QFileInfo(destino)) {
+        guardado = guardarDanificado(arquivoDanificado);
+        if (guardado.isEmpty() && (QFileInfo::exists(arquivoDanificado) || QFileInfo(arquivoDanificado).isSymLink()))
+            return false;
+    }
+    if (!CGravadorRegistro::gravarArquivo(destino, conteudo))
+        return false;
+    if (!guardado.isEmpty() || QFileInfo(arquivoDanificado) == QFileInfo(destino))
+        arquivoDanificado.clear();
+    danificadoGuardado = guardado;
+    return true;
 }
 
 int CSlidePST::rowCount(const QModelIndex&) const { return slides->size(); }

@@ -1,5 +1,8 @@
 #include "TextoCampo.h"
 
+#include <QStringList>
+#include <QVector>
+
 namespace {
 
 // One character (a code point) as one Latin-1 byte.
@@ -40,4 +43,19 @@ QByteArray textoParaCampo(const QString& texto, int largura)
         r += latin1(ponto);
     }
     return r;
+}
+
+QString caracteresForaDoCampo(const QString& texto)
+{
+    const QString composto = texto.normalized(QString::NormalizationForm_C);
+    QStringList fora;
+    const QVector<uint> pontos = composto.toUcs4();
+    for (uint ponto : pontos) {
+        if (ponto <= 0xFF)
+            continue;
+        const QString c = QString::fromUcs4(&ponto, 1);
+        if (!fora.contains(c))
+            fora << c;
+    }
+    return fora.join(QLatin1Char(' '));
 }

@@ -9,3 +9,8 @@
 #include <QString>
 
 QByteArray textoParaCampo(const QString& texto, int largura);
+
+// The characters of `texto` that such a field cannot hold as themselves (each once, in the
+// order of the text), for telling the user before a record is written; empty when the
+// text is Latin-1 throughout.
+QString caracteresForaDoCampo(const QString& texto);

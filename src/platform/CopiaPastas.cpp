@@ -7,10 +7,11 @@
 
 #include <unistd.h>
 
-void copiarFaltantes(const QString& origem, const QString& destino, bool ligar)
+bool copiarFaltantes(const QString& origem, const QString& destino, bool ligar)
 {
     if (!QFileInfo(origem).isDir())
-        return;
+        return true;
+    bool ok = true;
     QDirIterator it(origem, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString arquivo = it.next();
@@ -20,6 +21,8 @@ void copiarFaltantes(const QString& origem, const QString& destino, bool ligar)
         QDir().mkpath(QFileInfo(alvo).absolutePath());
         if (ligar && ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(alvo).constData()) == 0)
             continue;
-        QFile::copy(arquivo, alvo);
+        if (!QFile::copy(arquivo, alvo))
+            ok = false;
     }
+    return ok;
 }

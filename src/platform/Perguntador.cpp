@@ -1,12 +1,35 @@
 #include "Perguntador.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 Perguntador* gInstalado = nullptr;
+
+// A box without a parent belongs to the window in front (a progress box over the main
+// window included), so that it opens above it and not behind it.
+QWidget* paiDaCaixa(QWidget* pai)
+{
+    if (pai)
+        return pai;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// Runs the box in front of every window, with the keyboard focus.
+int executarNaFrente(QMessageBox& caixa)
+{
+    QTimer::singleShot(0, &caixa, [&caixa] {
+        caixa.raise();
+        caixa.activateWindow();
+    });
+    return caixa.exec();
+}
 }
 
 Perguntador::~Perguntador()
@@ -31,10 +54,10 @@ QMessageBox::StandardButton Perguntador::mensagem(QMessageBox::Icon icone, QWidg
                                                   QMessageBox::StandardButtons botoes,
                                                   QMessageBox::StandardButton padrao)
 {
-    QMessageBox caixa(icone, titulo, texto, botoes, pai);
+    QMessageBox caixa(icone, titulo, texto, botoes, paiDaCaixa(pai));
     if (padrao != QMessageBox::NoButton)
         caixa.setDefaultButton(padrao);
-    const int r = caixa.exec();
+    const int r = executarNaFrente(caixa);
     return caixa.clickedButton() ? caixa.standardButton(caixa.clickedButton())
                                  : static_cast<QMessageBox::StandardButton>(r);
 }
@@ -42,13 +65,13 @@ QMessageBox::StandardButton Perguntador::mensagem(QMessageBox::Icon icone, QWidg
 int Perguntador::escolha(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
                          const QString& texto, const QStringList& botoes, int padrao)
 {
-    QMessageBox caixa(icone, titulo, texto, QMessageBox::NoButton, pai);
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::NoButton, paiDaCaixa(pai));
     QList<QAbstractButton*> criados;
     for (const QString& b : botoes)
         criados << caixa.addButton(b, QMessageBox::AcceptRole);
     if (padrao >= 0 && padrao < criados.size())
         caixa.setDefaultButton(static_cast<QPushButton*>(criados[padrao]));
-    caixa.exec();
+    executarNaFrente(caixa);
     return criados.indexOf(caixa.clickedButton());
 }
 

@@ -377,6 +377,12 @@ CfrmEditor* abrirEditorRelatorio(const QString& caminho, QWidget* pai)
         return nullptr;
     CImpressao* pagina = exame->dadosProjeto->getImpressoes()->lerImpressao(QFile::encodeName(caminho));
     pagina->pastaAvulsas = exame->pastaProjeto;
+    // A page that did not read whole is named: what it shows is not all of it.
+    if (!pagina->problema.isEmpty())
+        Perguntador::atual()->aviso(pai, QGuiApplication::applicationDisplayName(),
+                                    textoIdioma(QStringLiteral("A página %1 não pôde ser lida inteira: %2"),
+                                                QStringLiteral("The page %1 could not be read whole: %2"))
+                                        .arg(pagina->arquivo, pagina->problema));
     if (!gContexto.impressaoAtual)
         gContexto.impressaoAtual = new CImpressao*(nullptr);
     *gContexto.impressaoAtual = pagina;

@@ -81,6 +81,19 @@ void CfrmSlides::avisar(const QString& texto)
     Perguntador::atual()->aviso(this, nomeAplicacao(), texto);
 }
 
+void CfrmSlides::avisarDanificada(const QString& nome, const QString& problema, bool aberta)
+{
+    QString texto = textoIdioma(QStringLiteral("A apresentação \"%1\" não pôde ser lida inteira: %2."),
+                                QStringLiteral("The presentation \"%1\" could not be read whole: %2."))
+                        .arg(nome, problema);
+    if (aberta)
+        texto += textoIdioma(QStringLiteral("\nOs slides inteiros antes do dano são mostrados; ao gravar, o arquivo "
+                                            "danificado é guardado ao lado como \"<nome>.damaged-<data>\"."),
+                             QStringLiteral("\nThe whole slides before the damage are shown; saving keeps the damaged "
+                                            "file aside as \"<name>.damaged-<date>\"."));
+    avisar(texto);
+}
+
 // ---- the list of presentations ----
 
 void CfrmSlides::carregarSlides()
@@ -138,7 +151,12 @@ void CfrmSlides::duplicar()
     if (!item)
         return;
     auto* copia = new CSlidePST(this);
-    copia->abrir(item->text());
+    // A damaged presentation is not copied as if it were whole.
+    if (!copia->abrir(item->text()) && !copia->problema.isEmpty()) {
+        avisarDanificada(item->text(), copia->problema, false);
+        delete copia;
+        return;
+    }
     gravarNovaApresentacao(copia);
 }
 
@@ -148,7 +166,8 @@ void CfrmSlides::selecionaAp(QListWidgetItem* item)
         return;
     nomeApresentacao = item->text();
     auto* lida = new CSlidePST(this);
-    lida->abrir(nomeApresentacao);
+    if (!lida->abrir(nomeApresentacao) && !lida->problema.isEmpty())
+        avisarDanificada(nomeApresentacao, lida->problema, true);
     delete apresentacao;
     apresentacao = lida;
     slideAtual = apresentacao->slides->isEmpty() ? new CSlide : apresentacao->slides->first();
@@ -252,8 +271,17 @@ void CfrmSlides::selecionaDetalhe(QModelIndex index)
 
 bool CfrmSlides::gravarApresentacao()
 {
-    if (apresentacao->salvar(nomeApresentacao))
+    if (apresentacao->salvar(nomeApresentacao)) {
+        if (!apresentacao->danificadoGuardado.isEmpty())
+            Perguntador::atual()->informacao(
+                this, nomeAplicacao(),
+                textoIdioma(QStringLiteral("A apresentação \"%1\" foi gravada. O arquivo lido danificado foi guardado "
+                                           "como:\n%2"),
+                            QStringLiteral("The presentation \"%1\" was saved. The file that was read damaged is kept "
+                                           "as:\n%2"))
+                    .arg(nomeApresentacao, apresentacao->danificadoGuardado));
         return true;
+    }
     avisar(textoIdioma(QStringLiteral("A apresentação \"%1\" não foi gravada: as alterações não estão no arquivo."),
                        QStringLiteral("The presentation \"%1\" was not written: the changes are not in the file."))
                .arg(nomeApresentacao));

@@ -103,9 +103,13 @@ private:
     // The table text of an evaluation's items for the exchange files.
     QString textoTabela(CControleExame* exame, CRelatorios* avaliacao, int colunas, bool normais);
     // The pictures of an evaluation around its slice (the "Gerar PPT" capture).
-    void capturarSerie(CControleExame* exame, CRelatorios* avaliacao);
+    // False when a frame was not written (the user was told).
+    bool capturarSerie(CControleExame* exame, CRelatorios* avaliacao);
     // Writes "paci.xml" in "Slide/" and starts the exporter; `esperar` waits with progress.
     void iniciarExportador(const QString& tipo, CControleExame* exame, bool esperar);
+    // Names a presentation that did not read whole and what is wrong; `aberta` when what
+    // was read is shown for work.
+    void avisarDanificada(const QString& nome, const QString& problema, bool aberta);
     void avisar(const QString& texto);
     bool modoGeracao = false;
 };

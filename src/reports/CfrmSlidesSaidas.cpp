@@ -18,6 +18,7 @@
 #include "CSlidePST.h"
 #include "DadosRelatorio.h"
 #include "IEventListener.h"
+#include "ImagemVista.h"
 #include "ui_CfrmSlides.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -74,7 +75,11 @@ bool CfrmSlides::prepararSaida(CControleExame*& exame, CSlidePST& lida, QString*
     QListWidgetItem* item = ui->lstArqs->currentItem();
     if (!exame || !item)
         return false;
-    lida.abrir(item->text());
+    // Outputs are made only from a presentation that reads whole.
+    if (!lida.abrir(item->text()) && !lida.problema.isEmpty()) {
+        avisarDanificada(item->text(), lida.problema, false);
+        return false;
+    }
     if (nome)
         *nome = item->text();
     return true;
@@ -122,7 +127,9 @@ void CfrmSlides::gerarDoc(const char* tipo)
                 if (capturar) {
                     c->aplicarAvaliacao(avaliacao, true);
                     p->criarPasta(c->pastaProjeto);
-                    c->salvarImagem(QFile::encodeName(e.caminho).constData(), 0, 2);
+                    // A picture that was not written (the user was told) stops the presentation.
+                    if (!gravarImagemVista(*c, e.caminho, 0, 2))
+                        return;
                 }
             } else {
                 e.tipo = DetalheApresentacao::Tabela;
@@ -191,8 +198,12 @@ void CfrmSlides::gerarPPT()
                 if (s.titulo == tituloSlideVideo()) {
                     e.caminho = caminhoVideoApresentacao(c->pastaProjeto);
                 } else {
-                    if (capturar)
-                        capturarSerie(c, avaliacao);
+                    // A frame that was not written (the user was told) stops the presentation.
+                    if (capturar && !capturarSerie(c, avaliacao)) {
+                        delete completo;
+                        delete copia;
+                        return;
+                    }
                     e.caminho = QStringLiteral("%1/%2.jpg").arg(c->pastaProjeto).arg(avaliacao->id);
                 }
                 completo->caminho = CFases::cortar(e.caminho.toUtf8(), 200, true);
@@ -220,8 +231,9 @@ void CfrmSlides::gerarPPT()
     iniciarExportador(QStringLiteral("ppt"), c, false);
 }
 
-void CfrmSlides::capturarSerie(CControleExame* c, CRelatorios* avaliacao)
+bool CfrmSlides::capturarSerie(CControleExame* c, CRelatorios* avaliacao)
 {
+    bool gravada = true;
     const int vista = avaliacao->tipoImagem;
     const int antes = avaliacao->quadrosAntes;
     const int depois = avaliacao->quadrosDepois;
@@ -246,12 +258,17 @@ void CfrmSlides::capturarSerie(CControleExame* c, CRelatorios* avaliacao)
                 c->renderizar3d();
         }
         const QString arquivo = caminhoImagemSerie(c->pastaProjeto, avaliacao->id, k, antes);
-        c->salvarImagem(QFile::encodeName(arquivo).constData(), vista, 2);
+        // A frame that was not written (the user was told) ends the series.
+        if (!gravarImagemVista(*c, arquivo, vista, 2)) {
+            gravada = false;
+            break;
+        }
         if (corte)
             corte->moverCorte(1);
     }
     if (espelhou)
         corte->espelhar();
+    return gravada;
 }
 
 void CfrmSlides::iniciarExportador(const QString& tipo, CControleExame* c, bool esperar)

@@ -191,7 +191,7 @@ QString substituirMarcadores(const CImpressao* pagina, const QString& texto)
     DadosMarcadores d;
     if (exame) {
         if (const CProjeto* projeto = exame->projeto) {
-            d.nome = campo(projeto->paciente);
+            d.nome = projeto->nomePaciente();
             d.indicacao = campo(projeto->indicacao);
             d.dataAtendimento = campo(projeto->dataAtend);
             d.dataNascimento = campo(projeto->dataNasc);

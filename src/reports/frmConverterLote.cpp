@@ -40,7 +40,12 @@ QList<frmConverterLote::Conversao> frmConverterLote::conversoes(const QString& l
             nome = nome.mid(contra + 1);
         else if (nome.lastIndexOf(QLatin1Char('/')) >= 0)
             nome = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1);
-        r << Conversao{linha, QStringLiteral("%0/%1-%2").arg(pastaDestino).arg(r.size()).arg(nomeArquivoSeguro(nome))};
+        // A folder left by an earlier run is never added to: the new one takes the next free name.
+        const QString base = QStringLiteral("%0/%1-%2").arg(pastaDestino).arg(r.size()).arg(nomeArquivoSeguro(nome));
+        QString destino = base;
+        for (int n = 2; QFileInfo::exists(destino) || QFileInfo(destino).isSymLink(); ++n)
+            destino = QStringLiteral("%1-%2").arg(base).arg(n);
+        r << Conversao{linha, destino};
     }
     return r;
 }

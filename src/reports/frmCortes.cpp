@@ -11,10 +11,14 @@
 #include "CObliquo.h"
 #include "CParametros.h"
 #include "CPerfilCortes.h"
+#include "Perguntador.h"
+#include "NomeArquivoUsuario.h"
 #include "CPerfilExibicao.h"
 #include "CPosicao.h"
 #include "IEventListener.h"
+#include "ImagemVista.h"
 #include "IconesTavuko.h"
+#include "views/CapturaImagem.h"
 #include "views/CVolume3d.h"
 
 #include <QCheckBox>
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -403,6 +408,13 @@ void frmCortes::salvarPerfil()
 {
     if (ui->cmbPerfil->currentText().trimmed().isEmpty())
         return;
+    // A typed name becomes a file of the data folder: no folder separator or "..".
+    if (!nomeArquivoValido(ui->cmbPerfil->currentText())) {
+        Perguntador::atual()->aviso(this, windowTitle(),
+                                    textoIdioma(QStringLiteral("Nome inválido: %1"), QStringLiteral("Invalid name: %1"))
+                                        .arg(ui->cmbPerfil->currentText()));
+        return;
+    }
     profile->qtdAcima = ui->spbQtdAcima->value();
     profile->qtdAbaixo = ui->spbQtdAbaixo->value();
     profile->espaco = ui->spbEspaco->value();
@@ -411,16 +423,18 @@ void frmCortes::salvarPerfil()
     profile->altura = numeroDoTexto(ui->txtAltura);
     profile->prefixo = ui->cmbPrefixo->currentIndex();
     profile->gerarPan = ui->chkGerarPan->isChecked();
-    if (!gravarPerfilCortes(*profile, arquivoPerfil(ui->cmbPerfil->currentText())) && exam && exam->ouvinte)
-        exam->ouvinte->showMessage(textoIdioma(QStringLiteral("Não foi possível gravar o perfil."),
-                                               QStringLiteral("The profile could not be written.")),
-                                   QStringLiteral("msg.perfilNaoGravado"), QString());
+    const QString arquivo = arquivoPerfil(ui->cmbPerfil->currentText());
+    if (!gravarPerfilCortes(*profile, arquivo))
+        Perguntador::atual()->aviso(this, windowTitle(),
+                                    textoIdioma(QStringLiteral("Não foi possível gravar o perfil %1."),
+                                                QStringLiteral("The profile %1 could not be written."))
+                                        .arg(arquivo));
     carregarPerfis();
 }
 
 void frmCortes::deletar()
 {
-    if (!ui->cmbPerfil->currentText().isEmpty())
+    if (!ui->cmbPerfil->currentText().isEmpty() && nomeArquivoValido(ui->cmbPerfil->currentText()))
         QFile::remove(arquivoPerfil(ui->cmbPerfil->currentText()));
     carregarPerfis();
 }
@@ -598,7 +612,7 @@ void frmCortes::gerar()
     auto salvar = [&](int numero, int maior) {
         const QString arquivo = pasta + QLatin1Char('/') + prefixo + QLatin1Char('_') + numeroSerie(numero, maior) +
                                 QStringLiteral(".jpg");
-        exam->salvarImagem(QFile::encodeName(arquivo).constData(), numeroVista, 2);
+        return gravarImagemVista(*exam, arquivo, numeroVista, 2);
     };
     if (ui->chkGerarPan->isChecked())
         exam->salvarImagem(QFile::encodeName(pasta + QStringLiteral("/Panc_1.jpg")).constData(), 4, 2);
@@ -613,9 +627,11 @@ void frmCortes::gerar()
                 if (f->posicao)
                     filhas.append(f);
             int n = 1;
+            // A picture that was not written (the user was told) ends the series.
             for (CFases* f : filhas) {
                 vista->setPosicao(f->posicao->corteAxial);
-                salvar(n++, filhas.size());
+                if (!salvar(n++, filhas.size()))
+                    break;
             }
         }
     } else {
@@ -624,7 +640,8 @@ void frmCortes::gerar()
         const double s = ui->spbEspaco->value();
         for (int i = -na; i <= nb; ++i) {
             vista->setPosicao(p + i * s);
-            salvar(na + i + 1, na + nb + 1);
+            if (!salvar(na + i + 1, na + nb + 1))
+                break;
         }
     }
     vista->setPosicao(p);
@@ -652,15 +669,21 @@ void frmCortes::atualizarGif()
     cc->renderizarTodos();
 }
 
-void frmCortes::salvarCaptura3d(const QString& arquivo)
+bool frmCortes::salvarCaptura3d(const QString& arquivo)
 {
     CCorte2d* axial = exam->conjuntoCortes->getCorteAxial();
     if (!axial || !exam->volume3d)
-        return;
+        return avisarNaoGravado(arquivo);
+    const int falhasAntes = contagemNaoGravados();
     axial->salvarImagemTamanhoReal(QFile::encodeName(arquivo).constData(), 0, exam->volume3d->renderer,
                                    exam->volume3d->janela, 2);
+    if (contagemNaoGravados() != falhasAntes)
+        return false;
+    if (!QFileInfo(arquivo).isFile())
+        return avisarNaoGravado(arquivo);
     if (exam->ouvinte)
         exam->ouvinte->addGaleria(arquivo);
+    return true;
 }
 
 void frmCortes::gerarGif()
@@ -693,10 +716,10 @@ void frmCortes::gerarGif()
         auto nome = [&](const char* prefixo) {
             return T + QLatin1Char('/') + QLatin1String(prefixo) + QLatin1Char('_') + NN + QStringLiteral(".jpg");
         };
-        exam->salvarImagem(QFile::encodeName(nome("axi")).constData(), 3, 2);
-        exam->salvarImagem(QFile::encodeName(nome("sagi")).constData(), 2, 2);
-        exam->salvarImagem(QFile::encodeName(nome("coro")).constData(), 1, 2);
-        salvarCaptura3d(nome("3d"));
+        // A frame that was not written (the user was told) ends the series.
+        if (!gravarImagemVista(*exam, nome("axi"), 3, 2) || !gravarImagemVista(*exam, nome("sagi"), 2, 2)
+            || !gravarImagemVista(*exam, nome("coro"), 1, 2) || !salvarCaptura3d(nome("3d")))
+            break;
     }
     vista->setPosicao(p);
     exam->conjuntoCortes->renderizarTodos();
@@ -730,7 +753,9 @@ void frmCortes::gerar3d()
             else
                 exam->girarCamera3d(0, 0, -passo);
         }
-        salvarCaptura3d(pasta + QStringLiteral("/3d_") + numeroSerie(k + 1 + i, k + n) + QStringLiteral(".jpg"));
+        // A frame that was not written (the user was told) ends the turn.
+        if (!salvarCaptura3d(pasta + QStringLiteral("/3d_") + numeroSerie(k + 1 + i, k + n) + QStringLiteral(".jpg")))
+            break;
     }
 }
 

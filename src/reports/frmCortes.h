@@ -126,7 +126,7 @@ private:
     void limparMarcadores();
     void adicionarMarcador(double u);
     void desfazer();
-    void salvarCaptura3d(const QString& arquivo);
+    bool salvarCaptura3d(const QString& arquivo);
     void avisarSemFase();
 
     CControleExame* exam = nullptr;

@@ -142,8 +142,19 @@ bool concluirImagem(bool gravada, const QString& arquivo)
     return gravada;
 }
 
+namespace
+{
+int gNaoGravados = 0;
+}
+
+int contagemNaoGravados()
+{
+    return gNaoGravados;
+}
+
 bool avisarNaoGravado(const QString& arquivo, bool video, const QString& motivo)
 {
+    ++gNaoGravados;
     QString texto = video ? textoIdioma(QStringLiteral("O vídeo não foi gravado:\n%0"),
                                         QStringLiteral("The video was not written:\n%0"))
                           : textoIdioma(QStringLiteral("A imagem não foi gravada:\n%0"),

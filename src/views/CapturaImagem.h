@@ -38,6 +38,9 @@ bool concluirImagem(bool gravada, const QString& arquivo);
 // Tells the user (the listener's message, else the log) that a picture, or with `video` a
 // video, was not written, naming the file and the reason when there is one. Returns false.
 bool avisarNaoGravado(const QString& arquivo, bool video = false, const QString& motivo = QString());
+// How many pictures and videos were told as not written so far (a caller that writes a
+// series compares it before and after each picture).
+int contagemNaoGravados();
 
 // Pixels for a length in millimetres at 96 dots per inch, to the nearest integer.
 int pixelsPorMilimetros(double milimetros);

@@ -178,7 +178,10 @@ TEST_F(EstudoAberto, MedidasVoltamAoReabrirEUmaSegundaMantemAsDuas)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->conjuntoCortes->medidas->medidas.size(), 1);
     EXPECT_TRUE(disse("The measurement file is damaged")) << textos().join(" | ").toStdString();
-    QFile copia(desenhos + ".danificado");
+    const QStringList guardados =
+        QDir(QFileInfo(desenhos).absolutePath()).entryList({QFileInfo(desenhos).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(guardados.size(), 1);
+    QFile copia(QFileInfo(desenhos).absolutePath() + "/" + guardados.first());
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(copia.readAll(), cortado);
 }

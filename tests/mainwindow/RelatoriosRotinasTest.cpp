@@ -292,7 +292,12 @@ TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
     gravar(arquivo, "{\"versao\": 9, \"passos\": [");
     janela->selecionaRotina(QStringLiteral("Gerar STL"));
     EXPECT_EQ(lerArquivo(arquivo), QByteArray(rotinaGerarStl).replace("@CAMINHO@", arquivo.toUtf8()));
-    EXPECT_EQ(lerArquivo(arquivo + ".danificado"), "{\"versao\": 9, \"passos\": [");
+    const QStringList guardados =
+        QDir(QFileInfo(arquivo).absolutePath()).entryList({QFileInfo(arquivo).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_EQ(lerArquivo(QFileInfo(arquivo).absolutePath() + "/" + guardados.first()), "{\"versao\": 9, \"passos\": [");
+    EXPECT_TRUE(perguntador->textos().join(" | ").contains(guardados.first()))
+        << perguntador->textos().join(" | ").toStdString();
 }
 
 TEST_F(RelatoriosRotinas, RotinaMalFormadaERecusadaComMensagemSemPainel)

@@ -9,6 +9,10 @@
 #include "CProjeto.h"
 #include "CfrmPaciente.h"
 #include "JanelasPacientes.h"
+#include "AdaptadorExamePST.h"
+#include "CBuildPST.h"
+#include "CPlanejamento.h"
+#include "TextoCampo.h"
 #include "Ui_VUXQuilm.h"
 #include "support/ArquivoDicomBytes.h"
 #include "ui_CfrmPaciente.h"
@@ -211,6 +215,73 @@ TEST_F(RegistroPacientes, NameAndIndicationLimits)
         if (c.aviso)
             EXPECT_EQ(avisos(), QStringList{c.aviso});
         qDeleteAll(janela->findChildren<CfrmPaciente*>());
+    }
+}
+
+// Names in five scripts: the study's plan (XML) keeps every character and reads it back
+// whole; the fixed Latin-1 fields of the patient record and "paciente.cef" cannot, and the
+// user is told which characters before anything is written.
+TEST_F(RegistroPacientes, NamesOutsideLatin1StayWholeInThePlanAndTheUserIsToldAboutTheRecord)
+{
+    const struct
+    {
+        const char* escrita;
+        const char* nome;
+        const char* fora;   // the characters named in the question
+    } casos[] = {
+        {"Polish", "Łukasz Żółć", "Ł Ż ł ć"},
+        {"Japanese", "山田 太郎", "山 田 太 郎"},
+        {"Greek", "Γιώργος Παπάς", "Γ ι ώ ρ γ ο ς Π α π ά"},
+        {"Cyrillic", "Иван Петров", "И в а н П е т р о"},
+        {"Arabic", "محمد علي", "م ح د ع ل ي"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escrita);
+        const QString nome = QString::fromUtf8(caso.nome);
+        CControleExame* estudo = abrirEstudo();
+        ASSERT_NE(estudo->dadosProjeto, nullptr);
+        estudo->projeto->aparelho = "unit";
+        QDir().mkpath(p->pastaDados + "Filtros");
+        QFile ini(p->pastaDados + "Filtros/unit.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.close();
+
+        // "No" at the question: nothing is written.
+        perguntador->perguntas.clear();
+        QFile::remove(pastaPacientes + "/3.pac");
+        CfrmPaciente* f = abrirPeloMenu();
+        ASSERT_NE(f, nullptr);
+        f->form()->txtId->setText("3");
+        f->form()->txtNome->setText(nome);
+        perguntador->responder(int(QMessageBox::No));
+        f->salvar();
+        ASSERT_EQ(perguntador->perguntas.size(), 1);
+        EXPECT_TRUE(perguntador->perguntas[0].texto.contains(QString::fromUtf8(caso.fora)))
+            << perguntador->perguntas[0].texto.toStdString();
+        EXPECT_FALSE(QFile::exists(pastaPacientes + "/3.pac"));
+        EXPECT_FALSE(QFile::exists(estudo->pastaProjeto + "/paciente.plan"));
+
+        // "Yes": the record holds its field form, the plan the whole name.
+        perguntador->perguntas.clear();
+        perguntador->responder(int(QMessageBox::Yes));
+        f->salvar();
+        EXPECT_EQ(campo(lerBytes(pastaPacientes + "/3.pac"), 4, 52), textoParaCampo(nome, 52));
+        const QByteArray plano = lerBytes(estudo->pastaProjeto + "/paciente.plan");
+        EXPECT_TRUE(plano.contains(("<paciente>" + nome + "</paciente>").toUtf8())) << plano.toStdString();
+        EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
+        EXPECT_TRUE(janela->ui->lblClinica->text().contains(nome)) << janela->ui->lblClinica->text().toStdString();
+
+        // Read back: the plan gives the whole name again.
+        CProjeto lido;
+        lido.ler(estudo->projeto->gravar());
+        EXPECT_EQ(lido.nomePaciente(), QString::fromLatin1(textoParaCampo(nome, 50)));
+        *estudo->projeto = lido;
+        EXPECT_TRUE(estudo->dadosProjeto->getPlanejamento()->lerXml(estudo->pastaProjeto + "/paciente.plan",
+                                                                    estudo->adaptadorPST())
+                        .isEmpty());
+        EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
+        qDeleteAll(janela->findChildren<CfrmPaciente*>());
+        fecharEstudo();
     }
 }
 

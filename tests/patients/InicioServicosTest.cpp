@@ -31,6 +31,12 @@ QByteArray lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The main window's "Save project?" in either language.
+bool perguntaSalvar(const QString& texto)
+{
+    return texto.startsWith("Salvar dados?") || texto.startsWith("Save project?");
+}
+
 bool mensagensNoTopo(QListWidget* l)
 {
     return l->count() > 0 && l->item(0)->data(Qt::StatusTipRole).toString() == QLatin1String("Ler Mensagens");
@@ -255,6 +261,55 @@ TEST_F(InicioServicos, LanguageSwitchStoresTheChoiceAndAsksToReopen)
     j->ui->btnEnglish->click();
     EXPECT_EQ(perguntador->perguntas.size(), 1);
     EXPECT_EQ(encerramentos.size(), 3);
+}
+
+// Every end the program makes itself goes through the main window's close: with a modified
+// study the user is asked to save, Cancel keeps the program and the study, and the program
+// ends only after Yes (saved) or No.
+TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
+{
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        CParametros::getInstancia()->gravarValor(QString::fromLatin1(chave), QString(), false);
+    const struct
+    {
+        const char* nome;
+        int idioma;   // the choice in the language box: 0 English, 1 Português
+    } casos[] = {{"English", 0}, {"Portugues", 1}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        CControleExame* c = abrirEstudo();
+        c->modificado = true;
+        janela->show();
+        CfrmInicio* j = inicio();
+        ASSERT_NE(j, nullptr);
+
+        // Cancel at "Save project?": the program stays, the study too, still modified.
+        encerramentos.clear();
+        perguntador->perguntas.clear();
+        perguntador->responder(caso.idioma);
+        perguntador->responder(int(QMessageBox::Ok));   // the "reopen to apply" notice
+        perguntador->responder(int(QMessageBox::Cancel));
+        j->ui->btnEnglish->click();
+        ASSERT_EQ(perguntador->perguntas.size(), 3) << perguntador->textos().join(" | ").toStdString();
+        EXPECT_TRUE(perguntaSalvar(perguntador->perguntas[2].texto)) << perguntador->perguntas[2].texto.toStdString();
+        EXPECT_TRUE(encerramentos.isEmpty());
+        EXPECT_EQ(janela->controleExame, c);
+        EXPECT_TRUE(c->modificado);
+        EXPECT_TRUE(janela->isVisible());
+
+        // No: the program ends without saving, as the close button would.
+        perguntador->perguntas.clear();
+        perguntador->responder(caso.idioma);
+        perguntador->responder(int(QMessageBox::Ok));
+        perguntador->responder(int(QMessageBox::No));
+        j->ui->btnEnglish->click();
+        ASSERT_EQ(perguntador->perguntas.size(), 3);
+        EXPECT_TRUE(perguntaSalvar(perguntador->perguntas[2].texto));
+        EXPECT_EQ(encerramentos, QList<int>{0});
+        c->modificado = false;
+        fecharEstudo();
+    }
+    janela->show();
 }
 
 // ---- examples and courses ----

@@ -293,6 +293,68 @@ TEST_F(CortesNaAmostra, GifFramesAccumulateAndThe3dTurnStepsBy16)
     EXPECT_TRUE(QFileInfo::exists(c->pastaProjeto + "/3d_08.jpg"));
 }
 
+// A profile name typed with a folder in it is refused: nothing is written or deleted
+// outside the data folder.
+TEST_F(CortesNaAmostra, ATypedProfileNameStaysInsideTheDataFolder)
+{
+    const QString fora = QFileInfo(p->caminhoDados("")).absolutePath();
+    frmCortes* j = abrirCortes();
+    ASSERT_NE(j, nullptr);
+    for (const char* nome : {"../fora", "../../fora", "sub/fora", "..", "/tmp/fora"}) {
+        SCOPED_TRACE(nome);
+        perguntador->perguntas.clear();
+        j->ui->cmbPerfil->setEditText(QString::fromUtf8(nome));
+        emit j->ui->btnSalvar->pressed();
+        EXPECT_TRUE(perguntador->textos().join(" | ").contains("Invalid name")) << perguntador->textos().join(" | ").toStdString();
+        EXPECT_FALSE(QFileInfo::exists(fora + "/fora.prf"));
+        EXPECT_FALSE(QFileInfo::exists("/tmp/fora.prf"));
+    }
+    // Delete with such a name removes nothing outside.
+    QFile marcador(fora + "/fora.prf");
+    ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    marcador.close();
+    j->ui->cmbPerfil->setEditText("../fora");
+    emit j->ui->btnDelete->pressed();
+    EXPECT_TRUE(QFileInfo::exists(fora + "/fora.prf"));
+    QFile::remove(fora + "/fora.prf");
+}
+
+// A picture of a series that cannot be written is told once and ends the series, for the
+// slice series, the "Gif" frames and the 3-D turn.
+TEST_F(CortesNaAmostra, ASeriesStopsAtItsFirstPictureThatCannotBeWritten)
+{
+    const struct
+    {
+        const char* nome;
+        int aba;
+        QString bloqueio;   // a folder where the series' first picture goes
+        const char* filtro;
+    } casos[] = {
+        {"slice series", 0, "axiA_01.jpg", "axiA_*.jpg"},
+        {"Gif frames", 2, "temp/axi_01.jpg", "*_0*.jpg"},
+        {"3-D turn", 3, "3d_01.jpg", "3d_*.jpg"},
+    };
+    frmCortes* j = abrirCortes();
+    ASSERT_NE(j, nullptr);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(c->pastaProjeto).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c->pastaProjeto + "/" + caso.bloqueio));
+        j->ui->tabOpcao->setCurrentIndex(caso.aba);
+        j->ui->spbQtdGif->setValue(3);
+        j->ui->spbQtd3d->setValue(3);
+        perguntador->perguntas.clear();
+        if (caso.aba == 2)
+            emit j->ui->btnOk->pressed();
+        emit j->ui->btnGerar->pressed();
+        const QStringList ditos = perguntador->textos().filter("The picture was not written");
+        EXPECT_EQ(ditos.size(), 1) << perguntador->textos().join(" | ").toStdString();
+        EXPECT_TRUE(ditos.value(0).contains(caso.bloqueio)) << ditos.value(0).toStdString();
+        const QString pasta = QFileInfo(c->pastaProjeto + "/" + caso.bloqueio).absolutePath();
+        EXPECT_TRUE(arquivos(pasta, caso.filtro).isEmpty()) << arquivos(pasta, caso.filtro).join(",").toStdString();
+    }
+}
+
 TEST_F(CortesNaAmostra, PageEditorShowsThePicturesPlacesThemAndExportsThroughTheDialog)
 {
     // Pictures of the project folder: two JPEGs and a PDF.

@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 CImagemSlide* detalhe(const char* titulo, int idRel, double x = 0, double y = 0, int w = 0, int h = 0, int pos = 0,
@@ -284,6 +286,84 @@ TEST_F(Slides, ListaNovaApresentacaoEEdicaoPelaEntradaDoMenu)
     emit j->ui->btnSlideSalvar->pressed();
     EXPECT_TRUE(disse("The presentation \"Caso 1\" was not written")) << textos().join(" | ").toStdString();
     QDir(arquivo).removeRecursively();
+}
+
+// A presentation file that does not read whole is named when it is opened, its whole
+// slides are shown and nothing more, and the save after an edit keeps the damaged file aside
+// (byte for byte) before it writes the new one.
+TEST_F(Slides, ApresentacaoDanificadaNomeadaEGuardadaAntesDeGravar)
+{
+    const struct
+    {
+        const char* nome;
+        std::function<QByteArray(QByteArray)> danificar;
+        int slidesInteiros;   // of the six, those before the damage
+    } casos[] = {
+        {"cut at 60 %", [](QByteArray b) { return b.left(b.size() * 6 / 10); }, 3},
+        {"cut before its end", [](QByteArray b) { return b.left(b.size() - 3); }, 5},
+        {"bytes after the last slide", [](QByteArray b) { return b + QByteArray("\x01\x02\x03", 3); }, 6},
+        {"slide count too large", [](QByteArray b) { b[0] = char(0x40); b[1] = char(0x1f); return b; }, 0},
+        {"empty file", [](QByteArray) { return QByteArray(); }, 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QList<CSlide*> seis;
+        for (int i = 1; i <= 6; ++i)
+            seis << slide(QByteArray("Slide ") + QByteArray::number(i), {detalhe("Vista", 5, i, i, 10, 10)});
+        ASSERT_TRUE(gravar("Aula", seis));
+        const QString arquivo = p->caminhoDados("Slide/Aula.sld");
+        const QByteArray danificado = caso.danificar(ler(arquivo));
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(danificado);
+        }
+        perguntador->perguntas.clear();
+        CfrmSlides* j = pelaAcao("actionSlides");
+        ASSERT_NE(j, nullptr);
+        emit j->ui->lstArqs->itemDoubleClicked(j->ui->lstArqs->findItems("Aula", Qt::MatchExactly).value(0));
+        ASSERT_TRUE(disse("The presentation \"Aula\" could not be read whole")) << textos().join(" | ").toStdString();
+        EXPECT_EQ(j->ui->grdSlides->model()->rowCount(), caso.slidesInteiros);
+        EXPECT_EQ(ler(arquivo), danificado);   // opening changes nothing
+
+        // An edit and its save: the damaged file is kept aside first, and the user is told where.
+        perguntador->perguntas.clear();
+        emit j->ui->btnSlideNovo->pressed();
+        j->ui->txtSlideTitulo->setText("Nova");
+        emit j->ui->btnSlideSalvar->pressed();
+        const QStringList guardados = QDir(p->caminhoDados("Slide")).entryList({"Aula.sld.damaged-*"}, QDir::Files);
+        ASSERT_EQ(guardados.size(), 1);
+        EXPECT_EQ(ler(p->caminhoDados("Slide/") + guardados.first()), danificado);
+        EXPECT_TRUE(disse("The presentation \"Aula\" was saved. The file that was read damaged is kept as"))
+            << textos().join(" | ").toStdString();
+        CSlidePST lida;
+        EXPECT_TRUE(lida.abrir("Aula")) << lida.problema.toStdString();
+        EXPECT_EQ(lida.slides->size(), caso.slidesInteiros + 1);
+
+        // A second save keeps nothing more aside.
+        emit j->ui->btnSlideSalvar->pressed();
+        EXPECT_EQ(QDir(p->caminhoDados("Slide")).entryList({"Aula.sld.damaged-*"}, QDir::Files).size(), 1);
+        delete j;
+        QDir(p->caminhoDados("Slide")).removeRecursively();
+    }
+
+    // A damaged presentation is not duplicated, nor made into a document, as if it were whole.
+    ASSERT_TRUE(gravar("Curta", {slide("A", {}), slide("B", {})}));
+    const QString curta = p->caminhoDados("Slide/Curta.sld");
+    const QByteArray bytes = ler(curta);
+    {
+        QFile f(curta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.left(bytes.size() - 10));
+    }
+    perguntador->perguntas.clear();
+    CfrmSlides* j = pelaAcao("actionSlides");
+    ASSERT_NE(j, nullptr);
+    j->ui->lstArqs->setCurrentItem(j->ui->lstArqs->findItems("Curta", Qt::MatchExactly).value(0));
+    perguntador->responder("Copia");
+    emit j->ui->btnDuplicar->pressed();
+    EXPECT_TRUE(disse("The presentation \"Curta\" could not be read whole")) << textos().join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Slide/Copia.sld")));
 }
 
 TEST_F(Slides, MoverEExcluirSlidesPeloMenuDaGrade)

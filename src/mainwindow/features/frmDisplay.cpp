@@ -411,8 +411,13 @@ void frmDisplay::salvarPerfil()
     if (!p || ui->cmbJanela->currentIndex() < 0)
         return;
     const QString arquivo = arquivoPerfilAtual();
-    if (!p->salvarArquivo(arquivo))
+    if (!p->salvarArquivo(arquivo)) {
         CParametros::getInstancia()->gravarLog(QStringLiteral("Display profile not written: ") + arquivo);
+        Perguntador::atual()->aviso(this, windowTitle(),
+                                    textoIdioma(QStringLiteral("O perfil de exibição não foi gravado em %1."),
+                                                QStringLiteral("The display profile was not written to %1."))
+                                        .arg(arquivo));
+    }
     CParametros* parametros = CParametros::getInstancia();
     parametros->gravarValor(QStringLiteral("FonteEndo"), QString::number(ui->spnFonteEndo->value()), true);
     parametros->gravarValor(QStringLiteral("DistanciaEndo"), QString::number(ui->spnDistanciaEndo->value()), true);

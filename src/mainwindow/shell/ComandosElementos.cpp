@@ -9,6 +9,7 @@
 #include "CControleExame.h"
 #include "CFases.h"
 #include "CFatias.h"
+#include "CGravadorRegistro.h"
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
 #include "CParametros.h"
@@ -272,16 +273,17 @@ void VUXQuilm::exportarElemento()
         // The element's name is free text: one safe file-name component.
         const QString nome = nomeArquivoSeguro(elemento->nome ? *elemento->nome : QString());
         const QString arquivo = QStringLiteral("%0/%1_curval.pd").arg(c->pastaProjeto, nome);
-        const QString temporario = arquivo + QStringLiteral(".tmp");
+        // Written through the one atomic writer: a failure keeps an older export and is told.
         vtkNew<vtkXMLPolyDataWriter> escritor;
         escritor->SetInputData(curva);
-        escritor->SetFileName(QFile::encodeName(temporario).constData());
-        if (escritor->Write() != 1) {
-            QFile::remove(temporario);
-            return;
-        }
-        QFile::remove(arquivo);
-        QFile::rename(temporario, arquivo);
+        escritor->WriteToOutputStringOn();
+        const bool gerado = escritor->Write() == 1;
+        const std::string texto = gerado ? escritor->GetOutputString() : std::string();
+        if (!gerado || !CGravadorRegistro::gravarArquivo(arquivo, QByteArray(texto.data(), int(texto.size()))))
+            Perguntador::atual()->aviso(this, QGuiApplication::applicationDisplayName(),
+                                        textoIdioma(QStringLiteral("Não foi possível gravar a curva em %1."),
+                                                    QStringLiteral("The curve could not be written to %1."))
+                                            .arg(arquivo));
         return;
     }
     executarRotina(QStringLiteral("Gerar3d"));

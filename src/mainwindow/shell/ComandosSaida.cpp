@@ -9,6 +9,7 @@
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
 #include "CExportarSTL.h"
+#include "CFases.h"
 #include "CFatias.h"
 #include "CFiltro3d.h"
 #include "CFiltro3dPST.h"
@@ -16,6 +17,7 @@
 #include "CRelatorios.h"
 #include "CRelatoriosPST.h"
 #include "NomeArquivoSeguro.h"
+#include "NomeArquivoUsuario.h"
 #include "Perguntador.h"
 #include "RegistroJanelas.h"
 #include "ResolvedorCaminho.h"
@@ -32,6 +34,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +177,9 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
     } else if (e("actionAtualizar_Fases")) {
         QFile::remove(p->caminhoDados(QString()) + p->nomeArquivos + QStringLiteral(".xml"));
         build->recarregarPlanejamento();
+        // The current phase is the new document's phase of the same number.
+        if (c->faseAtual)
+            c->faseAtual = buscarFase(*build->getFases(), c->faseAtual->numero);
         carregarFases();
     } else if (e("actionRedimensionar_Volume")) {
         if (c->volume3d)
@@ -257,6 +263,14 @@ void VUXQuilm::gravarVideoComando(const char* extensao)
     // Closing the dialog without Ok records nothing and leaves the recorder's lists alone.
     if (!dialogoVideo()(&valores))
         return;
+    // The typed name becomes a file of the project folder: no folder separator or "..".
+    if (!nomeArquivoValido(valores.nome)) {
+        Perguntador::atual()->aviso(this, QGuiApplication::applicationDisplayName(),
+                                    textoIdioma(QStringLiteral("Nome inválido para o vídeo: %1"),
+                                                QStringLiteral("Invalid name for the video: %1"))
+                                        .arg(valores.nome));
+        return;
+    }
     c->limparFiltrosVideo();
     c->limparAvaliacoesVideo();
     // A preset of the data folder, else the one built into the program when the name is its

@@ -1,10 +1,12 @@
 #include "Rotinas.h"
 
+#include "ArquivoDanificado.h"
 #include "CContexto.h"
 #include "CControleExame.h"
 #include "CGUIGrid.h"
 #include "CGravadorRegistro.h"
 #include "CParametros.h"
+#include "Perguntador.h"
 #include "VUXQuilm.h"
 
 #include <QApplication>
@@ -265,19 +267,30 @@ void gravarRotinasPadrao(const QString& caminho)
             continue;
         int versao = 0;
         bool danificado = false;
-        if (QFileInfo::exists(caminho)) {
-            const QJsonDocument doc = carregarRotina(caminho);
+        QString problema;
+        if (QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink()) {
+            const QJsonDocument doc = carregarRotina(caminho, &problema);
             danificado = doc.isNull();
             versao = doc.object().value(QLatin1String("versao")).toInt(0);
         }
         if (versao >= r.versao)
             continue;
-        // A damaged file counts as version 0; it is kept beside the new one, not lost.
+        // A damaged file counts as version 0; it is kept aside, as the study's files are,
+        // before the built-in routine takes its place, and the user is told where.
         if (danificado) {
-            const QString copia = caminho + QStringLiteral(".danificado");
-            QFile::remove(copia);
-            if (QFile::rename(caminho, copia))
-                gravarLog(QStringLiteral("Rotina danificada guardada como %1").arg(copia));
+            const QString copia = guardarDanificado(caminho);
+            if (copia.isEmpty()) {
+                gravarLog(QStringLiteral("Rotina danificada nao pode ser guardada: %1").arg(caminho));
+                continue;
+            }
+            gravarLog(QStringLiteral("Rotina danificada guardada como %1").arg(copia));
+            Perguntador::atual()->aviso(
+                nullptr, QGuiApplication::applicationDisplayName(),
+                textoIdioma(QStringLiteral("A rotina %1 não pôde ser lida inteira (%2). Ela foi guardada como %3 e a "
+                                           "rotina original foi gravada no lugar."),
+                            QStringLiteral("The routine %1 could not be read whole (%2). It is kept as %3 and the "
+                                           "built-in routine was written in its place."))
+                    .arg(caminho, problema, copia));
         }
         if (!gravarRotina(r.passos(), caminho, r.versao))
             gravarLog(QStringLiteral("Rotina: %1 não pôde ser gravada").arg(caminho));

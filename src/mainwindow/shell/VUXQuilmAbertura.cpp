@@ -12,6 +12,7 @@
 #include "CConfigPlano.h"
 #include "CContexto.h"
 #include "CControleExame.h"
+#include "CopiaEstudo.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "CObliquoWidget.h"
@@ -498,17 +499,43 @@ void VUXQuilm::liberarExame(CControleExame* exame)
 
 bool VUXQuilm::perguntarSalvar()
 {
+    const QString titulo = QGuiApplication::applicationDisplayName();
+    bool falhou = false;
     while (controleExame && controleExame->modificado) {
-        const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
-            this, QGuiApplication::applicationDisplayName(),
-            textoIdioma(QStringLiteral("Salvar dados?\n"), QStringLiteral("Save project?\n")),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (r == QMessageBox::Cancel || r == QMessageBox::NoButton || r == QMessageBox::Escape)
-            return false;
-        if (r != QMessageBox::Yes)
+        if (!falhou) {
+            const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
+                this, titulo, textoIdioma(QStringLiteral("Salvar dados?\n"), QStringLiteral("Save project?\n")),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+            if (r == QMessageBox::Cancel || r == QMessageBox::NoButton || r == QMessageBox::Escape)
+                return false;
+            if (r != QMessageBox::Yes)
+                return true;
+            if (salvar())
+                return true;
+            falhou = true;
+            continue;
+        }
+        // The same save would fail again (a read-only folder, a study opened read-only): the
+        // user saves a copy elsewhere, goes on without saving, or stays.
+        const int r = Perguntador::atual()->escolha(
+            QMessageBox::Warning, this, titulo,
+            textoIdioma(QStringLiteral("O estudo não pôde ser gravado em %1:\n%2\n\nGravar uma cópia do estudo em outra "
+                                       "pasta, continuar sem gravar ou voltar ao estudo?"),
+                        QStringLiteral("The study could not be saved in %1:\n%2\n\nSave a copy of the study in another "
+                                       "folder, go on without saving, or go back to the study?"))
+                .arg(controleExame->pastaProjeto, controleExame->erroGravacao),
+            {textoIdioma(QStringLiteral("Gravar em outra pasta..."), QStringLiteral("Save in another folder...")),
+             textoIdioma(QStringLiteral("Não gravar"), QStringLiteral("Don't save")),
+             textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel"))},
+            0);
+        if (r == 1)
             return true;
-        // A save that failed keeps the study modified: the question comes again.
-        if (salvar())
+        if (r != 0)
+            return false;
+        const QString pasta = Perguntador::atual()->pasta(
+            this, textoIdioma(QStringLiteral("Pasta da cópia do estudo"), QStringLiteral("Folder for the study's copy")),
+            QDir::homePath());
+        if (!pasta.isEmpty() && salvarEstudoEm(*controleExame, pasta))
             return true;
     }
     return true;

@@ -2,6 +2,8 @@
 // (group A), the study guard and the commands that need a study (group B).
 #include "VUXQuilm.h"
 
+#include "CAmbienteAtualizacao.h"
+
 #include "ArquivosVolume.h"
 #include "Atualizacao.h"
 #include "CBuildPST.h"
@@ -286,7 +288,8 @@ void VUXQuilm::comandoRedefinirOriginais()
     QDir(temporaria).removeRecursively();
     showMessage(textoIdioma(QStringLiteral("Filtros baixados com sucesso!"), QStringLiteral("Filters Downloaded Successfully!")),
                 QStringLiteral("ltr.filtrosbaixados"), QString());
-    QCoreApplication::exit(0);
+    // The program ends as the user's close ends it: a modified study is offered for saving.
+    CAmbienteAtualizacao::encerrarAplicacao(0);
 }
 
 void VUXQuilm::comandoAbrirSTL(const QString& ch)

@@ -5,6 +5,7 @@
 
 #include "AberturaEstudo.h"
 #include "CAtor.h"
+#include "ArquivoDanificado.h"
 #include "CBuildPST.h"
 #include "CControleExame.h"
 #include "CDicomInfoPST.h"
@@ -323,10 +324,8 @@ void VUXQuilm::carregarDesenhos()
         return;
     // A damaged file: the items read before the damage are shown, and the file is kept
     // under another name before the next save writes the list over it.
-    QString copia = arquivo + QStringLiteral(".danificado");
-    for (int n = 2; QFileInfo::exists(copia); ++n)
-        copia = arquivo + QStringLiteral(".danificado") + QString::number(n);
-    const bool guardada = QFile::copy(arquivo, copia);
+    const QString copia = guardarDanificado(arquivo);
+    const bool guardada = !copia.isEmpty();
     showMessage(textoIdioma(QStringLiteral("O arquivo de medidas está danificado:\n%0\n"),
                             QStringLiteral("The measurement file is damaged:\n%0\n"))
                         .arg(arquivo)
@@ -366,7 +365,7 @@ void VUXQuilm::setDadosPacTB()
         return;
     CParametros* p = CParametros::getInstancia();
     const CProjeto* projeto = controleExame->projeto;
-    QString nome = QString::fromLatin1(projeto->paciente);
+    QString nome = projeto->nomePaciente();
     QString indicacaoProjeto = QString::fromLatin1(projeto->indicacao);
     const QString idade = textoIdade(QString::fromLatin1(projeto->dataNasc), QString::fromLatin1(projeto->dataAtend),
                                      p->idioma.startsWith(QLatin1String("pt")));
