@@ -571,7 +571,7 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         {"badVR0000.dcm", 0, "/badVR0000.dcm: invalid Number of Frames '1A'", nullptr},
         {"lixo.dcm", 0, "/lixo.dcm: the file meta information is damaged", nullptr},
         {"curto0001.dcm", 0, "/curto0001.dcm: the pixel data holds 256 bytes, the header describes 384", nullptr},
-        {"curto0000.dcm", 0, "/curto0001.dcm (the pixel data holds 256 bytes, the header describes 384 (16 x 12 x 16 bits x 1 frames)) was left out and may be the missing slice of the series of", nullptr},
+        {"curto0000.dcm", 0, "/curto0001.dcm: the pixel data holds 256 bytes, the header describes 384 (16 x 12 x 16 bits x 1 frames); it holds a slice of the series of", nullptr},
         {"dan0000.dcm", 0, "/danRuim0000.dcm (invalid Number of Frames '1A') was left out and may be the missing slice of the series of", nullptr},
     };
     for (const auto& caso : casos) {
