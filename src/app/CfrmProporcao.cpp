@@ -1,10 +1,13 @@
 #include "CfrmProporcao.h"
 #include "ui_CfrmProporcao.h"
 
+#include "CParametros.h"
+
 CfrmProporcao::CfrmProporcao(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmProporcao>())
 {
     ui->setupUi(this);
+    CParametros::getInstancia()->traduzirControles(this);
     connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmProporcao::salvar);
     connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmProporcao::cancelar);
     connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmProporcao::novo);

@@ -37,6 +37,8 @@
 #include <vtkRenderer.h>
 
 #include <QAction>
+#include <QListWidget>
+#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>

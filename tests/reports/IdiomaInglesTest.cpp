@@ -38,6 +38,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -81,7 +82,7 @@ QStringList textosCortados(QWidget* janela)
         int precisa = 0, tem = 0;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())
-                || (l->pixmap() && !l->pixmap()->isNull()))
+                || !l->pixmap(Qt::ReturnByValue).isNull())
                 continue;
             texto = l->text();
             precisa = larguraTexto(fm, texto);
