@@ -865,6 +865,11 @@ QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunt
         const QString convertido = converterComDcmtk(bytes, conjuntoDado);
         if (!convertido.isNull())
             return convertido;
+        // DCMTK built on an iconv without the JIS sets: the Japanese escapes (JIS X 0208,
+        // JIS X 0201) are those of ISO-2022-JP, and every delimiter of a name stands in ASCII.
+        if (conjunto.contains("IR 87") || conjunto.contains("IR 13") || conjunto.contains("IR 159"))
+            if (QTextCodec* c = QTextCodec::codecForName("ISO-2022-JP"))
+                return c->toUnicode(bytes);
     }
     primeiro.replace("ISO 2022 IR ", "ISO_IR ");
     static const struct {

@@ -147,6 +147,9 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
             pedido.setTransferTimeout(inatividade);
 
         QNetworkReply* resposta = p.corpoPost ? gerente.post(pedido, *p.corpoPost) : gerente.get(pedido);
+        // The network thread reads no further ahead than this: a server faster than the
+        // disk cannot pile its body up in memory.
+        resposta->setReadBufferSize(4 << 20);
         Andamento andamento;
         andamento.resposta = resposta;
         andamentos().append(&andamento);
@@ -184,6 +187,9 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
                 abortar(StatusHttp);
             else if (!comprimido && r.anunciado > limite)
                 abortar(GrandeDemais);
+            // A body of no announced length may not fill the disk: a quarter of the limit.
+            else if (arquivo && r.anunciado < 0 && p.limiteBytes <= 0)
+                r.limite = limite = qMin(limite, qMax<qint64>(limite / 4, 1));
         });
         const auto consumir = [&]() {
             if (!resposta->isOpen() || propria != Nenhuma)

@@ -10,7 +10,8 @@
 //    after the whole body arrived (the announced Content-Length, when there is one) with a
 //    success status; a failed transfer keeps the previous file and leaves no new one;
 //  - a file body is written as it streams and may not exceed limiteArquivo() (nor an
-//    announced length above it); a body kept in memory may not exceed limiteMemoria();
+//    announced length above it; a quarter of it when no length is announced); a body kept
+//    in memory may not exceed limiteMemoria(); the network layer reads at most 4 MiB ahead;
 //  - a transfer that stays silent longer than the inactivity limit is abandoned, and so is
 //    one that, past that limit, has averaged less than taxaMinima() bytes per second (its
 //    deadline grows with what arrived: a large file at a fair rate goes on, a trickle ends);
