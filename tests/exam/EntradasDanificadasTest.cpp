@@ -241,8 +241,11 @@ TEST_F(EntradasDanificadas, ArquivosDicomDanificadosNaoEncerramOProcesso)
              return d.b;
          },
          false},
+        // Padding after the described pixels: the described bytes are read.
         {"pixel data longer than the header says",
-         [] { return Dicom::arquivo().imagem(4, 4).pixels(20).b; }, false},
+         [] { return Dicom::arquivo().imagem(4, 4).pixels(20).b; }, true},
+        {"pixel data shorter than the header says",
+         [] { return Dicom::arquivo().imagem(4, 4).pixels(12).b; }, false},
         {"implicit syntax announced, explicit data",
          [] { return Dicom::arquivo("1.2.840.10008.1.2").imagem(4, 4).pixels(16).b; }, true},
         {"multi-frame dose file",

@@ -222,7 +222,7 @@ TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
         const QString alvo = pasta + "/" + caso.arquivo;
         caso.danificar(alvo, ler(alvo));
         const QByteArray danificado = QFileInfo(alvo).isFile() ? ler(alvo) : QByteArray();
-        const QByteArray cefAntes = ler(pasta + "/paciente.cef");
+        const QByteArray cefAntes = QFileInfo(pasta + "/paciente.cef").isFile() ? ler(pasta + "/paciente.cef") : QByteArray();
 
         novoControleComCatalogo();
         perguntador.perguntas.clear();
