@@ -94,8 +94,8 @@ QPoint pontoTela(CCorte2d* vista, QWidget* w, double x, double y, double z)
     return QPoint(int(std::lround(d[0] / escala)), int(std::lround((r->GetSize()[1] - d[1]) / escala)));
 }
 
-// With TAVUKO_FOTOS set to a folder, an X window dump of the main window as the display shows
-// it (render panes included) for a look by eye: <folder>/<nome>.xwd.
+// With TAVUKO_FOTOS set to a folder, a picture of the main window as the display shows it
+// (render panes included) for a look by eye: <folder>/<nome>.png.
 void foto(QWidget* janela, const char* nome)
 {
     const QString pasta = qEnvironmentVariable("TAVUKO_FOTOS");
@@ -105,8 +105,7 @@ void foto(QWidget* janela, const char* nome)
         if (w->isVisible())
             w->renderWindow()->Render();
     QTest::qWait(300);
-    QProcess::execute("xwd", {"-silent", "-id", QString::number(janela->winId()), "-out",
-                              pasta + "/" + QLatin1String(nome) + ".xwd"});
+    janela->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
 }
 
 // Mean and spread of the scalars of an image.

@@ -113,15 +113,6 @@ void VUXQuilm::novoExibirPan(int tipo)
         return;
     CConjuntoCortes* cortes = e->conjuntoCortes;
 
-    // A study opens on its orthogonal planes (the first oblique record): the panoramic it
-    // was saved with is the one of the protocol that has its arch.
-    if (const CObliquo* atual = cortes->getObliquoAtual(); atual && atual->idobq == 0)
-        for (const CObliquo* o : e->obliquos)
-            if (o && o->idobq != 0 && !o->nome.isEmpty() && cortes->indiceCurvaPorNome(o->getNome()) >= 0) {
-                ui->widObliquo->selecionarProtocolo(o->idobq);
-                return;
-            }
-
     // 2. The arch of the current protocol; without one the orthogonal planes stay.
     if (!cortes->buscarCurvaPanoramica()) {
         exibirCoronal();
@@ -282,7 +273,22 @@ void VUXQuilm::novoExibirPan(int tipo)
         janelaCortes->renderizar();
 }
 
-void VUXQuilm::exibirPanRx() { novoExibirPan(2); }
+void VUXQuilm::exibirPanRx()
+{
+    // View > Panoramic on a study that opened on its orthogonal planes (the first oblique
+    // record, which has no arch): the panoramic is the one of the protocol that has its arch.
+    CControleExame* e = controleExame;
+    CConjuntoCortes* cortes = e ? e->conjuntoCortes : nullptr;
+    const CObliquo* atual = cortes ? cortes->getObliquoAtual() : nullptr;
+    if (sender() == ui->actionPanoramica && atual && atual->idobq == 0)
+        for (const CObliquo* o : e->obliquos)
+            if (o && o->idobq != 0 && !o->nome.isEmpty() && cortes->indiceCurvaPorNome(o->getNome()) >= 0) {
+                // Choosing the protocol shows its panoramic.
+                ui->widObliquo->selecionarProtocolo(o->idobq);
+                return;
+            }
+    novoExibirPan(2);
+}
 
 void VUXQuilm::exibirPanMIP() { novoExibirPan(1); }
 
