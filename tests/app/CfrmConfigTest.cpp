@@ -282,8 +282,8 @@ TEST(CfrmProporcao, ShowsItsControlsAndOnlyClosingActs)
     Ui::frmProporcao* ui = a->form();
     EXPECT_EQ(ui->cmbJanela->count(), 3);
     EXPECT_EQ(ui->cmbJanela->currentText(), QString("Todas"));
-    EXPECT_EQ(ui->label_2->text(), QString::fromUtf8("Proporção:"));
-    EXPECT_EQ(ui->btnCancelar->text(), QString("Fechar"));
+    EXPECT_EQ(ui->label_2->text(), textoIdioma(QString::fromUtf8("Proporção:"), QStringLiteral("Proportion:")));
+    EXPECT_EQ(ui->btnCancelar->text(), textoIdioma(QStringLiteral("Fechar"), QStringLiteral("Close")));
     capturar(a, "frmProporcao");
     QTest::mouseClick(ui->btnNovo, Qt::LeftButton);
     QTest::mouseClick(ui->btnSalvar, Qt::LeftButton);
