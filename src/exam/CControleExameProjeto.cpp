@@ -594,8 +594,9 @@ bool CControleExame::salvarProjeto()
     // points.
     QString erroPasta;
     if (!criarPastaSemLinks(pastaProjeto, &erroPasta))
-        return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
-                          .arg(erroPasta));
+        return falhar(textoIdioma(QStringLiteral("Não foi possível gravar o estudo em %1: %2"),
+                                  QStringLiteral("Could not write the study to %1: %2"))
+                          .arg(QDir::toNativeSeparators(pastaProjeto), erroPasta));
 
     // The study's files are written beside the old ones and switched in together.
     GravacaoEstudo gravacao(pastaProjeto);

@@ -272,6 +272,8 @@ void CfrmPaciente::salvar()
             return;
     }
 
+    // The name as typed: the record keeps its field form, the study's plan the whole name.
+    const QString nomeDigitado = ui->txtNome->text().trimmed();
     CPaciente r = registroAtual;
     r.id = ui->txtId->text().trimmed().toInt();   // 0 when it is not a number
     r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
@@ -292,14 +294,17 @@ void CfrmPaciente::salvar()
     if (const CPaciente* gravado = buscarPorId(modelo, r.id))
         registroAtual = *gravado;
     mostrarRegistro(registroAtual);
+    const bool nomeInteiroCabe = textoParaCampo(nomeDigitado, LARGURA_TEXTO) == registroAtual.nome.left(LARGURA_TEXTO - 1);
+    const QString nomeInteiro = nomeInteiroCabe ? nomeDigitado : QString::fromLatin1(registroAtual.nome).trimmed();
+    ui->txtNome->setText(nomeInteiro);
 
     // The open study takes the patient; a study that belongs to someone else changes hands
     // only when the user says so, and is told when it did.
     CControleExame* c = estudoAberto();
     if (c && c->projeto) {
         CProjeto* projeto = c->projeto;
-        const QString donoAtual = QString::fromLatin1(projeto->paciente).trimmed();
-        const QString novoDono = QString::fromLatin1(registroAtual.nome).trimmed();
+        const QString donoAtual = projeto->nomePaciente().trimmed();
+        const QString novoDono = nomeInteiro;
         const bool temDono = !donoAtual.isEmpty() || projeto->seqAtend != 0;
         const bool outroDono = donoAtual.compare(novoDono, Qt::CaseInsensitive) != 0
                                || (projeto->seqAtend != 0 && projeto->seqAtend != registroAtual.id);
@@ -324,8 +329,8 @@ void CfrmPaciente::salvar()
         }
         projeto->seqAtend = registroAtual.id;
         // The whole name as typed when the record holds it as its field form.
-        if (textoParaCampo(ui->txtNome->text(), 50) == registroAtual.nome.left(49))
-            projeto->setPaciente(ui->txtNome->text());
+        if (nomeInteiroCabe)
+            projeto->setPaciente(nomeInteiro);
         else
             projeto->paciente = registroAtual.nome;
         projeto->indicacao = registroAtual.indicacao;

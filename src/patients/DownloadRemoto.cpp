@@ -27,6 +27,16 @@ void DownloadRemoto::informar(int valor, const QString& texto)
         progresso(valor, texto);
 }
 
+namespace {
+// Every failure of one download is told: a later one does not hide an earlier one.
+void juntarErro(DownloadRemoto::Resultado& r, const QString& erro)
+{
+    if (erro.isEmpty() || r.erro.split(QLatin1Char('\n')).contains(erro))
+        return;
+    r.erro = r.erro.isEmpty() ? erro : r.erro + QLatin1Char('\n') + erro;
+}
+} // namespace
+
 bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r)
 {
     if (m_cancelado) {
@@ -37,7 +47,7 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
     QString erro;
     if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro) != 0) {
         gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
-        r.erro = erro;
+        juntarErro(r, erro);
     }
     if (m_cancelado) {
         r.cancelado = true;
@@ -125,9 +135,9 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
             // A server reached over HTTPS does not send its pictures in the clear.
             if (seguro && !link.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
                 gravarLog(QStringLiteral("Link sem https recusado (atendimento %1): %2").arg(n).arg(link));
-                r.erro = textoIdioma(QStringLiteral("O servidor enviou um link sem conexão segura; ele foi recusado: %1"),
-                                     QStringLiteral("The server sent a link without a secure connection; it was refused: %1"))
-                             .arg(link);
+                juntarErro(r, textoIdioma(QStringLiteral("O servidor enviou um link sem conexão segura; ele foi recusado: %1"),
+                                          QStringLiteral("The server sent a link without a secure connection; it was refused: %1"))
+                                  .arg(link));
                 continue;
             }
             QDir().mkpath(QFileInfo(alvo).absolutePath());

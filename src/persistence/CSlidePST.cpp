@@ -76,8 +76,10 @@ bool CSlidePST::lerArquivo(const QString& nome, bool relativo)
                 registro->pontos->append(new CPonto3d(CLeitorRegistro(arquivo.ler(CSlideRegistroC::TAMANHO_PONTO)).ponto(0)));
         }
         // A slide cut by the damage is not shown as if it were whole.
-        if (!ok)
+        if (!ok) {
+            delete slide;
             break;
+        }
         slides->append(slide);
     }
     if (ok && !arquivo.fim())

@@ -407,6 +407,9 @@ TEST_F(DownloadDadosTest, CancelOrTheMinimumRateEndsATricklingDataServer)
     QTimer clicar;
     clicar.setInterval(300);
     QObject::connect(&clicar, &QTimer::timeout, [&]() {
+        // Cancel while the first file trickles, not before its request reached the server.
+        if (servidor.pedidos("/install/getfile.aspx").isEmpty())
+            return;
         for (QWidget* w : QApplication::allWidgets())
             if (auto* d = qobject_cast<QProgressDialog*>(w))
                 for (QPushButton* b : d->findChildren<QPushButton*>())

@@ -230,8 +230,8 @@ TEST_F(Avaliacoes, TheFilterNameIsLimitedToTheBytesItsFieldHolds)
     const QString a19(19, QLatin1Char('a')), a20(20, QLatin1Char('a'));
     const QString til9(9, QChar(0xe3)), til10(10, QChar(0xe3));   // 18 and 20 bytes of UTF-8
     for (const QString& nome : {a19, a20, til9, til10})
-        gravarArquivo(dados(QStringLiteral("Filtros/%1.flt").arg(nome)), "x");
-    gravarArquivo(dados("Filtros/Osso.f3d"), "x");
+        gravarArquivo(dados(QStringLiteral("filtros/%1.flt").arg(nome)), "x");
+    gravarArquivo(dados("filtros/Osso.f3d"), "x");
 
     auto* r = abrirPeloMenu<CfrmRelatorios>("actionNovo_Relatorio", "frmRelatorios");
     ASSERT_NE(r, nullptr);

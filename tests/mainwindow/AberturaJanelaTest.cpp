@@ -238,13 +238,23 @@ TEST_F(AberturaJanela, SalvarEFecharComAlteracoes)
     EXPECT_FALSE(janela->salvar());
     EXPECT_TRUE(e->modificado);
     QFile::remove(p->caminhoJanelas());
-    respostas.respostasSalvar = {QMessageBox::Yes, QMessageBox::Cancel};
+    // The same save would fail again: the user is offered a copy elsewhere, going on without
+    // saving, or staying. Here: a copy, its folder dialog cancelled, then staying.
+    respostas.respostasSalvar = {QMessageBox::Yes};
+    respostas.responder(0);
+    respostas.responder(QString());
+    respostas.responder(2);
     {
         QCloseEvent fechar;
         QCoreApplication::sendEvent(janela, &fechar);
         EXPECT_FALSE(fechar.isAccepted());
     }
-    EXPECT_EQ(respostas.perguntasSalvar, 2);
+    EXPECT_EQ(respostas.perguntasSalvar, 1);
+    QStringList tipos;
+    for (const auto& q : respostas.perguntas)
+        tipos << q.tipo;
+    EXPECT_EQ(tipos.mid(tipos.size() - 3), QStringList({"escolha", "pasta", "escolha"}));
+    EXPECT_TRUE(respostas.perguntas.last().texto.contains(e->pastaProjeto)) << respostas.perguntas.last().texto.toStdString();
     EXPECT_TRUE(e->modificado);
 
     // Cancel keeps the window and writes no geometry.
@@ -584,7 +594,11 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         if (caso.fatias > 0) {
             ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
             EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
-            EXPECT_TRUE(textos().isEmpty()) << textos().join(" | ").toStdString();
+            QStringList ditos;   // what was said besides the file dialog
+            for (const auto& q : perguntador->perguntas)
+                if (q.tipo != QLatin1String("arquivoAbrir"))
+                    ditos << q.texto;
+            EXPECT_TRUE(ditos.isEmpty()) << ditos.join(" | ").toStdString();
             QFile log(p->caminhoLog());
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             const QString texto = QString::fromUtf8(log.readAll());

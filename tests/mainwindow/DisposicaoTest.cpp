@@ -283,8 +283,11 @@ TEST_F(Disposicao, LogEDiagnosticoEPaginaDeMensagens)
     janela->ui->actionLog_do_sistema->trigger();
     janela->ui->actionLog_do_sistema->trigger();   // stays on
     EXPECT_TRUE(janela->logSistema);
-    janela->empilhaLog(&msg);
+    // Turning it on says so once, with where the log file is.
     ASSERT_EQ(perguntador->perguntas.size(), antes + 1);
+    EXPECT_TRUE(perguntador->perguntas.last().texto.contains(CParametros::getInstancia()->caminhoLog()));
+    janela->empilhaLog(&msg);
+    ASSERT_EQ(perguntador->perguntas.size(), antes + 2);
     EXPECT_EQ(perguntador->perguntas.last().texto, "diagnostico");
 
     // The message page: the workstation identifier percent-encoded in the query.

@@ -30,16 +30,17 @@ public:
     QList<QMessageBox::StandardButton> respostasSalvar;
     int perguntasSalvar = 0;
 
-    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget* pai, const QString& titulo,
-                                         const QString& texto, QMessageBox::StandardButtons botoes,
-                                         QMessageBox::StandardButton padrao) override
+    QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget*, const QString& titulo,
+                                         const QString& texto, QMessageBox::StandardButtons,
+                                         QMessageBox::StandardButton) override
     {
         if (texto != QLatin1String("Salvar dados?\n") && texto != QLatin1String("Save project?\n")) {
-            FakePerguntador::mensagem(icone, pai, titulo, texto, botoes, padrao);
+            registrar("mensagem", titulo, texto, icone);
             return QMessageBox::Ok;
         }
         ++perguntasSalvar;
-        FakePerguntador::mensagem(icone, pai, titulo, texto, QMessageBox::NoButton, padrao);
+        // Recorded without taking a queued answer: those are for the other questions.
+        registrar("mensagem", titulo, texto, icone);
         return respostasSalvar.isEmpty() ? QMessageBox::Cancel : respostasSalvar.takeFirst();
     }
 };

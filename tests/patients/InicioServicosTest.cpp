@@ -435,10 +435,16 @@ TEST_F(InicioServicos, EndlessRepliesNeitherEndTheProgramNorFreezeTheWindow)
     ASSERT_FALSE(pendentes.isEmpty());
     QPointer<QNetworkReply> resposta = pendentes.last();
     // The window takes input while the reply streams.
-    QTimer::singleShot(200, j, [j] { j->ui->txtNomePac->setText("digitado"); });
-    ASSERT_TRUE(esperar([&] { return !resposta || resposta->isFinished(); }, 20000));
+    bool durante = false;
+    QTimer::singleShot(0, j, [&] {
+        durante = resposta && !resposta->isFinished();
+        j->ui->txtNomePac->setText("digitado");
+    });
+    ASSERT_TRUE(esperar([&] { return (!resposta || resposta->isFinished()) && !j->ui->txtNomePac->text().isEmpty(); },
+                        20000));
     QCoreApplication::processEvents();
     EXPECT_EQ(j->ui->txtNomePac->text(), QString("digitado"));
+    EXPECT_TRUE(durante);
     EXPECT_EQ(j->ui->lstRecentes->count(), antesItens);
     EXPECT_LT(residente() - antes, 512);
     // The requests the window waits for end too, with what failed.

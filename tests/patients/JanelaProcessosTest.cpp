@@ -655,7 +655,7 @@ TEST_F(JanelaProcessos, EnvioDeArquivoVerificadoEFalhaDita)
     perguntador->perguntas.clear();
     EXPECT_FALSE(j->sendfile("U-ANA", "00", "dfx", {&arquivo}));
     ASSERT_EQ(perguntador->textos().size(), 1);
-    EXPECT_TRUE(perguntador->textos().first().endsWith("HTTP 500")) << perguntador->textos().first().toStdString();
+    EXPECT_TRUE(perguntador->textos().first().contains("HTTP 500")) << perguntador->textos().first().toStdString();
 }
 
 TEST_F(JanelaProcessos, DuploCliqueNaClinicaAbreOVolumeOuPreparaAPasta)

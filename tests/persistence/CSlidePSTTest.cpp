@@ -11,6 +11,8 @@
 #include "CSlideRegistroC.h"
 #include "FixtureBytes.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -126,28 +128,32 @@ TEST(Slide, TruncatedMissingAndRefusedFiles)
 {
     PastaDados dados;
     const QByteArray fixture = apresentacao();
-    // Cut inside the first picture entry: the entry keeps its defaults for what is missing,
-    // and the slide the count still announces is left at its defaults.
+    // Cut inside the first picture entry: the file is damaged, named, and no slide the
+    // damage reaches is shown as if it were whole.
     gravar(dados("Slide/Cortado.sld"), fixture.left(4 + 240 + 4 + 300));
     CSlidePST modelo;
-    ASSERT_TRUE(modelo.abrir("Cortado"));
-    ASSERT_EQ(modelo.rowCount(), 2);
-    EXPECT_EQ(modelo.slides->at(1)->id, 0);
-    EXPECT_TRUE(modelo.slides->at(1)->imagens->isEmpty());
-    ASSERT_EQ(modelo.slides->at(0)->imagens->size(), 1);
-    EXPECT_EQ(modelo.slides->at(0)->imagens->at(0)->caminho, QByteArray("C:/casos/pan.jpg"));
-    EXPECT_EQ(modelo.slides->at(0)->imagens->at(0)->w, 0);
-    EXPECT_TRUE(modelo.slides->at(0)->registrosC->isEmpty());
+    EXPECT_FALSE(modelo.abrir("Cortado"));
+    EXPECT_EQ(modelo.rowCount(), 0);
+    EXPECT_FALSE(modelo.problema.isEmpty());
+    EXPECT_EQ(QFileInfo(modelo.arquivoDanificado).fileName(), QString("Cortado.sld"));
 
-    // A count far beyond the bytes present allocates only what they can hold.
+    // A count far beyond the bytes present is damage too, and allocates nothing.
     QByteArray enorme = contagem(0x7fffffff) + slide(1, "S");
     gravar(dados("Slide/Enorme.sld"), enorme);
     CSlidePST outro;
-    outro.abrir("Enorme");
-    EXPECT_EQ(outro.rowCount(), 1);
+    EXPECT_FALSE(outro.abrir("Enorme"));
+    EXPECT_EQ(outro.rowCount(), 0);
+    gravar(dados("Slide/Caso.sld"), fixture);
+    ASSERT_TRUE(outro.abrir("Caso"));
+    const int inteiro = outro.rowCount();
+
+    // Bytes after the last slide: damaged as well.
+    gravar(dados("Slide/Sobra.sld"), fixture + "xx");
+    CSlidePST sobra;
+    EXPECT_FALSE(sobra.abrir("Sobra"));
 
     EXPECT_FALSE(outro.abrir("NaoExiste"));
-    EXPECT_EQ(outro.rowCount(), 1);
+    EXPECT_EQ(outro.rowCount(), inteiro);
 
     // Presentation names typed by the user stay inside "Slide/".
     gravar(dados("fora.sld"), fixture);
@@ -155,7 +161,7 @@ TEST(Slide, TruncatedMissingAndRefusedFiles)
     EXPECT_FALSE(outro.salvar("../fora"));
     EXPECT_FALSE(outro.salvar("sub/nome"));
     EXPECT_EQ(ler(dados("fora.sld")), fixture);
-    EXPECT_EQ(outro.rowCount(), 1);
+    EXPECT_EQ(outro.rowCount(), inteiro);
 }
 
 TEST(ImagemSlide, CellsShowTitlesAndReportNames)

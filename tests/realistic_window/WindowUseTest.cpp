@@ -77,6 +77,8 @@ protected:
 
 TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
 {
+    // The advanced mode shows every button of the panels (presets files, log, statistics).
+    CParametros::getInstancia()->avancado = true;
     WritePresetFiles();
     auto* window = new CMainWindow;
     window->show();
@@ -107,7 +109,8 @@ TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
     };
     int semTexto = 0;
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (!button->text().isEmpty())
+        // A colour button shows its colour, not a picture.
+        if (!button->text().isEmpty() || button->inherits("QColorPushButton"))
             continue;
         ++semTexto;
         EXPECT_GT(opacos(button->icon()), 10) << qPrintable(button->objectName() + " " + button->toolTip());
@@ -119,6 +122,7 @@ TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
                 && action->text() != QLatin1String("Clear All"))
                 EXPECT_GT(opacos(action->icon()), 10) << qPrintable(action->text());
     window->grab().save(QDir::tempPath() + "/tavuko-realistic-toolbar.png");
+    CParametros::getInstancia()->avancado = false;
 }
 
 TEST_F(WindowUseTest, PresetDownloadIsOfferedOnceAndNeverOffline)

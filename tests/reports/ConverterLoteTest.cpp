@@ -44,9 +44,12 @@ TEST(ConverterLote, JanelaConverteCadaPastaEmSeuAlvo)
     janela->ui->txtPastaDestino->setText(alvo);
     janela->ui->chkAMBOS->setChecked(true);
     janela->ui->btnConverter->click();
-    janela->btnConverterClick();   // a second run writes into the same targets
+    // A second run never writes over the first one's studies: its folders get a number.
+    janela->btnConverterClick();
     EXPECT_EQ(QDir(alvo).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"0-joao", "0-joao_Imagens", "1-maria", "1-maria_Imagens"}));
+              QStringList({"0-joao", "0-joao-2", "0-joao-2_Imagens", "0-joao_Imagens", "1-maria", "1-maria-2",
+                           "1-maria-2_Imagens", "1-maria_Imagens"}));
+    EXPECT_EQ(QDir(alvo + "/0-joao-2").entryList(QDir::Files), QDir(alvo + "/0-joao").entryList(QDir::Files));
     EXPECT_EQ(QDir(alvo + "/0-joao").entryList(QDir::Files).size(), 3);
     for (const char* nome : {"Volume.dvux", "VolumeComp.dvux", "Dicom.xml"})
         EXPECT_TRUE(QFileInfo::exists(alvo + "/1-maria_Imagens/" + nome)) << nome;

@@ -146,12 +146,24 @@ TEST(Ditado, RespostasEDiagnosticosDaEscuta)
     ReconhecedorRoteiro::roteirizar(ResultadoFala::cancelado(MotivoCancelamento::FimDoAudio));
 
     CParametros* p = CParametros::getInstancia();
+    p->idioma = "pt-BR";
     QStringList respostas;
     const QString saida = saidaPadrao([&] {
         for (int i = 0; i < 4; ++i)
             respostas << reconhecerFala();
     });
     EXPECT_EQ(respostas, QStringList({"Dente 46.", "Não entendi =(", "Cancelado!", "Cancelado!"}));
+    // The answers the window shows are in the interface's language.
+    p->idioma = "en-US";
+    ReconhecedorRoteiro::roteirizar(ResultadoFala::semCorrespondencia());
+    ReconhecedorRoteiro::roteirizar(ResultadoFala::cancelado(MotivoCancelamento::FimDoAudio));
+    QStringList ingles;
+    saidaPadrao([&] {
+        for (int i = 0; i < 2; ++i)
+            ingles << reconhecerFala();
+    });
+    EXPECT_EQ(ingles, QStringList({"Not understood =(", "Cancelled!"}));
+    p->idioma = "pt-BR";
     EXPECT_EQ(saida, "Dente 46.\n"
                      "NOMATCH: Speech could not be recognized.\n"
                      "CANCELED: Reason=1\n"
@@ -196,6 +208,7 @@ TEST(Ditado, TrabalhadorEntregaNoGuiESeApaga)
     ReconhecedorRoteiro::instalar();
     ReconhecedorRoteiro::limpar();
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Seio maxilar"), std::chrono::milliseconds(50));
+    CParametros::getInstancia()->idioma = "pt-BR";
     Receptor receptor;
     QPointer<WorkerThread> t = iniciarDitado(&receptor, &Receptor::recognizeAsync);
     EXPECT_TRUE(receptor.recebidos.isEmpty()) << "the button does not wait";

@@ -39,7 +39,7 @@ protected:
         exame = std::make_unique<CControleExame>();
         // The layout reader lists the study's project folder: one of the test's own.
         exame->pastaProjeto = t.path() + "/projeto";
-        exame->projeto->paciente = QByteArray("Jos\xC3\xA9 da Silva").append('\0');
+        exame->projeto->setPaciente(QString::fromUtf8("Jos\xC3\xA9 da Silva"));
         exame->projeto->dataNasc = QByteArray("12/03/1980").append('\0');
         exame->projeto->indicacao = QByteArray("Implante").append('\0');
         exame->projeto->dataAtend = QByteArray("05/06/2024").append('\0');
@@ -193,12 +193,12 @@ TEST_F(PaginaRelatorioTest, NestedPagesLandAtTheirCornerAndCyclesAreCut)
     auto pagina = ler(fora);
     QStringList problemas;
     QImage imagem(400, 400, QImage::Format_RGB32);
-    imagem.fill(Qt::white);
+    imagem.fill(qRgb(128, 128, 128));
     QPainter pintor(&imagem);
     PaginaRelatorio::pintar(pagina.get(), pintor, 0, 0, true, &problemas);
     EXPECT_EQ(imagem.pixel(5, 5), qRgb(255, 0, 0));     // after the nested page, not shifted
     EXPECT_EQ(imagem.pixel(120, 70), qRgb(255, 0, 0));  // the nested page's picture
-    EXPECT_EQ(imagem.pixel(100 + 35, 50 + 35), qRgb(0, 0, 0));
+    EXPECT_EQ(imagem.pixel(100 + 35, 50 + 35), qRgb(255, 255, 255));   // its paper, white
     ASSERT_EQ(problemas.size(), 1);
     EXPECT_TRUE(problemas.at(0).contains("fora.rel.xml")) << problemas.at(0).toStdString();
 

@@ -345,8 +345,16 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
         auto areaMalha = vtkSmartPointer<vtkMassProperties>::New();
         areaMalha->SetInputData(malha);
         areaMalha->Update();
-        EXPECT_NEAR(areaMalha->GetSurfaceArea() / areaIso->GetSurfaceArea(), 1.0, 0.01)
-            << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
+        // The routine smooths the surface (windowed sinc), which takes off the voxel steps:
+        // a little less area, never more (the mesh is in the skull's pose, so areas compare
+        // and points do not).
+        const double razao = areaMalha->GetSurfaceArea() / areaIso->GetSurfaceArea();
+        EXPECT_GT(razao, 0.85) << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
+        EXPECT_LT(razao, 1.01) << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
+        // The enclosed volume likewise: one closed surface, not two nor a fragment.
+        const double razaoVolume = areaMalha->GetVolume() / areaIso->GetVolume();
+        EXPECT_GT(razaoVolume, 0.85) << areaMalha->GetVolume() << " mm3 against " << areaIso->GetVolume() << " mm3";
+        EXPECT_LT(razaoVolume, 1.01) << areaMalha->GetVolume() << " mm3 against " << areaIso->GetVolume() << " mm3";
     }
 
     acionar("actionSalvar_como_MHD");

@@ -113,11 +113,13 @@ public:
         return respostas.isEmpty() ? QColor() : respostas.takeFirst().value<QColor>();
     }
 
-private:
+protected:
     void registrar(const char* tipo, const QString& titulo, const QString& texto, int icone = 0)
     {
         perguntas.append(Pergunta{QString::fromLatin1(tipo), titulo, texto, icone});
     }
+
+private:
     // The queued text answer (accepted), else the default (cancelled unless a default exists).
     QString textoOu(const QString& padrao, bool* ok)
     {

@@ -89,7 +89,7 @@ QString VUXQuilm::rotuloFase(const CAtor* ator) const
     if (CFases* fase = faseDoElemento(ator))
         return fase->getDescricao();
     return *CParametros::getInstancia()->traduzir(QStringLiteral("Sem fase"), QStringLiteral("ltr.semfase"),
-                                                   QString());
+                                                   QStringLiteral("No phase"));
 }
 
 QString VUXQuilm::textoLinhaElemento(const CAtor* ator) const

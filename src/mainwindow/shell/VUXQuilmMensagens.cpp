@@ -76,11 +76,14 @@ void VUXQuilm::ativarLog_do_sistema()
 {
     // Once on, the diagnostic boxes stay on while the program runs: the entry shows it
     // ticked and says so.
+    const bool jaLigado = logSistema;
     logSistema = true;
     if (QAction* acao = ui->actionLog_do_sistema) {
         acao->setCheckable(true);
         acao->setChecked(true);
     }
+    if (jaLigado)
+        return;
     CParametros* p = CParametros::getInstancia();
     p->mostrarMensagem(textoIdioma(QStringLiteral("Log do sistema ligado: as mensagens de diagnóstico do programa serão "
                                                   "mostradas até ele ser fechado. O arquivo de log está em %1"),

@@ -48,6 +48,7 @@ CMainWindow::CMainWindow(QWidget* pParent) : QMainWindow(pParent)
         dock->setEnabled(false);
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
         addDockWidget(Qt::RightDockWidgetArea, dock);
+        dock->toggleViewAction()->setIcon(dock->windowIcon());
         ViewMenu->addAction(dock->toggleViewAction());
     }
     if (CParametros::getInstancia()->isFiltrosCompletos()) {

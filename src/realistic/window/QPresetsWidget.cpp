@@ -53,8 +53,13 @@ QPresetsWidgetBase::QPresetsWidgetBase(QWidget* pParent, const QString& Internal
     connect(&m_RemovePreset, &QPushButton::clicked, this, &QPresetsWidgetBase::OnRemovePreset);
     connect(&m_LoadPresets, &QPushButton::clicked, this, &QPresetsWidgetBase::OnLoadPresets);
     connect(&m_SavePresets, &QPushButton::clicked, this, &QPresetsWidgetBase::OnSavePresets);
-    connect(&m_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &QPresetsWidgetBase::OnCurrentIndexChanged);
+    connect(&m_ComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int Index) {
+        // A user's choice of another entry comes with an "activated" right after this; a
+        // change made by the program comes alone, so the mark lasts until the events run.
+        m_JustAnnounced = true;
+        QTimer::singleShot(0, this, [this] { m_JustAnnounced = false; });
+        OnCurrentIndexChanged(Index);
+    });
     // Choosing the entry that is already current applies it again: that is how a user puts
     // back a preset after changing the settings it gave.
     connect(&m_ComboBox, QOverload<int>::of(&QComboBox::activated), this, [this](int Index) {
@@ -91,8 +96,6 @@ void QPresetsWidgetBase::FillComboBox(const QStringList& Names)
 
 void QPresetsWidgetBase::OnCurrentIndexChanged(int Index)
 {
-    m_JustAnnounced = true;
-    QTimer::singleShot(0, this, [this] { m_JustAnnounced = false; });
     emit LoadPreset(m_ComboBox.itemData(Index, Qt::StatusTipRole).toString());
     m_ComboBox.setEnabled(true);
     m_SavePreset.setEnabled(true);

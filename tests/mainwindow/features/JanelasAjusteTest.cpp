@@ -118,7 +118,7 @@ TEST_F(JanelasAjusteTest, ScannerWindowMovesTheViewLiveAndStoresTheShiftOnYes)
     EXPECT_TRUE(perguntador.perguntas[0].texto.contains("Definir todos os filtors do aparelho abcde"));
     EXPECT_FALSE(janela->isVisible());
 
-    const QString arquivo = p->caminhoDados("Filtros/abcde.ini");
+    const QString arquivo = p->caminhoDados("filtros/abcde.ini");
     QSettings ini(arquivo, QSettings::IniFormat);
     EXPECT_EQ(ini.childGroups(), QStringList({"Config"}));
     EXPECT_EQ(ini.value("Config/shift").toString(), QString("320"));
@@ -138,7 +138,7 @@ TEST_F(JanelasAjusteTest, ScannerWindowAnsweredNoKeepsTheLiveShiftAndWritesNothi
     janela.form()->sldShift->setValue(250);
     EXPECT_EQ(comSlot.valores, QList<int>({250}));   // the main window moves the view
     janela.Salvar();
-    EXPECT_FALSE(QFile::exists(p->caminhoDados("Filtros/abcde.ini")));
+    EXPECT_FALSE(QFile::exists(p->caminhoDados("filtros/abcde.ini")));
     EXPECT_TRUE(eventos().isEmpty());
     std::unique_ptr<frmAparelho> semPai(abrirAparelho(nullptr));
     EXPECT_NE(semPai, nullptr);
@@ -156,9 +156,9 @@ TEST_F(JanelasAjusteTest, ScannerFileNameIsOneSafeComponent)
     frmAparelho janela(&principal);
     janela.form()->sldShift->setValue(7);
     janela.Salvar();
-    const QStringList filtros = QDir(p->caminhoDados("Filtros")).entryList(QDir::Files);
+    const QStringList filtros = QDir(p->caminhoDados("filtros")).entryList(QDir::Files);
     EXPECT_EQ(filtros, QStringList({"___...ini"}));
-    EXPECT_FALSE(QFile::exists(QDir(p->pastaDados).absoluteFilePath("../Filtros/.ini")));
+    EXPECT_FALSE(QFile::exists(QDir(p->pastaDados).absoluteFilePath("../filtros/.ini")));
     EXPECT_EQ(eventos(), QStringList({"shift Aparelho ___..=7"}));
 }
 
