@@ -8,6 +8,8 @@ CfrmProporcao::CfrmProporcao(QWidget* parent)
 {
     ui->setupUi(this);
     CParametros::getInstancia()->traduzirControles(this);
+    setWindowTitle(textoIdioma(QStringLiteral("Proporção"), QStringLiteral("Proportion")));
+    ui->cmbJanela->setItemText(0, textoIdioma(QStringLiteral("Todas"), QStringLiteral("All")));
     connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmProporcao::salvar);
     connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmProporcao::cancelar);
     connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmProporcao::novo);

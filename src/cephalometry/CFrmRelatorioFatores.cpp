@@ -53,7 +53,7 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
     if (m_modelo) {
         m_primeiro = m_modelo->registros.isEmpty() ? nullptr : m_modelo->registros.first();
         for (const CRelatorios* r : m_modelo->registros)
-            cmbRelatorios->addItem(CJanelaCadastro::textoRegistro(r->nome), r->id);
+            cmbRelatorios->addItem(r->id == -1 ? CRelatoriosPST::nomeExibido(*r) : CJanelaCadastro::textoRegistro(r->nome), r->id);
     }
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
     connect(cmbRelatorios, SIGNAL(currentIndexChanged(QString)), this, SLOT(relatorioAlteraIndex(QString)));

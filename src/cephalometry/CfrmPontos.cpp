@@ -58,9 +58,9 @@ CfrmPontos::CfrmPontos(QWidget* pai)
     txtSigla = linhaTexto(QStringLiteral("txtSigla"), textoIdioma(QStringLiteral("Sigla :"), QStringLiteral("Abbreviation :")));
     txtDescricao = linhaTextoLongo(QStringLiteral("txtDescricao"), textoIdioma(QString::fromUtf8(u8"Descrição :"), QStringLiteral("Description :")));
     txtSequencia = linhaTexto(QStringLiteral("txtSequencia"), textoIdioma(QStringLiteral("Sequencia :"), QStringLiteral("Sequence :")));
-    const char* rotulosFiltro[3] = {"Filtro 1 :", "Filtro 2 : ", "Filtro 3 : "};
     for (int i = 0; i < 3; ++i) {
-        cmbFiltro[i] = linhaEscolha(QStringLiteral("cmbFiltro%1").arg(i + 1), QLatin1String(rotulosFiltro[i]));
+        cmbFiltro[i] = linhaEscolha(QStringLiteral("cmbFiltro%1").arg(i + 1),
+                                    textoIdioma(QStringLiteral("Filtro %1 :"), QStringLiteral("Filter %1 :")).arg(i + 1));
         cmbFiltro[i]->setIconSize(QSize(60, 60));
     }
     linhaCor();

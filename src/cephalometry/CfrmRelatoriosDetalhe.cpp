@@ -143,7 +143,7 @@ void CfrmRelatoriosDetalhe::CarregarRelatorios()
     cmbRelatorios->clear();
     if (m_dados)
         for (const CRelatorios* r : m_dados->getRelatorios()->registros)
-            cmbRelatorios->addItem(CJanelaCadastro::textoRegistro(r->nome), r->id);
+            cmbRelatorios->addItem(r->id == -1 ? CRelatoriosPST::nomeExibido(*r) : CJanelaCadastro::textoRegistro(r->nome), r->id);
     cmbRelatorios->model()->sort(0);
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
     cmbTipo->setCurrentIndex(0);

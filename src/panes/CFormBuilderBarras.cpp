@@ -34,7 +34,11 @@ constexpr int alturaTopo = 20;
 // A combo-box item through the main window's translation context.
 QString traduzirItem(const QString& texto)
 {
-    return QCoreApplication::translate("VUXQuilm", texto.toUtf8().constData());
+    const QString traduzido = QCoreApplication::translate("VUXQuilm", texto.toUtf8().constData());
+    if (traduzido != texto)
+        return traduzido;
+    // Otherwise the phrase table of the interface's language ("Nenhum" -> "None").
+    return CParametros::getInstancia()->traduzirFrase(texto);
 }
 
 QStringList traduzirItens(const QStringList& itens)

@@ -293,37 +293,37 @@ void CfrmFiltro2d::montarFormulario()
     v->addWidget(g);
 
     g = grupo(widget, "groupBox_2", QStringLiteral("Todos||All"), 45, 45);
-    rotulo(g, "label_19", QStringLiteral("Valor (%):||Value (%):"), QRect(8, 15, 49, 16));
-    sldPercentagem = deslizador(g, "sldPercentagem", 1, 200, 6, QRect(68, 15, 250, 22));
+    rotulo(g, "label_19", QStringLiteral("Valor (%):||Value (%):"), QRect(4, 15, 74, 16));
+    sldPercentagem = deslizador(g, "sldPercentagem", 1, 200, 6, QRect(78, 15, 240, 22));
     sldPercentagem->setValue(100);
     txtPercentagem = caixa(g, "txtPercentagem", QRect(320, 15, 41, 20), QStringLiteral("100"));
     v->addWidget(g);
 
     g = grupo(widget, "groupBox_5", QStringLiteral("Brilho e Contraste||Brightness and Contrast"), 65, 85);
-    rotulo(g, "label_17", QStringLiteral("Window:"), QRect(8, 15, 53, 16));
-    sldWindow = deslizador(g, "sldWindow", 1, 20000, 500, QRect(68, 15, 250, 22));
+    rotulo(g, "label_17", QStringLiteral("Window:"), QRect(4, 15, 74, 16));
+    sldWindow = deslizador(g, "sldWindow", 1, 20000, 500, QRect(78, 15, 240, 22));
     txtWindow = caixa(g, "txtWindow", QRect(320, 15, 41, 20));
-    rotulo(g, "label_18", QStringLiteral("Level:"), QRect(8, 40, 57, 16));
-    sldLevel = deslizador(g, "sldLevel", -10000, 10000, 500, QRect(68, 40, 250, 22));
+    rotulo(g, "label_18", QStringLiteral("Level:"), QRect(4, 40, 74, 16));
+    sldLevel = deslizador(g, "sldLevel", -10000, 10000, 500, QRect(78, 40, 240, 22));
     txtLevel = caixa(g, "txtLevel", QRect(320, 40, 41, 20));
     chkAjusteFino = new QCheckBox(QStringLiteral("Ajuste fino||Fine tuning"), g);
     chkAjusteFino->setObjectName(QStringLiteral("chkAjusteFino"));
-    chkAjusteFino->setGeometry(220, 0, 91, 17);
+    chkAjusteFino->setGeometry(220, 0, 140, 17);
     v->addWidget(g);
 
     g = grupo(widget, "groupBox_3", QStringLiteral("Sharpen"), 99, 99);
-    rotulo(g, "label_8", QStringLiteral("Sharpen:"), QRect(8, 15, 51, 16));
-    sldAmount = deslizador(g, "sldAmount", 1, 100, 3, QRect(68, 15, 250, 22));
+    rotulo(g, "label_8", QStringLiteral("Sharpen:"), QRect(4, 15, 74, 16));
+    sldAmount = deslizador(g, "sldAmount", 1, 100, 3, QRect(78, 15, 240, 22));
     txtAmount = caixa(g, "txtAmount", QRect(320, 15, 41, 20));
-    rotulo(g, "label_11", QStringLiteral("Raio:||Radius:"), QRect(30, 39, 31, 16));
-    sldRadius = deslizador(g, "sldRadius", 1, 100, 3, QRect(68, 39, 250, 22));
+    rotulo(g, "label_11", QStringLiteral("Raio:||Radius:"), QRect(4, 39, 74, 16));
+    sldRadius = deslizador(g, "sldRadius", 1, 100, 3, QRect(78, 39, 240, 22));
     txtRadius = caixa(g, "txtRadius", QRect(320, 39, 41, 20));
-    rotulo(g, "label_12", QStringLiteral("Threshold :"), QRect(2, 63, 61, 16));
-    sldThreshold = deslizador(g, "sldThreshold", 1, 1000, 3, QRect(68, 63, 250, 22));
+    rotulo(g, "label_12", QStringLiteral("Threshold :"), QRect(4, 63, 74, 16));
+    sldThreshold = deslizador(g, "sldThreshold", 1, 1000, 3, QRect(78, 63, 240, 22));
     txtThreshold = caixa(g, "txtThreshold", QRect(322, 63, 41, 20));
     chkSharpenVolume = new QCheckBox(QStringLiteral("Volume todo||Whole volume"), g);
     chkSharpenVolume->setObjectName(QStringLiteral("chkSharpenVolume"));
-    chkSharpenVolume->setGeometry(110, 0, 91, 17);
+    chkSharpenVolume->setGeometry(110, 0, 150, 17);
     chkClamp = new QCheckBox(QStringLiteral("Clamp"), g);
     chkClamp->setObjectName(QStringLiteral("chkClamp"));
     chkClamp->setGeometry(270, 80, 91, 17);
@@ -331,17 +331,17 @@ void CfrmFiltro2d::montarFormulario()
     v->addWidget(g);
 
     g = grupo(widget, "groupBox_4", QStringLiteral("Imagem||Image"), 112, 112);
-    rotulo(g, "label_15", QStringLiteral("Ambiente:||Ambient:"), QRect(8, 15, 51, 16));
-    sldAmbiente = deslizador(g, "sldAmbiente", 1, 100, 3, QRect(68, 15, 250, 22));
+    rotulo(g, "label_15", QStringLiteral("Ambiente:||Ambient:"), QRect(4, 15, 74, 16));
+    sldAmbiente = deslizador(g, "sldAmbiente", 1, 100, 3, QRect(78, 15, 240, 22));
     txtAmbiente = caixa(g, "txtAmbiente", QRect(320, 15, 41, 20));
-    rotulo(g, "label_14", QStringLiteral("Difuso:||Diffuse:"), QRect(8, 40, 53, 16));
-    sldDifuso = deslizador(g, "sldDifuso", 1, 100, 3, QRect(68, 40, 250, 22));
+    rotulo(g, "label_14", QStringLiteral("Difuso:||Diffuse:"), QRect(4, 40, 74, 16));
+    sldDifuso = deslizador(g, "sldDifuso", 1, 100, 3, QRect(78, 40, 240, 22));
     txtDifuso = caixa(g, "txtDifuso", QRect(320, 40, 41, 20));
-    rotulo(g, "label_16", QStringLiteral("Opacidade:||Opacity:"), QRect(8, 63, 57, 16));
-    sldOpacidade = deslizador(g, "sldOpacidade", 1, 100, 3, QRect(68, 63, 250, 22));
+    rotulo(g, "label_16", QStringLiteral("Opacidade:||Opacity:"), QRect(4, 63, 74, 16));
+    sldOpacidade = deslizador(g, "sldOpacidade", 1, 100, 3, QRect(78, 63, 240, 22));
     txtOpacidade = caixa(g, "txtOpacidade", QRect(320, 63, 41, 20));
-    rotulo(g, "label_23", QStringLiteral("Multi VUX:"), QRect(8, 88, 57, 16));
-    sldMultiVUX = deslizador(g, "sldMultiVUX", 0, 10, 1, QRect(68, 88, 250, 22));
+    rotulo(g, "label_23", QStringLiteral("Multi VUX:"), QRect(4, 88, 74, 16));
+    sldMultiVUX = deslizador(g, "sldMultiVUX", 0, 10, 1, QRect(78, 88, 240, 22));
     sldMultiVUX->setTickPosition(QSlider::TicksBelow);
     txtMultiVUX = caixa(g, "txtMultiVUX", QRect(320, 88, 41, 20), QStringLiteral("0"));
     v->addWidget(g);
@@ -351,7 +351,7 @@ void CfrmFiltro2d::montarFormulario()
     txtThickMpr = caixa(g, "txtThickMpr", QRect(44, 20, 41, 20));
     rotulo(g, "label_21", QStringLiteral("Pan:"), QRect(136, 22, 33, 16));
     txtThickPan = caixa(g, "txtThickPan", QRect(168, 20, 41, 20));
-    rotulo(g, "label_22", QStringLiteral("Cortes:||Slices:"), QRect(272, 22, 41, 16));
+    rotulo(g, "label_22", QStringLiteral("Cortes:||Slices:"), QRect(266, 22, 52, 16));
     txtThickCortes = caixa(g, "txtThickCortes", QRect(320, 20, 41, 20));
     v->addWidget(g);
 

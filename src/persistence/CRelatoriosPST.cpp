@@ -1,5 +1,6 @@
 #include "CRelatoriosPST.h"
 
+#include "CParametros.h"
 #include "CabecalhoCatalogo.h"
 
 CRelatoriosPST::CRelatoriosPST(QObject* pai) : CCatalogoPST<CRelatorios>("Relatorios/", "rel", pai)
@@ -13,6 +14,17 @@ CRelatoriosPST::CRelatoriosPST(QObject* pai) : CCatalogoPST<CRelatorios>("Relato
 }
 
 CRelatoriosPST::~CRelatoriosPST() = default;
+
+QString CRelatoriosPST::nomeExibido(const CRelatorios& registro)
+{
+    if (registro.id == -1)
+        return textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None"));
+    QByteArray nome = registro.nome;
+    const int fim = nome.indexOf('\0');
+    if (fim >= 0)
+        nome.truncate(fim);
+    return QString::fromLatin1(nome).trimmed();
+}
 
 void CRelatoriosPST::lerItens(CArquivoRegistros& arquivo, CRelatorios& registro, int tamanhoItem)
 {

@@ -27,6 +27,8 @@ public:
     // As the catalogue frame's: the problem of a list file that does not read whole.
     QString carregarLista(const QString& nome, bool relativo);
     static void normalizar(CRelatorios& registro);
+    // The name a list shows: the placeholder in the interface's language, the others as stored.
+    static QString nomeExibido(const CRelatorios& registro);
 
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;
     QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;

@@ -117,7 +117,7 @@ void CfrmSlides::ListaRelatorios()
     CRelatoriosPST relatorios;
     ui->cmbImgRelatorio->clear();
     for (const CRelatorios* r : relatorios.registros)
-        ui->cmbImgRelatorio->addItem(QString::fromLatin1(r->nome), r->id);
+        ui->cmbImgRelatorio->addItem(CRelatoriosPST::nomeExibido(*r), r->id);
     ui->cmbImgRelatorio->model()->sort(0, Qt::AscendingOrder);
 }
 

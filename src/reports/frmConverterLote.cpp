@@ -16,6 +16,7 @@ frmConverterLote::frmConverterLote(const QString&, QWidget* pai) : QWidget(pai)
     ui->setupUi(this);
     CParametros* p = CParametros::getInstancia();
     p->traduzirControles(this);
+    ui->cmbCompactacao->setItemText(0, textoIdioma(QStringLiteral("Não gerar"), QStringLiteral("None")));
     ui->txtPastaDestino->setText(p->caminhoDicom);
     connect(ui->btnConverter, &QAbstractButton::pressed, this, &frmConverterLote::btnConverterClick);
     connect(ui->btnAdd, &QAbstractButton::pressed, this, &frmConverterLote::btnAddClick);

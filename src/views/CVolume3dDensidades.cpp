@@ -400,8 +400,10 @@ void CVolume3d::calcularDensidades(int aresta, QString* texto)
     const double ms = mediaCaixa(cx, cx, yi0, yi1, zi0, zi1, atual);
     const double ma = mediaCaixa(xi0, xi1, yi0, yi1, cz, cz, atual);
     if (texto)
-        texto->append(QStringLiteral("Densidade Media : %1\n\nDensidade Coronal : %2\nDensidade Sagital : %3\n"
-                                     "Densidade Axial : %4\n")
+        texto->append(textoIdioma(QStringLiteral("Densidade Media : %1\n\nDensidade Coronal : %2\nDensidade Sagital : %3\n"
+                                                 "Densidade Axial : %4\n"),
+                                  QStringLiteral("Mean density : %1\n\nCoronal density : %2\nSagittal density : %3\n"
+                                                 "Axial density : %4\n"))
                           .arg(m, 0, 'g', 6)
                           .arg(mc, 0, 'g', 6)
                           .arg(ms, 0, 'g', 6)

@@ -330,8 +330,9 @@ TEST_F(DensidadesVolume, LimiarEDensidadesDoCubo)
                     s += voxel(v, i, j, k);
         return s / n;
     };
-    const QString esperado = QStringLiteral("antes\nDensidade Media : %1\n\nDensidade Coronal : %2\nDensidade Sagital : "
-                                            "%3\nDensidade Axial : %4\n")
+    // The default interface language of the tests is English.
+    const QString esperado = QStringLiteral("antes\nMean density : %1\n\nCoronal density : %2\nSagittal density : "
+                                            "%3\nAxial density : %4\n")
                                  .arg(media(25, 35, 25, 35, 20, 30), 0, 'g', 6)
                                  .arg(media(25, 35, 30, 30, 20, 30), 0, 'g', 6)
                                  .arg(media(30, 30, 25, 35, 20, 30), 0, 'g', 6)

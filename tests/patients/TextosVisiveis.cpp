@@ -137,7 +137,7 @@ const QSet<QString>& palavrasPortugues()
               "oclusão", "oclusao", "histograma", "planos", "plano", "marca", "água", "fatiar", "quadro", "angular",
               "manualmente", "pesquisa", "pesquisar", "fases", "fase", "ajuste", "fino", "implante", "implantes",
               "contorno", "espessura", "largura", "altura", "distância", "distancia", "ângulo", "angulo",
-              "tamanho", "opções", "opção", "cancelar", "voltar", "próximo", "anterior", "procurar", "importar",
+              "tamanho", "opções", "opção", "cancelar", "voltar", "próximo", "procurar", "importar",
               "exportar", "enviar", "usuário", "usuario", "senha", "entrar", "lista", "servidor", "clínica",
               "clinica", "processos", "concluído", "aguarde", "erro", "aviso", "selecione", "escolha", "deseja",
               "você", "clique", "duplo", "aqui", "ler", "mensagens", "esconder", "girar", "giro", "direção",

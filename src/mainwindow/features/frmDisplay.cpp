@@ -182,6 +182,15 @@ frmDisplay::frmDisplay(QWidget* parent)
     ui->chkPosicaoCirculo->setText(textoIdioma(QStringLiteral("Posição MPR"), QStringLiteral("MPR Position")));
     ui->btnCorEsfera->setText(textoIdioma(QStringLiteral("Cor Esfera"), QStringLiteral("Sphere Color")));
     p->traduzirControles(this);
+    // The schemes keep their stored names (the settings' keys); the list shows them in the
+    // interface's language.
+    const QStringList esquemasIngles{QStringLiteral("General"), QStringLiteral("Basic"), QStringLiteral("Minimal")};
+    for (int i = 0; i < ui->cmbEsquemas->count(); ++i) {
+        const QString nome = ui->cmbEsquemas->itemText(i);
+        ui->cmbEsquemas->setItemData(i, nome);
+        if (i < esquemasIngles.size())
+            ui->cmbEsquemas->setItemText(i, textoIdioma(nome, esquemasIngles.at(i)));
+    }
     ui->tabWidget->setTabText(0, textoIdioma(QStringLiteral("Padrao"), QStringLiteral("Default")));
     ui->tabWidget->setTabText(1, QStringLiteral("3d"));
     setWindowTitle(*p->traduzir(QStringLiteral("Exibir"), QStringLiteral("Display.title"), QString()));
@@ -574,7 +583,8 @@ void frmDisplay::highlightChecked(QListWidgetItem* item)
                  + (i->checkState() == Qt::Checked ? QStringLiteral(",1;") : QStringLiteral(",0;"));
     }
     CParametros* p = CParametros::getInstancia();
-    const QString esquema = ui->cmbEsquemas->currentText();
+    const QString esquema = ui->cmbEsquemas->currentData().toString().isEmpty() ? ui->cmbEsquemas->currentText()
+                                                                                : ui->cmbEsquemas->currentData().toString();
     p->gravarValor(QStringLiteral("Schema"), esquema, true);
     p->gravarValor(QStringLiteral("VW") + esquema, valor, true);
     if (p->janelaPrincipal)

@@ -764,10 +764,10 @@ void Ui_VUXQuilm::criarPaginaElementos()
     label_4 = rotulo(frame_3, "label_4", QString::fromUtf8(u8"Ampliação :"), 10, 22, 101, 16, true);
     sldTransparencia = slider(frame_3, "sldTransparencia", 120, 0, 160, 22, 0, 100, 100);
     sldAmpliacao = slider(frame_3, "sldAmpliacao", 120, 22, 160, 22, 2, 300, 100);
-    label_5 = rotulo(frame_3, "label_5", QStringLiteral("Giro :"), 10, 50, 36, 16);
-    btnGiroA = botaoEm(frame_3, "btnGiroA", QStringLiteral("<-"), 50, 50, 31, 23);
-    btnGiroH = botaoEm(frame_3, "btnGiroH", QStringLiteral("->"), 82, 50, 31, 23);
-    updGiro = criarEm<QDoubleSpinBox>(frame_3, "updGiro", 130, 50, 62, 22);
+    label_5 = rotulo(frame_3, "label_5", QStringLiteral("Giro :"), 10, 50, 68, 16);
+    btnGiroA = botaoEm(frame_3, "btnGiroA", QStringLiteral("<-"), 78, 50, 31, 23);
+    btnGiroH = botaoEm(frame_3, "btnGiroH", QStringLiteral("->"), 110, 50, 31, 23);
+    updGiro = criarEm<QDoubleSpinBox>(frame_3, "updGiro", 146, 50, 62, 22);
     updGiro->setValue(1.0);
     cmbDirecaoGiro = criarEm<QComboBox>(frame_3, "cmbDirecaoGiro", 215, 50, 89, 22);
     cmbDirecaoGiro->addItems({QStringLiteral("Coronal"), textoIdioma(QStringLiteral("Sagital"), QStringLiteral("Sagittal")),
@@ -911,7 +911,7 @@ void Ui_VUXQuilm::criarPaginasPlanejamentoObliquo()
     fmeHoldPlanejamento = criar<QFrame>(tabPlanejamento, "fmeHoldPlanejamento");
     verticalLayout_7 = layout<QVBoxLayout>(fmeHoldPlanejamento, "verticalLayout_7", 0, 0);
     tvwFases = criar<QTreeWidget>(fmeHoldPlanejamento, "tvwFases");
-    tvwFases->setHeaderLabels({QStringLiteral("Fases"), QStringLiteral("X")});
+    tvwFases->setHeaderLabels({textoIdioma(QStringLiteral("Fases"), QStringLiteral("Phases")), QStringLiteral("X")});
     lblAjuda = criar<QTextEdit>(fmeHoldPlanejamento, "lblAjuda");
     lblAjuda->setReadOnly(true);
     lblAjuda->setFixedHeight(100);

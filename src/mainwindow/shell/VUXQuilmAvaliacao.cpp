@@ -131,9 +131,7 @@ void VUXQuilm::carregaRelatoriosREZ()
         if (!r)
             continue;
         // The catalogue's placeholder "Nenhum" is shown in the interface's language.
-        const QString nome = r->id == -1 ? textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None"))
-                                         : QString::fromLatin1(r->nome.constData());
-        ui->cmbVideoAvaliacao->addItem(nome, r->id);
+        ui->cmbVideoAvaliacao->addItem(CRelatoriosPST::nomeExibido(*r), r->id);
     }
     carregarVideos();
 }

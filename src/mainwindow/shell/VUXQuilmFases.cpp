@@ -165,7 +165,7 @@ void VUXQuilm::addItemFase(CFases* nova, const QString& icone)
     mais->setGeometry(0, 0, 12, 12);
     mais->setCursor(Qt::PointingHandCursor);
     mais->setText(QStringLiteral("+"));
-    mais->setToolTip(QStringLiteral("Adicionar"));
+    mais->setToolTip(textoIdioma(QStringLiteral("Adicionar"), QStringLiteral("Add")));
     mais->setProperty("Fase", nova->numero);
     connect(mais, SIGNAL(clicked()), this, SLOT(addPosicaoGUI()));
     arvore->setItemWidget(item, 2, mais);
@@ -281,7 +281,7 @@ void VUXQuilm::carregarFases()
     }
 
     // 9. - 11.
-    ui->tvwFases->setHeaderLabels({QStringLiteral("Fases"), QString(), QStringLiteral("+")});
+    ui->tvwFases->setHeaderLabels({textoIdioma(QStringLiteral("Fases"), QStringLiteral("Phases")), QString(), QStringLiteral("+")});
     carregarDesenhos();
     ui->tvwFases->setColumnWidth(0, 350);
     ui->tvwFases->setColumnWidth(1, 16);

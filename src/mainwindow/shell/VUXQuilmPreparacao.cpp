@@ -45,6 +45,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QNetworkAccessManager>
@@ -54,6 +55,7 @@
 #include <QTableView>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 void VUXQuilm::prepararEstudo()
@@ -375,6 +377,13 @@ void VUXQuilm::setDadosPacTB()
         indicacaoProjeto = nome;
     }
     ui->lblClinica->setText(textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacaoProjeto, idade));
+    // The patient's lines are shown whole: the bar's spacer gives way, not the name.
+    int largura = 0;
+    const QFontMetrics fm = ui->lblClinica->fontMetrics();
+    for (const QString& linha : ui->lblClinica->text().split(QLatin1Char('\n')))
+        largura = std::max(largura, fm.horizontalAdvance(linha));
+    ui->lblClinica->setMinimumWidth(largura + std::max(0, ui->lblClinica->indent()) + 2 * ui->lblClinica->margin()
+                                    + 2 * ui->lblClinica->frameWidth() + 2);
 }
 
 bool VUXQuilm::verificarDadosPaciente()
