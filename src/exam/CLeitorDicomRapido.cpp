@@ -59,7 +59,24 @@ struct Fatia
     QByteArray paciente;
     double projecao = 0.0;
     QString aviso;   // what was accepted with a note (pixel data longer than described)
+    // Colour pictures (three 8-bit samples: RGB or YBR_FULL) are read as their luminance.
+    bool cor = false;
+    int planar = 0;   // Planar Configuration: 0 pixel after pixel, 1 plane after plane
 };
+
+// One frame of three 8-bit samples to one grey byte per pixel: the Y of YBR, else the
+// luminance of RGB (ITU-R BT.601 weights).
+void colorParaCinza(const unsigned char* cor, unsigned char* cinza, size_t pixels, int planar, bool ybr)
+{
+    const size_t passo = planar == 1 ? 1 : 3;
+    const unsigned char* r = cor;
+    const unsigned char* g = planar == 1 ? cor + pixels : cor + 1;
+    const unsigned char* b = planar == 1 ? cor + 2 * pixels : cor + 2;
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t k = i * passo;
+        cinza[i] = ybr ? r[k] : static_cast<unsigned char>(std::lround(0.299 * r[k] + 0.587 * g[k] + 0.114 * b[k]));
+    }
+}
 
 enum class Leitura { Imagem, NaoImagem, Ilegivel };
 
@@ -131,11 +148,21 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
         return recusar(QStringLiteral("unsupported pixel layout (%1 bits stored, high bit %2)")
                            .arg(f.bitsGuardados)
                            .arg(bitAlto));
-    if (f.amostras != 1)
-        return recusar(QStringLiteral("unsupported pixel layout (%1 samples per pixel)").arg(f.amostras));
+    if (f.amostras == 3 && f.bitsAlocados == 8 && f.bitsGuardados == 8
+        && (f.fotometrica == "RGB" || f.fotometrica == "YBR_FULL" || (f.fotometrica == "YBR_FULL_422" && c.encapsulado))) {
+        f.cor = true;
+        c.us(0x0028, 0x0006, f.planar);
+        if (f.planar != 0 && f.planar != 1)
+            return recusar(QStringLiteral("invalid Planar Configuration %1").arg(f.planar));
+    } else if (f.amostras != 1) {
+        return recusar(QStringLiteral("unsupported pixel layout (%1 samples per pixel, %2 bits, %3)")
+                           .arg(f.amostras)
+                           .arg(f.bitsAlocados)
+                           .arg(QString::fromLatin1(f.fotometrica)));
+    }
     if (f.representacao != 0 && f.representacao != 1)
         return recusar(QStringLiteral("invalid Pixel Representation %1").arg(f.representacao));
-    if (!f.fotometrica.isEmpty() && f.fotometrica != "MONOCHROME2" && f.fotometrica != "MONOCHROME1")
+    if (!f.cor && !f.fotometrica.isEmpty() && f.fotometrica != "MONOCHROME2" && f.fotometrica != "MONOCHROME1")
         return recusar(QStringLiteral("unsupported photometric interpretation %1").arg(QString::fromLatin1(f.fotometrica)));
 
     if (c.tem(0x0028, 0x0008)) {
@@ -144,7 +171,7 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
             return recusar(QStringLiteral("invalid Number of Frames '%1'").arg(QString::fromLatin1(c.texto(0x0028, 0x0008))));
         f.quadros = int(n);
     }
-    const qint64 bytesQuadro = qint64(f.linhas) * f.colunas * (f.bitsAlocados / 8);
+    const qint64 bytesQuadro = qint64(f.linhas) * f.colunas * (f.bitsAlocados / 8) * (f.cor ? 3 : 1);
     if (c.encapsulado) {
         if (gdcm::TransferSyntax::GetTSType(c.sintaxe.constData()) == gdcm::TransferSyntax::TS_END)
             return recusar(QStringLiteral("unsupported transfer syntax %1").arg(QString::fromLatin1(c.sintaxe)));
@@ -474,10 +501,11 @@ void emParalelo(size_t total, int n, Trabalho trabalho, Avanco aoAvancar)
 // Decodes compressed frames [primeiro, primeiro + n) of a file into `saida` (frame after
 // frame, rows as stored). Frames are one fragment each, or, when the fragments outnumber
 // the frames, all fragments make the whole set of frames.
-bool decodificarComprimido(const Fatia& f, int primeiro, int n, std::vector<unsigned char>& saida, QString& problema)
+bool decodificarComprimido(const Fatia& f, int primeiro, int n, std::vector<unsigned char>& saida, QString& problema,
+                           bool* saidaYbr = nullptr)
 {
     const CCabecalhoDicom& c = *f.cab;
-    const size_t bytesQuadro = size_t(f.linhas) * f.colunas * (f.bitsAlocados / 8);
+    const size_t bytesQuadro = size_t(f.linhas) * f.colunas * (f.bitsAlocados / 8) * (f.cor ? 3 : 1);
     QFile arquivo(f.arquivo);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         problema = QStringLiteral("cannot be opened");
@@ -510,10 +538,15 @@ bool decodificarComprimido(const Fatia& f, int primeiro, int n, std::vector<unsi
     img.SetNumberOfDimensions(n > 1 ? 3 : 2);
     const unsigned int dims[3] = {unsigned(f.colunas), unsigned(f.linhas), unsigned(n)};
     img.SetDimensions(dims);
-    img.SetPixelFormat(gdcm::PixelFormat(1, (unsigned short)f.bitsAlocados, (unsigned short)f.bitsGuardados,
+    img.SetPixelFormat(gdcm::PixelFormat(f.cor ? 3 : 1, (unsigned short)f.bitsAlocados, (unsigned short)f.bitsGuardados,
                                          (unsigned short)(f.bitsGuardados - 1), (unsigned short)f.representacao));
-    img.SetPhotometricInterpretation(f.fotometrica == "MONOCHROME1" ? gdcm::PhotometricInterpretation::MONOCHROME1
-                                                                    : gdcm::PhotometricInterpretation::MONOCHROME2);
+    if (f.cor) {
+        img.SetPlanarConfiguration(unsigned(f.planar));
+        img.SetPhotometricInterpretation(gdcm::PhotometricInterpretation::GetPIType(f.fotometrica.constData()));
+    } else {
+        img.SetPhotometricInterpretation(f.fotometrica == "MONOCHROME1" ? gdcm::PhotometricInterpretation::MONOCHROME1
+                                                                        : gdcm::PhotometricInterpretation::MONOCHROME2);
+    }
     img.SetTransferSyntax(gdcm::TransferSyntax(gdcm::TransferSyntax::GetTSType(c.sintaxe.constData())));
     gdcm::DataElement de(gdcm::Tag(0x7fe0, 0x0010));
     de.SetVR(gdcm::VR::OB);
@@ -534,6 +567,10 @@ bool decodificarComprimido(const Fatia& f, int primeiro, int n, std::vector<unsi
         problema = QStringLiteral("the compressed pixel data cannot be decoded");
         return false;
     }
+    // The decoder hands colour back pixel after pixel in the stream's own colour space: YBR
+    // stays YBR (its Y is the grey picture), RGB stays RGB.
+    if (saidaYbr)
+        *saidaYbr = img.GetPhotometricInterpretation() != gdcm::PhotometricInterpretation::RGB;
     return true;
 }
 
@@ -1061,19 +1098,38 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                 if (cab.encapsulado) {
                     std::vector<unsigned char> bruto;
                     QString problema;
-                    if (!decodificarComprimido(c, quadro, n, bruto, problema)) {
+                    bool ybr = false;
+                    if (!decodificarComprimido(c, quadro, n, bruto, problema, &ybr)) {
                         falhar(QStringLiteral("%1: %2").arg(c.arquivo, problema));
                         return;
                     }
-                    for (int k = 0; k < n; ++k)
-                        converterParaSaida(bruto.data() + size_t(k) * bytesQuadro, base + (z0 + k) * bytesFatia,
-                                           d->tipoLeitura, c, false, minimos[z0 + k], maximos[z0 + k]);
+                    std::vector<unsigned char> cinza(c.cor ? bytesQuadro : 0);
+                    for (int k = 0; k < n; ++k) {
+                        const unsigned char* quadroBruto = bruto.data() + size_t(k) * bytesQuadro * (c.cor ? 3 : 1);
+                        if (c.cor) {
+                            // The decoder gives colour pixel after pixel.
+                            colorParaCinza(quadroBruto, cinza.data(), voxelsFatia, 0, ybr);
+                            quadroBruto = cinza.data();
+                        }
+                        converterParaSaida(quadroBruto, base + (z0 + k) * bytesFatia, d->tipoLeitura, c, false,
+                                           minimos[z0 + k], maximos[z0 + k]);
+                    }
                 } else {
                     // Read into a buffer each thread keeps, not mapped: a mapping faults in
                     // every page of it and its removal stops every core's address lookups.
                     thread_local std::vector<unsigned char> bruto;
-                    bruto.resize(bytesQuadro);
-                    const qint64 inicio = cab.inicioPixels + qint64(quadro) * qint64(bytesQuadro);
+                    thread_local std::vector<unsigned char> cinza;
+                    const size_t bytesLidos = bytesQuadro * (c.cor ? 3 : 1);
+                    bruto.resize(bytesLidos);
+                    const qint64 inicio = cab.inicioPixels + qint64(quadro) * qint64(bytesLidos);
+                    // A colour frame becomes its grey picture before the conversion.
+                    const auto paraConverter = [&]() -> const unsigned char* {
+                        if (!c.cor)
+                            return bruto.data();
+                        cinza.resize(bytesQuadro);
+                        colorParaCinza(bruto.data(), cinza.data(), voxelsFatia, c.planar, c.fotometrica != "RGB");
+                        return cinza.data();
+                    };
                     if (cab.deflado) {
                         // The pixel data lies in the inflated data set (inflated once per
                         // thread and file).
@@ -1088,24 +1144,24 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                             }
                             infladoDe = c.arquivo;
                         }
-                        if (qint64(inflado.size()) < inicio + qint64(bytesQuadro)) {
+                        if (qint64(inflado.size()) < inicio + qint64(bytesLidos)) {
                             falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
                             return;
                         }
-                        std::memcpy(bruto.data(), inflado.constData() + inicio, bytesQuadro);
-                        converterParaSaida(bruto.data(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
+                        std::memcpy(bruto.data(), inflado.constData() + inicio, bytesLidos);
+                        converterParaSaida(paraConverter(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
                                            minimos[z0], maximos[z0]);
                         return;
                     }
                     QFile arquivo(c.arquivo);
                     if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-                        || arquivo.size() < inicio + qint64(bytesQuadro) || !arquivo.seek(inicio)
-                        || arquivo.read(reinterpret_cast<char*>(bruto.data()), qint64(bytesQuadro))
-                               != qint64(bytesQuadro)) {
+                        || arquivo.size() < inicio + qint64(bytesLidos) || !arquivo.seek(inicio)
+                        || arquivo.read(reinterpret_cast<char*>(bruto.data()), qint64(bytesLidos))
+                               != qint64(bytesLidos)) {
                         falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
                         return;
                     }
-                    converterParaSaida(bruto.data(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
+                    converterParaSaida(paraConverter(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
                                        minimos[z0], maximos[z0]);
                 }
             } catch (...) {

@@ -333,6 +333,7 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     // reader takes the first, so no file needs moving either.
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
     leitor->setConverter(converter);
+    QString arquivoEscolhido;
     if (QFileInfo(caminho).isDir()) {
         // The series to read (the user picks one when there are several); the folder's
         // other files are passed over with a log line.
@@ -346,6 +347,7 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
         }
         leitor->setArquivos(arquivos);
         leitor->setArquivoEscolhido(escolhido);
+        arquivoEscolhido = escolhido;
     } else {
         leitor->SetFileName(caminho);
     }
@@ -377,8 +379,11 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
             p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
             return false;
         }
+        // The file the user picked, not the folder it lies in (whose other files are other
+        // series).
         if (resposta == QMessageBox::Yes)
-            return lerDicomArquivoUnico(destino, QFile::encodeName(caminho).constData());
+            return lerDicomArquivoUnico(
+                destino, QFile::encodeName(arquivoEscolhido.isEmpty() ? caminho : arquivoEscolhido).constData());
     }
     return true;
 }

@@ -277,11 +277,11 @@ TEST(CfrmProporcao, ShowsItsControlsAndOnlyClosingActs)
     CfrmProporcao* b = abrirProporcao(&principal);
     EXPECT_NE(a, b);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
-    EXPECT_EQ(a->windowTitle(), QString::fromUtf8("Proporção"));
+    EXPECT_EQ(a->windowTitle(), textoIdioma(QString::fromUtf8("Proporção"), QStringLiteral("Proportion")));
     EXPECT_EQ(a->size(), QSize(210, 171));
     Ui::frmProporcao* ui = a->form();
     EXPECT_EQ(ui->cmbJanela->count(), 3);
-    EXPECT_EQ(ui->cmbJanela->currentText(), QString("Todas"));
+    EXPECT_EQ(ui->cmbJanela->currentText(), textoIdioma(QStringLiteral("Todas"), QStringLiteral("All")));
     EXPECT_EQ(ui->label_2->text(), textoIdioma(QString::fromUtf8("Proporção:"), QStringLiteral("Proportion:")));
     EXPECT_EQ(ui->btnCancelar->text(), textoIdioma(QStringLiteral("Fechar"), QStringLiteral("Close")));
     capturar(a, "frmProporcao");

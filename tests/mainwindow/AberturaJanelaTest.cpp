@@ -28,6 +28,7 @@
 #include <QDoubleSpinBox>
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -379,6 +380,22 @@ TEST_F(AberturaJanela, ArquivoDanificadoAoLadoDoEscolhido)
         if (caso.fatias > 0) {
             ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
             EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
+            if (QByteArray(caso.escolhido).startsWith("rgb")) {
+                // The colour picture is read as its luminance (BT.601), rows as stored (a
+                // single file); the JPEG's own loss allows a few levels.
+                const QImage foto(t.path() + "/foto.jpg");
+                vtkImageData* v = janela->controleExame->imagem;
+                ASSERT_EQ(v->GetDimensions()[0], foto.width());
+                ASSERT_EQ(v->GetDimensions()[1], foto.height());
+                double pior = 0;
+                for (int y = 0; y < foto.height(); ++y)
+                    for (int x = 0; x < foto.width(); ++x) {
+                        const QRgb c = foto.pixel(x, y);
+                        const double esperado = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+                        pior = std::max(pior, std::abs(v->GetScalarComponentAsDouble(x, y, 0, 0) - esperado));
+                    }
+                EXPECT_LT(pior, 4.0) << caso.escolhido;
+            }
             QFile log(p->caminhoLog());
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             const QString texto = QString::fromUtf8(log.readAll());
@@ -530,6 +547,16 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         ASSERT_TRUE(mudarPixels(f, 128));
     for (const QString& f : escrever("un", 3))
         ASSERT_TRUE(comSequenciaUN(f));
+    // Colour pictures, as a camera or a secondary capture gives them: an RGB JPEG (YBR_FULL_422
+    // in its stream) and the same picture decompressed to RGB.
+    QImage colorida(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < colorida.height(); ++y)
+        for (int x = 0; x < colorida.width(); ++x)
+            colorida.setPixel(x, y, qRgb(x * 6, y * 8, 255 - x * 3));
+    ASSERT_TRUE(colorida.save(t.path() + "/foto.jpg", "JPEG", 95));
+    ASSERT_EQ(QProcess::execute("img2dcm", {t.path() + "/foto.jpg", dir + "/rgbjpeg.dcm"}), 0);
+    ASSERT_EQ(QProcess::execute("dcmdjpeg", {dir + "/rgbjpeg.dcm", dir + "/rgbcru.dcm"}), 0);
+    ASSERT_EQ(QProcess::execute("dcmodify", {"-nb", "-gse", "-gin", dir + "/rgbcru.dcm"}), 0);   // a series of its own
     // A slice of its series with too little pixel data.
     ASSERT_TRUE(mudarPixels(escrever("curto", 3).value(1), -128));
     // A series whose middle slice is a damaged file.
@@ -578,6 +605,8 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         {"def0000.dcm", 3, nullptr, nullptr},
         {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 512 bytes, the header describes 384; the first 384 are read"},
         {"un0000.dcm", 3, nullptr, nullptr},
+        {"rgbjpeg.dcm", 1, nullptr, nullptr},
+        {"rgbcru.dcm", 1, nullptr, nullptr},
         {"badVR0000.dcm", 0, "/badVR0000.dcm: invalid Number of Frames '1A'", nullptr},
         {"lixo.dcm", 0, "/lixo.dcm: the file meta information is damaged", nullptr},
         {"curto0001.dcm", 0, "/curto0001.dcm: the pixel data holds 256 bytes, the header describes 384", nullptr},
@@ -594,16 +623,39 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         if (caso.fatias > 0) {
             ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
             EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
+            if (QByteArray(caso.escolhido).startsWith("rgb")) {
+                // The colour picture is read as its luminance (BT.601), rows as stored (a
+                // single file); the JPEG's own loss allows a few levels.
+                const QImage foto(t.path() + "/foto.jpg");
+                vtkImageData* v = janela->controleExame->imagem;
+                ASSERT_EQ(v->GetDimensions()[0], foto.width());
+                ASSERT_EQ(v->GetDimensions()[1], foto.height());
+                double pior = 0;
+                for (int y = 0; y < foto.height(); ++y)
+                    for (int x = 0; x < foto.width(); ++x) {
+                        const QRgb c = foto.pixel(x, y);
+                        const double esperado = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+                        pior = std::max(pior, std::abs(v->GetScalarComponentAsDouble(x, y, 0, 0) - esperado));
+                    }
+                EXPECT_LT(pior, 4.0) << caso.escolhido;
+            }
             QStringList ditos;   // what was said besides the file dialog
             for (const auto& q : perguntador->perguntas)
                 if (q.tipo != QLatin1String("arquivoAbrir"))
                     ditos << q.texto;
+            // A one-slice series asks whether it is a single file (answered yes: the picked file).
+            if (caso.fatias == 1 && ditos.size() == 1
+                && ditos[0].startsWith(textoIdioma(QStringLiteral("Isto é um arquivo Dicom Single File?"),
+                                                   QStringLiteral("Is this a DICOM Single File?"))))
+                ditos.clear();
             EXPECT_TRUE(ditos.isEmpty()) << ditos.join(" | ").toStdString();
             QFile log(p->caminhoLog());
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             const QString texto = QString::fromUtf8(log.readAll());
-            // The damaged files of other series are passed over with a line each.
-            EXPECT_TRUE(texto.contains("DICOM file skipped: " + dir + "/lixo.dcm")) << texto.toStdString();
+            // The damaged files of other series are passed over with a line each (a single
+            // file is read alone).
+            if (caso.fatias > 1)
+                EXPECT_TRUE(texto.contains("DICOM file skipped: " + dir + "/lixo.dcm")) << texto.toStdString();
             if (caso.log)
                 EXPECT_EQ(texto.count(dir + caso.log), 1) << texto.toStdString();
             liberarEstudo(janela);

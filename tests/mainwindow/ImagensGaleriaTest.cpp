@@ -6,6 +6,7 @@
 #include "ArrastarSoltar.h"
 #include "CFormBuilder.h"
 #include "CfrmFiltro2d.h"
+#include "MenusContexto.h"
 #include "Relogio.h"
 #include "Ui_VUXQuilm.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -75,7 +77,15 @@ TEST_F(ImagensGaleria, FiguraComHoraFixaEOrdemImpressaoArrasteEExclusaoDaGaleria
     EXPECT_FALSE(janela->ui->lstGaleria->isEnabled());
 
     Relogio::fixar(QDateTime(QDate(2021, 3, 5), QTime(14, 22, 33)));
-    janela->menuController("btnCoroSalvar", QString());
+    // The coronal pane's context menu saves its picture into the gallery.
+    const auto exibidor = exibidorMenuContexto();
+    exibidorMenuContexto() = [](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("btnCoroSalvar"))
+                a->trigger();
+    };
+    janela->contextMenuVTK(1);
+    exibidorMenuContexto() = exibidor;
     const QString coro = pasta + "/05-03-2021 142233_Coro.jpg";
     ASSERT_TRUE(QFileInfo::exists(coro)) << QDir(pasta).entryList().join(",").toStdString();
 

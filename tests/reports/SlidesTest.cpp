@@ -251,7 +251,11 @@ TEST_F(Slides, ListaNovaApresentacaoEEdicaoPelaEntradaDoMenu)
     emit j->ui->btnSlideSalvar->pressed();
     emit j->ui->btnImgNovo->pressed();
     j->ui->txtImgTitulo->setText("Perfil");
-    j->ui->cmbImgRelatorio->setCurrentIndex(j->ui->cmbImgRelatorio->findText("Nenhum"));
+    // The placeholder, shown in the interface's language, is known by its id.
+    ASSERT_GE(j->ui->cmbImgRelatorio->findData(-1), 0);
+    EXPECT_EQ(j->ui->cmbImgRelatorio->itemText(j->ui->cmbImgRelatorio->findData(-1)),
+              textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")));
+    j->ui->cmbImgRelatorio->setCurrentIndex(j->ui->cmbImgRelatorio->findData(-1));
     j->ui->cmbImgPosTab->setCurrentIndex(2);
     j->ui->txtImgX->setText("1.25");
     j->ui->txtImgW->setText("12.5");

@@ -65,6 +65,13 @@ QAction* comando(QMenu* menu, const QString& texto, const char* nome, QObject* j
     return entrada(menu, texto, nome, janela, SLOT(menuController()));
 }
 
+QAction* comandoSalvarImagem(QMenu* menu, const char* nome, QObject* janela)
+{
+    menu->addSeparator();
+    return comando(menu, textoIdioma(QStringLiteral("Salvar imagem na galeria"), QStringLiteral("Save picture to the gallery")),
+                   nome, janela);
+}
+
 QAction* marcavel(QAction* acao, bool marcada)
 {
     acao->setCheckable(true);
@@ -116,6 +123,7 @@ void VUXQuilm::contextMenuVTK(int lado)
                                  cortes && cortes->qualidade);
         comando(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this);
         comando(menu, traduzido(QStringLiteral("Canal"), "ltr.mostraCanal"), "mnuMostrarCanal", this);
+        comandoSalvarImagem(menu, "btnCortesSalvar", this);
     } else if (lado >= 0 && lado <= 3) {
         if (controleExame->tipoAngulacao == 2) {
             comando(menu, QStringLiteral("Reset"), "mnuReset", this);
@@ -172,6 +180,10 @@ void VUXQuilm::contextMenuVTK(int lado)
 
         entrada(menu, traduzido(QString::fromUtf8("Exibir Opções"), "ltr.exibirOpcoes"), "btnDisplay", this,
                 SLOT(abrirDisplay()));
+        // The pane's picture, named with the time, into the study's gallery.
+        static const char* const salvar[] = {nullptr, "btnCoroSalvar", "btnSagiSalvar", "btnAxiSalvar"};
+        if (salvar[lado])
+            comandoSalvarImagem(menu, salvar[lado], this);
     }
     exibir(menu);
 }
