@@ -271,6 +271,20 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     window->show();
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
+    // In the background (another window is active): the same; active again, it goes on.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    QTest::qWait(100);
+    held = SceneIterations();
+    QTest::qWait(300);
+    EXPECT_EQ(SceneIterations(), held);
+    outra.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
+
     // Converged (its noise under the target, at the latest after the budget): it waits, the
     // processor rests.
     ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget || gRenderThread->Converged; },

@@ -36,6 +36,7 @@ CMainWindow::CMainWindow(QWidget* pParent) : QMainWindow(pParent)
         setWindowFlag(Qt::Window);
     gMainWindow = this;
     setCentralWidget(&VtkWidget);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateRenderVisibility(); });
     CreateMenus();
 
     statusBar()->showMessage(tr("Ready"));
@@ -320,14 +321,28 @@ void CMainWindow::UpdateRecentFileActions()
 
 void CMainWindow::UpdateRenderVisibility()
 {
+    // Hidden, minimised or in the background (another window of the program is the active
+    // one): the tracer rests until the window is shown and in front again.
+    QWidget* ativa = QApplication::activeWindow();
     if (gRenderThread)
-        gRenderThread->Hidden = !isVisible() || isMinimized();
+        gRenderThread->Hidden = !isVisible() || isMinimized() || (ativa && ativa != window());
 }
 
 bool CMainWindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::WindowStateChange)
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::WindowStateChange
+        || e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
         QTimer::singleShot(0, this, &CMainWindow::UpdateRenderVisibility);
+    // A window opened comes to the front (once it is on the screen), so that it renders
+    // rather than rest behind the window that opened it.
+    if (e->type() == QEvent::Show)
+        QTimer::singleShot(150, this, [this] {
+            if (isVisible() && !isMinimized() && !isActiveWindow()) {
+                raise();
+                activateWindow();
+            }
+        });
+
     if (e->type() == QEvent::WindowActivate && !CamerasStarted) {
         QTimer::singleShot(200, this, &CMainWindow::InicarCams);
         CamerasStarted = true;
