@@ -10,7 +10,7 @@
 //     showing a dialog costs the X server's time, which a loaded machine stretches.
 //  2. A 360 degree video of the study's video list (12 s at 30 frames per second, 360
 //     frames) recorded from the 3-D pane at 640 x 480: the time the recording took against
-//     the video's own 12 s. Goal: faster than real time.
+//     the video's own 12 s, and ffmpeg alone encoding the same frames. Goal: at least 2 x real time.
 //
 // The machine may be shared: compare the figures of one run, not across runs.
 // Usage (under Xvfb): bench_saidas [rounds] [video seconds, 12 by default]; the sample comes
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
                             "-of", "csv=p=0", video});
     sonda.waitForFinished(60000);
     std::printf("360 degree video, %d s at 30 fps (width,height,frames %s): recorded in %.2f s = %.2f x real time "
-                "(goal under 1), %.1f ms a frame\n",
+                "(goal: under 0.5, i.e. at least 2 x real time), %.1f ms a frame\n",
                 segundosVideo, qPrintable(QString::fromLatin1(sonda.readAllStandardOutput()).trimmed()), segundos,
                 segundos / segundosVideo, 1000.0 * segundos / (30.0 * segundosVideo));
     // The processor time of this process (the ray caster's threads included) per frame: what
@@ -212,6 +212,29 @@ int main(int argc, char** argv)
                 QThread::idealThreadCount());
     if (!QFileInfo::exists(video))
         std::fprintf(stderr, "no video: %s\n", qPrintable(respostas.avisos.join(" | ")));
+    // The yardstick: ffmpeg alone encoding the same frames (decoded from the video into raw
+    // RGB first, not timed) with the program's encoder settings.
+    if (QFileInfo::exists(video)) {
+        const QString bruto = QDir::temp().filePath("bench-saidas-quadros.rgb");
+        QProcess decodificar;
+        decodificar.start("ffmpeg", {"-y", "-loglevel", "error", "-i", video, "-f", "rawvideo", "-pix_fmt", "rgb24", bruto});
+        decodificar.waitForFinished(600000);
+        QElapsedTimer so;
+        so.start();
+        QProcess codificar;
+        codificar.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "640x480",
+                                   "-r", "30", "-i", bruto, "-vf", "vflip,scale=trunc(iw/2)*2:trunc(ih/2)*2", "-c:v",
+                                   "mpeg4", "-q:v", "3", "-pix_fmt", "yuv420p", "-f", "mp4",
+                                   QDir::temp().filePath("bench-saidas-so-ffmpeg.mp4")});
+        codificar.waitForFinished(600000);
+        const double segundosSo = so.nsecsElapsed() / 1e9;
+        std::printf("  ffmpeg alone on the same frames: %.2f s = %.1f x real time; the recording takes %.1f x that; "
+                    "recording speed %.2f x real time (goal: at least 2)\n",
+                    segundosSo, segundosVideo / std::max(segundosSo, 1e-3), segundos / std::max(segundosSo, 1e-3),
+                    segundosVideo / segundos);
+        QFile::remove(bruto);
+        QFile::remove(QDir::temp().filePath("bench-saidas-so-ffmpeg.mp4"));
+    }
 
     janela->controleExame->modificado = false;
     Perguntador::instalar(nullptr);
