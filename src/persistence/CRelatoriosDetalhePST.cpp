@@ -376,22 +376,22 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
             return QStringLiteral("%1%2").arg(linha(row).avaliacao.valor, 0, 'g', 6).arg(unidade(f));
         }
         if (tipoGrafico(k) || f->tipo == 1)
-            return QStringLiteral("Somente grafico %1").arg(k);
+            return textoIdioma(QStringLiteral("Somente grafico %1"), QStringLiteral("Graphic only %1")).arg(k);
         if (f->id == 0 && item->mostraNomePonto) {
             CPonto3d p;
             if (!exame || !exame->posicaoPonto(item->ponto, &p))
                 return QString();
             return QStringLiteral("x=%1 y=%2 z=%3").arg(p.x, 0, 'f', 1).arg(p.y, 0, 'f', 1).arg(p.z, 0, 'f', 1);
         }
-        return QStringLiteral("Calculo %1").arg(k);
+        return textoIdioma(QStringLiteral("Calculo %1"), QStringLiteral("Calculation %1")).arg(k);
     }
     case 3: {
         const Avaliacao& a = linha(row).avaliacao;
         if (!a.calculado)
             return textoIdioma(QStringLiteral("Sem valor"), QStringLiteral("No value"));
         if (!a.temCandidatos)
-            return QStringLiteral("Sem normalidade");
-        return a.faixaTabela ? QString::fromLatin1(a.faixaTabela->descricao) : QStringLiteral("Fora das normalidades");
+            return textoIdioma(QStringLiteral("Sem normalidade"), QStringLiteral("No normal values"));
+        return a.faixaTabela ? QString::fromLatin1(a.faixaTabela->descricao) : textoIdioma(QStringLiteral("Fora das normalidades"), QStringLiteral("Outside the normal values"));
     }
     default:
         return QVariant();
@@ -439,9 +439,9 @@ QString CRelatoriosDetalhePST::gerarTextoValores(int colunasTabela, bool classif
             }
             texto += s;
         } else if (tipoGrafico(k) || f->tipo == 1) {
-            texto += QStringLiteral("Somente grafico %1").arg(k);
+            texto += textoIdioma(QStringLiteral("Somente grafico %1"), QStringLiteral("Graphic only %1")).arg(k);
         } else {
-            texto += QStringLiteral("Calculo %1").arg(k);
+            texto += textoIdioma(QStringLiteral("Calculo %1"), QStringLiteral("Calculation %1")).arg(k);
         }
         texto += QLatin1Char('\n');
     }
