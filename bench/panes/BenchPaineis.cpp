@@ -9,7 +9,11 @@
 //  - one frame of a 3-D rotation (target: under 100 ms);
 //  - regenerating the panoramic image of a 100-mm arch over the upper teeth at 0.3 mm with
 //    its 1 x 4 grid of cross-sections (target: under 100 ms);
-//  - a 3-D crop with a fixed camera (target: under one second).
+//  - a 3-D crop with a fixed camera (target: under one second);
+//  - and, in rounds side by side, the wheel step against a plain VTK reslice viewer doing
+//    the same step (three 960 x 540 panes of vtkImageResliceMapper on the same volume, the
+//    axial slice moved by one voxel and the three panes repainted): the ratio (target: a
+//    median of at most 0.66).
 #include "ConfiguracaoRender.h"
 #include "AbrirComoOPrograma.h"
 
@@ -36,6 +40,10 @@
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkImageResliceMapper.h>
+#include <vtkImageSlice.h>
+#include <vtkPlane.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -46,9 +54,13 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -196,6 +208,92 @@ void BM_Recorte3d(benchmark::State& estado)
     estado.counters["voxels_cut"] = cortados;
 }
 
+// Milliseconds of `passos` wheel steps of the program's axial pane, each until every pane is
+// painted.
+double tempoPassosPrograma(int passos)
+{
+    CCorte2d* axial = gExame->conjuntoCortes->getCorteAxial();
+    auto* estilo = EventosMouse::SafeDownCast(axial->getEstiloMouse());
+    estilo->GetInteractor()->SetEventInformation(480, 270, 0, 0);
+    QElapsedTimer t;
+    t.start();
+    for (int n = 0; n < passos; ++n) {
+        if (n % 2)
+            estilo->OnMouseWheelForward();
+        else
+            estilo->OnMouseWheelBackward();
+        for (auto& j : gJanelas)
+            esperar(j);
+    }
+    return t.nsecsElapsed() / 1e6 / passos;
+}
+
+// The yardstick: a plain VTK reslice viewer of the same volume, three 960 x 540 panes
+// (axial, coronal, sagittal) of vtkImageResliceMapper; a wheel step moves the axial slice by
+// one voxel and repaints the three panes (the others show where the axial slice lies, as
+// the program's guide lines do).
+struct VisorReslice
+{
+    vtkSmartPointer<vtkRenderWindow> janelas[3];
+    vtkSmartPointer<vtkPlane> planoAxial;
+    double centro[3] = {0, 0, 0};
+    double passo = 1;
+
+    VisorReslice()
+    {
+        vtkImageData* v = gExame->getImagemAtual();
+        v->GetCenter(centro);
+        passo = v->GetSpacing()[2];
+        const double normais[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        for (int k = 0; k < 3; ++k) {
+            janelas[k] = janela(960, 540);
+            auto plano = vtkSmartPointer<vtkPlane>::New();
+            plano->SetOrigin(centro);
+            plano->SetNormal(normais[k][0], normais[k][1], normais[k][2]);
+            if (k == 0)
+                planoAxial = plano;
+            auto mapper = vtkSmartPointer<vtkImageResliceMapper>::New();
+            mapper->SetInputData(v);
+            mapper->SetSlicePlane(plano);
+            auto fatia = vtkSmartPointer<vtkImageSlice>::New();
+            fatia->SetMapper(mapper);
+            fatia->GetProperty()->SetColorWindow(2000);
+            fatia->GetProperty()->SetColorLevel(500);
+            fatia->GetProperty()->SetInterpolationTypeToLinear();
+            auto r = vtkSmartPointer<vtkRenderer>::New();
+            r->AddViewProp(fatia);
+            r->GetActiveCamera()->ParallelProjectionOn();
+            r->GetActiveCamera()->SetPosition(centro[0] + normais[k][0], centro[1] + normais[k][1],
+                                              centro[2] + normais[k][2]);
+            r->GetActiveCamera()->SetFocalPoint(centro);
+            r->GetActiveCamera()->SetViewUp(k == 0 ? 0 : 0, k == 0 ? 1 : 0, k == 0 ? 0 : 1);
+            r->ResetCamera();
+            janelas[k]->AddRenderer(r);
+            janelas[k]->Render();
+            esperar(janelas[k]);
+        }
+    }
+    double tempoPassos(int passos)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (int n = 0; n < passos; ++n) {
+            planoAxial->SetOrigin(centro[0], centro[1], centro[2] + (n % 2 ? 0 : passo));
+            for (auto& j : janelas) {
+                j->Render();
+                esperar(j);
+            }
+        }
+        return t.nsecsElapsed() / 1e6 / passos;
+    }
+};
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -272,6 +370,29 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // The wheel step against the plain reslice viewer, side by side, the order alternating.
+    {
+        VisorReslice visor;
+        std::vector<double> programa, yardstick, razoes;
+        for (int rodada = 0; rodada < 7; ++rodada) {
+            double a, b;
+            if (rodada % 2) {
+                b = visor.tempoPassos(20);
+                a = tempoPassosPrograma(20);
+            } else {
+                a = tempoPassosPrograma(20);
+                b = visor.tempoPassos(20);
+            }
+            programa.push_back(a);
+            yardstick.push_back(b);
+            razoes.push_back(a / b);
+        }
+        const auto [mn, mx] = std::minmax_element(razoes.begin(), razoes.end());
+        std::printf("wheel step: program %.1f ms, plain reslice viewer %.1f ms (medians of 7 rounds of 20 steps); "
+                    "ratio min/median/max %.2f/%.2f/%.2f (target: median <= 0.66)\n",
+                    mediana(programa), mediana(yardstick), *mn, mediana(razoes), *mx);
+    }
     gExame.reset();
     return 0;
 }
