@@ -1,5 +1,7 @@
 #include "CFiltro3d.h"
 
+#include "ArquivoDanificado.h"
+
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
 #include "CLeitorNumeros.h"
@@ -9,6 +11,7 @@
 #include "ListasRegistros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSettings>
 #include <algorithm>
@@ -142,8 +145,11 @@ void CFiltro3d::carregarArquivo(const QString& caminho)
 void CFiltro3d::lerArquivo(const QString& caminho, bool formaAntiga)
 {
     const int deslocamento = lerDeslocamento();
+    problema.clear();
     CArquivoRegistros arquivo;
-    arquivo.abrir(caminho);
+    // A file that cannot be opened gives the defaults, and says why.
+    if (!arquivo.abrir(caminho))
+        problema = arquivo.erro();
     const QByteArray lidos = arquivo.ler(formaAntiga ? TAMANHO_ANTIGO : TAMANHO);
     xmlAntigo = ehXmlAntigo(lidos);
     if (xmlAntigo) {
@@ -158,6 +164,11 @@ void CFiltro3d::lerArquivo(const QString& caminho, bool formaAntiga)
     }
     lerCabecalho(cabecalho);
     lerListas(arquivo, deslocamento);
+    // The header and the counted lists are fixed-size records: the file must hold exactly
+    // them, else it was cut short or something follows.
+    const qint64 esperado = (formaAntiga ? TAMANHO_ANTIGO : TAMANHO) + qint64(gravar().size()) - TAMANHO;
+    if (problema.isEmpty() && (lidos.size() < (formaAntiga ? TAMANHO_ANTIGO : TAMANHO) || arquivo.tamanho() != esperado))
+        problema = QStringLiteral("the preset takes %1 bytes, the file holds %2").arg(esperado).arg(arquivo.tamanho());
     nome = caminho.toLatin1().left(199);
     if (formaAntiga) {
         versao = "novo";
@@ -248,6 +259,13 @@ QByteArray CFiltro3d::gravar() const
 bool CFiltro3d::salvarArquivo(const QString& caminho) const
 {
     const QString destino = QString(caminho).replace(".flt", ".f3d");
+    // A damaged preset there is kept aside before it is replaced.
+    if (QFileInfo(destino).isFile()) {
+        CFiltro3d existente;
+        existente.lerArquivo(destino);
+        if (!existente.problema.isEmpty() && !existente.xmlAntigo)
+            guardarDanificado(destino);
+    }
     if (!CGravadorRegistro::gravarArquivo(caminhoParaGravar(destino), gravar()))
         return false;
     // The text-form file is replaced by the new one only once that one is written.

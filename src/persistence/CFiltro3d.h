@@ -28,14 +28,16 @@ public:
     // Reads a preset file chosen by its name (".flt" as text, anything else as binary).
     void carregarArquivo(const QString& caminho);
     // Reads a binary preset. An old XML preset leaves the record unchanged and the file on
-    // disk, and sets `xmlAntigo`.
+    // disk, and sets `xmlAntigo`. A file that does not hold the whole preset (cut short, or
+    // bytes after its lists) sets `problema`.
     void lerArquivo(const QString& caminho, bool formaAntiga = false);
     // Reads the ".flt" text form.
     void lerArquivoFlt(const QString& caminho);
     // Reads the text form through Qt's file layer (resources included); no shift, no sort.
     void lerArquivoTexto(const QString& nome);
     // Writes the current binary form. A ".flt" name is written as ".f3d"; the ".flt" file
-    // is removed only after the new file was written. False when nothing was written.
+    // is removed only after the new file was written. A binary file there that reads
+    // damaged is kept aside first. False when nothing was written.
     bool salvarArquivo(const QString& caminho) const;
     void ordenarPontos();
     QJsonObject gerarJson() const;
@@ -60,6 +62,8 @@ public:
     void lerCabecalho(const QByteArray& dados);
 
     bool xmlAntigo = false;           // the last file read was an old XML preset (not stored)
+
+    QString problema;   // why the binary file read is damaged; empty when it is whole
 
     QByteArray nome;                  // 200
     qint32 interpolationType = 0;

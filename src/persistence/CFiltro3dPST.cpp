@@ -52,6 +52,12 @@ void CFiltro3dPST::carregarPasta(const QString& pasta)
             naoLidos.append(caminho);
             continue;
         }
+        // A damaged preset is never used as if it were whole: left out and named with why.
+        if (!filtro->problema.isEmpty()) {
+            naoLidos.append(QStringLiteral("%1 (%2)").arg(caminho, filtro->problema));
+            delete filtro;
+            continue;
+        }
         filtros.append(filtro);
     }
 }

@@ -283,7 +283,7 @@ TEST_F(FiltrosJanela, PresetXmlAntigoFicaNoDiscoEOUsuarioESabe)
     QFile f(pastaFiltros() + "Osso/velho.f3d");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), velho);
-    EXPECT_TRUE(disse("These 3-D preset files are not presets of this version")) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(disse("These 3-D preset files were not read")) << textos().join(" | ").toStdString();
     EXPECT_TRUE(textos().join(" ").contains("Osso/velho.f3d"));
     EXPECT_EQ(janela->build->getFiltros3d()->buscar("bom.flt") != nullptr, true);
 }

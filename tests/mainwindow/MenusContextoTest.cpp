@@ -88,7 +88,8 @@ TEST_F(JanelaPrincipalTeste, MenuDosCortesTemSeisEntradasEUhdSemGerenciador)
                                              "mnuDesselecionarTodos|Desselecionar Visiveis",
                                              QString::fromUtf8("mnuLimparSelecao|Limpar Seleção"),
                                              "mnuToggleQualidade|UHD|o", "mnuFiltros2d|Filtros",
-                                             "mnuMostrarCanal|Canal"}));
+                                             "mnuMostrarCanal|Canal", "-",
+                                             "btnCortesSalvar|Salvar imagem na galeria"}));
     // The window refers to the quality entry only while its menu exists.
     EXPECT_TRUE(janela->acaoQualidade.isNull());
 
@@ -125,6 +126,8 @@ TEST_F(JanelaPrincipalTeste, MenuDosPaineisForaDaPesquisaComecaPorFiltros)
         "  mnuCursor40|Distanciar 40",
         "  mnuCursor90|Distanciar 90",
         QString::fromUtf8("btnDisplay|Exibir Opções"),
+        "-",
+        "btnCoroSalvar|Salvar imagem na galeria",
     };
     EXPECT_EQ(captura.entradas, esperado);
     // The menu draws its entries: a picture with more than the background in it.

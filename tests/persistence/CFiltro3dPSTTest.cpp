@@ -3,6 +3,8 @@
 
 #include "CFiltro3dPST.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -243,6 +245,60 @@ TEST(Filtro3d, CatalogoXmlAntigoEBusca)
     EXPECT_EQ(o.value("bloqueado").toInt(-1), 0);
     EXPECT_TRUE(o.value("color").toArray().isEmpty());
     EXPECT_TRUE(o.value("gradientOpacity").toArray().isEmpty());
+}
+
+// A preset file read damaged (cut inside a list, cut inside its header, bytes after its
+// lists) is never used as whole: the catalogue leaves it out and names it with why; a save
+// over it keeps the damaged file aside first.
+TEST(Filtro3d, PresetDanificadoFicaForaENomeadoEGuardadoAntesDeGravar)
+{
+    PastaDados pasta;
+    Deslocamento semDeslocamento{QString()};
+    const QByteArray inteiro = cabecalho3d(true) + listas({-1000, 500}, {0}, {255, 0});
+    const struct
+    {
+        const char* nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"Filtros/cortado.f3d", inteiro.left(inteiro.size() - 20)},
+        {"Filtros/cabecalho.f3d", inteiro.left(600)},
+        {"Filtros/sobra.f3d", inteiro + "xx"},
+    };
+    for (const auto& c : casos)
+        gravar(pasta(c.nome), c.bytes);
+    gravar(pasta("Filtros/inteiro.f3d"), inteiro);
+    CFiltro3dPST catalogo;
+    // The whole one and the built-in one.
+    ASSERT_EQ(catalogo.filtros.size(), 2);
+    EXPECT_EQ(catalogo.buscar("inteiro.f3d"), catalogo.filtros.at(0));
+    ASSERT_EQ(catalogo.naoLidos.size(), 3);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool nomeado = false;
+        for (const QString& n : catalogo.naoLidos)
+            nomeado = nomeado || (n.startsWith(pasta(c.nome)) && n.contains("bytes"));
+        EXPECT_TRUE(nomeado) << catalogo.naoLidos.join(" | ").toStdString();
+        CFiltro3d f;
+        f.lerArquivo(pasta(c.nome));
+        EXPECT_FALSE(f.problema.isEmpty());
+        // Saved over: the damaged bytes are kept under a dated name, the new preset is whole.
+        CFiltro3d novo;
+        novo.carregarArquivo(pasta("Filtros/inteiro.f3d"));
+        ASSERT_TRUE(novo.salvarArquivo(pasta(c.nome)));
+        const QStringList guardados = QDir(QFileInfo(pasta(c.nome)).path())
+                                          .entryList({QFileInfo(pasta(c.nome)).fileName() + ".damaged-*"}, QDir::Files);
+        ASSERT_EQ(guardados.size(), 1);
+        EXPECT_EQ(ler(QFileInfo(pasta(c.nome)).path() + "/" + guardados[0]), c.bytes);
+        CFiltro3d relido;
+        relido.lerArquivo(pasta(c.nome));
+        EXPECT_TRUE(relido.problema.isEmpty()) << relido.problema.toStdString();
+    }
+    // A whole preset saved over is not kept aside.
+    CFiltro3d f;
+    f.carregarArquivo(pasta("Filtros/inteiro.f3d"));
+    EXPECT_TRUE(f.problema.isEmpty());
+    ASSERT_TRUE(f.salvarArquivo(pasta("Filtros/inteiro.f3d")));
+    EXPECT_TRUE(QDir(pasta("Filtros")).entryList({"inteiro.f3d.damaged-*"}, QDir::Files).isEmpty());
 }
 
 TEST(Filtro3d, ArquivoDeLista)

@@ -75,10 +75,10 @@ void avisarFiltrosNaoLidos(CFiltro3dPST* catalogo)
         return;
     avisado = catalogo;
     CParametros::getInstancia()->mostrarMensagem(
-        textoIdioma(QStringLiteral("Estes arquivos de filtro 3D não são filtros desta versão e não foram lidos "
-                                   "(continuam no disco):\n%1"),
-                    QStringLiteral("These 3-D preset files are not presets of this version and were not read "
-                                   "(they are still on disk):\n%1"))
+        textoIdioma(QStringLiteral("Estes arquivos de filtro 3D não foram lidos: não são filtros desta versão ou estão "
+                                   "danificados (continuam no disco):\n%1"),
+                    QStringLiteral("These 3-D preset files were not read: they are not presets of this version or are "
+                                   "damaged (they are still on disk):\n%1"))
             .arg(catalogo->naoLidos.join(QLatin1Char('\n'))),
         QString(), QString());
 }
