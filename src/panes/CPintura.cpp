@@ -477,9 +477,16 @@ void CPintura::desenharContornos(vtkContext2D* p, double a, double esquerda, dou
     const double Z = exame->limites[5];
     const double v = P->centroVertical;
     const double t = escalaTexto;
+    // The arch the panoramic is made along lies at its own height over the whole pane: drawn
+    // there it would hide the teeth it was drawn for. The other curves (canals) are drawn.
+    const CObliquo* obliquo = exame->conjuntoCortes ? exame->conjuntoCortes->getObliquoAtual() : nullptr;
+    const QByteArray arco = obliquo ? obliquo->nome : QByteArray();
     for (int i = 0; i < exame->listaAtores->size(); ++i) {
         CAtor* e = exame->listaAtores->at(i);
         if (!e || !e->curva || !(e->ator || e->imagem || e->volume) || e->status != 0)
+            continue;
+        if (!arco.isEmpty() && e->nome
+            && (e->nome->toUtf8() == arco || e->nome->toLatin1() == arco))
             continue;
         if (i >= P->curvas.size() || !P->curvas[i])
             continue;

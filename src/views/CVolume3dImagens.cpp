@@ -135,7 +135,8 @@ void CVolume3d::salvarMiniaturaFiltroAtual()
 {
     if (!nomeFiltro || nomeFiltro->isEmpty())
         return;
-    const QString caminho = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros"), nomeFiltro->toLower());
+    // Into the presets' folder ("filtros/<preset name>", the picture named after the preset).
+    const QString caminho = CParametros::getInstancia()->caminhoDados(QStringLiteral("filtros/"), nomeFiltro->toLower());
     salvarMiniaturaFiltro(QFile::encodeName(caminho).constData(), false);
 }
 

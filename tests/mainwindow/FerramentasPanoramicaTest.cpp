@@ -46,6 +46,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <vtkImageData.h>
 #include <vtkImageSliceMapper.h>
@@ -504,6 +507,31 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
         EXPECT_GT(faixa[1] - faixa[0], 1000.0) << "a flat cross-section";
     }
     foto(janela, "4-panoramica");
+    // The arch itself is not drawn over its own panoramic: the pane's row at the arch's
+    // height shows the image, not the arch's colour.
+    {
+        CAtor* arco = e->listaAtores->at(indiceArco);
+        vtkRenderWindow* rw = janelas->getPainelPanoramico()->getRenderWindow();
+        ASSERT_NE(rw, nullptr);
+        rw->Render();
+        vtkNew<vtkWindowToImageFilter> captura;
+        captura->SetInput(rw);
+        captura->SetInputBufferTypeToRGB();
+        captura->ReadFrontBufferOff();
+        captura->Update();
+        vtkImageData* figura = captura->GetOutput();
+        int d[3];
+        figura->GetDimensions(d);
+        ASSERT_GT(d[0], 50);
+        const int r = (arco->cor >> 16) & 0xff, g = (arco->cor >> 8) & 0xff, b = arco->cor & 0xff;
+        int daCor = 0;
+        const int y = d[1] / 2;
+        for (int x = 0; x < d[0]; ++x) {
+            const auto* px = static_cast<unsigned char*>(figura->GetScalarPointer(x, y, 0));
+            daCor += std::abs(px[0] - r) <= 3 && std::abs(px[1] - g) <= 3 && std::abs(px[2] - b) <= 3;
+        }
+        EXPECT_LT(daCor, d[0] / 10) << "the arch is drawn over the panoramic at its own height";
+    }
     // The protocol's row, shown in the interface's language, is marked as having its arch;
     // the arch is one element, named after the protocol's record.
     const QString nomeArco = o->getNome();

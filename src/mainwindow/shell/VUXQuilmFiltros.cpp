@@ -138,7 +138,8 @@ void VUXQuilm::carregarFiltros()
         auto* item = new QListWidgetItem(lista);
         item->setToolTip(traduzirFrase(nomeExibidoFiltro(entrada)));
         item->setData(Qt::StatusTipRole, entrada);
-        QString miniatura = QStringLiteral("%1/%2").arg(pasta, miniaturaDoPreset(entrada));
+        // The thumbnail beside the preset, in any letter case (thumbnails are written in lower case).
+        QString miniatura = ResolvedorCaminho::resolver(QStringLiteral("%1/%2").arg(pasta, miniaturaDoPreset(entrada)));
         if (!QFileInfo::exists(miniatura))
             miniatura = QStringLiteral(":/img/img/%1").arg(miniaturaDoPreset(entrada));
         item->setIcon(QIcon(QFileInfo::exists(miniatura) ? miniatura : QStringLiteral(":/img/img/Sim.png")));
