@@ -1,4 +1,5 @@
 #include "CFatoresNormalidadePST.h"
+#include "CabecalhoCatalogo.h"
 
 CFatoresNormalidadePST::CFatoresNormalidadePST(QObject* pai)
     : CCatalogoPST<CFatoresNormalidade>("FatoresNormalidade/", "ftn", pai)
@@ -52,5 +53,5 @@ QVariant CFatoresNormalidadePST::headerData(int secao, Qt::Orientation orientaca
     if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
         return QVariant();
     static const char* titulos[] = {"ID", "Descricao", "Normal", "Variacao", "V. Inicial", "V. Final"};
-    return secao >= 0 && secao < 6 ? QVariant(QString(titulos[secao])) : QVariant();
+    return secao >= 0 && secao < 6 ? QVariant(tituloColuna(QString::fromLatin1(titulos[secao]))) : QVariant();
 }

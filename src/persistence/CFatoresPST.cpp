@@ -1,4 +1,5 @@
 #include "CFatoresPST.h"
+#include "CabecalhoCatalogo.h"
 
 #include "CFatoresNormalidadePST.h"
 
@@ -66,8 +67,8 @@ QVariant CFatoresPST::headerData(int secao, Qt::Orientation orientacao, int pape
         return QVariant();
     switch (secao) {
     case 0: return QString("ID");
-    case 1: return QString("Nome");
-    case 2: return QString("Calculo");
+    case 1: return tituloColuna(QStringLiteral("Nome"));
+    case 2: return tituloColuna(QStringLiteral("Calculo"));
     default: return QVariant();
     }
 }

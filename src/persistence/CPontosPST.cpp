@@ -1,4 +1,5 @@
 #include "CPontosPST.h"
+#include "CabecalhoCatalogo.h"
 
 #include "CFormatoXml.h"
 #include "EscapeXml.h"
@@ -132,9 +133,8 @@ QVariant CPontosPST::headerData(int secao, Qt::Orientation orientacao, int papel
         return QVariant();
     switch (secao) {
     case 0: return QString("ID");
-    case 1:
-        return CParametros::getInstancia()->idioma.startsWith("pt") ? QString("Nome") : QString("Name");
-    case 2: return QString("Sigla");
+    case 1: return tituloColuna(QStringLiteral("Nome"));
+    case 2: return tituloColuna(QStringLiteral("Sigla"));
     default: return QVariant();
     }
 }

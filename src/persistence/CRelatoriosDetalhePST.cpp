@@ -1,4 +1,5 @@
 #include "CRelatoriosDetalhePST.h"
+#include "CabecalhoCatalogo.h"
 
 #include "CBuildPST.h"
 #include "CFatores.h"
@@ -217,7 +218,7 @@ QVariant CRelatoriosDetalhePST::headerData(int secao, Qt::Orientation o, int pap
     static const char* const kTitulos[] = {"Texto", "Fator", "Status", "Descricao"};
     if (papel != Qt::DisplayRole || o != Qt::Horizontal || secao < 0 || secao > 3)
         return QVariant();
-    return QString::fromLatin1(kTitulos[secao]);
+    return tituloColuna(QString::fromLatin1(kTitulos[secao]));
 }
 
 QString CRelatoriosDetalhePST::gravarFatoresCalc()

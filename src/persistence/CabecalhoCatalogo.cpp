@@ -1,5 +1,26 @@
 #include "CabecalhoCatalogo.h"
 
+#include "CParametros.h"
+
+#include <QHash>
+
+QString tituloColuna(const QString& portugues)
+{
+    static const QHash<QString, QString> ingles = {
+        {QStringLiteral("Nome"), QStringLiteral("Name")},
+        {QStringLiteral("Sigla"), QStringLiteral("Abbreviation")},
+        {QStringLiteral("Calculo"), QStringLiteral("Calculation")},
+        {QStringLiteral("Descricao"), QStringLiteral("Description")},
+        {QStringLiteral("Variacao"), QStringLiteral("Variation")},
+        {QStringLiteral("V. Inicial"), QStringLiteral("From")},
+        {QStringLiteral("V. Final"), QStringLiteral("To")},
+        {QStringLiteral("Texto"), QStringLiteral("Text")},
+        {QStringLiteral("Fator"), QStringLiteral("Factor")},
+    };
+    const auto it = ingles.constFind(portugues);
+    return it == ingles.constEnd() ? portugues : textoIdioma(portugues, *it);
+}
+
 QVariant cabecalhoIdNome(int secao, Qt::Orientation orientacao, int papel, const QString& tituloNome)
 {
     if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
@@ -7,7 +28,7 @@ QVariant cabecalhoIdNome(int secao, Qt::Orientation orientacao, int papel, const
     if (secao == 0)
         return QStringLiteral("ID");
     if (secao == 1)
-        return tituloNome;
+        return tituloColuna(tituloNome);
     return QVariant();
 }
 

@@ -8,5 +8,8 @@
 
 QVariant cabecalhoIdNome(int secao, Qt::Orientation orientacao, int papel, const QString& tituloNome);
 
+// A catalogue's column title, given in Portuguese, in the interface's language.
+QString tituloColuna(const QString& portugues);
+
 // The cells of such a catalogue: column 0 the id, column 1 the Latin-1 name, display role only.
 QVariant celulaIdNome(int coluna, int papel, int id, const QByteArray& nome);

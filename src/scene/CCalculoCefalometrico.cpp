@@ -414,7 +414,9 @@ double CCalculoCefalometrico::calcularValor(CFatores* fator)
     const int tipo = fator->tipoCalculo;
     const QString nome = QString::fromLatin1(semZeros(fator->nome));
     auto fatorInvalido = [&]() {
-        relatar(QString("Fator invalido %0 ou %1").arg(fator->fator1).arg(fator->fator2));
+        relatar(textoIdioma(QStringLiteral("Fator invalido %0 ou %1"), QStringLiteral("Invalid factor %0 or %1"))
+                    .arg(fator->fator1)
+                    .arg(fator->fator2));
         std::printf("Fator invalido %d ou %d", fator->fator1, fator->fator2);
         return 0.0;
     };

@@ -1,5 +1,6 @@
 // Normal values and population groups.
 #include "FixtureBytes.h"
+#include "CParametros.h"
 
 #include "CFatoresNormalidadePST.h"
 #include "CRacaPST.h"
@@ -73,7 +74,7 @@ TEST(Normalidades, FiltrosELinhas)
     EXPECT_EQ(modelo.data(modelo.index(0, 0)).toString(), "9");
     EXPECT_EQ(modelo.data(modelo.index(0, 4)).toString(), "80.5");
     EXPECT_EQ(modelo.data(modelo.index(0, 5)).toString(), "1.23457e+06");
-    EXPECT_EQ(modelo.headerData(4, Qt::Horizontal).toString(), "V. Inicial");
+    EXPECT_EQ(modelo.headerData(4, Qt::Horizontal).toString(), textoIdioma("V. Inicial", "From"));
 
     // A list file with count 0 empties the records but not the rows.
     gravar(pasta("p/fatoresNormalidade.dat"), contagem(0));
@@ -115,7 +116,7 @@ TEST(Racas, OrdemPorIdColunasEProximoId)
     EXPECT_EQ(modelo.registros.at(2)->id, 10);
     EXPECT_EQ(modelo.data(modelo.index(1, 1)).toString(), QString::fromUtf8("Raça"));
     EXPECT_EQ(modelo.data(modelo.index(2, 0)).toString(), "10");
-    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), textoIdioma("Nome", "Name"));
     EXPECT_EQ(modelo.proximoId(), 11);
     ASSERT_TRUE(modelo.salvarArquivo("11.rca", *modelo.registros.at(1), true));
     EXPECT_EQ(ler(pasta("Raca/11.rca")), raca(2, "Ra\xe7" "a"));

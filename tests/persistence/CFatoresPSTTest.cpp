@@ -1,5 +1,6 @@
 // Factor records, the factor catalogue and the normal-value export.
 #include "FixtureBytes.h"
+#include "CParametros.h"
 
 #include "CFatoresNormalidadePST.h"
 #include "CFatoresPST.h"
@@ -137,7 +138,7 @@ TEST(Fatores, CarregarOrdenaCelulasProximoIdEBusca)
     EXPECT_EQ(modelo.data(modelo.index(2, 3)).toString(), "4 7 0 0");
     EXPECT_EQ(modelo.data(modelo.index(2, 0)).toInt(), 3);
     EXPECT_FALSE(modelo.data(modelo.index(2, 0), Qt::EditRole).isValid());
-    EXPECT_EQ(modelo.headerData(2, Qt::Horizontal).toString(), "Calculo");
+    EXPECT_EQ(modelo.headerData(2, Qt::Horizontal).toString(), textoIdioma("Calculo", "Calculation"));
     EXPECT_FALSE(modelo.headerData(3, Qt::Horizontal).isValid());
     EXPECT_FALSE(modelo.headerData(0, Qt::Vertical).isValid());
 

@@ -1,6 +1,7 @@
 // Video definitions: JSON files of "GravaVideo/", read with defaults for missing or
 // mistyped members, listed, searched and numbered.
 #include "CGravaVideoPST.h"
+#include "CParametros.h"
 #include "FixtureBytes.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ TEST(GravaVideo, ReadsMembersWithDefaultsForMissingOrMistyped)
     EXPECT_FALSE(modelo.data(modelo.index(1, 2)).isValid());
     EXPECT_FALSE(modelo.data(modelo.index(1, 1), Qt::EditRole).isValid());
     EXPECT_EQ(modelo.headerData(0, Qt::Horizontal).toString(), "ID");
-    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), textoIdioma("Nome", "Name"));
     EXPECT_FALSE(modelo.headerData(1, Qt::Vertical).isValid());
 }
 

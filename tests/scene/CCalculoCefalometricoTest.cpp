@@ -1,6 +1,7 @@
 // Landmark lookup, calculated landmarks, plane kinds and factor values over a small
 // in-memory catalogue of landmark and factor definitions.
 #include "CCalculoCefalometrico.h"
+#include "CParametros.h"
 #include "CDesenho.h"
 #include "CFatores.h"
 #include "CListaDesenhos.h"
@@ -493,7 +494,7 @@ TEST_F(CalculoTeste, FactorValues)
     falta->ponto1 = 10;
     falta->ponto2 = 13;
     EXPECT_EQ(calculo.calcularFator(falta), 0.0);
-    EXPECT_TRUE(log.contains("Fator invalido 0 ou 0"));
+    EXPECT_TRUE(log.contains(textoIdioma("Fator invalido 0 ou 0", "Invalid factor 0 or 0")));
 }
 
 TEST_F(CalculoTeste, DivisionByZeroFactorIsNotComputed)

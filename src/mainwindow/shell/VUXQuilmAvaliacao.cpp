@@ -180,7 +180,9 @@ void VUXQuilm::PontoSelecionado(int idPonto, int seq)
         e->conjuntoCortes->pontoAtual = ponto;
     ui->grdPontos->selectRow(seq);
     ui->lblPontos->setText(
-        QStringLiteral("Ajuste o ponto atual nas 3 vistas ou marque o ponto descrito abaixo<br><b>%1</b><br><br>%2")
+        textoIdioma(QStringLiteral("Ajuste o ponto atual nas 3 vistas ou marque o ponto descrito abaixo<br><b>%1</b><br><br>%2"),
+                    QStringLiteral("Adjust the current landmark in the 3 views or mark the landmark described below"
+                                   "<br><b>%1</b><br><br>%2"))
             .arg(ponto->nomeTexto(), QString::fromLatin1(ponto->descricao.constData())));
     const QString filtro = QString::fromLatin1(ponto->filtro1.constData());
     if (filtro.isEmpty())
