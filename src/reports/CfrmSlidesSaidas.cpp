@@ -18,6 +18,7 @@
 #include "CSlidePST.h"
 #include "DadosRelatorio.h"
 #include "IEventListener.h"
+#include "Perguntador.h"
 #include "ImagemVista.h"
 #include "ui_CfrmSlides.h"
 #include "views/CConjuntoCortes.h"
@@ -73,8 +74,20 @@ bool CfrmSlides::prepararSaida(CControleExame*& exame, CSlidePST& lida, QString*
 {
     exame = CParametros::getInstancia()->controleExame;
     QListWidgetItem* item = ui->lstArqs->currentItem();
-    if (!exame || !item)
+    // Nothing to make from: the user is told what is missing, not left with a silent button.
+    if (!exame || !item) {
+        const QString motivo =
+            !exame ? textoIdioma(QStringLiteral("Abra um estudo para gerar a apresentação."),
+                                 QStringLiteral("Open a study to make the presentation."))
+            : ui->lstArqs->count() == 0
+                ? textoIdioma(QStringLiteral("Não há apresentações. Crie uma em Arquivo › Cadastros › Apresentações."),
+                              QStringLiteral("There are no presentations yet. Make one in File › Registries › "
+                                             "Presentations."))
+                : textoIdioma(QStringLiteral("Escolha uma apresentação na lista."),
+                              QStringLiteral("Choose a presentation in the list."));
+        Perguntador::atual()->informacao(this, windowTitle(), motivo);
         return false;
+    }
     // Outputs are made only from a presentation that reads whole.
     if (!lida.abrir(item->text()) && !lida.problema.isEmpty()) {
         avisarDanificada(item->text(), lida.problema, false);

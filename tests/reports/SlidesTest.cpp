@@ -19,6 +19,7 @@
 #include "ui_CfrmSlides.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -443,6 +444,26 @@ TEST_F(Slides, GeracaoSemAbaDeEdicaoEDocumentoPdfComArquivosDourados)
     EXPECT_FALSE(QFileInfo::exists(pasta + "/5.jpg"));
     EXPECT_EQ(ler(pasta + "/Relatorio.xml"), dourado("Relatorio.xml", pasta));
     EXPECT_EQ(argumentos(), QStringList({"print", c->pastaExame, "false", "VPC"}));
+}
+
+// File › Create Presentation on a data folder without presentations: every output says what
+// is missing instead of doing nothing.
+TEST_F(Slides, GeracaoSemApresentacaoDizOQueFalta)
+{
+    ASSERT_NE(estudo(), nullptr);
+    CfrmSlides* j = pelaAcao("actionGerarSlides");
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(j->ui->lstArqs->count(), 0);
+    for (QPushButton* b : {j->ui->btnGerarPDF, j->ui->btnImprimir}) {
+        perguntador->perguntas.clear();
+        emit b->pressed();
+        ASSERT_EQ(perguntador->perguntas.size(), 1) << b->objectName().toStdString();
+        EXPECT_EQ(perguntador->perguntas[0].texto,
+                  textoIdioma(QStringLiteral("Não há apresentações. Crie uma em Arquivo › Cadastros › Apresentações."),
+                              QStringLiteral("There are no presentations yet. Make one in File › Registries › "
+                                             "Presentations.")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(args()));   // the exporter was not started
 }
 
 TEST_F(Slides, ApresentacaoPptComArquivosDouradosESerieDeImagens)
