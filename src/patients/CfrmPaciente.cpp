@@ -31,6 +31,20 @@
 
 namespace {
 
+// Whether two texts name the same person: the same words in any order and letter case, a
+// DICOM name's "^" taken as a space ("SAMPLE^HEAD" is "Head Sample").
+bool mesmoNomePessoa(const QString& a, const QString& b)
+{
+    const auto palavras = [](QString t) {
+        t.replace(QLatin1Char('^'), QLatin1Char(' '));
+        QStringList p = t.toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        p.sort();
+        return p;
+    };
+    return palavras(a) == palavras(b);
+}
+
+
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 // The date edits' "no date".
 const QDate kSemData(1800, 1, 1);
@@ -306,7 +320,7 @@ void CfrmPaciente::salvar()
         const QString donoAtual = projeto->nomePaciente().trimmed();
         const QString novoDono = nomeInteiro;
         const bool temDono = !donoAtual.isEmpty() || projeto->seqAtend != 0;
-        const bool outroDono = donoAtual.compare(novoDono, Qt::CaseInsensitive) != 0
+        const bool outroDono = !mesmoNomePessoa(donoAtual, novoDono)
                                || (projeto->seqAtend != 0 && projeto->seqAtend != registroAtual.id);
         if (temDono && outroDono) {
             const QString dono = donoAtual.isEmpty() ? QString::number(projeto->seqAtend) : donoAtual;

@@ -575,6 +575,16 @@ TEST_F(RegistroPacientes, OutroPacienteSoTomaOEstudoQuandoOUsuarioAceita)
     f->form()->txtNome->setText("Maria Teste");
     QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
     EXPECT_FALSE(avisos().join("|").contains("Colocar"));
+    delete formAberto();
+    // Nor is the DICOM form of the same name ("FAMILY^GIVEN").
+    estudo->projeto->setPaciente("TESTE^MARIA");
+    perguntador->perguntas.clear();
+    f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->form()->txtId->setText("5");
+    f->form()->txtNome->setText("Maria Teste");
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(avisos().join("|").contains("Colocar"));
 }
 
 // Today picked in the calendar of a blank study date is kept when the field is left, so
