@@ -642,7 +642,7 @@ void Ui_VUXQuilm::criarPagina3d()
     verticalLayout_15 = layout<QVBoxLayout>(fmACPontos, "verticalLayout_15");
     fmACCOcupa_2 = painel(fmACPontos, "fmACCOcupa_2");
     fmACCOcupa_2->setMinimumHeight(20);
-    label_8 = rotulo(fmACCOcupa_2, "label_8", QStringLiteral("Pesquisar ponto :"), 10, 0, 91, 16);
+    label_8 = rotulo(fmACCOcupa_2, "label_8", QStringLiteral("Pesquisar ponto :"), 10, 0, 108, 16);
     txtPesquisarPonto = criarEm<QLineEdit>(fmACCOcupa_2, "txtPesquisarPonto", 120, 0, 231, 20);
     grdPontos = criar<QTableView>(fmACPontos, "grdPontos");
     grdPontos->setSelectionMode(QAbstractItemView::NoSelection);

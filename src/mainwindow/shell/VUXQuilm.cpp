@@ -361,8 +361,9 @@ void VUXQuilm::construir()
     ui->lstRotinas->setModelColumn(0);
     ui->menuRotinas->clear();
     for (const QString& nome : listarRotinasPadrao()) {
-        auto* item = new QListWidgetItem(nome, ui->lstRotinas);
-        item->setToolTip(nome);
+        // Shown in the interface's language; the routine is known by its stored name.
+        auto* item = new QListWidgetItem(textoRotina(nome), ui->lstRotinas);
+        item->setToolTip(textoRotina(nome));
         item->setData(Qt::StatusTipRole, nome);
         const QString figura = p->caminhoDados(QStringLiteral("/rotinas/"), nome, QStringLiteral(".jpg"));
         item->setIcon(QFileInfo::exists(figura) ? QIcon(figura) : iconeTavuko(QStringLiteral(":/img/img/run.png")));
