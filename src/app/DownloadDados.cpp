@@ -253,7 +253,9 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
         const QString& local = locais[i];
         CUrlDownload::Relatorio relatorio;
-        if (baixarArquivo(url, local, 0, &relatorio) != 0) {
+        // At most twice the listed size (a file may have grown since the list was made).
+        const qint64 limite = a.size > 0 ? 2 * a.size + (1 << 20) : 0;
+        if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
             // A server that does not answer, trickles or was cancelled gets no second try
             // and no further files: the caller (the start-up among them) goes on.
             if (motivo)
@@ -263,7 +265,7 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
                 completo = false;
                 break;
             }
-            if (baixarArquivo(url, local, 0, &relatorio) != 0) {
+            if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
                 completo = false;
                 if (motivo)
                     *motivo = textoFalhaHttp(relatorio);
@@ -339,7 +341,7 @@ bool atualizarArquivoDados(const QString& nome)
     const QString url = CServidores::servidorWeb()
                         + QStringLiteral("/install/tavuko/Dados5/%1?dt=%2")
                               .arg(nome, QDateTime::currentDateTime().toString(QStringLiteral("mmss")));
-    if (baixarArquivo(url, novo) != 0)
+    if (baixarArquivo(url, novo, 0, nullptr, CUrlDownload::limiteMemoria()) != 0)
         return false;
     QString antigo = p->caminhoDados(nome + QStringLiteral(".old"));
     QString atual = p->caminhoDados(nome);

@@ -236,7 +236,8 @@ void baixarTraducao()
     const QString backup = tabela + QStringLiteral(".bk");
     // No web-service host configured: offline, the download fails at once.
     const QString url = urlTabelaTraducao();
-    const int r = url.isEmpty() ? 3 : baixarArquivo(url, tabela, 0);
+    // A table is a few hundred kilobytes: a reply beyond the memory limit is no table.
+    const int r = url.isEmpty() ? 3 : baixarArquivo(url, tabela, 0, nullptr, CUrlDownload::limiteMemoria());
     if (r == 0) {
         QFile::remove(backup);
         copiarSobre(tabela, backup);

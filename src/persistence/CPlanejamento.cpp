@@ -91,7 +91,8 @@ void CPlanejamento::carregarAnalise()
     if (!host.isEmpty()) {
         const QString url = host + QStringLiteral("/app/p/getAnalise.aspx?s=") +
                             codigoRequisicao(QDateTime::currentDateTime(), idAnalise);
-        baixarArquivo(url, arquivo, 1.0);
+        // Definitions are small XML files: a reply beyond the memory limit is none.
+        baixarArquivo(url, arquivo, 1.0, nullptr, CUrlDownload::limiteMemoria());
     }
 
     if (lerXml(arquivo).isEmpty() && !fases.isEmpty()) {

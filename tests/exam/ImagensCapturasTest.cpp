@@ -692,7 +692,7 @@ TEST_F(ImagensCapturas, ImagensDaVista3dELiberdadeUhd)
     camera->ParallelProjectionOn();
     camera->SetParallelScale(50.0);
     *v->nomeFiltro = QStringLiteral("Osso.FLT");
-    const QString miniatura = CParametros::getInstancia()->caminhoDados("filtros", "osso.bmp");
+    const QString miniatura = CParametros::getInstancia()->caminhoDados("filtros/", "osso.bmp");
     QDir().mkpath(QFileInfo(miniatura).path());
 
     // 50 x 2 x 96 / 25.4 x 2 = 755.9: 755 pixels high, 192 dots per inch, window restored.

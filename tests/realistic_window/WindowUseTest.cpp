@@ -272,17 +272,18 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
     // In the background (another window is active): the same; active again, it goes on.
+    // (Qt's own activation: the X server is shared with other tests' windows.)
     QWidget outra;
     outra.show();
-    outra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
-    QTest::qWait(100);
+    QApplication::setActiveWindow(&outra);
+    ASSERT_EQ(QApplication::activeWindow(), &outra);
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, 2000));
+    QTest::qWait(100);   // the iteration under way ends
     held = SceneIterations();
     QTest::qWait(300);
     EXPECT_EQ(SceneIterations(), held);
     outra.hide();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QApplication::setActiveWindow(window);
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
     // Converged (its noise under the target, at the latest after the budget): it waits, the

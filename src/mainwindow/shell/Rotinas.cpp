@@ -37,15 +37,21 @@ QString textoRotina(const QString& nome)
     static const struct
     {
         const char* nome;
+        const char* pt;   // shown in Portuguese
         const char* en;
-    } nomes[] = {{"Registro", "Registration"},       {"Calcular Volume", "Compute Volume"},
-                 {"Gerar STL", "Create STL"},        {"Criar MultiVUX", "Create MultiVUX"},
-                 {"Exportar", "Export"},             {"Gerar3d", "Create 3D"},
-                 {"Fatira3d", "Slice 3D"},           {"Importa Dicom", "Import DICOM"},
-                 {"Endoscopy", "Endoscopy"},         {"FiltrosMix", "Filter Mix"}};
+    } nomes[] = {{"Registro", "Registro", "Registration"},
+                 {"Calcular Volume", "Calcular Volume", "Compute Volume"},
+                 {"Gerar STL", "Gerar STL", "Create STL"},
+                 {"Criar MultiVUX", "Criar MultiVUX", "Create MultiVUX"},
+                 {"Exportar", "Exportar", "Export"},
+                 {"Gerar3d", "Gerar3d", "Create 3D"},
+                 {"Fatira3d", "Fatira3d", "Slice 3D"},
+                 {"Importa Dicom", "Importa Dicom", "Import DICOM"},
+                 {"Endoscopy", "Endoscopia", "Endoscopy"},
+                 {"FiltrosMix", "FiltrosMix", "Filter Mix"}};
     for (const auto& n : nomes)
         if (nome == QLatin1String(n.nome))
-            return textoIdioma(nome, QString::fromLatin1(n.en));
+            return textoIdioma(QString::fromLatin1(n.pt), QString::fromLatin1(n.en));
     return nome;
 }
 

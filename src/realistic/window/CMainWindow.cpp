@@ -37,6 +37,11 @@ CMainWindow::CMainWindow(QWidget* pParent) : QMainWindow(pParent)
     gMainWindow = this;
     setCentralWidget(&VtkWidget);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateRenderVisibility(); });
+    // Which window is in front is also looked at now and then: not every change of the
+    // active window reaches this one as an event.
+    auto* frente = new QTimer(this);
+    connect(frente, &QTimer::timeout, this, &CMainWindow::UpdateRenderVisibility);
+    frente->start(250);
     CreateMenus();
 
     statusBar()->showMessage(tr("Ready"));
@@ -335,13 +340,15 @@ bool CMainWindow::event(QEvent* e)
         QTimer::singleShot(0, this, &CMainWindow::UpdateRenderVisibility);
     // A window opened comes to the front (once it is on the screen), so that it renders
     // rather than rest behind the window that opened it.
-    if (e->type() == QEvent::Show)
+    if (e->type() == QEvent::Show && !Opened) {
+        Opened = true;
         QTimer::singleShot(150, this, [this] {
             if (isVisible() && !isMinimized() && !isActiveWindow()) {
                 raise();
                 activateWindow();
             }
         });
+    }
 
     if (e->type() == QEvent::WindowActivate && !CamerasStarted) {
         QTimer::singleShot(200, this, &CMainWindow::InicarCams);
