@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
@@ -88,6 +89,19 @@ int pintarTabela(QPainter& pintor, const QStringList& linhas, const QRect& caixa
     int y = caixa.top();
     const int altura = 26;
     pintor.setFont(fonte(18));
+    // Every row in the same columns (the widest row's count), so that a row with empty cells
+    // at its end keeps its values under their titles; a text wider than its column is elided.
+    int colunas = 0;
+    for (const QString& linha : linhas) {
+        QStringList celulas = linha.split(QLatin1Char(';'));
+        while (!celulas.isEmpty() && celulas.last().trimmed().isEmpty())
+            celulas.removeLast();
+        colunas = std::max(colunas, int(celulas.size()));
+    }
+    if (colunas == 0)
+        return 0;
+    const int largura = caixa.width() / colunas;
+    const QFontMetrics medidas(pintor.font());
     for (const QString& linha : linhas) {
         if (y + altura > caixa.bottom())
             break;
@@ -96,10 +110,9 @@ int pintarTabela(QPainter& pintor, const QStringList& linhas, const QRect& caixa
             celulas.removeLast();
         if (celulas.isEmpty())
             continue;
-        const int largura = caixa.width() / celulas.size();
-        for (int i = 0; i < celulas.size(); ++i)
-            pintor.drawText(QRect(caixa.left() + i * largura, y, largura - 6, altura),
-                            Qt::AlignLeft | Qt::AlignVCenter, celulas.at(i).trimmed());
+        for (int i = 0; i < celulas.size() && i < colunas; ++i)
+            pintor.drawText(QRect(caixa.left() + i * largura, y, largura - 6, altura), Qt::AlignLeft | Qt::AlignVCenter,
+                            medidas.elidedText(celulas.at(i).trimmed(), Qt::ElideRight, largura - 6));
         pintor.setPen(QColor(200, 200, 200));
         pintor.drawLine(caixa.left(), y + altura, caixa.right(), y + altura);
         pintor.setPen(Qt::black);

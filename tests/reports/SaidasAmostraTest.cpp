@@ -45,6 +45,9 @@
 #include <vtkImageData.h>
 #include <vtkImageResample.h>
 #include <vtkMassProperties.h>
+#include <vtkWindowedSincPolyDataFilter.h>
+#include <vtkCleanPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkSTLReader.h>
@@ -345,16 +348,28 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
         auto areaMalha = vtkSmartPointer<vtkMassProperties>::New();
         areaMalha->SetInputData(malha);
         areaMalha->Update();
-        // The routine smooths the surface (windowed sinc), which takes off the voxel steps:
-        // a little less area, never more (the mesh is in the skull's pose, so areas compare
-        // and points do not).
-        const double razao = areaMalha->GetSurfaceArea() / areaIso->GetSurfaceArea();
-        EXPECT_GT(razao, 0.85) << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
-        EXPECT_LT(razao, 1.01) << areaMalha->GetSurfaceArea() << " mm2 against " << areaIso->GetSurfaceArea() << " mm2";
-        // The enclosed volume likewise: one closed surface, not two nor a fragment.
-        const double razaoVolume = areaMalha->GetVolume() / areaIso->GetVolume();
-        EXPECT_GT(razaoVolume, 0.85) << areaMalha->GetVolume() << " mm3 against " << areaIso->GetVolume() << " mm3";
-        EXPECT_LT(razaoVolume, 1.01) << areaMalha->GetVolume() << " mm3 against " << areaIso->GetVolume() << " mm3";
+        // The routine smooths its surface (VTK's windowed sinc with its defaults), which takes
+        // off the voxel steps and some area: the yardstick is the flying-edges surface
+        // smoothed the same way, within 1 %; unsmoothed it has about a tenth more area.
+        auto normais = vtkSmartPointer<vtkPolyDataNormals>::New();
+        normais->SetInputConnection(iso->GetOutputPort());
+        normais->SetFeatureAngle(60);
+        auto limpa = vtkSmartPointer<vtkCleanPolyData>::New();
+        limpa->SetInputConnection(normais->GetOutputPort());
+        auto sinc = vtkSmartPointer<vtkWindowedSincPolyDataFilter>::New();
+        sinc->SetInputConnection(limpa->GetOutputPort());
+        auto conexoSuave = vtkSmartPointer<vtkPolyDataConnectivityFilter>::New();
+        conexoSuave->SetInputConnection(sinc->GetOutputPort());
+        conexoSuave->SetExtractionModeToLargestRegion();
+        auto areaSuave = vtkSmartPointer<vtkMassProperties>::New();
+        areaSuave->SetInputConnection(conexoSuave->GetOutputPort());
+        areaSuave->Update();
+        EXPECT_NEAR(areaMalha->GetSurfaceArea() / areaSuave->GetSurfaceArea(), 1.0, 0.01)
+            << areaMalha->GetSurfaceArea() << " mm2 against " << areaSuave->GetSurfaceArea() << " mm2 (unsmoothed "
+            << areaIso->GetSurfaceArea() << " mm2)";
+        EXPECT_NEAR(areaMalha->GetVolume() / areaSuave->GetVolume(), 1.0, 0.01)
+            << areaMalha->GetVolume() << " mm3 against " << areaSuave->GetVolume() << " mm3";
+        EXPECT_LT(areaMalha->GetSurfaceArea(), areaIso->GetSurfaceArea());
     }
 
     acionar("actionSalvar_como_MHD");
