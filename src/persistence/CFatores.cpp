@@ -1,5 +1,7 @@
 #include "CFatores.h"
 
+#include "CParametros.h"
+
 #include "CGravadorRegistro.h"
 #include "CLeitorRegistro.h"
 
@@ -144,4 +146,17 @@ QString CFatores::getUnidade(const CFatores& outro) const
     if (tipoCalculo == 12)
         unidade = " %";
     return unidade;
+}
+
+QString CFatores::nomeExibido() const
+{
+    QByteArray ingles = nomeeng;
+    const int fim = ingles.indexOf('\0');
+    if (fim >= 0)
+        ingles.truncate(fim);
+    ingles = ingles.trimmed();
+    if (traduzir == 'S' && !ingles.isEmpty()
+        && !CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"), Qt::CaseInsensitive))
+        return QString::fromLatin1(ingles);
+    return nomeTexto();
 }

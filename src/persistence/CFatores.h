@@ -23,6 +23,9 @@ public:
     QJsonObject toJson() const;
     QString getUnidade(const CFatores& outro) const;
     QString nomeTexto() const { return QString::fromLatin1(nome); }
+    // The name a table shows: the English name under an interface that is not Portuguese,
+    // when the record has one and allows it ("traduzir" 'S'); else the name.
+    QString nomeExibido() const;
 
     qint32 id = 0;
     QByteArray nome;            // 52

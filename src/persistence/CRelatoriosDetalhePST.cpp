@@ -249,7 +249,7 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
                 variacao = QString::fromLatin1(n->variacao) + unid;
             }
         }
-        const QString nome = f->nomeTexto();
+        const QString nome = f->nomeExibido();
         // Texts are escaped: a name holding "&" or "<" must not break the file.
         texto += QStringLiteral("    <Fator>\r\n");
         texto += QStringLiteral("            <Id>%0</Id>\r\n").arg(f->id);
@@ -369,7 +369,7 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
             const CPontos* p = buscarPorId(exame->buildPST()->getPontos(), item->ponto);
             return p ? QString::fromLatin1(p->nome) : QString();
         }
-        return f->nomeTexto();
+        return f->nomeExibido();
     case 1: {
         if (tipoValorTabela(k)) {
             if (!linha(row).avaliacao.calculado)
@@ -418,7 +418,7 @@ QString CRelatoriosDetalhePST::gerarTextoValores(int colunasTabela, bool classif
             continue;
         }
         const int k = f->tipoCalculo;
-        texto += f->nomeTexto() + QLatin1Char(';');
+        texto += f->nomeExibido() + QLatin1Char(';');
         if (tipoValorTexto(k)) {
             const QString u = unidade(f);
             const Avaliacao a = avaliar(f);

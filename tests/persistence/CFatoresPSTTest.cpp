@@ -262,3 +262,31 @@ TEST(Fatores, ExportacaoDasNormalidades)
     const QJsonObject n0 = doc.array().at(0).toObject().value("normalidade").toArray().at(0).toObject();
     EXPECT_EQ(n0.value("descricao").toString(), "aspas ' e\ttab");
 }
+
+// Tables show a factor by its English name under an interface that is not Portuguese, when
+// the record has one and allows it.
+TEST(Fatores, NomeExibidoSegueOIdioma)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString idiomaAntes = p->idioma;
+    CFatores f;
+    f.nome = "N-Me (altura facial anterior)";
+    f.nomeeng = QByteArray("N-Me (anterior face height)").leftJustified(50, '\0');
+    const struct
+    {
+        const char* idioma;
+        char traduzir;
+        const char* esperado;
+    } casos[] = {{"en-US", 'S', "N-Me (anterior face height)"},
+                 {"pt-BR", 'S', "N-Me (altura facial anterior)"},
+                 {"en-US", 'N', "N-Me (altura facial anterior)"}};
+    for (const auto& c : casos) {
+        p->idioma = c.idioma;
+        f.traduzir = c.traduzir;
+        EXPECT_EQ(f.nomeExibido(), QString(c.esperado)) << c.idioma << " " << c.traduzir;
+    }
+    f.nomeeng.clear();
+    p->idioma = "en-US";
+    EXPECT_EQ(f.nomeExibido(), QString("N-Me (altura facial anterior)"));
+    p->idioma = idiomaAntes;
+}
