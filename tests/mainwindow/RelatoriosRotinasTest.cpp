@@ -228,6 +228,13 @@ protected:
 
 // ---- guided routines ----
 
+
+// A report group's row as the tree shows it in the interface's language.
+static QString textoGrupo(const QString& nome)
+{
+    return textoIdioma(QStringLiteral("Grupo: "), QStringLiteral("Group: ")) + nome;
+}
+
 TEST_F(RelatoriosRotinas, GerarStlEscreveOArquivoPadraoEMostraOsOnzePassos)
 {
     ASSERT_TRUE(estudo());
@@ -405,7 +412,7 @@ TEST_F(RelatoriosRotinas, AcoesMandamArgumentosEPedidoAoProgramaDeRelatorios)
     int n = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.remetente);
-        janela->ui->tvwTemplates->setCurrentItem(caso.noGrupo ? linha("Grupo: Laudos") : folha);
+        janela->ui->tvwTemplates->setCurrentItem(caso.noGrupo ? linha(textoGrupo("Laudos")) : folha);
         enviar(caso.remetente);
         ASSERT_TRUE(esperarExecucoes(++n));
         EXPECT_EQ(execucoes().last(), caso.argumentos);
@@ -519,7 +526,7 @@ TEST_F(RelatoriosRotinas, RamosDeRelatorioAgrupamPelasPastas)
         return s;
     };
     EXPECT_EQ(forma(arvore->topLevelItem(0)),
-              "Ramo[Grupo: A[p1[foto1]],Grupo: B[p2,p3,Grupo: s[p4]],solta]");
+              QString("Ramo[Grupo: A[p1[foto1]],Grupo: B[p2,p3,Grupo: s[p4]],solta]").replace("Grupo: ", textoGrupo(QString())));
     EXPECT_EQ(arvore->topLevelItem(0)->data(0, Qt::StatusTipRole).toInt(), 9000);
     EXPECT_EQ(linha("p3")->data(1, Qt::StatusTipRole).toString(), "/x/A/p3.rel.xml");
     // A second branch reuses the node numbers below it.
@@ -539,17 +546,17 @@ TEST_F(RelatoriosRotinas, ArvoreMostraAsPaginasEAsCopiasParaOEstudoSaoDitasQuand
     ASSERT_TRUE(linha("Patient Report"));
     ASSERT_TRUE(linha("Captured Images"));
     ASSERT_TRUE(linha("Panoramica"));
-    EXPECT_EQ(linha("Panoramica")->parent()->text(0), "Grupo: Laudos");
+    EXPECT_EQ(linha("Panoramica")->parent()->text(0), textoGrupo("Laudos"));
 
     // Copying the group's pages into the study: lower-case names, the files found without
     // regard to case; a second copy finds the targets there and says so.
-    janela->ui->tvwTemplates->setCurrentItem(linha("Grupo: Laudos"));
+    janela->ui->tvwTemplates->setCurrentItem(linha(textoGrupo("Laudos")));
     perguntador->perguntas.clear();
     janela->grupoRelPaciente();
     EXPECT_EQ(lerArquivo(c->pastaProjeto + "/panoramica.rel.xml"), pagina({}));
     EXPECT_EQ(lerArquivo(c->pastaProjeto + "/panoramica.rel"), "r");
     EXPECT_TRUE(textos().isEmpty());
-    janela->ui->tvwTemplates->setCurrentItem(linha("Grupo: Laudos"));
+    janela->ui->tvwTemplates->setCurrentItem(linha(textoGrupo("Laudos")));
     janela->grupoRelPaciente();
     EXPECT_TRUE(disse("Could not copy")) << textos().join("|").toStdString();
 
@@ -603,8 +610,8 @@ TEST_F(AvaliacoesGrupo, ImagensAntesEDepoisETabelasDoGrupo)
            pagina({{7, "[avulsas]/701.jpg"}, {10, "[tab]702"}, {7, "foto.png"}}));
     gravar(pastaDados + "Impressao/Aval/b.rel.xml", pagina({{7, "[avulsas]/701.jpg"}}));
     recarregarArvore();
-    ASSERT_TRUE(linha("Grupo: Aval"));
-    janela->ui->tvwTemplates->setCurrentItem(linha("Grupo: Aval"));
+    ASSERT_TRUE(linha(textoGrupo("Aval")));
+    janela->ui->tvwTemplates->setCurrentItem(linha(textoGrupo("Aval")));
     const bool guias = c->perfilExibicao->guias;
     enviar("avaliacao");
 
@@ -642,10 +649,10 @@ TEST_F(AvaliacoesGrupo, TabelaQueNaoAbreEDitaEGrupoSemPaginasCortaNada)
     QDir().mkpath(pastaDados + "Impressao/Vazio");
     gravar(pastaDados + "Impressao/Vazio/x.txt", "x");
     recarregarArvore();
-    QTreeWidgetItem* grupo = linha("Grupo: Vazio");
+    QTreeWidgetItem* grupo = linha(textoGrupo("Vazio"));
     if (!grupo) {
         // A group without pages has no node: the entry is reached from a node named so.
-        auto* item = new QTreeWidgetItem(janela->ui->tvwTemplates, QStringList("Grupo: Vazio"));
+        auto* item = new QTreeWidgetItem(janela->ui->tvwTemplates, QStringList(textoGrupo("Vazio")));
         grupo = item;
     }
     janela->ui->tvwTemplates->setCurrentItem(grupo);
@@ -672,7 +679,7 @@ TEST_F(AvaliacoesGrupo, ListaViewerFazFasesDoGrupoComOsRelatorios)
     gravar(pastaDados + "Impressao/Viewer/b.rel.xml", pagina({{7, "[avulsas]/711.jpg"}}));
     recarregarArvore();
     QList<CFases*>* fases = janela->build->getFases();
-    janela->ui->tvwTemplates->setCurrentItem(linha("Grupo: Viewer"));
+    janela->ui->tvwTemplates->setCurrentItem(linha(textoGrupo("Viewer")));
     perguntador->perguntas.clear();
     janela->menuController(QStringLiteral("pGerarViewerAction"), QString());
 

@@ -1,5 +1,6 @@
 // The context menus of the main window.
 #include "MenusContexto.h"
+#include "RotuloGrupo.h"
 
 #include "CAtor.h"
 #include "CConjuntoJanelas.h"
@@ -320,7 +321,7 @@ void VUXQuilm::contextMenuFases(QPoint)
         entrada(menu, remover, "removerNode", this, SLOT(removerNode()));
         entrada(menu, traduzido(QStringLiteral("Copiar para o Paciente"), "ltr.copiarParaPac"), "copiarPaci", this,
                 SLOT(grupoRelPaciente()));
-        if (arvore == ui->tvwTemplates && item->text(0).startsWith(QLatin1String("Grupo: "))) {
+        if (arvore == ui->tvwTemplates && ehRotuloGrupo(item->text(0))) {
             // A report group: its pages as a whole go to the report program.
             menu->addSeparator();
             entrada(menu, traduzido(QStringLiteral("Gerar Avaliações do Grupo"), "ltr.gerarAvaliacoesGrupo", QStringLiteral("Generate the Group's Evaluations")),

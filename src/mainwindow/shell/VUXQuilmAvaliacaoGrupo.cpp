@@ -3,6 +3,7 @@
 // and the group as viewer phases of the study's plan (one per referenced report, each with
 // its report and 3-D filter, so that choosing the phase chooses the evaluation again).
 #include "VUXQuilm.h"
+#include "RotuloGrupo.h"
 
 #include "CBuildPST.h"
 #include "views/CConjuntoCortes.h"
@@ -52,7 +53,7 @@ GrupoRelatorio grupoAtual(QTreeWidget* arvore)
     QTreeWidgetItem* atual = arvore->currentItem();
     if (!atual)
         return g;
-    g.nome = atual->text(0).remove(QStringLiteral("Grupo: "));
+    g.nome = nomeDoGrupo(atual->text(0));
     g.pasta = ResolvedorCaminho::resolver(
         CParametros::getInstancia()->caminhoDados(QStringLiteral("Impressao/"), g.nome));
     // Page names are matched without letter case (".REL.XML" is a page too).

@@ -2,6 +2,7 @@
 // data folder's templates, the study's own pages, the captured pictures), and the two file
 // operations on them (duplicating a page, copying a node's pages into the study).
 #include "VUXQuilm.h"
+#include "RotuloGrupo.h"
 
 #include "CBuildPST.h"
 #include "CControleExame.h"
@@ -69,7 +70,7 @@ void VUXQuilm::carregarRelatoriosVUX(const QList<CImpressao*>& lista, const char
     CFases* grupo1 = nullptr;
     CFases* grupo2 = nullptr;
     auto novoGrupo1 = [&](const QString& parte) {
-        grupo1 = no(numero++, QStringLiteral("Grupo: %0").arg(parte), ramo);
+        grupo1 = no(numero++, rotuloGrupo(parte), ramo);
         addItemFase(grupo1);
         chaves << parte;
     };
@@ -85,7 +86,7 @@ void VUXQuilm::carregarRelatoriosVUX(const QList<CImpressao*>& lista, const char
                 novoGrupo1(partes.at(0));
             const QString chave = partes.at(0) + partes.at(1);
             if (!chaves.contains(chave)) {
-                grupo2 = no(numero++, QStringLiteral("Grupo: %0").arg(partes.at(1)), grupo1);
+                grupo2 = no(numero++, rotuloGrupo(partes.at(1)), grupo1);
                 addItemFase(grupo2);
                 chaves << chave;
             }

@@ -5,6 +5,7 @@
 // word and the study's folder. A few page operations need no program (deleting a page,
 // the patient's pictures in the file manager, the page editor).
 #include "VUXQuilm.h"
+#include "RotuloGrupo.h"
 
 #include "CBuildPST.h"
 #include "CConjuntoJanelas.h"
@@ -382,7 +383,7 @@ void VUXQuilm::gerarPdfGrupo(const QString& exePath)
     QTreeWidgetItem* atual = ui->tvwTemplates->currentItem();
     if (!c || !atual)
         return;
-    const QString grupo = atual->text(0).remove(QStringLiteral("Grupo: "));
+    const QString grupo = nomeDoGrupo(atual->text(0));
     const QString pastaGrupo = CParametros::getInstancia()->caminhoDados(QStringLiteral("Impressao/"), grupo);
     const QStringList paginas = arquivosDaPasta(pastaGrupo, QStringLiteral("*.rel.xml"));
     if (c->dialogoProgresso) {
