@@ -8,6 +8,7 @@
 #include "CParametros.h"
 #include "Ui_VUXQuilm.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
@@ -286,6 +287,7 @@ TEST_F(Disposicao, LogEDiagnosticoEPaginaDeMensagens)
     // Turning it on says so once, with where the log file is.
     ASSERT_EQ(perguntador->perguntas.size(), antes + 1);
     EXPECT_TRUE(perguntador->perguntas.last().texto.contains(CParametros::getInstancia()->caminhoLog()));
+    EXPECT_TRUE(QFileInfo::exists(CParametros::getInstancia()->caminhoLog()));   // the file it names
     janela->empilhaLog(&msg);
     ASSERT_EQ(perguntador->perguntas.size(), antes + 2);
     EXPECT_EQ(perguntador->perguntas.last().texto, "diagnostico");

@@ -85,6 +85,8 @@ void VUXQuilm::ativarLog_do_sistema()
     if (jaLigado)
         return;
     CParametros* p = CParametros::getInstancia();
+    // The file the message names is there from now on.
+    gravarLog(QStringLiteral("System log on"));
     p->mostrarMensagem(textoIdioma(QStringLiteral("Log do sistema ligado: as mensagens de diagnóstico do programa serão "
                                                   "mostradas até ele ser fechado. O arquivo de log está em %1"),
                                    QStringLiteral("System log on: the program's diagnostic messages are shown until it "
