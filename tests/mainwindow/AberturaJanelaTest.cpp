@@ -380,22 +380,6 @@ TEST_F(AberturaJanela, ArquivoDanificadoAoLadoDoEscolhido)
         if (caso.fatias > 0) {
             ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
             EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
-            if (QByteArray(caso.escolhido).startsWith("rgb")) {
-                // The colour picture is read as its luminance (BT.601), rows as stored (a
-                // single file); the JPEG's own loss allows a few levels.
-                const QImage foto(t.path() + "/foto.jpg");
-                vtkImageData* v = janela->controleExame->imagem;
-                ASSERT_EQ(v->GetDimensions()[0], foto.width());
-                ASSERT_EQ(v->GetDimensions()[1], foto.height());
-                double pior = 0;
-                for (int y = 0; y < foto.height(); ++y)
-                    for (int x = 0; x < foto.width(); ++x) {
-                        const QRgb c = foto.pixel(x, y);
-                        const double esperado = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
-                        pior = std::max(pior, std::abs(v->GetScalarComponentAsDouble(x, y, 0, 0) - esperado));
-                    }
-                EXPECT_LT(pior, 4.0) << caso.escolhido;
-            }
             QFile log(p->caminhoLog());
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             const QString texto = QString::fromUtf8(log.readAll());

@@ -486,11 +486,6 @@ void VUXQuilm::carregarMenusExecucao()
     }
 }
 
-void VUXQuilm::semEfeito(const char* nome)
-{
-    gravarLog(QStringLiteral("Funcao ainda sem efeito nesta versao: ") + QString::fromLatin1(nome));
-}
-
 CFormBuilder* VUXQuilm::janelaDoTipo(int tipo) const
 {
     switch (tipo) {

@@ -604,9 +604,6 @@ private:
     void mostrarOclusao();
     void mostrarIntraorais();
 
-    // A slot whose feature is not built yet: one log line with its name.
-    void semEfeito(const char* nome);
-
     // Dispatcher (VUXQuilmComandos.cpp).
     bool executarGrupoA(const QString& ch, const QString& parametros);
     void executarGrupoB(const QString& ch, const QString& parametros);

@@ -1,9 +1,5 @@
-// The main window's slots whose features later parts build: each writes one log line
-// naming itself until then, so that every connection of the form reaches a slot.
+// The phase tree's "Confirmar" button: a phase has nothing to confirm here (the plan keeps
+// each phase's work as it is made), so the button stays disabled and its slot does nothing.
 #include "VUXQuilm.h"
 
-#define SEM_EFEITO(assinatura, nome) \
-    void VUXQuilm::assinatura { semEfeito(nome); }
-
-SEM_EFEITO(confirmarFase(), "confirmarFase")
-// Feature slots that the context menus reach.
+void VUXQuilm::confirmarFase() {}
