@@ -1,4 +1,5 @@
 // Tavuko: dental cone-beam CT and DICOM volume workstation. The start sequence.
+#include "AquecimentoOpenGL.h"
 #include "Atualizacao.h"
 #include "CAplicacao3d.h"
 #include "CInicio.h"
@@ -27,6 +28,7 @@
 
 int main(int argc, char** argv)
 {
+    prepararAquecimentoOpenGL();
     // File names on disk that are not UTF-8 (Latin-1 from Windows machines) must open.
     instalarCodecNomesArquivo();
     CInicio::aplicarDpi(argc, argv);
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
 
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);
     marcarEtapa("aplicacao");
+    // The GL driver loads on another core while the windows are built.
+    aquecerOpenGLEmSegundoPlano();
     CInicio::definirIdentidade();
 
     CParametros* parametros = CParametros::getInstancia();
@@ -126,5 +130,6 @@ int main(int argc, char** argv)
     splash.reset();
     figura.reset();
     aplicacao.reset();
+    esperarAquecimentoOpenGL();
     return resultado;
 }
