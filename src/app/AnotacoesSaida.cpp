@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 
 #include <cerrno>
@@ -72,7 +74,7 @@ bool moverPara(const QString& destino)
     }
     const QByteArray dados = origem.readAll();
     origem.close();
-    QSaveFile alvo(destino);
+    ArquivoGravacao alvo(destino);
     if (!alvo.open(QIODevice::WriteOnly) || alvo.write(dados) != dados.size() || !alvo.commit())
         return false;
     ::unlink(nome.constData());

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
@@ -168,7 +170,7 @@ QString converterIniUtf16(const QString& arquivo)
     QFile::remove(copia);
     if (!QFile::copy(arquivo, copia))
         return QStringLiteral("%1 is UTF-16 and could not be kept aside; its keys are not read").arg(arquivo);
-    QSaveFile saida(arquivo);
+    ArquivoGravacao saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(texto.toUtf8()) < 0 || !saida.commit())
         return QStringLiteral("%1 is UTF-16 and could not be rewritten as UTF-8").arg(arquivo);
     return QStringLiteral("%1 was UTF-16: rewritten as UTF-8 with the same keys (the original is %2)").arg(arquivo, copia);
@@ -405,7 +407,7 @@ void CParametros::gravarArquivoAbrir(const QString& caminho)
     }
     // The marker names one file: a new path replaces an old one (appending would join
     // two paths into one that names nothing).
-    QSaveFile arquivo(marcador);
+    ArquivoGravacao arquivo(marcador);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
     arquivo.write(caminho.toLocal8Bit());

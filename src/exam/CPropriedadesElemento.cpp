@@ -4,6 +4,8 @@
 #include "CCaixaRecorte.h"
 
 #include <QFile>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -96,7 +98,7 @@ bool CPropriedadesElemento::salvar(const QString& nome, const CAtor& elemento)
     const QByteArray t = texto(elemento);
     if (t.isEmpty())
         return true;
-    QSaveFile arquivo(nome + ".prop");
+    ArquivoGravacao arquivo(nome + ".prop");
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     if (arquivo.write(t) != t.size())

@@ -1,6 +1,8 @@
 #include "CapturaJanela.h"
 
 #include <QImage>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 
 #include <vtkImageData.h>
@@ -73,7 +75,7 @@ bool gravarJanelaJpeg(vtkRenderWindow* janela, const QString& arquivo, int escal
     const QImage q = capturarJanelaImagem(janela, escala);
     if (q.isNull())
         return false;
-    QSaveFile f(arquivo);
+    ArquivoGravacao f(arquivo);
     if (!f.open(QIODevice::WriteOnly) || !q.save(&f, "JPG", qualidade))
         return false;
     return f.commit();

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QString>
 
@@ -166,7 +168,7 @@ QByteArray textoArquivoDef(double ax, double ay, double az, int compactacao, boo
 bool gravarArquivoDef(const QString& volume, double ax, double ay, double az, int compactacao, bool original,
                       bool cortar)
 {
-    QSaveFile arquivo(volume + QStringLiteral(".def"));
+    ArquivoGravacao arquivo(volume + QStringLiteral(".def"));
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     const QByteArray texto = textoArquivoDef(ax, ay, az, compactacao, original, cortar);

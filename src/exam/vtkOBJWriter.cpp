@@ -1,6 +1,8 @@
 #include "vtkOBJWriter.h"
 
 #include <QFile>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 
 #include <vtkCellArray.h>
@@ -146,7 +148,7 @@ int vtkOBJWriter::RequestData(vtkInformation*, vtkInformationVector** entrada, v
     std::ostringstream texto;
     EscreverTexto(malha, texto);
     const std::string bytes = texto.str();
-    QSaveFile arquivo(QFile::decodeName(FileName));
+    ArquivoGravacao arquivo(QFile::decodeName(FileName));
     if (!arquivo.open(QIODevice::WriteOnly)) {
         vtkErrorMacro(<< "cannot open " << FileName);
         SetErrorCode(vtkErrorCode::CannotOpenFileError);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QImage>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 
 #include <vtkCamera.h>
@@ -92,7 +94,7 @@ bool vuxVideo::gravarQuadro()
     if (mode == 2) {
         QImage figura(pixels, d[0], d[1], d[0] * 3, QImage::Format_RGB888);
         const QString nome = QStringLiteral("%1_%2.png").arg(sessao->base).arg(i, 4, 10, QLatin1Char('0'));
-        QSaveFile arquivo(nome);
+        ArquivoGravacao arquivo(nome);
         if (!arquivo.open(QIODevice::WriteOnly) || !figura.mirrored().save(&arquivo, "PNG") || !arquivo.commit())
             return falhar(QStringLiteral("cannot write %1").arg(nome));
         arquivos << nome;

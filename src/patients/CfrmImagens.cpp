@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QToolButton>
 #include <QUrl>
@@ -29,7 +31,7 @@ bool copiarInteiro(const QString& origem, const QString& destino)
     QFile entrada(origem);
     if (!entrada.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile saida(destino);
+    ArquivoGravacao saida(destino);
     if (!saida.open(QIODevice::WriteOnly))
         return false;
     QByteArray bloco;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include "DestinoGravacao.h"
 #include "CParametros.h"
@@ -116,7 +118,7 @@ bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& 
         gravarLog(QStringLiteral("Not written: %1 %2").arg(caminho, problema));
         return false;
     }
-    QSaveFile arquivo(caminho);
+    ArquivoGravacao arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     if (arquivo.write(conteudo) != conteudo.size()) {

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QTimer>
 
@@ -116,9 +118,9 @@ CUrlDownload::Relatorio CUrlDownload::transferir(const Pedido& p)
         return falhar(EnderecoInvalido, OutraFalha);
 
     try {
-        std::unique_ptr<QSaveFile> arquivo;
+        std::unique_ptr<ArquivoGravacao> arquivo;
         if (!p.caminho.isEmpty()) {
-            arquivo = std::make_unique<QSaveFile>(p.caminho);
+            arquivo = std::make_unique<ArquivoGravacao>(p.caminho);
             if (!arquivo->open(QIODevice::WriteOnly))
                 return falhar(ArquivoNaoGravado, OutraFalha);
         }

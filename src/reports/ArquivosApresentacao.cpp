@@ -1,5 +1,7 @@
 #include "ArquivosApresentacao.h"
 
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -73,7 +75,7 @@ QByteArray textoApresentacaoXml(const QList<SlideApresentacao>& slides)
 
 bool gravarArquivoTroca(const QString& caminho, const QByteArray& bytes)
 {
-    QSaveFile arquivo(caminho);
+    ArquivoGravacao arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     if (arquivo.write(bytes) != bytes.size()) {

@@ -5,6 +5,8 @@
 #include "CRegiaoPST.h"
 
 #include <QDate>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QSet>
 
@@ -130,7 +132,7 @@ QJsonObject corpoAtendimento(const CProjeto& projeto)
 
 bool gravarTextoLaudo(const QString& caminho, const QString& texto)
 {
-    QSaveFile arquivo(caminho);
+    ArquivoGravacao arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     arquivo.write(texto.toUtf8() + '\n');

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <cmath>
 #include <vtkActor.h>
@@ -684,7 +686,7 @@ void CCorte2d::gravarFiltroTexto(const QString& caminho, vtkImageProperty* propr
         texto += QString::asprintf("%f\n", v).toLatin1();
     texto += QString::asprintf("%d\n", nitidez).toLatin1();
     texto += QString::asprintf("%f\n", raioNitidez).toLatin1();
-    QSaveFile arquivo(caminho);
+    ArquivoGravacao arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
     arquivo.write(texto);

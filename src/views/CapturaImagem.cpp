@@ -4,6 +4,8 @@
 #include "app/CParametros.h"
 #include "app/IEventListener.h"
 
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -96,7 +98,7 @@ bool capturarJanelaRender(vtkImageData* captura, const char* arquivo, int dpi, i
     }
     const QByteArray formato = nome.right(3).toUpper().toLatin1();
     // Written to a temporary file that replaces the target only when complete.
-    QSaveFile arquivoSaida(nome);
+    ArquivoGravacao arquivoSaida(nome);
     if (!arquivoSaida.open(QIODevice::WriteOnly))
         return false;
     QImageWriter escritor(&arquivoSaida, formato);

@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <QTreeWidget>
 #include <QXmlStreamWriter>
@@ -155,7 +157,7 @@ void VUXQuilm::gerarImagensAvaliacao(const QString& exePath)
         // 4.
         p->criarPasta(c->pastaProjeto);
         const QString arquivoTabelas = QStringLiteral("%0/%1Tabelas.xml").arg(c->pastaProjeto, g.nome);
-        QSaveFile tabelas(arquivoTabelas);
+        ArquivoGravacao tabelas(arquivoTabelas);
         const bool comTabelas = tabelas.open(QIODevice::WriteOnly);
         if (!comTabelas)
             problemas << arquivoTabelas + QStringLiteral(": ") + tabelas.errorString();

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "ArquivoGravacao.h"
+
 #include <QSaveFile>
 #include <algorithm>
 
@@ -49,7 +51,7 @@ bool QPresetFile::Write(const QString& InternalName, const QString& Path, const 
     }
     const QString fileName = DefaultFileName(InternalName);
     QDir().mkpath(QFileInfo(Path).absolutePath());
-    QSaveFile file(Path);
+    ArquivoGravacao file(Path);
     if (!file.open(QIODevice::WriteOnly)) {
         Log("Failed to open " + fileName + ".xml for writing: " + file.errorString(), 2);
         return false;
