@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include "ArquivoGravacao.h"
+#include "DestinoGravacao.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -106,6 +107,10 @@ bool salvarArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
         reamostrarPorQualidade(imagem, dados, nivel);
     }
     const QString arquivo = QFile::decodeName(nome);
+    // VTK's writers follow a link to its end: a link to a device, FIFO, folder or missing
+    // target is not written through.
+    if (!problemaDestinoGravacao(arquivo).isEmpty())
+        return false;
     if (nomeXml(arquivo)) {
         auto escritor = vtkSmartPointer<vtkXMLImageDataWriter>::New();
         escritor->SetFileName(nome);

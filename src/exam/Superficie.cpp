@@ -42,6 +42,8 @@
 #include <vtkWindowedSincPolyDataFilter.h>
 #include <vtkXMLPolyDataWriter.h>
 
+#include "DestinoGravacao.h"
+
 #include <vtkCellData.h>
 #include <vtkPointData.h>
 
@@ -57,6 +59,9 @@ namespace {
 template <typename Escritor>
 bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& arquivo)
 {
+    // Over a regular file or a new one only (the rename would replace a link to a device).
+    if (!problemaDestinoGravacao(arquivo).isEmpty())
+        return false;
     // The extension stays last: the PLY writer appends ".ply" to a name without it.
     const QFileInfo info(arquivo);
     const QString tmp = info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko.") + info.suffix();
