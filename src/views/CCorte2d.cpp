@@ -671,15 +671,18 @@ void CCorte2d::setSegundaImagem(vtkImageData* segunda)
     }
 }
 
-void CCorte2d::salvarFiltroTexto(const QString& caminho)
+bool CCorte2d::salvarFiltroTexto(const QString& caminho, QString* erro)
 {
-    gravarFiltroTexto(caminho, getPropriedade());
+    return gravarFiltroTexto(caminho, getPropriedade(), erro);
 }
 
-void CCorte2d::gravarFiltroTexto(const QString& caminho, vtkImageProperty* propriedade)
+bool CCorte2d::gravarFiltroTexto(const QString& caminho, vtkImageProperty* propriedade, QString* erro)
 {
-    if (!propriedade)
-        return;
+    if (!propriedade) {
+        if (erro)
+            *erro = QStringLiteral("no slice to take the filter from");
+        return false;
+    }
     QByteArray texto;
     for (double v : {propriedade->GetColorWindow(), propriedade->GetColorLevel(), propriedade->GetAmbient(),
                      propriedade->GetDiffuse(), propriedade->GetOpacity()})
@@ -687,10 +690,10 @@ void CCorte2d::gravarFiltroTexto(const QString& caminho, vtkImageProperty* propr
     texto += QString::asprintf("%d\n", nitidez).toLatin1();
     texto += QString::asprintf("%f\n", raioNitidez).toLatin1();
     ArquivoGravacao arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return;
-    arquivo.write(texto);
-    arquivo.commit();
+    const bool ok = arquivo.open(QIODevice::WriteOnly) && arquivo.write(texto) == texto.size() && arquivo.commit();
+    if (!ok && erro)
+        *erro = arquivo.errorString();
+    return ok;
 }
 
 void CCorte2d::carregarFiltro2d(const QString& caminho, bool renderizarVistas)

@@ -93,8 +93,9 @@ public:
     double getRaioNitidez() const { return raioNitidez; }
     bool isNitidezAtiva() const;
     void setSegundaImagem(vtkImageData* imagem);
-    void salvarFiltroTexto(const QString& caminho);
-    void gravarFiltroTexto(const QString& caminho, vtkImageProperty* propriedade);
+    // The window, level and sharpness as text; false (why in `erro`) when not written.
+    bool salvarFiltroTexto(const QString& caminho, QString* erro = nullptr);
+    bool gravarFiltroTexto(const QString& caminho, vtkImageProperty* propriedade, QString* erro = nullptr);
     void carregarFiltro2d(const QString& caminho, bool renderizar);
     void lerFiltroTexto(const QString& caminho, vtkImageProperty* propriedade, bool renderizar);
 

@@ -328,3 +328,32 @@ TEST_F(NadaSePerde, ATypedVideoNameStaysInsideTheStudyFolder)
     VUXQuilm::dialogoVideo() = dialogoAntes;
     e->modificado = false;
 }
+
+TEST_F(NadaSePerde, SavingAFilterThroughALinkIsRefusedAndSaid)
+{
+    const QString pasta = serieComPlano("filtro", plano());
+    janela->abrirG(pasta);
+    ASSERT_NE(janela->controleExame, nullptr);
+    const QString pendente = t.path() + "/pendente.f";
+    ASSERT_TRUE(QFile::link(t.path() + "/sumiu/alvo.f", pendente));
+    for (const char* acao : {"actionSalvar_Filtro_como", "actionSalvar_filtro_2d_como"}) {
+        SCOPED_TRACE(acao);
+        // Through a dangling link: refused, said, nothing made where it points.
+        perguntador->perguntas.clear();
+        perguntador->responder(pendente);
+        janela->findChild<QAction*>(acao)->trigger();
+        EXPECT_TRUE(disse("Could not save the filter to " + pendente)) << textos().join(" | ").toStdString();
+        EXPECT_TRUE(textos().join(" | ").contains(pendente + " is a link to a missing target"))
+            << textos().join(" | ").toStdString();
+        EXPECT_TRUE(QFileInfo(pendente).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(t.path() + "/sumiu"));
+        // To a plain name: written, nothing said.
+        const QString bom = t.path() + "/" + acao + ".f";
+        perguntador->perguntas.clear();
+        perguntador->responder(bom);
+        janela->findChild<QAction*>(acao)->trigger();
+        EXPECT_FALSE(disse("Could not save the filter")) << textos().join(" | ").toStdString();
+        EXPECT_GT(QFileInfo(bom).size(), 0);
+    }
+    janela->controleExame->modificado = false;
+}

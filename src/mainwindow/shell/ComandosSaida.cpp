@@ -8,7 +8,9 @@
 #include "CapturaJanela.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
+#include "AdaptadorControleVistas.h"
 #include "CExportarSTL.h"
+#include "DestinoGravacao.h"
 #include "CFases.h"
 #include "CFatias.h"
 #include "CFiltro3d.h"
@@ -96,6 +98,17 @@ QString primeiroSelecionado(QListWidget* lista)
     return itens.isEmpty() ? QString() : itens.first()->data(Qt::StatusTipRole).toString();
 }
 
+// A filter that "Save filter as" could not write: the user is told where and why.
+void avisarFiltroNaoGravado(QWidget* janela, const QString& arquivo, const QString& porque)
+{
+    QString texto = textoIdioma(QStringLiteral("Não foi possível salvar o filtro em %1."),
+                                QStringLiteral("Could not save the filter to %1."))
+                        .arg(QDir::toNativeSeparators(arquivo));
+    if (!porque.isEmpty())
+        texto += QLatin1Char('\n') + porque;
+    Perguntador::atual()->aviso(janela, QGuiApplication::applicationDisplayName(), texto);
+}
+
 } // namespace
 
 int VUXQuilm::avaliacaoDaLinhaAtual() const
@@ -133,8 +146,12 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros (*.flt)"), QString(), QString());
         const QString nome =
             Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
-        if (!nome.isEmpty())
-            c->salvarPropriedadesVolume(QFile::encodeName(nome).constData());
+        // Nothing is saved while the panoramic shows (it has a filter of its own).
+        const bool panoramica = c->adaptadorVistas() && c->adaptadorVistas()->isPanVisible();
+        if (!nome.isEmpty() && !panoramica && !c->salvarPropriedadesVolume(QFile::encodeName(nome).constData())) {
+            const QString problema = problemaDestinoGravacao(nome);
+            avisarFiltroNaoGravado(this, nome, problema.isEmpty() ? QString() : nome + QLatin1Char(' ') + problema);
+        }
     } else if (e("actionSalvar_filtro_2d_como")) {
         const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
         const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros 2d(*.f2d)"), QString(), QString());
@@ -145,12 +162,17 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         if (!nome.isEmpty() && axial) {
             const int tipoVista = CConjuntoJanelas::doExame(c) ? CConjuntoJanelas::doExame(c)->tipoJanelaAtual
                                                      : (cortes->corteAtivo ? cortes->corteAtivo->getCodigo() : 0);
+            QString erro;
+            bool gravado = true;
             if (tipoVista == 4) {
                 if (CConjuntoJanelas::doExame(c))
-                    axial->gravarFiltroTexto(nome, CConjuntoJanelas::doExame(c)->getPainelPanoramico()->getPropriedade());
+                    gravado = axial->gravarFiltroTexto(
+                        nome, CConjuntoJanelas::doExame(c)->getPainelPanoramico()->getPropriedade(), &erro);
             } else {
-                axial->salvarFiltroTexto(nome);
+                gravado = axial->salvarFiltroTexto(nome, &erro);
             }
+            if (!gravado)
+                avisarFiltroNaoGravado(this, nome, erro);
         }
     } else if (e("pAvalicaoSTLAction") || e("pAvaliacaoSTLSepAction")) {
         const int id = avaliacaoDaLinhaAtual();
