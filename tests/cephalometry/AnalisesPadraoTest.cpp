@@ -47,9 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : janela->findChildren<QMainWindow*>())
-            if (w->inherits("CFrmRelatorioFatores"))
-                delete w;
+        excluirJanelas([](QWidget* w) { return w->inherits("CFrmRelatorioFatores"); });
         CadastrosTeste::TearDown();
         janela->build = buildAnterior;
         for (const char* pasta : {"FatoresNormalidade", "Relatorios", "Pontos", "Fatores", "Raca"})

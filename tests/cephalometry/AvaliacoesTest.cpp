@@ -64,9 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget* w : janela->findChildren<QMainWindow*>())
-            if (w->inherits("CfrmFatoresNormalidade") || w->inherits("CFrmRelatorioFatores"))
-                delete w;
+        excluirJanelas([](QWidget* w) { return w->inherits("CfrmFatoresNormalidade") || w->inherits("CFrmRelatorioFatores"); });
         CadastrosTeste::TearDown();
         janela->build = buildAnterior;   // the fresh store is left to the process
     }

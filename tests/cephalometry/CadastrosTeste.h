@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -100,12 +102,25 @@ protected:
         for (const char* pasta : {"Pontos", "Fatores", "Raca", "Variavel", "MedidaProp", "Filtros"})
             QDir(p->caminhoDados(QLatin1String(pasta))).removeRecursively();
     }
+    // Deletes the main window's windows that `escolher` picks. A window may hold another
+    // (the definitions window holds its items' window): one deleted with its holder is not
+    // deleted again.
+    template <class F> void excluirJanelas(F&& escolher)
+    {
+        QList<QPointer<QMainWindow>> janelas;
+        for (QMainWindow* w : janela->findChildren<QMainWindow*>())
+            janelas << w;
+        for (const QPointer<QMainWindow>& w : janelas)
+            if (w && escolher(w.data()))
+                delete w.data();
+    }
+
     void TearDown() override
     {
         Perguntador::instalar(perguntador);
-        for (QWidget* w : janela->findChildren<QMainWindow*>())
-            if (w->objectName().startsWith(QLatin1String("frm")) && w->inherits("CJanelaCadastro"))
-                delete w;
+        excluirJanelas([](QWidget* w) {
+            return w->objectName().startsWith(QLatin1String("frm")) && w->inherits("CJanelaCadastro");
+        });
         JanelaPrincipalTeste::TearDown();
     }
 

@@ -49,9 +49,7 @@ protected:
     void TearDown() override
     {
         liberarEstudo(janela);
-        for (QWidget* w : janela->findChildren<QMainWindow*>())
-            if (w->inherits("CfrmFatoresNormalidade") || w->inherits("CFrmRelatorioFatores"))
-                delete w;
+        excluirJanelas([](QWidget* w) { return w->inherits("CfrmFatoresNormalidade") || w->inherits("CFrmRelatorioFatores"); });
         CadastrosTeste::TearDown();
         p->pastaDados = pastaDadosAntes;
         janela->build = buildAntes;
