@@ -342,6 +342,11 @@ TEST_F(NadaSePerde, SavingAFilterThroughALinkIsRefusedAndSaid)
         perguntador->perguntas.clear();
         perguntador->responder(pendente);
         janela->findChild<QAction*>(acao)->trigger();
+        // The file dialog speaks the interface's language.
+        ASSERT_FALSE(perguntador->perguntas.isEmpty());
+        EXPECT_EQ(perguntador->perguntas.first().titulo, "Save Filter");
+        EXPECT_TRUE(perguntador->perguntas.first().texto.startsWith(QString(acao).contains("2d") ? "2D filters" : "Filters"))
+            << perguntador->perguntas.first().texto.toStdString();
         EXPECT_TRUE(disse("Could not save the filter to " + pendente)) << textos().join(" | ").toStdString();
         EXPECT_TRUE(textos().join(" | ").contains(pendente + " is a link to a missing target"))
             << textos().join(" | ").toStdString();

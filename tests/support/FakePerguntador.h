@@ -97,9 +97,10 @@ public:
         registrar("arquivosAbrir", titulo, QString());
         return respostas.isEmpty() ? QStringList() : respostas.takeFirst().toStringList();
     }
-    QString arquivoSalvar(QWidget*, const QString& titulo, const QString&, const QString&) override
+    // The text recorded is the dialog's file-type filter.
+    QString arquivoSalvar(QWidget*, const QString& titulo, const QString&, const QString& filtro) override
     {
-        registrar("arquivoSalvar", titulo, QString());
+        registrar("arquivoSalvar", titulo, filtro);
         return textoOu(QString(), nullptr);
     }
     QString pasta(QWidget*, const QString& titulo, const QString&) override

@@ -142,8 +142,8 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
         abrirEndereco()(QUrl(pasta.startsWith(QLatin1String("//")) ? QStringLiteral("file:") + pasta
                                                                     : QStringLiteral("file:///") + pasta));
     } else if (e("actionSalvar_Filtro_como")) {
-        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
-        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros (*.flt)"), QString(), QString());
+        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QStringLiteral("Save Filter"));
+        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros (*.flt)"), QString(), QStringLiteral("Filters (*.flt)"));
         const QString nome =
             Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
         // Nothing is saved while the panoramic shows (it has a filter of its own).
@@ -153,8 +153,8 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
             avisarFiltroNaoGravado(this, nome, problema.isEmpty() ? QString() : nome + QLatin1Char(' ') + problema);
         }
     } else if (e("actionSalvar_filtro_2d_como")) {
-        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QString());
-        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros 2d(*.f2d)"), QString(), QString());
+        const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Filtro"), QString(), QStringLiteral("Save Filter"));
+        const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("Filtros 2d(*.f2d)"), QString(), QStringLiteral("2D filters (*.f2d)"));
         const QString nome =
             Perguntador::atual()->arquivoSalvar(this, *titulo, p->caminhoDados(QStringLiteral("filtros")), *filtro);
         CConjuntoCortes* cortes = c->conjuntoCortes;
@@ -261,8 +261,8 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
 void VUXQuilm::salvarComoImagem()
 {
     CParametros* p = CParametros::getInstancia();
-    const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Imagem Como..."), QString(), QString());
-    const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("JPG (*.jpg)"), QString(), QString());
+    const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Salvar Imagem Como..."), QString(), QStringLiteral("Save Picture As..."));
+    const std::unique_ptr<QString> filtro = p->traduzir(QStringLiteral("JPG (*.jpg)"), QString(), QStringLiteral("JPG (*.jpg)"));
     const QString nome = Perguntador::atual()->arquivoSalvar(this, *titulo,
                                                              controleExame->pastaExame + QStringLiteral("_Imagens"), *filtro);
     if (nome.isEmpty())

@@ -295,7 +295,7 @@ void VUXQuilm::comandoRedefinirOriginais()
 void VUXQuilm::comandoAbrirSTL(const QString& ch)
 {
     CParametros* p = CParametros::getInstancia();
-    const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Abrir arquivo..."), QString(), QString());
+    const std::unique_ptr<QString> titulo = p->traduzir(QStringLiteral("Abrir arquivo..."), QString(), QStringLiteral("Open file..."));
     const QString pasta = controleExame ? controleExame->pastaExame + QStringLiteral("_imagens") : QString();
     const QString arquivo = Perguntador::atual()->arquivoAbrir(
         this, *titulo, pasta, QStringLiteral("Element 3d (*.stl *.stl *.obj *.ply *.wrl);;All (*)"));
