@@ -42,6 +42,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScrollBar>
+#include <QVector>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -111,32 +113,40 @@ void foto(QWidget* janela, const char* nome)
     janela->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
 }
 
-// Mean and spread of the scalars of an image.
-void estatistica(vtkImageData* img, double* media, double* desvio)
-{
-    vtkDataArray* a = img ? img->GetPointData()->GetScalars() : nullptr;
-    double s = 0, s2 = 0;
-    const vtkIdType n = a ? a->GetNumberOfTuples() : 0;
-    for (vtkIdType i = 0; i < n; ++i) {
-        const double v = a->GetComponent(i, 0);
-        s += v;
-        s2 += v * v;
-    }
-    *media = n ? s / n : 0;
-    *desvio = n ? std::sqrt(std::max(0.0, s2 / n - *media * *media)) : 0;
-}
-
-// The volume of the arch test: 64 x 64 voxels of 0.5 mm, 40 slices 1 mm apart, placed at
-// (10, 20, 30); a bone-bright horseshoe (radius 11 mm, 2 mm thick, the half towards -y in view coordinates)
-// about the centre of each slice, soft tissue elsewhere.
+// The volume of the arch test: 64 x 64 voxels of 0.5 mm, 60 slices 1 mm apart, placed at
+// (10, 20, 30); a bone-bright horseshoe (radius 11 mm, 2 mm thick, the half towards -y in view
+// coordinates) about the centre of the slices 10 to 26 only, soft tissue elsewhere: the
+// anatomy differs by height, and the arch is drawn on slice 18, well below the middle of the
+// volume (29.5), so that a panoramic centred on the middle instead of on the arch's height
+// shows no bone in its middle row.
 // The slice views place the first voxel at the origin and run y against the rows: the
 // horseshoe's centre is (16, 16) and its half lies towards -y.
 constexpr double X0 = 10, Y0 = 20, Z0 = 30, CX = 16, CY = 16, RAIO = 11;
-int arco(int x, int y, int)
+constexpr int FATIAS = 60, OSSO_DE = 10, OSSO_ATE = 26, FATIA_ARCO = 18;
+int arco(int x, int y, int z)
 {
     const double px = 0.5 * x, py = 0.5 * y;
     const double r = std::hypot(px - CX, py - CY);
-    return (py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
+    return (z >= OSSO_DE && z <= OSSO_ATE && py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
+}
+
+// The mean of each row of the panoramic's image, from its top (the highest height) down.
+QVector<double> mediasDasLinhas(vtkImageData* img)
+{
+    QVector<double> medias;
+    if (!img)
+        return medias;
+    int e[6];
+    img->GetExtent(e);
+    for (int y = e[3]; y >= e[2]; --y) {
+        double s = 0;
+        int n = 0;
+        for (int z = e[4]; z <= e[5]; ++z)
+            for (int x = e[0]; x <= e[1]; ++x, ++n)
+                s += img->GetScalarComponentAsDouble(x, y, z, 0);
+        medias << (n ? s / n : 0.0);
+    }
+    return medias;
 }
 
 } // namespace
@@ -156,6 +166,27 @@ protected:
         registrarJanela("frmSelMedida", {});
     }
     int ferramenta() { return janela->controleExame->conjuntoCortes->getFerramenta(); }
+    // The panoramic pane at 30 mm high (chosen in its window's height box): its middle row
+    // through the bone of the arch's height, its top and bottom rows through soft tissue.
+    void verificarPanoramicaNaAltura(const char* quando)
+    {
+        SCOPED_TRACE(quando);
+        CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(janela->controleExame);
+        ASSERT_NE(janelas, nullptr);
+        QComboBox* alturas = janela->janelaPan->cmbAlturaPan;
+        ASSERT_NE(alturas, nullptr);
+        alturas->setCurrentIndex(0);
+        alturas->setCurrentIndex(alturas->findText("30"));
+        ASSERT_EQ(janelas->getPainelPanoramico()->altura, 30.0);
+        janelas->renderizar();
+        vtkImageSliceMapper* mapper = janelas->getPainelPanoramico()->getMapper();
+        const QVector<double> linhas =
+            mediasDasLinhas(mapper ? vtkImageData::SafeDownCast(mapper->GetInput()) : nullptr);
+        ASSERT_GE(linhas.size(), 20);
+        EXPECT_GT(linhas[linhas.size() / 2], 300.0) << "the panoramic's middle row is not at the arch's height";
+        EXPECT_LT(linhas.first(), 150.0) << "bone at the top of the panoramic";
+        EXPECT_LT(linhas.last(), 150.0) << "bone at the bottom of the panoramic";
+    }
     void marcarMedirDesenharArcoSalvarEReabrir(const char* idioma);
     // The oblique panel's row of a protocol number.
     QTreeWidgetItem* linhaDoProtocolo(int numero)
@@ -398,7 +429,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     RelogioCliques::definir([&relogio] { return relogio += 1.0; });
     SerieDicomTeste s;
     s.colunas = s.linhas = 64;
-    s.fatias = 40;
+    s.fatias = FATIAS;
     s.espacamentoLinha = s.espacamentoColuna = 0.5;
     s.z0 = Z0;
     s.dz = 1.0;
@@ -414,7 +445,17 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
     ASSERT_TRUE(axial && tela);
     tela->renderWindow()->Render();
+    // The axial window's scroll bar dragged down to the arch's slice, off the middle.
+    {
+        QScrollBar* barra = janela->janelaAxial->sb;
+        ASSERT_NE(barra, nullptr);
+        barra->setSliderDown(true);
+        barra->setSliderPosition(FATIA_ARCO);
+        barra->setSliderDown(false);
+    }
+    tela->renderWindow()->Render();
     const double z = axial->getPosicao();
+    ASSERT_DOUBLE_EQ(z, FATIA_ARCO);
 
     // A landmark of the grid, marked with the landmark button and a click.
     CPontosPST* grade = janela->build->getGradePontos();
@@ -480,15 +521,11 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     ASSERT_NE(janelas, nullptr);
     ASSERT_NE(janelas->getCurva(), nullptr);
     EXPECT_GE(janelas->getCurva()->GetNumberOfPoints(), 2000);
-    // The panoramic follows the bone: its image is bright where the slices' mean is not.
-    janelas->renderizar();
-    vtkImageData* pan = janelas->getPainelPanoramico()->getMapper()
-                            ? vtkImageData::SafeDownCast(janelas->getPainelPanoramico()->getMapper()->GetInput())
-                            : nullptr;
-    double media = 0, desvio = 0;
-    estatistica(pan, &media, &desvio);
-    // A 12 mm mean slab over soft tissue (100) with 2 mm of bone (2000) on the arch: about 400.
-    EXPECT_GT(media, 300.0) << "the panoramic does not run along the arch";
+    // The panoramic follows the bone at the arch's height: with the pane's height set to 30 mm
+    // in its window, the middle row of its picture runs through the bone (a 12 mm mean slab
+    // over soft tissue, 100, with 2 mm of bone, 2000: about 400), its top row, 15 mm above
+    // the arch, through soft tissue only.
+    verificarPanoramicaNaAltura("after the arch");
     // The panoramic and its cross-sections are centred on the height the arch was drawn at;
     // a cross-section cuts the bone: bright and dark in one tile, not one flat grey.
     EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
@@ -592,12 +629,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     janelas = CConjuntoJanelas::doExame(e);
     ASSERT_NE(janelas, nullptr);
     ASSERT_NE(janelas->getCurva(), nullptr);
-    janelas->renderizar();
-    pan = janelas->getPainelPanoramico()->getMapper()
-              ? vtkImageData::SafeDownCast(janelas->getPainelPanoramico()->getMapper()->GetInput())
-              : nullptr;
-    estatistica(pan, &media, &desvio);
-    EXPECT_GT(media, 300.0) << "the reopened panoramic does not run along the arch";
+    verificarPanoramicaNaAltura("after reopening");
     EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
     EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->getNome(), nomeArco);
     foto(janela, "6-panoramica-reaberta");

@@ -82,10 +82,12 @@ protected:
 TEST_F(NadaSePerde, UpdatePhasesKeepsTheWorkOfThePhases)
 {
     // The definitions of the maker (their local backup: offline, nothing is downloaded) know
-    // phase 1 and a new phase 4, not the study's phases 2 and 3.
+    // phase 1, the study's phase 2 under a new description and a new phase 4, not the study's
+    // phase 3: the curve moves into the new phase 2, the finding stays with its old phase.
     escrever(p->caminhoDados("tavuko.xml.bk"),
              "<?xml version=\"1.0\"?>\r\n<ArrayOfFase>\r\n"
              "<Fase><Id>1</Id><Descricao>Planejamento</Descricao></Fase>\r\n"
+             "<Fase><Id>2</Id><Descricao>Arco novo</Descricao><Pai>1</Pai></Fase>\r\n"
              "<Fase><Id>4</Id><Descricao>Nova</Descricao><Pai>1</Pai></Fase>\r\n"
              "</ArrayOfFase>\r\n");
     const QString pasta = serieComPlano("fases", plano());
@@ -105,6 +107,9 @@ TEST_F(NadaSePerde, UpdatePhasesKeepsTheWorkOfThePhases)
         ASSERT_NE(arco, nullptr);
         ASSERT_NE(arco->pai, nullptr);
         EXPECT_EQ(arco->pai->numero, 1);
+X
+        ASSERT_EQ(arco->atores.size(), 1);
+        EXPECT_EQ(arco->atores.first()->nome, "Curva A");
         EXPECT_EQ(pontosX(fases, "Curva A"), (QList<double>{40, 50, 60}));
         CFases* achados = buscarFase(fases, 3);
         ASSERT_NE(achados, nullptr);

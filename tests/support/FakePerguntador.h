@@ -1,7 +1,11 @@
 // FakePerguntador: a scripted asker for tests. While it lives it is the installed asker;
 // every question is recorded (kind, title, text) and answered from the queue of answers
-// given with responder(), or with the default answer of its kind when the queue is empty
-// (OK / Yes for message boxes, index 0 for choices, empty texts, invalid colours).
+// given with responder(). With the queue empty, a message box or a choice answers with the
+// real dialog's default button (for a box that names none, OK or else Yes, as Qt picks), so
+// that a test passes only where the user pressing Enter would get the same; input dialogs
+// are cancelled (their offered value returned), file choosers give no file, colour choosers an
+// invalid colour. A test that wants another answer queues it; `perguntas` lists every
+// question asked, in order, with its default.
 #pragma once
 
 #include "Perguntador.h"
@@ -22,6 +26,8 @@ public:
         int icone = 0;
         // Number questions: the start value and the range offered.
         double inicial = 0, minimo = 0, maximo = 0;
+        // Message boxes: the default button; choices: the index of the default button.
+        int padrao = 0;
     };
 
     FakePerguntador() { Perguntador::instalar(this); }
@@ -44,11 +50,14 @@ public:
 
     QMessageBox::StandardButton mensagem(QMessageBox::Icon icone, QWidget*, const QString& titulo,
                                          const QString& texto, QMessageBox::StandardButtons botoes,
-                                         QMessageBox::StandardButton) override
+                                         QMessageBox::StandardButton padrao) override
     {
         registrar("mensagem", titulo, texto, icone);
+        perguntas.last().padrao = padrao;
         if (!respostas.isEmpty())
             return static_cast<QMessageBox::StandardButton>(respostas.takeFirst().toInt());
+        if (padrao != QMessageBox::NoButton && (botoes & padrao))
+            return padrao;
         if (botoes & QMessageBox::Ok)
             return QMessageBox::Ok;
         if (botoes & QMessageBox::Yes)
@@ -56,10 +65,11 @@ public:
         return QMessageBox::NoButton;
     }
     int escolha(QMessageBox::Icon icone, QWidget*, const QString& titulo, const QString& texto,
-                const QStringList&, int) override
+                const QStringList&, int padrao) override
     {
         registrar("escolha", titulo, texto, icone);
-        return respostas.isEmpty() ? 0 : respostas.takeFirst().toInt();
+        perguntas.last().padrao = padrao;
+        return respostas.isEmpty() ? padrao : respostas.takeFirst().toInt();
     }
     QString texto(QWidget*, const QString& titulo, const QString& rotulo, const QString& inicial, bool* ok) override
     {
