@@ -122,7 +122,13 @@ CfrmInicio::CfrmInicio(QWidget* pai) : QMainWindow(pai), principal(qobject_cast<
     build = nullptr;
     ui->txtNomePacPacs->setText(QStringLiteral("*"));
     // 16.
-    QTimer::singleShot(2500, this, &CfrmInicio::procurarMensagens);
+    // A timer of the window's own (named), so that whoever holds the window can tell whether
+    // the poll is still to come.
+    auto* poll = new QTimer(this);
+    poll->setObjectName(QStringLiteral("timerMensagens"));
+    poll->setSingleShot(true);
+    connect(poll, &QTimer::timeout, this, &CfrmInicio::procurarMensagens);
+    poll->start(2500);
     // 17. - 18.
     QFont fonte = font();
     fonte.setPointSize(8);

@@ -2,6 +2,7 @@
 // HTTPS to a local server), the language switch, and the example and course downloads
 // from the data service, down to opening a downloaded example in the panes.
 #include "JanelaInicioTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "EsperaTeste.h"
 
@@ -15,9 +16,12 @@
 #include "support/ProxyTlsTeste.h"
 #include "support/TestHttpServer.h"
 #include "ui_CfrmInicio.h"
+#include "CFases.h"
+#include "Ui_VUXQuilm.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTest>
@@ -56,10 +60,16 @@ protected:
     {
         JanelaInicioTeste::SetUp();
         // A start window built now polls by itself 2500 ms later: that poll (offline here)
-        // is let go by before the servers are set.
+        // is let go by before the servers are set, brought forward and waited for.
         if (!buscarInicio()) {
-            inicio();
-            QTest::qWait(2700);
+            CfrmInicio* j = inicio();
+            ASSERT_NE(j, nullptr);
+            QTimer* poll = j->findChild<QTimer*>(QStringLiteral("timerMensagens"));
+            ASSERT_NE(poll, nullptr);
+            if (poll->isActive())
+                poll->start(0);
+            ASSERT_TRUE(esperar([poll] { return !poll->isActive(); }, 30000));
+            QCoreApplication::processEvents();
         }
         CParametros* p = CParametros::getInstancia();
         idiomaAnterior = p->idioma;
@@ -135,7 +145,7 @@ TEST_F(InicioServicos, PollOverHttpsMarksMessagesAndNotifiesTheTray)
     QListWidget* l = j->ui->lstRecentes;
     const int antes = l->count();
     j->procurarMensagens();
-    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, 15000));
+    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(l->count(), antes + 1);
     const auto pedido = polls().value(0);
     EXPECT_EQ(pedido.consulta.queryItemValue("maquinaSerial"), "MAQ-43");
@@ -161,7 +171,7 @@ TEST_F(InicioServicos, PollReplyOverPlainHttpStartsNoUpdate)
     CfrmInicio* j = inicio();
     QListWidget* l = j->ui->lstRecentes;
     j->procurarMensagens();
-    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, 15000));
+    ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, LIMITE_TRAVAMENTO_MS));
     // The messages are shown; the update command is ignored and logged.
     QTest::qWait(100);
     EXPECT_TRUE(servidor.pedidos("/install/getupdate.aspx").isEmpty());
@@ -185,7 +195,7 @@ TEST_F(InicioServicos, PollWithoutAnswerNeitherBlocksNorChangesAnything)
     QPointer<QNetworkReply> resposta = pendentes.last();
     EXPECT_FALSE(resposta->isFinished());
     // After the time-out the request is dropped: no entry, no question, no notice.
-    ASSERT_TRUE(esperar([&] { return !resposta || resposta->isFinished(); }, 10000));
+    ASSERT_TRUE(esperar([&] { return !resposta || resposta->isFinished(); }, LIMITE_TRAVAMENTO_MS));
     QCoreApplication::processEvents();
     EXPECT_EQ(j->ui->lstRecentes->count(), antes);
     EXPECT_TRUE(perguntador->perguntas.isEmpty());
@@ -209,7 +219,7 @@ TEST_F(InicioServicos, UnfinishedDataDownloadIsOfferedAgainBeforeThePoll)
     EXPECT_EQ(perguntador->perguntas.size(), 2);
     EXPECT_EQ(p->lerValor("tryDownload"), "");
     EXPECT_EQ(QSettings(p->arquivoIni, QSettings::IniFormat).value("Config/tryDownload").toString(), "");
-    ASSERT_TRUE(esperar([this] { return polls().size() == 2; }, 10000));
+    ASSERT_TRUE(esperar([this] { return polls().size() == 2; }, LIMITE_TRAVAMENTO_MS));
 }
 
 // ---- language switch ----
@@ -278,8 +288,17 @@ TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         CControleExame* c = abrirEstudo();
-        c->modificado = true;
         janela->show();
+        // The user writes a comment on the study's phase and leaves the box: the study is
+        // modified by that edit.
+        janela->carregarFases();
+        ASSERT_NE(c->faseAtual, nullptr);
+        ASSERT_FALSE(c->modificado);
+        const QString comentario = QStringLiteral("comentario %1").arg(caso.nome);
+        janela->ui->txtComentarios->setPlainText(comentario);
+        QFocusEvent saida(QEvent::FocusOut);
+        QCoreApplication::sendEvent(janela->ui->txtComentarios, &saida);
+        ASSERT_TRUE(c->modificado);
         CfrmInicio* j = inicio();
         ASSERT_NE(j, nullptr);
 
@@ -295,6 +314,7 @@ TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
         EXPECT_TRUE(encerramentos.isEmpty());
         EXPECT_EQ(janela->controleExame, c);
         EXPECT_TRUE(c->modificado);
+        EXPECT_EQ(c->faseAtual->getAnotacao(), comentario);
         EXPECT_TRUE(janela->isVisible());
 
         // No: the program ends without saving, as the close button would.
@@ -339,7 +359,7 @@ TEST_F(InicioServicos, ExampleDownloadedShowsItsTileAndOpensInThePanes)
     EXPECT_EQ(l->item(0)->toolTip(), local);
     EXPECT_TRUE(l->item(0)->text().startsWith("Paciente Exemplo"));
     emit l->itemDoubleClicked(l->item(0));
-    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 20000));
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(janela->controleExame->pastaExame, local);
     const auto lista = servidor.pedidos("/cli/p/getdados.aspx").value(0);
     EXPECT_EQ(lista.consulta.queryItemValue("app"), "exemplos");
@@ -441,7 +461,7 @@ TEST_F(InicioServicos, EndlessRepliesNeitherEndTheProgramNorFreezeTheWindow)
         j->ui->txtNomePac->setText("digitado");
     });
     ASSERT_TRUE(esperar([&] { return (!resposta || resposta->isFinished()) && !j->ui->txtNomePac->text().isEmpty(); },
-                        20000));
+                        LIMITE_TRAVAMENTO_MS));
     QCoreApplication::processEvents();
     EXPECT_EQ(j->ui->txtNomePac->text(), QString("digitado"));
     EXPECT_TRUE(durante);

@@ -5,6 +5,7 @@
 // recorded video of the study's video list (checked by ffprobe). Each says where its files
 // went.
 #include "JanelaPrincipalTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "CAtor.h"
 #include "CCabecalhoDicom.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QVTKInteractor.h>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkCamera.h>
@@ -401,6 +403,11 @@ TEST_F(SaidasAmostra, Vista3dVoltaAQualidadeTotalDepoisDeArrastar)
                       botoes, Qt::NoModifier);
         QCoreApplication::sendEvent(vista, &e);
     };
+    // The drag asks for 500 frames a second, more than any machine draws the sample's volume
+    // at full resolution: its frames must be coarse, whatever the machine.
+    ASSERT_NE(vista->interactor(), nullptr);
+    const double taxaAntes = vista->interactor()->GetDesiredUpdateRate();
+    vista->interactor()->SetDesiredUpdateRate(500);
     const QPoint centro = vista->rect().center();
     float maisGrossa = 1.0f;
     enviar(QEvent::MouseButtonPress, centro, Qt::LeftButton);
@@ -410,10 +417,11 @@ TEST_F(SaidasAmostra, Vista3dVoltaAQualidadeTotalDepoisDeArrastar)
         maisGrossa = std::max(maisGrossa, mapper->distanciaAmostraImagem());
     }
     enviar(QEvent::MouseButtonRelease, centro + QPoint(120, 60), Qt::NoButton);
-    QTest::qWait(1000);
-    if (maisGrossa <= 1.0f)
-        std::cout << "[ note ] the drag's frames were already at full resolution here\n";
-    EXPECT_FLOAT_EQ(mapper->distanciaAmostraImagem(), 1.0f) << "coarsest while dragging: " << maisGrossa;
+    vista->interactor()->SetDesiredUpdateRate(taxaAntes);
+    EXPECT_GT(maisGrossa, 1.0f) << "the drag's frames were not coarse";
+    // The still frame after the release is at full quality.
+    EXPECT_TRUE(QTest::qWaitFor([mapper] { return mapper->distanciaAmostraImagem() == 1.0f; }, LIMITE_TRAVAMENTO_MS))
+        << "coarsest while dragging: " << maisGrossa << ", after: " << mapper->distanciaAmostraImagem();
     const QString arquivo = qEnvironmentVariable("TAVUKO_SHOT_3D");
     if (!arquivo.isEmpty())
         capturarJanelaImagem(vista->renderWindow(), 1).save(arquivo);
