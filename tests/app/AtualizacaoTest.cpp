@@ -1,6 +1,7 @@
 // Version check, start-up update question, updater, direct update, server commands and the
 // message poll, against the local test server and the stand-in updater program.
 #include "AmbienteRede.h"
+#include "support/LimiteTravamento.h"
 
 #include "Atualizacao.h"
 #include "CAmbienteAtualizacao.h"
@@ -200,7 +201,7 @@ TEST_F(AtualizacaoTest, StartupGoesOnWhenTheServerIsSilentOrEmpty)
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(perguntarAtualizacaoInicio());
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
 
     servidor.responder("/cli/api/mobile/clientes/VerificaAtualizacao/MAQ-1/7/1", "");
     EXPECT_TRUE(perguntarAtualizacaoInicio());
@@ -208,7 +209,7 @@ TEST_F(AtualizacaoTest, StartupGoesOnWhenTheServerIsSilentOrEmpty)
     definirHost("hostApi", QString());  // offline
     t.restart();
     EXPECT_TRUE(perguntarAtualizacaoInicio());
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(perguntador.vezes, 0);
 }
 

@@ -2,6 +2,7 @@
 // kept: the desktop's secret service (run here under dbus-run-session with a headless
 // GNOME Keyring) and the scrambled form in an owner-only file.
 #include "CContaNuvem.h"
+#include "support/LimiteTravamento.h"
 #include "CParametros.h"
 #include "CofreSenhas.h"
 
@@ -190,7 +191,7 @@ TEST(ContaNuvemCofre, FilhoPasswordGoesToTheSecretService)
         GTEST_SKIP() << "runs only inside the secret-service session of the next test";
     QElapsedTimer espera;
     espera.start();
-    while (!CofreSenhas::disponivel() && espera.elapsed() < 10000)
+    while (!CofreSenhas::disponivel() && espera.elapsed() < LIMITE_TRAVAMENTO_MS)
         QThread::msleep(100);
     ASSERT_TRUE(CofreSenhas::disponivel()) << "no secret service on the session bus";
 
@@ -260,7 +261,7 @@ TEST(ContaNuvemCofre, SecretServiceUnderDbusRunSession)
         "printf %s tavuko-teste | \"$1\" --unlock --components=secrets >/dev/null 2>&1; "
         "exec \"$0\" --gtest_filter=ContaNuvemCofre.FilhoPasswordGoesToTheSecretService");
     filho.start(dbus, {"--", "sh", "-c", script, QCoreApplication::applicationFilePath(), chaveiro});
-    ASSERT_TRUE(filho.waitForStarted(10000));
+    ASSERT_TRUE(filho.waitForStarted(LIMITE_TRAVAMENTO_MS));
     ASSERT_TRUE(filho.waitForFinished(120000));
     const QByteArray saida = filho.readAll();
     EXPECT_EQ(filho.exitCode(), 0) << saida.constData();

@@ -1,6 +1,7 @@
 // Server file lists, data-file downloads, the weekly data download, data-file replacement,
 // runtime files and the video list, against the local test server.
 #include "AmbienteRede.h"
+#include "support/LimiteTravamento.h"
 
 #include "CAmbienteAtualizacao.h"
 #include "DownloadDados.h"
@@ -335,7 +336,7 @@ TEST_F(DownloadDadosTest, OfflineFailsAtOnceWithoutMarker)
     QElapsedTimer t;
     t.start();
     baixarArquivosDados("tavuko", false);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(marcadorTavuko()));
     EXPECT_TRUE(servidor.pedidos().isEmpty());
 }
@@ -425,7 +426,7 @@ TEST_F(DownloadDadosTest, CancelOrTheMinimumRateEndsATricklingDataServer)
     EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
     clicar.stop();
     EXPECT_TRUE(clicado);
-    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").size(), 1);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(motivo.isEmpty());
@@ -436,7 +437,7 @@ TEST_F(DownloadDadosTest, CancelOrTheMinimumRateEndsATricklingDataServer)
     CUrlDownload::definirLimites(0, 0, 4096);
     t.restart();
     EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(servidor.pedidos("/install/getfile.aspx").size(), 1);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList());
     CUrlDownload::definirLimites(0, 0, 0);

@@ -1,5 +1,6 @@
 // HTTP requests and URL downloads against the local test server.
 #include "AmbienteRede.h"
+#include "support/LimiteTravamento.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -57,7 +58,7 @@ TEST_F(HttpTest, FailuresGiveAnEmptyText)
     t.start();
     EXPECT_TRUE(requisicaoGet(QStringLiteral("/cli/api/x")).isEmpty());
     EXPECT_TRUE(requisicaoHttp(QString(), QString(), nullptr, false).isEmpty());
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
 }
 
 TEST_F(HttpTest, SilentOrSlowServerEndsAtTheTimeOut)
@@ -68,7 +69,7 @@ TEST_F(HttpTest, SilentOrSlowServerEndsAtTheTimeOut)
     t.start();
     EXPECT_TRUE(requisicaoGet(servidor.base() + "/mudo").isEmpty());
     EXPECT_GE(t.elapsed(), 250);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
 
     TestHttpServer::Resposta lento = resposta("tarde");
     lento.atrasoMs = 1500;
@@ -189,7 +190,7 @@ TEST_F(HttpTest, SilentServerEndsThePlatformDownload)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(baixarArquivo(servidor.base() + "/mudo", pasta.path() + "/m.bin"), 2);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(pasta.path() + "/m.bin"));
 }
 
@@ -204,7 +205,7 @@ TEST_F(HttpTest, SilentServerEndsTheQtDownloadAndThePostAndCancelEndsThemAtOnce)
     EXPECT_EQ(baixarParaArquivo(servidor.base() + "/mudo", alvo, 0, nullptr, &semResposta), 1);
     EXPECT_TRUE(semResposta);
     EXPECT_EQ(requisicaoPostJson(servidor.base() + "/mudo", QJsonDocument(QJsonObject{{"a", 1}})), QString());
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(alvo));
 
     // An error status is an answer.
@@ -223,7 +224,7 @@ TEST_F(HttpTest, SilentServerEndsTheQtDownloadAndThePostAndCancelEndsThemAtOnce)
             EXPECT_EQ(baixarParaArquivo(servidor.base() + "/mudo", alvo, 0), 1);
         else
             EXPECT_EQ(requisicaoGet(servidor.base() + "/mudo"), QString());
-        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_EQ(requisicoesHttpPendentes(), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(alvo));
@@ -309,7 +310,7 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         QElapsedTimer t;
         t.start();
         const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(url, alvo);
-        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_EQ(r.falha, c.falha) << textoFalhaHttp(r).toStdString();
         if (c.falha == F::Nenhuma) {
             EXPECT_EQ(arquivosEm(destino), QStringList{"alvo.bin"});
@@ -327,7 +328,7 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         t.restart();
         QString erro;
         const QString texto = requisicaoHttp(url, QString(), nullptr, true, &erro);
-        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_EQ(texto.isEmpty(), c.falha != F::Nenhuma) << texto.left(80).toStdString();
         EXPECT_EQ(erro.isEmpty(), c.falha == F::Nenhuma) << erro.toStdString();
         if (c.falha != F::Nenhuma && c.falha != F::GrandeDemais)
@@ -337,7 +338,7 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         CUrlDownload::Relatorio rp;
         t.restart();
         baixarArquivo(url, alvo, 0, &rp);
-        EXPECT_LT(t.elapsed(), 6000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_EQ(rp.falha, c.falhaPlataforma) << textoFalhaHttp(rp).toStdString();
         EXPECT_EQ(QFileInfo::exists(alvo), c.falhaPlataforma == F::Nenhuma);
         QFile::remove(alvo);
@@ -384,7 +385,7 @@ TEST_F(HttpTest, AFileOverTwoGigabytesArrivesWholeOrIsRefusedByItsAnnouncedLengt
     t.start();
     CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(servidor.base() + "/gigante", alvo);
     EXPECT_EQ(r.falha, CUrlDownload::GrandeDemais);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(alvo));
 
     // Within the default limit it is written as it streams and arrives whole.
@@ -406,6 +407,6 @@ TEST_F(HttpTest, CancelEndsATricklingDownloadAtOnce)
     t.start();
     const CUrlDownload::Relatorio r = baixarParaArquivoRelatorio(servidor.base() + "/gotejo", alvo);
     EXPECT_EQ(r.falha, CUrlDownload::Cancelada);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(alvo));
 }

@@ -1,6 +1,7 @@
 // The process launcher: argument lists reach the program unchanged, waits have a limit, and
 // only processes the launcher started are ended.
 #include "CProcessLauncher.h"
+#include "support/LimiteTravamento.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,7 +41,7 @@ TEST(ProcessLauncherTest, ArgumentsPassUnchangedAndWaitsEndAtTheLimit)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(CProcessLauncher::executar(programa, {}, 300), -1);
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(CProcessLauncher::executar(pasta.path() + "/nao-existe", {}, 300), -1);
 }
 
@@ -59,13 +60,13 @@ TEST(ProcessLauncherTest, EndsOnlyTheProcessesItStarted)
     ASSERT_TRUE(QProcess::startDetached(programa, {}, pasta.path(), &alheio));
     QElapsedTimer t;
     t.start();
-    while ((!rodando(nosso, programa) || !rodando(alheio, programa)) && t.elapsed() < 5000)
+    while ((!rodando(nosso, programa) || !rodando(alheio, programa)) && t.elapsed() < LIMITE_TRAVAMENTO_MS)
         QThread::msleep(20);
     ASSERT_TRUE(rodando(nosso, programa));
 
     EXPECT_EQ(CProcessLauncher::encerrarIniciados(programa), 1);
     t.restart();
-    while (rodando(nosso, programa) && t.elapsed() < 5000)
+    while (rodando(nosso, programa) && t.elapsed() < LIMITE_TRAVAMENTO_MS)
         QThread::msleep(20);
     EXPECT_FALSE(rodando(nosso, programa));
     EXPECT_TRUE(rodando(alheio, programa));

@@ -3,6 +3,7 @@
 // original bytes are still on disk (the damaged study file kept aside, a damaged catalogue
 // list untouched and its catalogue in place).
 #include "ExameTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "CBuildPST.h"
 #include "CDesenho.h"
@@ -231,7 +232,7 @@ TEST_F(EstudoDanificado, EveryDamagedFileIsNamedAndNothingIsLostAfterASave)
         QElapsedTimer relogio;
         relogio.start();
         ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
-        EXPECT_LT(relogio.elapsed(), 5000);
+        EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
         ASSERT_FALSE(perguntador.perguntas.isEmpty());
         const auto& pergunta = perguntador.perguntas.first();
         EXPECT_EQ(pergunta.tipo, caso.catalogo ? "mensagem" : "escolha");

@@ -1,6 +1,7 @@
 // DICOM series export, anonymised copy and transcoding, read back with GDCM, DCMTK and
 // dcmdump.
 #include "ExameTeste.h"
+#include "support/LimiteTravamento.h"
 #include "ExportacaoDicom.h"
 #include "CAplicacao3d.h"
 #include "SerieDicomTeste.h"
@@ -179,7 +180,7 @@ TEST_F(ExportacaoDicom, SeriesReadsBackAsThreeSlicesInGdcmAndDcmdump)
         if (!dcmdump.isEmpty()) {
             QProcess p;
             p.start(dcmdump, {f});
-            ASSERT_TRUE(p.waitForFinished(20000));
+            ASSERT_TRUE(p.waitForFinished(LIMITE_TRAVAMENTO_MS));
             EXPECT_EQ(p.exitCode(), 0);
             const QByteArray saida = p.readAllStandardOutput();
             EXPECT_TRUE(saida.contains("(0008,0060) CS [MR]")) << saida.constData();

@@ -3,6 +3,7 @@
 // project file, the plan, the position list and the summary all of one save), never a mix
 // and never a damaged file.
 #include "ExameTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "CBuildPST.h"
 #include "CFases.h"
@@ -143,7 +144,7 @@ TEST_F(GravacaoInterrompida, EveryReopenAfterAKillIsOneConsistentGeneration)
         filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         filho.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=GravacaoInterrompidaFilho.SalvaAteSerMorto"});
-        ASSERT_TRUE(filho.waitForStarted(10000));
+        ASSERT_TRUE(filho.waitForStarted(LIMITE_TRAVAMENTO_MS));
         // Once the child saves, it is killed at a random moment of its next saves.
         QByteArray saida;
         QElapsedTimer espera;
@@ -164,7 +165,7 @@ TEST_F(GravacaoInterrompida, EveryReopenAfterAKillIsOneConsistentGeneration)
         const quint32 duracaoUs = salvos().first().at(2).toUInt();
         QThread::usleep(aleatorio.bounded(2 * duracaoUs + 1));
         filho.kill();
-        ASSERT_TRUE(filho.waitForFinished(10000));
+        ASSERT_TRUE(filho.waitForFinished(LIMITE_TRAVAMENTO_MS));
         saida += filho.readAllStandardOutput();
         // A line is written whole or not at all, once its save is complete.
         const int ultimaConcluida = salvos().last().at(1).toInt();

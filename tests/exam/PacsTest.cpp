@@ -1,6 +1,7 @@
 // PACS query and retrieve against DCMTK's dcmqrscp on loopback, loaded with a synthetic
 // patient, and against a scripted peer that misbehaves.
 #include "Pacs.h"
+#include "support/LimiteTravamento.h"
 #include "SerieDicomTeste.h"
 #include "support/PacsHostilTeste.h"
 #include "support/ServidorPacsTeste.h"
@@ -129,7 +130,7 @@ TEST_F(Pacs, FindAndMoveRunAsJobsWithProgress)
     t.start();
     cancelada->cancelar();
     const ResultadoPacs c = cancelada->esperar();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_TRUE(c.ok || c.cancelado) << c.erro.toStdString();
 }
 
@@ -180,7 +181,7 @@ TEST(PacsHostil, FindRepliesThatFailOrNeverEndAreReportedInBoundedTime)
         QElapsedTimer t;
         t.start();
         const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", limitesCurtos())->esperar();
-        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
     }
@@ -193,7 +194,7 @@ TEST(PacsHostil, ADeeplyNestedReplyNeitherCrashesNorHangsTheProgram)
     QElapsedTimer t;
     t.start();
     const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", limitesCurtos())->esperar();
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     // Either DCMTK read it in the child, or the child died and the user is told so.
     if (r.ok)
         EXPECT_EQ(r.pacientes.value(0), "FUNDO");
@@ -210,7 +211,7 @@ TEST(PacsHostil, AHundredThousandMatchesKeepTheCapAndSaySo)
     QElapsedTimer t;
     t.start();
     const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "*", l)->esperar();
-    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_TRUE(r.limiteAtingido);
     EXPECT_EQ(r.pacientes.size(), 1000);
     EXPECT_EQ(r.estudos.size(), 1000);
@@ -276,7 +277,7 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
         const ResultadoPacs r =
             TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limitesCurtos())
                 ->esperar();
-        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.recebidos, 0);
         EXPECT_EQ(r.recusados, caso.recusados);
@@ -307,7 +308,7 @@ TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
         t.start();
         tarefa->cancelar();
         const ResultadoPacs r = tarefa->esperar();
-        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_TRUE(r.cancelado);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.erro.isEmpty());

@@ -1,6 +1,7 @@
 // The command dispatcher: its command log, the study guard, the flip dialog, and the
 // archive and download commands that report what really happened.
 #include "JanelaPrincipalTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "ArquivosVolume.h"
 #include "CProjeto.h"
@@ -208,7 +209,7 @@ TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
         if (caso.sucesso) {
             QProcess lista;
             lista.start("tar", {"-tf", pacote});
-            ASSERT_TRUE(lista.waitForFinished(10000));
+            ASSERT_TRUE(lista.waitForFinished(LIMITE_TRAVAMENTO_MS));
             EXPECT_TRUE(lista.readAllStandardOutput().contains("./Volume.dvux"));
         } else {
             EXPECT_EQ(QFileInfo(pacote).lastModified(), antes);

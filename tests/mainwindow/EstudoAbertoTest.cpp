@@ -106,8 +106,22 @@ void duploClique(QWidget* w, QPoint p)
     mouse(w, QEvent::MouseButtonRelease, p);
 }
 
-// An asker that reads every message for a while (longer than a progress box waits before
-// it shows itself) and notes whether a progress box of the window was showing then.
+// Whether a progress box of the window is in front of the user, or will be: a box shows
+// itself once its minimum duration has run out (its own timer), even while hidden.
+bool progressoAVista(QWidget* janela)
+{
+    for (QProgressDialog* d : janela->findChildren<QProgressDialog*>()) {
+        if (d->isVisible())
+            return true;
+        for (QTimer* t : d->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->isActive())
+                return true;
+    }
+    return false;
+}
+
+// An asker that notes, for every message, whether a progress box of the window was showing
+// then or was about to show itself while the message is read.
 class PerguntadorProgresso : public FakePerguntador
 {
 public:
@@ -118,11 +132,7 @@ public:
                                          const QString& texto, QMessageBox::StandardButtons botoes,
                                          QMessageBox::StandardButton padrao) override
     {
-        QTest::qWait(4500);
-        bool visivel = false;
-        for (QProgressDialog* d : janela->findChildren<QProgressDialog*>())
-            visivel = visivel || d->isVisible();
-        progressoVisivel << visivel;
+        progressoVisivel << progressoAVista(janela);
         return FakePerguntador::mensagem(icone, pai, titulo, texto, botoes, padrao);
     }
 };
@@ -522,8 +532,7 @@ TEST_F(EstudoAberto, ReaberturaQueFalhaMostraOErroSemCaixaDeProgresso)
     ASSERT_FALSE(respostas.perguntas.isEmpty());
     EXPECT_TRUE(respostas.perguntas.first().texto.startsWith("The study could not be opened"));
     EXPECT_EQ(respostas.progressoVisivel.first(), false);
-    for (QProgressDialog* d : janela->findChildren<QProgressDialog*>())
-        EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(progressoAVista(janela));
     Perguntador::instalar(perguntador);
 }
 

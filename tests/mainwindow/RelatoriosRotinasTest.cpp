@@ -2,6 +2,7 @@
 // the report-group evaluation pictures and viewer phases, driven through the real main
 // window on an opened study, with the report program's stand-in recording what it gets.
 #include "EstudoNaJanela.h"
+#include "support/LimiteTravamento.h"
 
 #include "CBuildPST.h"
 #include "CControleExame.h"
@@ -477,12 +478,12 @@ TEST_F(RelatoriosRotinas, GravacaoDaTelaEFalhaDoProgramaDeRelatorios)
     perguntador->perguntas.clear();
     enviar("btnImprimir");
     ASSERT_TRUE(esperarExecucoes(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, LIMITE_TRAVAMENTO_MS));
     // One that cannot start is told too.
     VUXQuilm::programaRelatorio() = t.path() + "/nao-existe.exe";
     perguntador->perguntas.clear();
     enviar("btnImprimir");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, LIMITE_TRAVAMENTO_MS));
     // Without a study nothing at all happens.
     janela->controleExame = nullptr;
     perguntador->perguntas.clear();

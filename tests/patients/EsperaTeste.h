@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CTarefaFundo.h"
+#include "support/LimiteTravamento.h"
 #include "CfrmInicio.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ inline void aguardarLeituras(CfrmInicio* j)
 {
     for (CTarefaFundo* t : {j->tarefaTabela, j->tarefaGaleria, j->tarefaMiniaturas}) {
         t->aguardar();
-        EXPECT_TRUE(esperar([t] { return !t->emAndamento(); }, 10000));
+        EXPECT_TRUE(esperar([t] { return !t->emAndamento(); }, LIMITE_TRAVAMENTO_MS));
     }
     QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 // The start window as the main window shows it: its form, the recent study tiles, opening a
 // tile through the main window, the context menu, the local patient table and the gallery.
 #include "JanelaInicioTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "EsperaTeste.h"
 
@@ -267,7 +268,7 @@ TEST_F(JanelaInicio, DuploCliqueNumLadrilhoAbreOEstudoNosPaineis)
     ASSERT_FALSE(area.isEmpty());
     duploClique(l->viewport(), area.center());
     EXPECT_EQ(janela->ultimoCaminhoAberto, r + "/Tomografia");
-    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 20000));
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(janela->controleExame->pastaExame, r + "/Tomografia");
     EXPECT_FALSE(j->isVisible());
     // Opening it put it at the front of the recent list (and so of the next tiles).

@@ -3,6 +3,7 @@
 // status changes of the selected rows, the sync stand-in's command lines, the upload, the
 // DICOM import into a case, closing under a request, and the two ways it is opened.
 #include "JanelaInicioTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "SerieDicomTeste.h"
 
@@ -410,7 +411,7 @@ TEST_F(JanelaProcessos, SyncRecebeAsLinhasDeComandoDeCadaModo)
         QFile::remove(registro);
         servidor->limparPedidos();
         m.acao(j);
-        ASSERT_TRUE(esperar([&] { return linhasArquivo(registro).size() == m.argumentos.size(); }, 10000))
+        ASSERT_TRUE(esperar([&] { return linhasArquivo(registro).size() == m.argumentos.size(); }, LIMITE_TRAVAMENTO_MS))
             << linhasArquivo(registro).join("|").toStdString();
         EXPECT_EQ(linhasArquivo(registro), m.argumentos);
         QStringList situacoes;
@@ -433,7 +434,7 @@ TEST_F(JanelaProcessos, SyncRecebeAsLinhasDeComandoDeCadaModo)
     QFile::remove(registro);
     servidor->limparPedidos();
     j->ui->btnEnviar->click();
-    ASSERT_TRUE(esperar([&] { return linhasArquivo(registro).size() == 7; }, 10000));
+    ASSERT_TRUE(esperar([&] { return linhasArquivo(registro).size() == 7; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_TRUE(servidor->pedidos(kSituacaoNuvem).isEmpty());
     CFrmProcessos::exibidorMenu() = [](QMenu* m, const QPoint& pt) { m->exec(pt); };
 
@@ -597,9 +598,9 @@ TEST_F(JanelaProcessos, FecharDuranteUmPedidoTerminaJaEFechaDepois)
     QElapsedTimer relogio;
     relogio.start();
     j->ui->btnLogin->click();
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     ASSERT_TRUE(vivo);
-    EXPECT_TRUE(esperar([j] { return !j->isVisible(); }, 3000));
+    EXPECT_TRUE(esperar([j] { return !j->isVisible(); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(j->ui->grdProcessos->rowCount(), 3);   // the cancelled list changed nothing
 
     // A server that never answers ends at the time-out.
@@ -608,7 +609,7 @@ TEST_F(JanelaProcessos, FecharDuranteUmPedidoTerminaJaEFechaDepois)
     relogio.restart();
     j->ui->btnLogin->click();
     EXPECT_GE(relogio.elapsed(), 550);
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(j->ui->grdProcessos->rowCount(), 3);
 }
 

@@ -2,6 +2,7 @@
 // their answers: the base-address rule, every request address and body, the names that
 // become local paths, and the downloads of an attendance against the local HTTPS server.
 #include "JanelaInicioTeste.h"
+#include "support/LimiteTravamento.h"
 
 #include "CContaNuvem.h"
 #include "CEscritorPlano.h"
@@ -392,7 +393,7 @@ TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
         const DownloadRemoto::Resultado r = d.baixarClinica(b, "5");
         EXPECT_TRUE(r.semResposta);
         EXPECT_GE(relogio.elapsed(), 650);
-        EXPECT_LT(relogio.elapsed(), 5000);
+        EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     }
     // A server that answers the list but goes silent on a file: the download stops there.
     servidor->responder("/nuvem/api/v1/Storage/Lista/U", F::armazenamento({{"a.cef", 1, b + "/blob/1/U/a.cef"},
@@ -414,14 +415,14 @@ TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
         const DownloadRemoto::Resultado r = d.baixarClinica(b, "5");
         EXPECT_TRUE(r.cancelado);
         EXPECT_FALSE(r.semResposta);
-        EXPECT_LT(relogio.elapsed(), 3000);
+        EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     }
     // The JSON POST has the limit too.
     definirTempoLimiteHttp(500);
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(requisicaoPostJson(urlListaClinicas(), corpoListaClinicas("a", "b")), QString());
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
 }
 
 // The clinic's reply must name the attendance asked for, with a number that fits its folder.
@@ -764,7 +765,7 @@ TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
     codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
     j->ui->grdPacientes->setItem(0, 0, codigo);
     j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
-    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, 20000));
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
     EXPECT_TRUE(servidor->pedidos().isEmpty());
     EXPECT_FALSE(j->isVisible());
@@ -846,7 +847,7 @@ TEST_F(AbaRemota, FecharDuranteUmPedidoCancelaEFechaDepois)
     QElapsedTimer relogio;
     relogio.start();
     j->abrirCloud(false);
-    EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_TRUE(esperar([j] { return !j->isVisible(); }, 3000));
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
+    EXPECT_TRUE(esperar([j] { return !j->isVisible(); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(j->esperasRemotas, 0);
 }

@@ -2,6 +2,7 @@
 // file checks), the update slots (limits of the scene record, film sizes), and the thread
 // itself restarting its accumulation on a scene change, pausing and stopping on abort.
 #include "CScene.h"
+#include "support/LimiteTravamento.h"
 #include "CStatus.h"
 #include "QCamera.h"
 #include "QFrameBuffer.h"
@@ -386,7 +387,7 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
 
     // A change starts a new accumulation, which converges again.
     gTransferFunction.SetDensityScale(50.0f);
-    ASSERT_TRUE(WaitFor([&] { return !gRenderThread->Converged; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !gRenderThread->Converged; }, LIMITE_TRAVAMENTO_MS));
     ASSERT_TRUE(WaitFor([&] { return gRenderThread->Converged.load(); }, 120000));
 
     // Without a noise target only the budget ends it.

@@ -3,6 +3,7 @@
 // whole volume in the middle of the film, and a render that stops once the picture has
 // converged or no one can see it, and starts again on a change or when shown.
 #include "CMainWindow.h"
+#include "support/LimiteTravamento.h"
 #include "QFrameBuffer.h"
 #include "QLighting.h"
 #include "RenderViewCamera.h"
@@ -259,7 +260,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     EXPECT_EQ(SceneIterations(), held);
     // Shown again: it goes on.
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // Minimised: the same.
     window->setWindowState(Qt::WindowMinimized);
@@ -269,7 +270,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     EXPECT_EQ(SceneIterations(), held);
     window->setWindowState(Qt::WindowNoState);
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // In the background (another window is active): the same; active again, it goes on.
     // (Qt's own activation: the X server is shared with other tests' windows.)
@@ -277,14 +278,14 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     outra.show();
     QApplication::setActiveWindow(&outra);
     ASSERT_EQ(QApplication::activeWindow(), &outra);
-    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, 2000));
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
     QTest::qWait(100);   // the iteration under way ends
     held = SceneIterations();
     QTest::qWait(300);
     EXPECT_EQ(SceneIterations(), held);
     outra.hide();
     QApplication::setActiveWindow(window);
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // Converged (its noise under the target, at the latest after the budget): it waits, the
     // processor rests.
@@ -300,6 +301,6 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);
     MarkSceneCamera(CameraChanged);
     EXPECT_TRUE(WaitFor([&] { return frames.size() >= 3 && SceneIterations() < QRenderThread::DefaultIterationBudget; },
-                        5000));
+                        LIMITE_TRAVAMENTO_MS));
 }
 } // namespace

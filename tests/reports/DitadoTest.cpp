@@ -1,6 +1,7 @@
 // Dictation core: where a dictated text goes in each kind of field, the answers and
 // diagnostics of one recognition, and the worker's hand-over to the GUI thread.
 #include "Ditado.h"
+#include "support/LimiteTravamento.h"
 
 #include "CParametros.h"
 #include "CRegiaoPST.h"
@@ -212,17 +213,17 @@ TEST(Ditado, TrabalhadorEntregaNoGuiESeApaga)
     Receptor receptor;
     QPointer<WorkerThread> t = iniciarDitado(&receptor, &Receptor::recognizeAsync);
     EXPECT_TRUE(receptor.recebidos.isEmpty()) << "the button does not wait";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !receptor.recebidos.isEmpty() && t.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receptor.recebidos.isEmpty() && t.isNull(); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(receptor.recebidos, QStringList({"Seio maxilar"}));
     EXPECT_TRUE(receptor.noGui);
 
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("tarde"), std::chrono::seconds(14));
     QPointer<WorkerThread> longo = iniciarDitado(&receptor, &Receptor::recognizeAsync);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ReconhecedorRoteiro::escutas() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReconhecedorRoteiro::escutas() == 2; }, LIMITE_TRAVAMENTO_MS));
     WorkerThread::pararTodos();
     ASSERT_FALSE(longo.isNull());
     EXPECT_TRUE(longo->isFinished());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.recebidos.size() == 2 && longo.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receptor.recebidos.size() == 2 && longo.isNull(); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(receptor.recebidos.last(), "Cancelado!");
     definirFabricaReconhecedorFala({});
 }

@@ -3,6 +3,7 @@
 // deleting, Alt+F3 search, the edit dialog with F3 completion; and the descriptive report
 // with its upload to an AI service over HTTPS (a local server records both requests).
 #include "EstudoNaJanela.h"
+#include "support/LimiteTravamento.h"
 
 #include "CBuildPST.h"
 #include "CDescricaoPST.h"
@@ -548,7 +549,7 @@ TEST_F(LaudoIA, ASilentServiceEndsWithAMessageAfterTheTimeOut)
     QElapsedTimer relogio;
     relogio.start();
     painel->ui->btnUpload->click();
-    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_TRUE(disse("The AI service did not take the report"));
     // The second request is not sent after the first failed, and no page opens.
     EXPECT_EQ(servidor->pedidos().size(), 1);

@@ -3,6 +3,7 @@
 // espeak-ng and recognised by pocketsphinx), and the phase description dialog of the real
 // main window on the sample study.
 #include "CBuildPST.h"
+#include "support/LimiteTravamento.h"
 #include "CDescricaoPST.h"
 #include "CFases.h"
 #include "CParametros.h"
@@ -193,7 +194,7 @@ TEST_F(PesquisaDescricao, DitadoChegaAoCampoFocado)
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Reabsorção."), std::chrono::milliseconds(300));
     janela->ui->btnMic->pressed();
     focar(ui->txtPesquisa);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->txtPesquisa->text().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->txtPesquisa->text().isEmpty(); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(ui->txtPesquisa->text(), "Reabsorção");
     EXPECT_EQ(coluna0(ui->grdDescricao), QStringList({"Nenhum", "Reabsorção radicular"})) << "searched";
     EXPECT_EQ(janela->descricao->nome, "Reabsorção");
@@ -210,7 +211,7 @@ TEST_F(PesquisaDescricao, DitadoChegaAoCampoFocado)
     janela->ui->btnMic->pressed();
     delete destino;
     destino = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([] { return ReconhecedorRoteiro::escutas() == 6; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReconhecedorRoteiro::escutas() == 6; }, LIMITE_TRAVAMENTO_MS));
     QTest::qWait(400);
     EXPECT_TRUE(janela->campoDitado.isNull());
 }
@@ -310,7 +311,7 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         QTest::qWait(50);
         focar(texto);
         pesquisa->ui->btnMic->pressed();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText().endsWith("vital"); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText().endsWith("vital"); }, LIMITE_TRAVAMENTO_MS));
         if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS"))
             d->grab().save(QString::fromLocal8Bit(qgetenv("TAVUKO_FOTOS")) + "/dialogo-fase-pesquisa.png");
     }));

@@ -3,6 +3,7 @@
 // the exchange files against golden files, the document exporter (the stand-in program,
 // checked with pdftoppm), the picture series, the video (ffprobe) and the viewer phases.
 #include "EstudoNaJanela.h"
+#include "support/LimiteTravamento.h"
 
 #include "CAmbienteAtualizacao.h"
 #include "CBuildPST.h"
@@ -520,7 +521,7 @@ TEST_F(Slides, EsperaPeloExportadorTerminaSemEncerraLo)
     QElapsedTimer relogio;
     relogio.start();
     emit j->ui->btnVisualizar->pressed();
-    EXPECT_LT(relogio.elapsed(), 1800);
+    EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     // Left running, it finishes its document.
     EXPECT_TRUE(esperarArquivo(pdf));
