@@ -1,11 +1,18 @@
 # Thin wrappers over the install script, CMake and CTest.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra CMake settings of a new build folder, e.g. CMAKE_ARGS=-DTAVUKO_WERROR=ON.
+CMAKE_ARGS ?=
+# The sanitizer run: its own build folder (AddressSanitizer, UndefinedBehaviorSanitizer and
+# no precompiled headers, so that every file shows it includes what it uses) and the test
+# folders it runs.
+SAN_BUILD ?= build-san
+SAN_SUITES ?= persistence exam app
 # -noreset: with many tests starting and ending at once, the server must not reset
 # (and drop the newest connections) each time its last client leaves.
 XVFB = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test sanitize ci bench clean
 
 all: build
 
@@ -13,7 +20,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -30,6 +37,21 @@ run: build sample
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Builds everything without precompiled headers under the sanitizers and runs the suites of
+# SAN_SUITES. Leaks are not reported (the libraries' own would drown ours); any other
+# finding ends the test with its report.
+sanitize: deps
+	@[ -f $(SAN_BUILD)/build.ninja ] || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	   -DTAVUKO_SANITIZE=ON -DTAVUKO_PCH=OFF -DTAVUKO_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	   $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^($(shell echo $(SAN_SUITES) | tr ' ' '|'))$$'
+
+# What CI runs: the build with warnings as errors and every test, then the sanitizer run.
+ci:
+	$(MAKE) test CMAKE_ARGS=-DTAVUKO_WERROR=ON
+	$(MAKE) sanitize CMAKE_ARGS=-DTAVUKO_WERROR=ON
+
 # Each benchmark program once: the executable files named bench_* in the folders of
 # $(BUILD)/bench (not CMake's bench_*_autogen folders beside them). A failing benchmark is
 # named and the others still run; the target fails at the end when any did.
@@ -42,4 +64,4 @@ bench: build sample
 	 exit $$status
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,5 +1,25 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# tavuko_compiler_checks(): the warnings of the project's own code, warnings as errors
+# (TAVUKO_WERROR), the sanitizers (TAVUKO_SANITIZE). Called once, before the folders are
+# added, so that it reaches every target of the project. The libraries' headers come through
+# imported targets or SYSTEM include paths: their warnings are not ours.
+macro(tavuko_compiler_checks)
+  add_compile_options(-Wall -Wextra)
+  if(TAVUKO_WERROR)
+    add_compile_options(-Werror)
+  endif()
+  if(TAVUKO_SANITIZE)
+    # Line numbers in the reports; -O1 keeps the build and the run short.
+    set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1 -DNDEBUG")
+    set(CMAKE_C_FLAGS_RELEASE "-O1 -g1 -DNDEBUG")
+    # vptr checks need every library built with them (Qt and VTK are not): left out.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endmacro()
+
 # tavuko_library(<folder-name> SOURCES ... [LIBS ...] [VTK])
 # Builds the static library tavuko_<name> from the listed sources; VTK modules are
 # initialised when VTK is named.
@@ -45,9 +65,11 @@ function(tavuko_test name)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Each test case runs as its own ctest entry so that one crash names its test.
   include(GoogleTest)
+  # Labelled with the folder's name, so that a run can pick suites (ctest -L).
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVUKO_TESTING=1" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    PROPERTIES ENVIRONMENT "TAVUKO_TESTING=1" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+               LABELS ${name})
 endfunction()
 
 # tavuko_folder_library(<name> [VTK] [ITK] [LIBS ...]): the library of a source folder, from
@@ -69,7 +91,7 @@ function(tavuko_folder_library name)
   set_property(GLOBAL APPEND PROPERTY TAVUKO_LIBRARIES tavuko_${name})
   if(ARG_ITK)
     # ITK stays inside this library's sources: its headers are private.
-    target_include_directories(tavuko_${name} PRIVATE ${ITK_INCLUDE_DIRS})
+    target_include_directories(tavuko_${name} SYSTEM PRIVATE ${ITK_INCLUDE_DIRS})
     target_link_libraries(tavuko_${name} PRIVATE ${ITK_LIBRARIES})
   endif()
 endfunction()
@@ -89,7 +111,7 @@ function(tavuko_folder_test name)
   endif()
   tavuko_test(${name} ${flags} SOURCES ${sources} LIBS ${libs})
   if(ARG_ITK)
-    target_include_directories(test_${name} PRIVATE ${ITK_INCLUDE_DIRS})
+    target_include_directories(test_${name} SYSTEM PRIVATE ${ITK_INCLUDE_DIRS})
     target_link_libraries(test_${name} PRIVATE ${ITK_LIBRARIES})
   endif()
 endfunction()
