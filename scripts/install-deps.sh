@@ -20,6 +20,7 @@ PACKAGES=(
   libarchive-tools
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng sox
   poppler-utils
+  libhunspell-dev hunspell-en-us hunspell-pt-br
 )
 
 missing=()

@@ -26,29 +26,49 @@ namespace
 struct Ponto
 {
     int id;
+    // Abbreviation, name and hint in Portuguese, then in English: a landmark record holds one
+    // name, written in the interface's language at the first set-up.
     const char* sigla;
     const char* nome;
     const char* descricao;
+    const char* siglaEng;
+    const char* nomeEng;
+    const char* descricaoEng;
 };
 
 // Landmarks marked by the user (kind 0), cephalometric group, in marking order.
 const Ponto kPontos[] = {
-    {101, "S", "Sela", "Centro da sela turcica"},
-    {102, "N", "Nasio", "Ponto mais anterior da sutura frontonasal"},
-    {103, "A", "Ponto A", "Ponto mais profundo da concavidade anterior da maxila (subespinhal)"},
-    {104, "B", "Ponto B", "Ponto mais profundo da concavidade anterior da mandibula (supramentoniano)"},
-    {105, "Pog", "Pogonio", "Ponto mais anterior da sinfise mentoniana"},
-    {106, "Gn", "Gnatio", "Ponto medio entre pogonio e mentoniano no contorno da sinfise"},
-    {107, "Me", "Mentoniano", "Ponto mais inferior da sinfise mentoniana"},
-    {108, "Go", "Gonio", "Ponto mais inferior e posterior do angulo da mandibula"},
-    {109, "Po", "Porio", "Ponto mais superior do meato acustico externo"},
-    {110, "Or", "Orbitario", "Ponto mais inferior da margem infraorbitaria"},
-    {111, "ENA", "Espinha nasal anterior", "Ponta da espinha nasal anterior"},
-    {112, "ENP", "Espinha nasal posterior", "Ponta da espinha nasal posterior"},
-    {113, "IIS", "Incisal do incisivo superior", "Borda incisal do incisivo central superior"},
-    {114, "AIS", "Apice do incisivo superior", "Apice radicular do incisivo central superior"},
-    {115, "III", "Incisal do incisivo inferior", "Borda incisal do incisivo central inferior"},
-    {116, "AII", "Apice do incisivo inferior", "Apice radicular do incisivo central inferior"},
+    {101, "S", "Sela", "Centro da sela turcica", "S", "Sella", "Centre of the sella turcica"},
+    {102, "N", "Nasio", "Ponto mais anterior da sutura frontonasal", "N", "Nasion",
+     "Most anterior point of the frontonasal suture"},
+    {103, "A", "Ponto A", "Ponto mais profundo da concavidade anterior da maxila (subespinhal)", "A", "Point A",
+     "Deepest point of the anterior concavity of the maxilla (subspinale)"},
+    {104, "B", "Ponto B", "Ponto mais profundo da concavidade anterior da mandibula (supramentoniano)", "B", "Point B",
+     "Deepest point of the anterior concavity of the mandible (supramentale)"},
+    {105, "Pog", "Pogonio", "Ponto mais anterior da sinfise mentoniana", "Pog", "Pogonion",
+     "Most anterior point of the chin symphysis"},
+    {106, "Gn", "Gnatio", "Ponto medio entre pogonio e mentoniano no contorno da sinfise", "Gn", "Gnathion",
+     "Midpoint between pogonion and menton on the outline of the symphysis"},
+    {107, "Me", "Mentoniano", "Ponto mais inferior da sinfise mentoniana", "Me", "Menton",
+     "Lowest point of the chin symphysis"},
+    {108, "Go", "Gonio", "Ponto mais inferior e posterior do angulo da mandibula", "Go", "Gonion",
+     "Lowest and most posterior point of the angle of the mandible"},
+    {109, "Po", "Porio", "Ponto mais superior do meato acustico externo", "Po", "Porion",
+     "Highest point of the external acoustic meatus"},
+    {110, "Or", "Orbitario", "Ponto mais inferior da margem infraorbitaria", "Or", "Orbitale",
+     "Lowest point of the infraorbital margin"},
+    {111, "ENA", "Espinha nasal anterior", "Ponta da espinha nasal anterior", "ANS", "Anterior nasal spine",
+     "Tip of the anterior nasal spine"},
+    {112, "ENP", "Espinha nasal posterior", "Ponta da espinha nasal posterior", "PNS", "Posterior nasal spine",
+     "Tip of the posterior nasal spine"},
+    {113, "IIS", "Incisal do incisivo superior", "Borda incisal do incisivo central superior", "UIT",
+     "Upper incisor tip", "Incisal edge of the upper central incisor"},
+    {114, "AIS", "Apice do incisivo superior", "Apice radicular do incisivo central superior", "UIA",
+     "Upper incisor apex", "Root apex of the upper central incisor"},
+    {115, "III", "Incisal do incisivo inferior", "Borda incisal do incisivo central inferior", "LIT",
+     "Lower incisor tip", "Incisal edge of the lower central incisor"},
+    {116, "AII", "Apice do incisivo inferior", "Apice radicular do incisivo central inferior", "LIA",
+     "Lower incisor apex", "Root apex of the lower central incisor"},
 };
 
 struct Fator
@@ -152,9 +172,9 @@ bool gravar(const QString& pastaDados, QStringList* arquivos, QString* erro)
     for (const Ponto& p : kPontos) {
         CPontos r;
         r.id = p.id;
-        r.sigla = p.sigla;
-        r.nome = p.nome;
-        r.descricao = p.descricao;
+        r.sigla = latin(textoIdioma(QString::fromLatin1(p.sigla), QString::fromLatin1(p.siglaEng)));
+        r.nome = latin(textoIdioma(QString::fromLatin1(p.nome), QString::fromLatin1(p.nomeEng)));
+        r.descricao = latin(textoIdioma(QString::fromLatin1(p.descricao), QString::fromLatin1(p.descricaoEng)));
         r.sequencia = sequencia++;
         r.tipo = 0;
         r.grupo = 2;

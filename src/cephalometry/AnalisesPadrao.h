@@ -2,7 +2,9 @@
 // ("Pontos/"), the factors measured between them ("Fatores/"), their normal values
 // ("FatoresNormalidade/") for a population group ("Raca/"), and the analyses that list
 // the factors ("Relatorios/"): a Steiner analysis and a set of linear measures. The files
-// are the record files of those catalogues, the same the data download brings.
+// are the record files of those catalogues, the same the data download brings. Landmark
+// records hold one name and one hint: they are written in the interface's language of the
+// first set-up; factors and analyses hold both names and show the one of the interface.
 //
 // Landmark and factor ids start at 101, clear of the ids that built-in templates name.
 #pragma once

@@ -22,6 +22,20 @@ namespace {
 constexpr int INTERVALO_ACOMPANHAMENTO_MS = 200;
 }
 
+namespace {
+
+// The name a definition is listed by: the English one where the interface shows it, else the
+// stored one (the registry windows store names as UTF-8).
+QString nomeDoRelatorio(const CRelatorios& r)
+{
+    const QString exibido = CRelatoriosPST::nomeExibido(r);
+    if (r.id != -1 && exibido == QString::fromLatin1(r.nome).trimmed())
+        return CJanelaCadastro::textoRegistro(r.nome);
+    return exibido;
+}
+
+} // namespace
+
 CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmRelatorioFatores"));
@@ -41,6 +55,9 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
     grdLista = new QTableView(central);
     grdLista->setObjectName(QStringLiteral("grdLista"));
     grdLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The description (last column) takes the width left: the judgements come after the
+    // columns were sized, and "Above normal" must not be cut with the window half empty.
+    grdLista->horizontalHeader()->setStretchLastSection(true);
     coluna->addWidget(grdLista, 1);
     // The names and descriptions the registry windows store as UTF-8 are shown as such.
     m_proxy = new CProxyCatalogo(this);
@@ -53,7 +70,7 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
     if (m_modelo) {
         m_primeiro = m_modelo->registros.isEmpty() ? nullptr : m_modelo->registros.first();
         for (const CRelatorios* r : m_modelo->registros)
-            cmbRelatorios->addItem(r->id == -1 ? CRelatoriosPST::nomeExibido(*r) : CJanelaCadastro::textoRegistro(r->nome), r->id);
+            cmbRelatorios->addItem(nomeDoRelatorio(*r), r->id);
     }
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
     connect(cmbRelatorios, SIGNAL(currentIndexChanged(QString)), this, SLOT(relatorioAlteraIndex(QString)));
@@ -117,7 +134,7 @@ void CFrmRelatorioFatores::relatorioAlteraIndex(QString)
     if (!r)
         return;
     listarFatores(r);
-    setWindowTitle(CJanelaCadastro::textoRegistro(r->nome));
+    setWindowTitle(nomeDoRelatorio(*r));
 }
 
 void CFrmRelatorioFatores::acompanharEstudo()

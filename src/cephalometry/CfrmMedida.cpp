@@ -31,9 +31,9 @@ CfrmMedida::CfrmMedida(QWidget* pai)
     txtNome = linhaTexto(QStringLiteral("txtNome"), QStringLiteral("Nome:||Name:"));
     txtCasas = linhaTexto(QStringLiteral("txtCasas"), QStringLiteral("Casas Decimais:||Decimal places:"));
     txtHaste = linhaTexto(QStringLiteral("txtHaste"), QStringLiteral("Haste da Linha:||Line rod:"));
-    txtEspessura = linhaTexto(QStringLiteral("txtEspessura"), QStringLiteral("Espessura da Linha:||Line tickness:"));
+    txtEspessura = linhaTexto(QStringLiteral("txtEspessura"), QStringLiteral("Espessura da Linha:||Line thickness:"));
     txtTamFonte = linhaTexto(QStringLiteral("txtTamFonte"), QStringLiteral("Tamanho da Fonte:||Font Size:"));
-    txtSufixo = linhaTexto(QStringLiteral("txtSufixo"), QString::fromUtf8(u8"Sufixo do Número:||Number sufix"));
+    txtSufixo = linhaTexto(QStringLiteral("txtSufixo"), QString::fromUtf8(u8"Sufixo do Número:||Number suffix"));
     ckbLinque = new QCheckBox(QString::fromUtf8(u8"Lincar Número:||Link Number"), tabCadastro);
     ckbLinque->setObjectName(QStringLiteral("ckbLinque"));
     ckbLinque->setLayoutDirection(Qt::RightToLeft);

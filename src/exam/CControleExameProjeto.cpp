@@ -173,7 +173,7 @@ CFases* CControleExame::novaFase(const QString& nome)
 
 void CControleExame::novaPosicao()
 {
-    novaFase(QStringLiteral("Nova posicao"), faseAtual);
+    novaFase(textoIdioma(QStringLiteral("Nova posicao"), QStringLiteral("New position")), faseAtual);
 }
 
 void CControleExame::reiniciarPanoramica()

@@ -228,7 +228,7 @@ void CFormBuilder::criarControlesExame()
         cmbCortesEspessura->setObjectName(QStringLiteral("cmbCortesEspessura"));
         cmbCortesEspessura->setStyleSheet(QLatin1String(estiloSpin));
         cmbCortesEspessura->setToolTip(
-            textoIdioma(QStringLiteral("Espessura dos cortes\n"), QStringLiteral("Thickness of parasagitals")));
+            textoIdioma(QStringLiteral("Espessura dos cortes\n"), QStringLiteral("Thickness of the cross-sections")));
         cmbCortesEspessura->setSingleStep(0.25);
         cmbCortesEspessura->setValue(0);
         cmbCortesEspessura->installEventFilter(this);
@@ -271,8 +271,8 @@ void CFormBuilder::criarControlesExame()
             {"btnAlternaVol", nullptr, QStringLiteral("Vol 1/2"),
              textoIdioma(QStringLiteral("Alternar entre Volumes"), QStringLiteral("Alternate between volumes")), 34,
              38, SLOT(alternarVolume())},
-            {"btnFiltroGaleria", nullptr, textoIdioma(QStringLiteral("Galeria"), QStringLiteral("Galery")),
-             textoIdioma(QStringLiteral("Galeria de filtros"), QStringLiteral("3d Filter Galery")), 60, 64,
+            {"btnFiltroGaleria", nullptr, textoIdioma(QStringLiteral("Galeria"), QStringLiteral("Gallery")),
+             textoIdioma(QStringLiteral("Galeria de filtros"), QStringLiteral("3D filter gallery")), 60, 64,
              SLOT(mudaFiltro())},
             {"btnCursor3d", nullptr, QStringLiteral("Cursor"),
              textoIdioma(QStringLiteral("Mostra cursor 3d"), QStringLiteral("show 3d cursor")), 34, 38,
@@ -344,7 +344,7 @@ void CFormBuilder::criarBarraCortes(QWidget* barra)
     cmbPasso = new QDoubleSpinBox(wgBarraTopo);
     spin(cmbPasso, QStringLiteral("cmbPasso"),
          textoIdioma(QStringLiteral("Passo em mm\nNormal 1 em 1 mm\nPara Relatorio analitico use 2 em 2mm\n"),
-                     QStringLiteral("Spacing in mm\nDefault 1mm\nFor analitic report select 2mm")));
+                     QStringLiteral("Spacing in mm\nDefault 1mm\nFor an analytic report select 2mm")));
 
     rotuloTopo(textoIdioma(QStringLiteral("Exibir : "), QStringLiteral("Display : ")), 48, 49);
     cmbTipos = comboTopo(QStringLiteral("cmbTipos"),
@@ -355,7 +355,7 @@ void CFormBuilder::criarBarraCortes(QWidget* barra)
     connect(cmbTipos, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
     cmbDirecao = comboTopo(QStringLiteral("cmbDirecao"),
                            {textoIdioma(QStringLiteral("Obliquo"), QStringLiteral("Oblique")),
-                            textoIdioma(QStringLiteral("Axiais"), QStringLiteral("Axials")), QStringLiteral("ATM")},
+                            textoIdioma(QStringLiteral("Axiais"), QStringLiteral("Axial")), QStringLiteral("ATM")},
                            78, 79);
     cmbDirecao->setToolTip(textoIdioma(QStringLiteral("Direcao\n"), QStringLiteral("Direction\n")));
     connect(cmbDirecao, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));

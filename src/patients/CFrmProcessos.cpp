@@ -247,7 +247,7 @@ void CFrmProcessos::listarClinicas()
         c->addItem(o.value(QStringLiteral("Nome")).toString(), o.value(QStringLiteral("Id")).toInt());
     }
     if (c->count() != 1) {
-        c->insertItem(0, QStringLiteral("Todos"), -1);
+        c->insertItem(0, textoIdioma(QStringLiteral("Todos"), QStringLiteral("All")), -1);
         c->setCurrentIndex(c->count() > 1 ? 1 : 0);
     } else {
         c->setCurrentIndex(0);
@@ -282,7 +282,7 @@ void CFrmProcessos::listarProcessos()
                                   clinica);
         }
     }
-    ui->cmbProcessos->addItem(QStringLiteral("Todos"), -1);
+    ui->cmbProcessos->addItem(textoIdioma(QStringLiteral("Todos"), QStringLiteral("All")), -1);
     int atual = 0;
     for (const CItemProcesso* item : *lista) {
         ui->cmbProcessos->addItem(item->nome, item->id);

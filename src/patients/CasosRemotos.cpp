@@ -172,10 +172,10 @@ QList<EntradaMenu> entradasMenu(const QString& app, int indiceProcesso, int indi
 
 QList<QPair<QString, int>> situacoes()
 {
-    return {{QStringLiteral("Todos"), -1},
-            {QStringLiteral("Em Aberto"), 0},
-            {QStringLiteral("Concluídos"), 1},
-            {QStringLiteral("Em Andamento"), 2}};
+    return {{textoIdioma(QStringLiteral("Todos"), QStringLiteral("All")), -1},
+            {textoIdioma(QStringLiteral("Em Aberto"), QStringLiteral("Open")), 0},
+            {textoIdioma(QStringLiteral("Concluídos"), QStringLiteral("Finished")), 1},
+            {textoIdioma(QStringLiteral("Em Andamento"), QStringLiteral("In progress")), 2}};
 }
 
 QString perguntaSituacao(int situacao)

@@ -119,6 +119,22 @@ void CfrmInicio::replyFinished(QNetworkReply* reply)
     processarComandoServidor(texto, reply->url());
 }
 
+namespace {
+
+// The program ends as the user's close ends it (a modified study is offered for saving), and
+// what it asks then is in the language its windows show: the language chosen, already in the
+// settings, takes effect when it starts again. Should the user stay, the choice is kept for
+// whatever writes the settings later.
+void encerrarNoIdiomaAtual(const QString& atual, const QString& escolhido)
+{
+    CParametros* p = CParametros::getInstancia();
+    p->idioma = atual;
+    if (!CAmbienteAtualizacao::encerrarAplicacao(0))
+        p->idioma = escolhido;
+}
+
+} // namespace
+
 void CfrmInicio::changeToEnglish()
 {
     CParametros* p = CParametros::getInstancia();
@@ -129,6 +145,7 @@ void CfrmInicio::changeToEnglish()
                                                       {QStringLiteral("English"), QString::fromUtf8("Português")}, 0);
     if (escolha < 0)
         return;   // closed without a choice: nothing changes
+    const QString anterior = p->idioma;
     // 2.
     if (escolha == 1) {
         p->idioma = QStringLiteral("pt-br");
@@ -137,8 +154,7 @@ void CfrmInicio::changeToEnglish()
             return;
         }
         p->mostrarMensagem(QStringLiteral("Reabra ") + app + QString::fromUtf8(" para aplicar a versão em português!"));
-        // The program ends as the user's close ends it: a modified study is offered for saving.
-        CAmbienteAtualizacao::encerrarAplicacao(0);
+        encerrarNoIdiomaAtual(anterior, p->idioma);
         return;
     }
     // 3. English.
@@ -169,5 +185,5 @@ void CfrmInicio::changeToEnglish()
         }
     }
     p->mostrarMensagem(QStringLiteral("Reopen ") + app + QStringLiteral(" to apply English version!"));
-    CAmbienteAtualizacao::encerrarAplicacao(0);
+    encerrarNoIdiomaAtual(anterior, p->idioma);
 }

@@ -204,7 +204,7 @@ void CfrmInicio::parseListaClinicas()
         c->addItem(o.value(QStringLiteral("Nome")).toString(), o.value(QStringLiteral("Id")).toInt());
     }
     if (c->count() != 1) {
-        c->insertItem(0, QStringLiteral("Todos"), -1);
+        c->insertItem(0, textoIdioma(QStringLiteral("Todos"), QStringLiteral("All")), -1);
         // With no clinic at all nothing is selected, and the case list asks for clinic 0.
         c->setCurrentIndex(c->count() > 1 ? 1 : -1);
     } else {
@@ -228,7 +228,7 @@ void CfrmInicio::parseProcessos()
     if (!vivo)
         return;
     ui->cmbProcessos->clear();
-    ui->cmbProcessos->addItem(QStringLiteral("Todos"), -1);
+    ui->cmbProcessos->addItem(textoIdioma(QStringLiteral("Todos"), QStringLiteral("All")), -1);
     for (const QJsonValue& v : lerArray(texto)) {
         const QJsonObject o = v.toObject();
         ui->cmbProcessos->addItem(o.value(QStringLiteral("Nome")).toString(), o.value(QStringLiteral("Id")).toInt());

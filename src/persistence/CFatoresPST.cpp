@@ -53,7 +53,7 @@ QVariant CFatoresPST::data(const QModelIndex& indice, int papel) const
         return QVariant();
     switch (indice.column()) {
     case 0: return f->id;
-    case 1: return QString::fromLatin1(f->nome);
+    case 1: return f->nomeExibido();
     case 2: return f->tipoCalculo;
     case 3: return QString("%1 %2 %3 %4").arg(f->ponto1).arg(f->ponto2).arg(f->ponto3).arg(f->ponto4);
     case 4: return QString("%1 %2 %3 %4").arg(f->fator1).arg(f->fator2).arg(f->fator3).arg(f->fator4);

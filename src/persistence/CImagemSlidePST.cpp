@@ -1,6 +1,7 @@
 #include "CImagemSlidePST.h"
 
 #include "CImagemSlide.h"
+#include "CParametros.h"
 #include "CRelatoriosPST.h"
 
 CImagemSlidePST::CImagemSlidePST(QObject* pai) : QAbstractTableModel(pai), relatorios(new CRelatoriosPST) {}
@@ -36,8 +37,8 @@ QVariant CImagemSlidePST::headerData(int secao, Qt::Orientation orientacao, int 
     if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
         return QVariant();
     if (secao == 0)
-        return QStringLiteral("Titulo");
+        return textoIdioma(QStringLiteral("Titulo"), QStringLiteral("Title"));
     if (secao == 1)
-        return QStringLiteral("Relatorio");
+        return textoIdioma(QStringLiteral("Relatorio"), QStringLiteral("Report"));
     return QVariant();
 }

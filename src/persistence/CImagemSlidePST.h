@@ -1,6 +1,6 @@
 #pragma once
 // The picture entries of one slide, with the name of the report definition shown beside
-// each picture. Columns: "Titulo" and "Relatorio".
+// each picture. Columns: "Titulo" and "Relatorio" ("Title" and "Report" under English).
 #include <QAbstractTableModel>
 #include <QList>
 

@@ -19,11 +19,18 @@ QString CRelatoriosPST::nomeExibido(const CRelatorios& registro)
 {
     if (registro.id == -1)
         return textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None"));
-    QByteArray nome = registro.nome;
-    const int fim = nome.indexOf('\0');
-    if (fim >= 0)
-        nome.truncate(fim);
-    return QString::fromLatin1(nome).trimmed();
+    auto texto = [](QByteArray campo) {
+        const int fim = campo.indexOf('\0');
+        if (fim >= 0)
+            campo.truncate(fim);
+        return QString::fromLatin1(campo).trimmed();
+    };
+    // As for factors: the English name wherever the definition has one and may be translated.
+    const QString ingles = texto(registro.nomeeng);
+    if (registro.traduzir == 'S' && !ingles.isEmpty()
+        && !CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"), Qt::CaseInsensitive))
+        return ingles;
+    return texto(registro.nome);
 }
 
 void CRelatoriosPST::lerItens(CArquivoRegistros& arquivo, CRelatorios& registro, int tamanhoItem)
@@ -163,6 +170,8 @@ int CRelatoriosPST::columnCount(const QModelIndex&) const { return 2; }
 QVariant CRelatoriosPST::data(const QModelIndex& indice, int papel) const
 {
     const CRelatorios* r = registroDaLinha(indice.row());
+    if (r && indice.column() == 1 && papel == Qt::DisplayRole)
+        return nomeExibido(*r);
     return r ? celulaIdNome(indice.column(), papel, r->id, r->nome) : QVariant();
 }
 

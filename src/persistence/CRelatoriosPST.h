@@ -27,7 +27,9 @@ public:
     // As the catalogue frame's: the problem of a list file that does not read whole.
     QString carregarLista(const QString& nome, bool relativo);
     static void normalizar(CRelatorios& registro);
-    // The name a list shows: the placeholder in the interface's language, the others as stored.
+    // The name a list shows: the placeholder in the interface's language, the English name of a
+    // definition that has one (and may be translated) under any other language than Portuguese,
+    // else the name stored.
     static QString nomeExibido(const CRelatorios& registro);
 
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;

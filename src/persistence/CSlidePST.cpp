@@ -143,6 +143,6 @@ QVariant CSlidePST::data(const QModelIndex& indice, int papel) const
 QVariant CSlidePST::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
     if (papel == Qt::DisplayRole && orientacao == Qt::Horizontal && secao == 0)
-        return QStringLiteral("Titulo");
+        return textoIdioma(QStringLiteral("Titulo"), QStringLiteral("Title"));
     return QVariant();
 }

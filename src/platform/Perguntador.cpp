@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -99,16 +100,36 @@ QString Perguntador::item(QWidget* pai, const QString& titulo, const QString& ro
     return QInputDialog::getItem(pai, titulo, rotulo, itens, atual, editavel, ok);
 }
 
+namespace {
+
+// An open dialog given a folder that does not exist (yet) would show its last name in the
+// file-name field, as if it were a file to open: it starts in the nearest folder that exists.
+QString pastaParaAbrir(const QString& pasta)
+{
+    if (pasta.isEmpty() || QFileInfo::exists(pasta))
+        return pasta;
+    QString atual = QFileInfo(pasta).absoluteFilePath();
+    while (!QFileInfo(atual).isDir()) {
+        const QString acima = QFileInfo(atual).absolutePath();
+        if (acima == atual)
+            return QString();
+        atual = acima;
+    }
+    return atual;
+}
+
+} // namespace
+
 QString Perguntador::arquivoAbrir(QWidget* pai, const QString& titulo, const QString& pasta,
                                   const QString& filtro)
 {
-    return QFileDialog::getOpenFileName(pai, titulo, pasta, filtro);
+    return QFileDialog::getOpenFileName(pai, titulo, pastaParaAbrir(pasta), filtro);
 }
 
 QStringList Perguntador::arquivosAbrir(QWidget* pai, const QString& titulo, const QString& pasta,
                                        const QString& filtro)
 {
-    return QFileDialog::getOpenFileNames(pai, titulo, pasta, filtro);
+    return QFileDialog::getOpenFileNames(pai, titulo, pastaParaAbrir(pasta), filtro);
 }
 
 QString Perguntador::arquivoSalvar(QWidget* pai, const QString& titulo, const QString& pasta,

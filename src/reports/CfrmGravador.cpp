@@ -101,10 +101,13 @@ CfrmGravador::CfrmGravador(QWidget* pai) : QMainWindow(pai)
     ui->chkCortar->setEnabled(cortePossivel(c));
     ui->chkSomenteCompactado->setEnabled(ui->sldCompactacao->value() != 0);
     // 10. - 11.
-    if (c && c->projeto)
-        ui->lblCodigo->setText(p->caminhoImagensNumerado(quint32(c->projeto->seqAtend)));
-    if (!p->idioma.startsWith(QLatin1String("pt")))
-        ui->lblNecessario->setText(QStringLiteral("Config image path in tavu and complements at Molarix!"));
+    if (c && c->projeto) {
+        // The whole path where it fits, else its start and end around "…"; whole in the tip.
+        const QString caminho = p->caminhoImagensNumerado(quint32(c->projeto->seqAtend));
+        ui->lblCodigo->setToolTip(caminho);
+        ui->lblCodigo->setText(
+            ui->lblCodigo->fontMetrics().elidedText(caminho, Qt::ElideMiddle, ui->lblCodigo->contentsRect().width()));
+    }
 }
 
 CfrmGravador::~CfrmGravador() { delete ui; }

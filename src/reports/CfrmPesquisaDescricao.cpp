@@ -67,7 +67,7 @@ CfrmPesquisaDescricao::CfrmPesquisaDescricao(QWidget* parent, CBuildPST* dados)
     }
     connect(grade, &QTableWidget::cellClicked, this, &CfrmPesquisaDescricao::grdDescricaoClique);
 
-    ui->cmbRegiao->addItem(QStringLiteral("<Selecione>"), QStringLiteral("0"));
+    ui->cmbRegiao->addItem(textoIdioma(QStringLiteral("<Selecione>"), QStringLiteral("<Select>")), QStringLiteral("0"));
     for (const CRegiao& r : regioes->lista)
         ui->cmbRegiao->addItem(r.nome, r.abreviado);
     connect(ui->cmbRegiao, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -155,7 +155,7 @@ void CfrmPesquisaDescricao::executeWork()
 void CfrmPesquisaDescricao::recognizeAsync(QString s)
 {
     RegrasDitado regras;
-    regras.primeiraEntradaRegiao = QStringLiteral("<Selecione>");
+    regras.primeiraEntradaRegiao = textoIdioma(QStringLiteral("<Selecione>"), QStringLiteral("<Select>"));
     regras.pesquisar = [this](QLineEdit*) { pesquisar(); };
     escreverDitado(campoDitado, s, regioes, regras);
 }

@@ -51,8 +51,12 @@ void imagem(QXmlStreamWriter& w, int x, int y, int x2, int y2, const QString& ca
 
 bool gravarPaginasPadrao(const QString& pastaDados, QString* erro)
 {
+    // The group (a folder) and the page are named in the interface's language of the first
+    // set-up: their names on disk are the names the report-page tree shows.
     const QString pasta = pastaDados + (pastaDados.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                          + QStringLiteral("Impressao/Padrao/");
+                          + QStringLiteral("Impressao/") + textoIdioma(QStringLiteral("Padrao"), QStringLiteral("Default"))
+                          + QLatin1Char('/');
+    const QString pagina = textoIdioma(QStringLiteral("Relatorio"), QStringLiteral("Report"));
     QDir().mkpath(pasta);
     QByteArray bytes;
     {
@@ -62,7 +66,7 @@ bool gravarPaginasPadrao(const QString& pastaDados, QString* erro)
         w.setAutoFormatting(true);
         w.writeStartDocument();
         w.writeStartElement(QStringLiteral("Impressao"));
-        w.writeTextElement(QStringLiteral("Nome"), QStringLiteral("Relatorio"));
+        w.writeTextElement(QStringLiteral("Nome"), pagina);
         w.writeTextElement(QStringLiteral("Largura"), QString::number(LARGURA));
         w.writeTextElement(QStringLiteral("Altura"), QString::number(ALTURA));
         w.writeTextElement(QStringLiteral("CorFundo"), QString::number(static_cast<qint32>(0xffffffffu)));
@@ -85,7 +89,7 @@ bool gravarPaginasPadrao(const QString& pastaDados, QString* erro)
         w.writeEndElement();
         w.writeEndDocument();
     }
-    const QString arquivo = pasta + QStringLiteral("Relatorio.rel.xml");
+    const QString arquivo = pasta + pagina + QStringLiteral(".rel.xml");
     if (!CGravadorRegistro::gravarArquivo(arquivo, bytes)) {
         if (erro)
             *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
@@ -93,7 +97,7 @@ bool gravarPaginasPadrao(const QString& pastaDados, QString* erro)
         return false;
     }
     // The companion file that page operations copy and delete with the layout.
-    CGravadorRegistro::gravarArquivo(pasta + QStringLiteral("Relatorio.rel"), QByteArray());
+    CGravadorRegistro::gravarArquivo(pasta + pagina + QStringLiteral(".rel"), QByteArray());
     return true;
 }
 

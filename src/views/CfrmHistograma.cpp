@@ -172,7 +172,7 @@ void CfrmHistograma::montarFormulario()
     ckbClamping->setObjectName(QStringLiteral("ckbClamping"));
     grade->addWidget(rotulo(textoIdioma(QStringLiteral("Tipo de Interpolação:"), QStringLiteral("Interpolation Type:")), paginaProp), 0, 0);
     grade->addWidget(cmbInterType, 0, 1);
-    grade->addWidget(rotulo(textoIdioma(QStringLiteral("Espaço de Cores:"), QStringLiteral("Colour Space:")), paginaProp), 1, 0);
+    grade->addWidget(rotulo(textoIdioma(QStringLiteral("Espaço de Cores:"), QStringLiteral("Color Space:")), paginaProp), 1, 0);
     grade->addWidget(cmbColorSpace, 1, 1);
     grade->addWidget(ckbShade, 2, 0);
     grade->addWidget(ckbGradientOpacity, 2, 1);

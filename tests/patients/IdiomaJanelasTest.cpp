@@ -1,8 +1,10 @@
 // One language throughout: the main window and the start window, built as the program
-// builds them, show no Portuguese text under "en-US" (with no downloaded table: the
-// built-in English one serves) and no English text under "pt-br". Every finding is
-// reported by the object names that lead to it, so the gaps left by new forms can be
-// filled from the test's output.
+// builds them, show only English under "en-US" (with no downloaded table: the built-in
+// English one serves) and no English text under "pt-br", each text judged by the allow-lists
+// of TextosVisiveis.h. Every finding is reported by the object names that lead to it, so the
+// gaps left by new forms can be filled from the test's output; a table missing one English
+// text is found so. (The walk over every window, dialog and message with a study open is
+// IdiomaJanelasEstudo, in the reports tests.)
 //
 // With the environment variable TAVUKO_TEXTOS_VISIVEIS set to a file name, every visible
 // text of both windows is written there too ("language<TAB>where<TAB>kind<TAB>text"), which
@@ -41,9 +43,9 @@ QStringList achados(QWidget* janela, const IdiomaTextos& idiomas, bool procurarP
         // The main window's title is the program's name (and then the study's).
         if (t.tipo == QLatin1String("titulo") && t.texto.contains(QCoreApplication::applicationName()))
             continue;
-        const bool errado = procurarPortugues ? idiomas.portugues(t.texto) : idiomas.ingles(t.texto);
-        if (errado)
-            r << QStringLiteral("%1 [%2]: %3").arg(t.onde, t.tipo, t.texto);
+        const QStringList errado = procurarPortugues ? idiomas.naoIngles(t.texto) : idiomas.naoPortugues(t.texto);
+        if (!errado.isEmpty())
+            r << QStringLiteral("%1 [%2]: %3 (%4)").arg(t.onde, t.tipo, t.texto, errado.join(QLatin1String(", ")));
     }
     return r;
 }
@@ -113,10 +115,13 @@ protected:
 
     // Builds a main window and its start window in the current language, as the program
     // does, and returns the texts of the other language that they show.
-    QStringList percorrer(bool procurarPortugues, const std::function<void(VUXQuilm*, CfrmInicio*)>& conferir)
+    QStringList percorrer(bool procurarPortugues, const std::function<void(VUXQuilm*, CfrmInicio*)>& conferir,
+                          const std::function<void(CListaTraducoes*)>& mudarTabela = {})
     {
         CParametros* p = CParametros::getInstancia();
         trocarTabela();
+        if (mudarTabela)
+            mudarTabela(p->getTraducoes());
         auto* principal = new VUXQuilm();
         auto* inicio = new CfrmInicio(nullptr);
         CListaTraducoes embutida;
@@ -152,7 +157,7 @@ TEST_F(IdiomaJanelas, EnglishWindowsShowNoPortuguese)
     const QStringList r = percorrer(true, [](VUXQuilm* principal, CfrmInicio* inicio) {
         // Spot checks of the three ways a text is translated.
         EXPECT_EQ(principal->findChild<QMenu*>("menuArquivo")->title(), "File");
-        EXPECT_EQ(inicio->ui->tabInicio->tabText(0), "Recents");
+        EXPECT_EQ(inicio->ui->tabInicio->tabText(0), "Recent");
         EXPECT_EQ(inicio->ui->groupBox->title(), "Import Data : ");
     });
     EXPECT_TRUE(r.isEmpty()) << r.size() << " Portuguese texts under en-US:\n" << r.join('\n').toStdString();
@@ -168,7 +173,35 @@ TEST_F(IdiomaJanelas, PortugueseWindowsShowNoEnglish)
     EXPECT_TRUE(r.isEmpty()) << r.size() << " English texts under pt-br:\n" << r.join('\n').toStdString();
 }
 
-TEST(IdiomaTextosTeste, TableColumnsAndWordsDecide)
+// The walk fails on a missing translation: with the English of "Imprimir..." taken out of
+// the table the program reads (the test's copy, not the product's file), the English walk
+// names the control that shows the Portuguese text.
+TEST_F(IdiomaJanelas, EnglishWalkNamesATextTheTableLacks)
+{
+    CParametros* p = CParametros::getInstancia();
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        p->gravarValor(QString::fromLatin1(chave), QString(), false);
+    p->idioma = "en-US";
+    QFile::remove(caminhoTabelaTraducao());
+    QStringList tirados;
+    const QStringList r = percorrer(
+        true, [](VUXQuilm*, CfrmInicio*) {},
+        [&tirados](CListaTraducoes* tabela) {
+            for (int i = tabela->size() - 1; i >= 0; --i)
+                if (tabela->at(i)->Portugues == QLatin1String("Imprimir...")) {
+                    tirados << tabela->at(i)->Controle;
+                    delete tabela->retirar(i);
+                }
+        });
+    ASSERT_FALSE(tirados.isEmpty());
+    bool nomeado = false;
+    for (const QString& achado : r)
+        for (const QString& controle : tirados)
+            nomeado = nomeado || (achado.contains(controle) && achado.contains(QLatin1String("Imprimir...")));
+    EXPECT_TRUE(nomeado) << tirados.join(' ').toStdString() << "\n" << r.join('\n').toStdString();
+}
+
+TEST(IdiomaTextosTeste, AllowListsDecide)
 {
     CListaTraducoes tabela;
     auto* t = new CTraducao();
@@ -176,19 +209,47 @@ TEST(IdiomaTextosTeste, TableColumnsAndWordsDecide)
     t->Portugues = "Salvar";
     t->English = t->Texto = "Save";
     tabela.adicionar(t);
-    const IdiomaTextos idiomas(&tabela);
+    auto* g = new CTraducao();
+    g->Controle = "btnGaleria";
+    g->Portugues = "Galeria";
+    g->English = g->Texto = "Gallery";
+    tabela.adicionar(g);
+    IdiomaTextos idiomas(&tabela);
+    idiomas.aceitarNomes({"Zavier Rozav"});
     struct Caso
     {
         const char* texto;
-        bool portugues, ingles;
+        bool ingles;      // accepted under English
+        bool portugues;   // accepted under Portuguese
     } casos[] = {
-        {"Salvar", true, false},        {"&Save", false, true},         {"Salvar / Save", true, true},
-        {"Posição MPR", true, false},   {"Open the file", false, true}, {"DICOM 3D", false, false},
-        {"Axial", false, false},        {"www.tavuko.com", false, false}, {"Nome do Curso:", true, false},
-        {"Course Name:", false, true},
+        {"Salvar", false, true},
+        {"&Save", true, false},
+        {"Salvar / Save", false, false},
+        {"Posição MPR", false, true},
+        {"Open the file", true, false},
+        {"DICOM 3D", true, true},
+        {"Axial", true, true},
+        {"www.tavuko.com", true, true},
+        {"Nome do Curso:", false, true},
+        {"Course Name:", true, false},
+        // Words no list of known-bad words holds: an allow-list refuses them all the same.
+        {"Galeria", false, true},
+        {"Imprimir...", false, true},
+        {"Vídeos", false, true},
+        {"Número", false, true},
+        {"Articulator: Nenhum", false, false},
+        {"Group: Padrao", false, false},
+        {"Galery", false, true},
+        {"Mark withou ajusting", false, false},
+        // Names: numbers and units, files and folders, acronyms, the patient's data.
+        {"0.00mm", true, true},
+        {"Cranium/0001.dcm", true, true},
+        {"ANB 2.0", true, true},
+        {"Zavier Rozav", true, true},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(idiomas.portugues(QString::fromUtf8(c.texto)), c.portugues) << c.texto;
         EXPECT_EQ(idiomas.ingles(QString::fromUtf8(c.texto)), c.ingles) << c.texto;
+        EXPECT_EQ(idiomas.portugues(QString::fromUtf8(c.texto)), c.portugues) << c.texto;
     }
+    EXPECT_EQ(idiomas.naoIngles("Articulator: Nenhum"), QStringList{"Nenhum"});
 }

@@ -280,13 +280,20 @@ TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
 {
     for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
         CParametros::getInstancia()->gravarValor(QString::fromLatin1(chave), QString(), false);
+    // The save question is in the language the windows show, not yet the one chosen.
     const struct
     {
         const char* nome;
-        int idioma;   // the choice in the language box: 0 English, 1 Português
-    } casos[] = {{"English", 0}, {"Portugues", 1}};
+        const char* emUso;   // the interface's language
+        int idioma;          // the choice in the language box: 0 English, 1 Português
+        const char* pergunta;
+        const char* escolhido;
+    } casos[] = {{"English", "pt-BR", 0, "Salvar dados?", "en-us"}, {"Portugues", "en-US", 1, "Save project?", "pt-br"}};
+    CParametros* p = CParametros::getInstancia();
+    const QString idiomaAntes = p->idioma;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        p->idioma = caso.emUso;
         CControleExame* c = abrirEstudo();
         janela->show();
         // The user writes a comment on the study's phase and leaves the box: the study is
@@ -311,6 +318,9 @@ TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
         j->ui->btnEnglish->click();
         ASSERT_EQ(perguntador->perguntas.size(), 3) << perguntador->textos().join(" | ").toStdString();
         EXPECT_TRUE(perguntaSalvar(perguntador->perguntas[2].texto)) << perguntador->perguntas[2].texto.toStdString();
+        EXPECT_EQ(perguntador->perguntas[2].texto.trimmed(), caso.pergunta);
+        // Staying keeps the choice for whatever writes the settings next.
+        EXPECT_EQ(p->idioma, caso.escolhido);
         EXPECT_TRUE(encerramentos.isEmpty());
         EXPECT_EQ(janela->controleExame, c);
         EXPECT_TRUE(c->modificado);
@@ -322,13 +332,15 @@ TEST_F(InicioServicos, LanguageSwitchWithAModifiedStudyAsksToSaveFirst)
         perguntador->responder(caso.idioma);
         perguntador->responder(int(QMessageBox::Ok));
         perguntador->responder(int(QMessageBox::No));
+        p->idioma = caso.emUso;
         j->ui->btnEnglish->click();
         ASSERT_EQ(perguntador->perguntas.size(), 3);
-        EXPECT_TRUE(perguntaSalvar(perguntador->perguntas[2].texto));
+        EXPECT_EQ(perguntador->perguntas[2].texto.trimmed(), caso.pergunta);
         EXPECT_EQ(encerramentos, QList<int>{0});
         c->modificado = false;
         fecharEstudo();
     }
+    p->idioma = idiomaAntes;
     janela->show();
 }
 

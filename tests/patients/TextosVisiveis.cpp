@@ -2,9 +2,13 @@
 
 #include "CListaTraducoes.h"
 
+#include <hunspell/hunspell.h>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,6 +46,33 @@ void juntar(QVector<TextoVisivel>& r, const QString& onde, const char* tipo, con
     const QString t = texto.trimmed();
     if (!t.isEmpty())
         r.append({onde, QString::fromLatin1(tipo), t});
+}
+
+// The headers and the cells a list, table or tree shows (rows under a parent, and theirs;
+// at most a few hundred, which is all any of these windows lists).
+void itensDaVista(QVector<TextoVisivel>& r, const QString& onde, const QAbstractItemModel* m, const QModelIndex& pai,
+                  int* contados = nullptr)
+{
+    int n = 0;
+    if (!contados) {
+        contados = &n;
+        for (int c = 0; c < m->columnCount(); ++c)
+            juntar(r, onde + QStringLiteral("/c%1").arg(c), "cabecalho",
+                   m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+    for (int i = 0; i < m->rowCount(pai) && *contados < 400; ++i) {
+        for (int c = 0; c < m->columnCount(pai); ++c) {
+            const QModelIndex x = m->index(i, c, pai);
+            const QVariant v = x.data(Qt::DisplayRole);
+            if (v.type() == QVariant::String)
+                juntar(r, onde + QStringLiteral("/r%1c%2").arg(i).arg(c), "item", v.toString());
+            juntar(r, onde + QStringLiteral("/r%1c%2").arg(i).arg(c), "dica", x.data(Qt::ToolTipRole).toString());
+        }
+        ++*contados;
+        const QModelIndex filho = m->index(i, 0, pai);
+        if (m->hasChildren(filho))
+            itensDaVista(r, onde, m, filho, contados);
+    }
 }
 
 } // namespace
@@ -86,6 +117,9 @@ QVector<TextoVisivel> textosVisiveis(QWidget* janela)
         if (auto* c = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < c->count(); ++i)
                 juntar(r, onde + QStringLiteral("/i%1").arg(i), "item", c->itemText(i));
+        if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            if (!v->inherits("QComboBoxListView") && v->model())
+                itensDaVista(r, onde, v->model(), QModelIndex());
         juntar(r, onde, "dica", textoSimples(w->toolTip()));
     }
     for (QAction* a : janela->findChildren<QAction*>()) {
@@ -110,105 +144,82 @@ QVector<TextoVisivel> textosVisiveis(QWidget* janela)
 
 namespace {
 
-// Words of one language only (lower case). Words both languages use, or that name things
-// ("axial", "volume", "video", "normal", "canal", "superior", "download", "zoom"), and
-// short words that are words in both ("a", "e", "o", "as", "do", "no") are in neither list.
-const QSet<QString>& palavrasPortugues()
+QString normalizar(const QString& texto)
 {
-    static const QSet<QString> p = [] {
-        QSet<QString> s;
-        for (const char* w :
-             {"de", "da", "dos", "das", "na", "nas", "nos", "em", "para", "com", "sem", "ou", "um", "uma", "se",
-              "não", "nao", "sim", "abrir", "abre", "salvar", "arquivo", "arquivos", "pasta", "pastas", "exibir",
-              "ferramentas", "ferramenta", "ajuda", "novo", "nova", "fechar", "excluir", "limpar", "pontos", "ponto",
-              "medidas", "medida", "cortar", "corte", "cortes", "janela", "janelas", "imagem", "imagens",
-              "paciente", "pacientes", "carregar", "adicionar", "inserir", "gerar", "selecionar", "todos", "todas",
-              "esquerda", "direita", "frente", "atrás", "atras", "cadastro", "cadastros", "editar", "desfazer",
-              "posição", "posicao", "qualidade", "alta", "filtro", "filtros", "aplicar", "padrão", "padrao",
-              "padrões", "rotinas", "rotina", "gravar", "tela", "iniciar", "parar", "sobre", "sair", "recentes",
-              "exemplos", "cursos", "curso", "nome", "baixar", "configurações", "configuracoes", "mostrar",
-              "ocultar", "linhas", "linha", "visualizar", "modelo", "modelos", "fotos", "foto", "dados",
-              "atualizar", "versão", "versao", "relatório", "relatorio", "relatórios", "avaliações", "avaliação",
-              "avaliacoes", "fatores", "fator", "normalidade", "raças", "raça", "espelhar", "recorte",
-              "redimensionar", "disposição", "intermediaria", "intermediária", "movimentar", "inicial", "pinos",
-              "vias", "aéreas", "centralizar", "atual", "automaticamente", "densidade", "média", "novidades",
-              "verificar", "atualização", "suporte", "solicitar", "relatar", "problema", "cor", "cores", "brilho",
-              "contraste", "navegar", "setas", "seta", "marcar", "siglas", "panorâmica", "panoramica", "sagital",
-              "oclusão", "oclusao", "histograma", "planos", "plano", "marca", "água", "fatiar", "quadro", "angular",
-              "manualmente", "pesquisa", "pesquisar", "fases", "fase", "ajuste", "fino", "implante", "implantes",
-              "contorno", "espessura", "largura", "altura", "distância", "distancia", "ângulo", "angulo",
-              "tamanho", "opções", "opção", "cancelar", "voltar", "próximo", "procurar", "importar",
-              "exportar", "enviar", "usuário", "usuario", "senha", "entrar", "lista", "servidor", "clínica",
-              "clinica", "processos", "concluído", "aguarde", "erro", "aviso", "selecione", "escolha", "deseja",
-              "você", "clique", "duplo", "aqui", "ler", "mensagens", "esconder", "girar", "giro", "direção",
-              "eixo", "tempo", "quadros", "gravação", "marcação", "camada", "camadas", "elementos", "elemento",
-              "desenho", "desenhos", "texto", "régua", "regua", "círculo", "ângulos", "painel", "direito",
-              "esquerdo", "baixo", "cima", "acima", "abaixo", "dentro", "fora", "máscara", "mascara",
-              "transparência", "opacidade", "nível", "nivel", "curva", "curvas", "tipo", "valor", "valores",
-              "usar", "dente", "dentes", "nervo", "osso", "pele", "tecido", "laudo", "inicio", "início",
-              "modo", "com", "pela", "pelo", "ao", "aos", "à", "às", "é", "está", "são", "nenhum", "nenhuma",
-              "sagitais", "coronais", "axiais", "oblíquo", "obliquo", "obliquos", "oblíquos", "ortogonais", "em",
-              "consultar", "codigo", "código", "detalhes", "exames", "exame", "indicacao", "indicação",
-              "atend", "avancado", "avançado", "importar", "dicas", "dica", "mover", "girar", "rodar", "retirar",
-              "remover", "ativar", "desativar", "ligar", "desligar", "desligado", "ligado", "gerando", "vídeo",
-              "cortes", "grade", "preencher", "espelho", "boca", "mandíbula", "maxila", "arco", "fatia", "fatias",
-              "nenhumfiltro", "padroes", "recortar", "sobreposição", "trocar", "copiar", "colar", "imprimir",
-              "nova", "confirmar", "legenda", "legendas", "escala", "agrupar", "grupo", "grupos", "entre",
-              "visão", "visao", "mensagem", "porta", "intraorais", "bem", "vindo", "aberto", "aberta", "anonimo", "anônimo"})
-            s.insert(QString::fromUtf8(w));
-        return s;
-    }();
-    return p;
+    QString t = texto.trimmed();
+    t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    return t.simplified();
 }
 
-const QSet<QString>& palavrasIngles()
-{
-    static const QSet<QString> p = [] {
-        QSet<QString> s;
-        for (const char* w :
-             {"the", "of", "and", "to", "for", "with", "without", "open", "save", "file", "files", "folder",
-              "folders", "view", "tools", "tool", "help", "new", "close", "delete", "clear", "points", "point",
-              "measure", "measures", "measurements", "measurement", "cut", "window", "windows", "image", "images",
-              "patient", "patients", "load", "add", "insert", "generate", "select", "all", "left", "right",
-              "front", "back", "edit", "undo", "position", "quality", "high", "filter", "filters", "apply",
-              "default", "routines", "routine", "record", "screen", "start", "stop", "about", "exit", "recent",
-              "examples", "courses", "course", "name", "settings", "show", "hide", "lines", "line", "model",
-              "models", "photos", "photo", "update", "version", "report", "reports", "evaluations", "evaluation",
-              "factors", "factor", "races", "mirror", "crop", "resize", "layout", "move", "initial", "pins",
-              "airway", "airways", "center", "centre", "current", "automatically", "density", "average",
-              "check", "support", "request", "problem", "color", "colour", "brightness", "contrast", "navigate",
-              "arrows", "arrow", "mark", "acronyms", "panoramic", "sagittal", "occlusion", "planes", "plane",
-              "watermark", "slice", "slices", "board", "manually", "search", "phases", "phase", "fine", "tuning",
-              "implant", "implants", "outline", "thickness", "width", "height", "distance", "angle", "size",
-              "options", "yes", "cancel", "previous", "next", "browse", "import", "export", "send", "user",
-              "password", "list", "server", "clinic", "finished", "wait", "error", "warning", "please",
-              "choose", "would", "you", "your", "click", "double", "here", "read", "messages", "message",
-              "rotate", "direction", "axis", "time", "frames", "recording", "saved", "layer", "layers",
-              "elements", "element", "drawing", "text", "ruler", "circle", "angles", "panel", "down", "up",
-              "above", "below", "inside", "outside", "mask", "overlay", "transparency", "opacity", "level",
-              "is", "are", "not", "an", "this", "that", "using", "option", "if", "opening", "loading",
-              "curve", "curves", "type", "value", "values", "tooth", "teeth", "nerve", "bone", "skin", "tissue",
-              "in", "on", "at", "by", "from", "or", "mode", "none", "home", "exams", "exam", "details",
-              "doctor", "date", "advanced", "tips", "remove", "enable", "disable", "off", "grid", "fill",
-              "jaw", "arch", "copy", "paste", "print", "confirm", "caption", "scale", "group", "groups",
-              "between", "welcome", "anonymous", "orthogonal", "oblique", "width", "query", "retrieve",
-              "unread", "language", "english", "finished", "missing", "kept", "attempt", "did", "arrive",
-              "what", "which", "should", "will", "has", "have", "be", "it", "its"})
-            s.insert(QString::fromUtf8(w));
-        return s;
-    }();
-    return p;
-}
+// Names every program shows as they are: formats, standards, products and units.
+const char* const kNomes[] = {
+    "dicom", "dcm", "dicomdir", "pacs", "stl", "obj", "ply", "vrml", "wrl", "vtk", "vti", "jpg", "jpeg", "png", "bmp",
+    "tif", "tiff", "pdf", "xml", "json", "zip", "tzip", "dvux", "mp4", "avi", "wav", "html", "http", "https", "www",
+    "tavuko", "molarix", "bioart", "invesalius", "qt", "opengl", "cuda", "gpu", "cpu", "mpr", "hu", "px", "mm", "cm",
+    "ms", "fps", "dpi", "ae", "aet", "scp", "scu", "uid", "ct", "cbct", "mri", "rgb", "argb", "utf", "id", "ok",
+    "powerpoint", "word", "excel", "windows", "mac", "linux", "uhd", "hd", "laplacian", "sobel", "canny", "gaussian",
+    "ppt", "pptx", "docx", "rtf", "txt", "csv", "ini", "tcp", "ip", "url", "wado", "dimse", "cfind", "cmove", "cget",
+    "cstore", "echo", "sigma", "voxel", "voxels",
+    // Products, fonts and abbreviations shown as they are in both languages.
+    "tavu", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo",
+    // Terms of the trade the English dictionary lacks.
+    "occlusogram", "cephalometry", "cephalometric", "cephalometrics", "occlusal", "isosurface", "colormap", "antialiasing",
+    // Anatomical terms of the cephalometric landmarks (Latin, as written in English too).
+    "sella", "turcica", "pogonion", "porion", "orbitale", "subspinale", "supramentale", "infraorbital", "frontonasal",
+};
+
+// DICOM terms and product names of more than one word, shown as they are.
+const char* const kFrases[] = {"AE Title", "Call APP", "Dicom Info", "DICOM Info", "Tavu Cloud"};
+
+// English words the program's own Portuguese texts use as they are, as Brazilian screens do.
+const char* const kEmprestimos[] = {"reset", "viewer", "template", "templates", "flip", "nearest", "scanner",
+                                    "dataset", "info", "cloud", "zoom", "mouse", "download", "upload", "login",
+                                    "online", "offline", "backup", "software", "link", "email", "site", "web"};
 
 } // namespace
 
-IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela)
+struct IdiomaTextos::Dicionarios
 {
+    Hunhandle* ingles = nullptr;
+    Hunhandle* portugues = nullptr;
+
+    static Hunhandle* abrir(const char* nome)
+    {
+        const QByteArray base = QByteArray(TAVUKO_HUNSPELL_DIR "/") + nome;
+        if (!QFileInfo::exists(QString::fromLatin1(base + ".dic")))
+            return nullptr;
+        return Hunspell_create((base + ".aff").constData(), (base + ".dic").constData());
+    }
+    static bool aceita(Hunhandle* h, const QString& palavra)
+    {
+        if (!h)
+            return false;
+        // As written, then as a word of a title or a sentence's start may be written.
+        for (const QString& forma : {palavra, palavra.toLower()})
+            if (Hunspell_spell(h, forma.toUtf8().constData()) != 0)
+                return true;
+        return false;
+    }
+};
+
+IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela) : m_dicionarios(new Dicionarios)
+{
+    m_dicionarios->ingles = Dicionarios::abrir("en_US");
+    m_dicionarios->portugues = Dicionarios::abrir("pt_BR");
+    for (const char* n : kNomes)
+        m_nomes.insert(QString::fromLatin1(n));
+    for (const char* e : kEmprestimos)
+        m_emprestimos.insert(QString::fromLatin1(e));
     if (!tabela)
         return;
     for (const CTraducao* t : *tabela) {
-        const QString pt = t->Portugues.trimmed();
-        const QString en = (t->English.isEmpty() ? t->Texto : t->English).trimmed();
+        const QString pt = normalizar(t->Portugues);
+        const QString en = normalizar(t->English.isEmpty() ? t->Texto : t->English);
+        // A Portuguese text the same in English ("Reset") is Portuguese all the same.
+        if (!pt.isEmpty())
+            m_portuguesIgual.insert(pt);
         if (pt.isEmpty() || en.isEmpty() || pt == en)
             continue;
         m_portugues.insert(pt);
@@ -216,50 +227,88 @@ IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela)
     }
 }
 
-void IdiomaTextos::contar(const QString& texto, int* pt, int* en) const
+IdiomaTextos::~IdiomaTextos()
 {
-    *pt = *en = 0;
-    QString t = texto;
-    // Addresses and file names say nothing of the language.
-    static const QRegularExpression endereco(QStringLiteral("\\S+[./:]\\S+"));
-    t.replace(endereco, QStringLiteral(" "));
-    static const QRegularExpression separador(QStringLiteral("[^\\p{L}]+"));
-    static const QRegularExpression acentos(QString::fromUtf8("[ãõçâêô]"));
-    for (const QString& palavra : t.toLower().split(separador, Qt::SkipEmptyParts)) {
-        if (palavrasPortugues().contains(palavra) || palavra.contains(acentos))
-            ++*pt;
-        else if (palavrasIngles().contains(palavra))
-            ++*en;
-    }
+    if (m_dicionarios->ingles)
+        Hunspell_destroy(m_dicionarios->ingles);
+    if (m_dicionarios->portugues)
+        Hunspell_destroy(m_dicionarios->portugues);
+    delete m_dicionarios;
 }
 
-static QString normalizar(const QString& texto)
+void IdiomaTextos::aceitarNomes(const QStringList& nomes)
 {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char('&'));
-    return t;
+    for (const QString& n : nomes)
+        for (const QString& p : palavras(n))
+            m_nomes.insert(p.toLower());
 }
 
-bool IdiomaTextos::portugues(const QString& texto) const
+void IdiomaTextos::aceitarTextos(const QStringList& textos)
+{
+    for (const QString& t : textos)
+        m_textos.insert(normalizar(t));
+}
+
+QStringList IdiomaTextos::palavras(const QString& texto)
+{
+    QString t = normalizar(texto);
+    for (const char* frase : kFrases)
+        t.replace(QString::fromLatin1(frase), QStringLiteral(" "), Qt::CaseInsensitive);
+    // Addresses, paths and file names: a scheme, a leading slash or drive, or a name with an
+    // extension ("Cranium/0001.dcm", "c:/vux", "www.tavuko.com", "report.pdf").
+    static const QRegularExpression nomesArquivo(QStringLiteral(
+        "(\\b\\w+://\\S+)|(\\b[A-Za-z]:[/\\\\]\\S*)|((?:^|\\s)[/~]\\S+)|(\\S+@\\S+)|(\\bwww\\.\\S+)"
+        "|(\\S*\\.[A-Za-z0-9]{2,5}(?=$|[\\s,;:)\\]]))|(\\S+/\\S+/\\S+\\.\\S+)"));
+    t.replace(nomesArquivo, QStringLiteral(" "));
+    // Date formats ("dd/MM/yyyy").
+    static const QRegularExpression formatoData(QStringLiteral("\\b[dMy]{1,4}(?:[/.\\-][dMy]{1,4}){2}\\b"));
+    t.replace(formatoData, QStringLiteral(" "));
+    // Numbers and measures ("0.00mm", "3D", "512x512", "1.NA", "x2") say nothing of the language.
+    static const QRegularExpression numeros(QStringLiteral("\\S*\\d\\S*"));
+    t.replace(numeros, QStringLiteral(" "));
+    static const QRegularExpression palavra(QStringLiteral("\\p{L}+(?:['\u2019]\\p{L}+)*"));
+    QStringList r;
+    auto it = palavra.globalMatch(t);
+    while (it.hasNext())
+        r << it.next().captured(0);
+    return r;
+}
+
+bool IdiomaTextos::nome(const QString& palavra) const
+{
+    if (m_nomes.contains(palavra.toLower()))
+        return true;
+    // Acronyms and abbreviations in capitals ("MPR", "ANB", "HU", "CBCT"), and single letters
+    // (axis names, "A", "x").
+    if (palavra.size() == 1)
+        return true;
+    return palavra.size() <= 6 && palavra == palavra.toUpper() && palavra != palavra.toLower();
+}
+
+QStringList IdiomaTextos::naoIngles(const QString& texto) const
 {
     const QString t = normalizar(texto);
-    if (m_ingles.contains(t))
-        return false;
+    if (t.isEmpty() || m_ingles.contains(t) || m_textos.contains(t))
+        return {};
     if (m_portugues.contains(t))
-        return true;
-    int pt, en;
-    contar(t, &pt, &en);
-    return pt > 0;
+        return {t};
+    QStringList r;
+    for (const QString& p : palavras(t))
+        if (!nome(p) && !Dicionarios::aceita(m_dicionarios->ingles, p))
+            r << p;
+    return r;
 }
 
-bool IdiomaTextos::ingles(const QString& texto) const
+QStringList IdiomaTextos::naoPortugues(const QString& texto) const
 {
     const QString t = normalizar(texto);
-    if (m_portugues.contains(t))
-        return false;
+    if (t.isEmpty() || m_portugues.contains(t) || m_portuguesIgual.contains(t) || m_textos.contains(t))
+        return {};
     if (m_ingles.contains(t))
-        return true;
-    int pt, en;
-    contar(t, &pt, &en);
-    return en > 0;
+        return {t};
+    QStringList r;
+    for (const QString& p : palavras(t))
+        if (!nome(p) && !m_emprestimos.contains(p.toLower()) && Dicionarios::aceita(m_dicionarios->ingles, p) && !Dicionarios::aceita(m_dicionarios->portugues, p))
+            r << p;
+    return r;
 }

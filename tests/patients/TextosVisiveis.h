@@ -7,14 +7,18 @@
 // texts and tool tips), naming each by the object names that lead to it. Widgets hidden
 // for good and actions that nothing shows are left out.
 //
-// IdiomaTextos decides whether a text is Portuguese or English:
-//  - the translation table's own columns: a text equal to an entry's Portuguese source
-//    (differing from its English text) is Portuguese, one equal to an entry's English text
-//    (differing from its Portuguese) is English;
-//  - otherwise a word list: a text holding a word found only in Portuguese (or one of the
-//    letters ã õ ç â ê ô) is Portuguese, one holding a word found only in English is
-//    English, so a half-translated "Salvar / Save" is both. Texts of neither (names,
-//    units, "DICOM", "3D", numbers) are neither.
+// IdiomaTextos judges each text by what it is made of, by allow-lists:
+//  - under English a text is accepted when it is an entry's English text in the translation
+//    table, or when every word of it is either a name the program may not translate (file
+//    names, paths and addresses, numbers and measures, acronyms, DICOM and product terms,
+//    the patient's data given with aceitarNomes) or a word the English dictionary of the
+//    spell checker (hunspell's en_US) accepts; a text that is an entry's Portuguese source
+//    (and not also an English text) is never English;
+//  - under Portuguese a text is refused when it is an entry's English text only, or when it
+//    holds a word that the English dictionary accepts and the Portuguese one (pt_BR) does
+//    not, names and the English words Portuguese screens use as they are ("Reset",
+//    "Template") aside.
+// Each judgement returns what failed (the words, or the whole text), empty when accepted.
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -37,13 +41,38 @@ class IdiomaTextos
 public:
     // The table's Portuguese and English columns (entries whose two texts differ).
     explicit IdiomaTextos(const CListaTraducoes* tabela = nullptr);
-    bool portugues(const QString& texto) const;
-    bool ingles(const QString& texto) const;
+    ~IdiomaTextos();
+    IdiomaTextos(const IdiomaTextos&) = delete;
+    IdiomaTextos& operator=(const IdiomaTextos&) = delete;
+
+    // Names the program shows as they are (the patient's data of the study open).
+    void aceitarNomes(const QStringList& nomes);
+    // Whole texts that are the same in every language (a window whose title stays Portuguese
+    // in English too).
+    void aceitarTextos(const QStringList& textos);
+
+    // What keeps the text from being English: the words refused, or the text itself when it
+    // is a Portuguese text of the table. Empty when the text is English.
+    QStringList naoIngles(const QString& texto) const;
+    // What makes the text English under Portuguese: the text itself when it is an English
+    // text of the table only, else its English-only words. Empty when it is not English.
+    QStringList naoPortugues(const QString& texto) const;
+
+    bool ingles(const QString& texto) const { return naoIngles(texto).isEmpty(); }
+    bool portugues(const QString& texto) const { return naoPortugues(texto).isEmpty(); }
+
+    // The words of a text left to judge once names are taken out.
+    static QStringList palavras(const QString& texto);
 
 private:
-    // Portuguese-only and English-only words of the text.
-    void contar(const QString& texto, int* pt, int* en) const;
+    bool nome(const QString& palavra) const;
 
     QSet<QString> m_portugues;
     QSet<QString> m_ingles;
+    QSet<QString> m_portuguesIgual;   // every Portuguese text of the table
+    QSet<QString> m_nomes;            // lower case
+    QSet<QString> m_emprestimos;      // lower case
+    QSet<QString> m_textos;
+    struct Dicionarios;
+    Dicionarios* m_dicionarios;
 };

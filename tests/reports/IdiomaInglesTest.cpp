@@ -1,16 +1,31 @@
-// One language under English, across the whole program: with the sample study open and
-// "en-US" chosen (no downloaded table: the built-in English one serves), the main window
-// with each of its tabs, every menu, every context menu, every window a part registers for
-// the main window to open, the element dialogs reached from the context menus and every
-// message asked meanwhile show no Portuguese text, and no text is wider than the control
-// that shows it (a cut "Nom", "spelhar" or "Find Landmarl" is as unreadable as Portuguese).
+// One language across the whole program, in each of its two languages: on a data folder whose
+// analysis definitions were seeded at its first set-up in that language, with the sample
+// study open (under English no downloaded table: the built-in English one serves), the main
+// window with each of its tabs and lists (the Eval. list, the landmarks grid, the phase tree),
+// every menu, every context menu, every window a part registers for the main window to open
+// (publishing, slides, case manager...), the element dialogs reached from the context menus,
+// the windows and dialogs the commands open (the open dialog, the DICOM export window, the
+// finding of a phase, a new phase, the measurement styles) and every question asked meanwhile
+// (titles, texts, file types, buttons) are judged text by text by allow-lists (TextosVisiveis.h):
+// under English every text must be English, under Portuguese none may be English. Under
+// English no text may be wider than the control that shows it either (a cut "Nom", "spelhar"
+// or "Find Landmarl" is as unreadable as Portuguese).
 //
-// Windows are opened through the real openers and menus; whatever comes up (a modal
+// Windows are opened through the real openers, menus and commands; whatever comes up (a modal
 // dialog, a pop-up menu, a tool window) is read by a watcher once it is on screen and then
 // closed, as a user would close it.
 #include "JanelaPrincipalTeste.h"
 
+#include "AnalisesPadrao.h"
+#include "DadosIniciais.h"
 #include "CListaTraducoes.h"
+#include "CMedidaPropPST.h"
+#include "CFases.h"
+#include "CBuildPST.h"
+#include "CProjeto.h"
+#include "CPontos.h"
+#include "CPontosPST.h"
+#include "CBuildPST.h"
 #include "JanelasRelatorios.h"
 #include "RegistroJanelas.h"
 #include "TabelaTraducao.h"
@@ -30,6 +45,12 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,9 +143,19 @@ QStringList textosCortados(QWidget* janela)
     return r;
 }
 
+// Texts the same in every language by design: the DICOM export window's title and the 3-D or
+// MPR picture question (and its buttons) stay Portuguese; the language box speaks to readers of
+// both; the notice to the reader who chose Portuguese is in Portuguese.
+const char* const kTextosDeTodosOsIdiomas[] = {
+    "Salvar como DICOM Multi-Files",
+    "Salvar a imagem 3d ou MPR selecionada?",
+    "Sagital",
+    "Select language/Selecione seu idioma",
+};
+
 } // namespace
 
-class IdiomaIngles : public JanelaPrincipalTeste
+class IdiomaJanelasEstudo : public JanelaPrincipalTeste, public ::testing::WithParamInterface<const char*>
 {
 public:
     static void SetUpTestSuite()
@@ -138,14 +169,8 @@ public:
         JanelaPrincipalTeste::SetUpTestSuite();
         CParametros* p = CParametros::getInstancia();
         p->gravarValor("NaoFechar", "S", false);
-        // The program's main window as it is built under English, with no downloaded table.
         for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
             p->gravarValor(QString::fromLatin1(chave), QString(), false);
-        p->idioma = "en-US";
-        QFile::remove(caminhoTabelaTraducao());
-        trocarTabela();
-        delete janela;
-        janela = new VUXQuilm();
         VUXQuilm::reiniciarPrograma() = [] {};
         copia = new QTemporaryDir();
         if (copiarAmostra(copia->path() + "/Cranium").isEmpty()) {
@@ -165,13 +190,49 @@ protected:
     {
         if (!copia)
             GTEST_SKIP() << "no sample study (invesalius-examples missing)";
-        p->idioma = "en-US";
+        ingles = QString::fromLatin1(GetParam()).startsWith(QLatin1String("en"));
+        p->idioma = QString::fromLatin1(GetParam());
+        // A fresh data folder, set up in the interface's language: its analyses seeded then.
+        QFile::remove(caminhoTabelaTraducao());
+        for (const char* pasta : {"FatoresNormalidade", "Relatorios", "Pontos", "Fatores", "Raca", "Impressao"})
+            QDir(p->caminhoDados(QLatin1String(pasta))).removeRecursively();
+        for (const char* marca : {"AnalisesPadrao.txt", "PaginasPadrao.txt"})
+            QFile::remove(p->caminhoDados(QLatin1String(marca)));
+        DadosIniciais::semear();
+        ASSERT_TRUE(QFileInfo::exists(p->caminhoDados("AnalisesPadrao.txt")));
+        trocarTabela();
+        // The program's main window as it is built in that language.
+        delete janela;
+        janela = new VUXQuilm();
         lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
         idiomas = std::make_unique<IdiomaTextos>(&embutida);
+        QStringList fixos;
+        for (const char* t : kTextosDeTodosOsIdiomas)
+            fixos << QString::fromUtf8(t);
+        idiomas->aceitarTextos(fixos);
         janela->resize(1600, 900);
         janela->show();
         janela->abrirG(copia->path() + "/Cranium");
         ASSERT_NE(janela->controleExame, nullptr);
+        // The patient's data and the study's folder are shown as they are.
+        if (const CProjeto* pr = janela->controleExame->projeto)
+            idiomas->aceitarNomes({QString::fromLatin1(pr->paciente), QString::fromLatin1(pr->indicacao),
+                                   QString::fromLatin1(pr->clinica), QString::fromLatin1(pr->nome),
+                                   QString::fromLatin1(pr->aparelho)});
+        idiomas->aceitarNomes({QStringLiteral("Cranium")});
+        // So are the program's own data and codes: the landmarks' abbreviations, the fonts,
+        // the prefixes and suffixes that name elements and files on disk.
+        if (janela->controleExame->dadosProjeto)
+            if (CPontosPST* pontos = janela->controleExame->dadosProjeto->getPontos())
+                for (const CPontos* ponto : pontos->registros)
+                    idiomas->aceitarNomes({QString::fromLatin1(ponto->sigla)});
+        idiomas->aceitarNomes(QFontDatabase().families());
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                if (c->objectName() == QLatin1String("cmbPrefixo") || c->objectName() == QLatin1String("cmbComplemento"))
+                    for (int i = 0; i < c->count(); ++i)
+                        idiomas->aceitarNomes({c->itemText(i)});
+        perguntador->perguntas.clear();
         QTest::qWait(300);
     }
     void TearDown() override
@@ -181,6 +242,8 @@ protected:
         liberarEstudo(janela);
         janela->hide();
         JanelaPrincipalTeste::TearDown();
+        p->idioma = "pt-BR";
+        trocarTabela();
     }
     static void trocarTabela()
     {
@@ -189,7 +252,19 @@ protected:
         p->traducoes = nullptr;
     }
 
-    // Reads one window: Portuguese texts and cut texts go to the findings.
+    // What is wrong with a text in the language walked (empty when nothing is).
+    QStringList julgar(const QString& texto) const
+    {
+        return ingles ? idiomas->naoIngles(texto) : idiomas->naoPortugues(texto);
+    }
+    void anotar(const QString& onde, const QString& texto)
+    {
+        const QStringList r = julgar(texto);
+        if (!r.isEmpty())
+            achados << QStringLiteral("%1: \"%2\" (%3)").arg(onde, texto, r.join(QLatin1String(", ")));
+    }
+
+    // Reads one window: texts of the other language and cut texts go to the findings.
     void ler(QWidget* w, const QString& rotulo)
     {
         if (!w || lidas.contains(w))
@@ -200,9 +275,10 @@ protected:
                 continue;
             if (t.tipo == QLatin1String("titulo") && t.texto.contains(QCoreApplication::applicationName()))
                 continue;
-            if (idiomas->portugues(t.texto))
-                portugues << QStringLiteral("%1 %2 [%3]: %4").arg(rotulo, t.onde, t.tipo, t.texto);
+            anotar(QStringLiteral("%1 %2 [%3]").arg(rotulo, t.onde, t.tipo), t.texto);
         }
+        if (!ingles)
+            return;
         for (const QString& c : textosCortados(w))
             cortados << rotulo + QLatin1Char(' ') + c;
         // A window of its own comes up wholly on the screen.
@@ -257,71 +333,129 @@ protected:
         lidas.clear();
     }
 
+    void acionar(const char* acao)
+    {
+        QAction* a = janela->findChild<QAction*>(QString::fromLatin1(acao));
+        ASSERT_NE(a, nullptr) << acao;
+        abrirELer(QString::fromLatin1(acao), [a] { a->trigger(); });
+    }
+
+    // The whole walk.
+    void percorrer()
+    {
+        // The main window, each page of its tab widgets shown in turn (the 2-D filter panel
+        // is built when its page is first shown).
+        for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
+            if (!abas->isVisible())
+                continue;
+            for (int i = 0; i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QTest::qWait(100);
+                lidas.remove(janela);
+                ler(janela, QStringLiteral("main[%1:%2]").arg(abas->objectName()).arg(i));
+            }
+        }
+        // Every menu of the menu bar, opened.
+        for (QMenu* m : janela->findChildren<QMenu*>())
+            ler(m, QStringLiteral("menu"));
+
+        // Every registered window, through its opener.
+        for (const QString& nome : janelasRegistradas())
+            abrirELer(nome, [this, nome] { abrirJanelaRegistrada(nome, janela); });
+
+        // The context menus of the panes and lists, and the element dialogs behind them.
+        abrirELer("menuVTK", [this] { janela->contextMenuVTK(1); });
+        abrirELer("menuVTK3d", [this] { janela->contextMenuVTK(3); });
+        abrirELer("menuAtores", [this] { janela->contextMenuAtores(QPoint()); });
+        abrirELer("menuFases", [this] { janela->contextMenuFases(QPoint()); });
+        abrirELer("menuAvaliacao", [this] { janela->contextMenuAvaliacao(QPoint()); });
+        abrirELer("menuCanal", [this] { janela->contextMenuCanal(QPoint()); });
+        abrirELer("menuFiltros", [this] { janela->contextMenuFiltros(QPoint()); });
+        abrirELer("menuGaleria", [this] { janela->contextMenuGaleria(QPoint()); });
+        abrirELer("duplicar", [this] { janela->duplicarElemento(); });
+        abrirELer("posicionar", [this] { janela->dialogoPosicionarVolume(nullptr); });
+
+        // The dialogs the commands open: the open dialogs (answered by Cancel), the DICOM
+        // export window, a new phase (its row in the phase tree) and the finding of a phase.
+        acionar("actionAbrir_DICOM_single_file");
+        acionar("actionAbrir_DICOM");
+        acionar("actionSalvar_como_STL");
+        acionar("actionAddPosicao");
+        if (janela->build && !janela->build->getFases()->isEmpty()) {
+            CFases* fase = janela->build->getFases()->last();
+            abrirELer("descricaoFase", [this, fase] { janela->getGUI(fase); });
+        }
+        lidas.remove(janela);
+        ler(janela, QStringLiteral("main"));
+        // The phase tree's colour and "+" columns lie within its panel, shown.
+        if (auto* fases = janela->findChild<QTreeWidget*>("tvwFases")) {
+            for (QWidget* w = fases; w && w != janela; w = w->parentWidget())
+                if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                    pilha->setCurrentWidget(w);
+            QTest::qWait(100);
+            const QHeaderView* h = fases->header();
+            const int largura = fases->viewport()->width() > 1 ? fases->viewport()->width() : fases->width();
+            for (int coluna = 1; coluna < h->count(); ++coluna)
+                if (h->sectionPosition(coluna) + h->sectionSize(coluna) > largura)
+                    cortados << QStringLiteral("tvwFases column %1 ends at %2, the panel at %3")
+                                    .arg(coluna)
+                                    .arg(h->sectionPosition(coluna) + h->sectionSize(coluna))
+                                    .arg(largura);
+        }
+
+        // What the program asked or told meanwhile: titles, texts, file types, buttons.
+        for (const auto& q : perguntador->perguntas) {
+            const QString onde = QStringLiteral("question[%1]").arg(q.tipo);
+            for (const QString& t : {q.titulo, q.texto})
+                anotar(onde, t);
+            // File types: each name before its patterns.
+            for (const QString& tipo : q.filtro.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+                anotar(onde + QStringLiteral(" filter"), tipo.section(QLatin1Char('('), 0, 0));
+            for (const QString& b : q.botoes)
+                anotar(onde + QStringLiteral(" button"), b);
+        }
+    }
+
     static QTemporaryDir* copia;
     CParametros* p = CParametros::getInstancia();
+    bool ingles = true;
     CListaTraducoes embutida;
     std::unique_ptr<IdiomaTextos> idiomas;
     QSet<QWidget*> lidas, fechando;
-    QStringList portugues, cortados, foraDaTela;
+    QStringList achados, cortados, foraDaTela;
 };
 
-QTemporaryDir* IdiomaIngles::copia = nullptr;
+QTemporaryDir* IdiomaJanelasEstudo::copia = nullptr;
 
-TEST_F(IdiomaIngles, EveryWindowMenuAndMessageIsEnglishAndFitsItsControl)
+TEST_P(IdiomaJanelasEstudo, EveryWindowMenuDialogAndMessageIsInTheLanguageAndFitsItsControl)
 {
-    // The main window, each page of its tab widgets shown in turn (the 2-D filter panel
-    // is built when its page is first shown).
-    for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
-        if (!abas->isVisible())
-            continue;
-        for (int i = 0; i < abas->count(); ++i) {
-            abas->setCurrentIndex(i);
-            QTest::qWait(100);
-            lidas.remove(janela);
-            ler(janela, QStringLiteral("main[%1:%2]").arg(abas->objectName()).arg(i));
-        }
-    }
-    // Every menu of the menu bar, opened.
-    for (QMenu* m : janela->findChildren<QMenu*>())
-        ler(m, QStringLiteral("menu"));
-
-    // Every registered window, through its opener.
-    for (const QString& nome : janelasRegistradas())
-        abrirELer(nome, [this, nome] { abrirJanelaRegistrada(nome, janela); });
-
-    // The context menus of the panes and lists, and the element dialogs behind them.
-    abrirELer("menuVTK", [this] { janela->contextMenuVTK(1); });
-    abrirELer("menuVTK3d", [this] { janela->contextMenuVTK(3); });
-    abrirELer("menuAtores", [this] { janela->contextMenuAtores(QPoint()); });
-    abrirELer("menuFases", [this] { janela->contextMenuFases(QPoint()); });
-    abrirELer("menuAvaliacao", [this] { janela->contextMenuAvaliacao(QPoint()); });
-    abrirELer("menuCanal", [this] { janela->contextMenuCanal(QPoint()); });
-    abrirELer("menuFiltros", [this] { janela->contextMenuFiltros(QPoint()); });
-    abrirELer("menuGaleria", [this] { janela->contextMenuGaleria(QPoint()); });
-    abrirELer("duplicar", [this] { janela->duplicarElemento(); });
-    abrirELer("posicionar", [this] { janela->dialogoPosicionarVolume(nullptr); });
-
-    // What the program asked or told meanwhile.
-    for (const auto& q : perguntador->perguntas)
-        for (const QString& t : {q.titulo, q.texto})
-            if (idiomas->portugues(t))
-                portugues << QStringLiteral("message: %1").arg(t);
-
-    portugues.removeDuplicates();
+    percorrer();
+    achados.removeDuplicates();
     cortados.removeDuplicates();
-    EXPECT_TRUE(portugues.isEmpty()) << portugues.size() << " Portuguese texts under en-US:\n"
-                                     << portugues.join('\n').toStdString();
+    EXPECT_TRUE(achados.isEmpty()) << achados.size() << " texts not in " << GetParam() << ":\n"
+                                   << achados.join('\n').toStdString();
     EXPECT_TRUE(foraDaTela.isEmpty()) << "windows off the screen:\n" << foraDaTela.join('\n').toStdString();
     EXPECT_TRUE(cortados.isEmpty()) << cortados.size() << " texts cut by their controls:\n"
                                     << cortados.join('\n').toStdString();
 }
 
-TEST_F(IdiomaIngles, EscolhaDeEstiloDaMedidaNaoCobreOMenu)
+INSTANTIATE_TEST_SUITE_P(Idiomas, IdiomaJanelasEstudo, ::testing::Values("en-US", "pt-BR"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param).left(2).toStdString();
+                         });
+
+// The measurement styles: the chooser, opened from its menu entry, comes up over the work
+// area, below the menu and tool bars, and wholly on the screen; it lists the styles by the
+// names stored, the first time as every time after.
+class IdiomaIngles : public IdiomaJanelasEstudo
 {
-    // The measure tool, chosen from its menu entry: the style chooser comes up over the
-    // work area, below the menu and tool bars, and wholly on the screen.
+};
+
+TEST_P(IdiomaIngles, EscolhaDeEstiloDaMedidaNaoCobreOMenuEMostraOsNomesGuardados)
+{
     QAction* medidas = janela->findChild<QAction*>("actionMedidas");
     ASSERT_NE(medidas, nullptr);
+    QStringList vistas[2];
     for (int vez = 0; vez < 2; ++vez) {
         medidas->trigger();
         QTest::qWait(200);
@@ -333,6 +467,20 @@ TEST_F(IdiomaIngles, EscolhaDeEstiloDaMedidaNaoCobreOMenu)
         const QRect g = seletor->frameGeometry();
         EXPECT_GE(g.top(), janela->geometry().top() + 100) << g.top();
         EXPECT_TRUE(seletor->screen()->availableGeometry().contains(g));
+        auto* lista = seletor->findChild<QListWidget*>("lwMedida");
+        ASSERT_NE(lista, nullptr);
+        for (int i = 0; i < lista->count(); ++i)
+            vistas[vez] << lista->item(i)->text();
         seletor->close();
     }
+    EXPECT_EQ(vistas[0], vistas[1]);
+    CMedidaPropPST guardados;
+    ASSERT_FALSE(guardados.registros.isEmpty());
+    for (int i = 0; i < guardados.registros.size(); ++i)
+        EXPECT_EQ(vistas[0].value(i), guardados.registros.at(i)->nome) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Idiomas, IdiomaIngles, ::testing::Values("en-US"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param).left(2).toStdString();
+                         });

@@ -127,8 +127,11 @@ TEST_F(JanelaGravador, MostraOsPadroesEOsAjustesGuardados)
     g->ui->tabGravador->setCurrentIndex(1);
     guardarFigura(g, "publicar-avancado");
     g->ui->tabGravador->setCurrentIndex(0);
-    EXPECT_EQ(g->ui->lblCodigo->text(), CParametros::getInstancia()->caminhoImagensNumerado(1234));
+    // The path's end is seen whatever its length, and the whole path in the tip.
+    EXPECT_EQ(g->ui->lblCodigo->toolTip(), CParametros::getInstancia()->caminhoImagensNumerado(1234));
     EXPECT_TRUE(g->ui->lblCodigo->text().endsWith("/001/001234"));
+    EXPECT_LE(g->ui->lblCodigo->fontMetrics().horizontalAdvance(g->ui->lblCodigo->text()),
+              g->ui->lblCodigo->contentsRect().width());
     g->ui->chkSepararDentista->click();
     EXPECT_EQ(g->ui->lblLocal->text(), "c:/temp/CD/Clin Orto/Zav  Rozav_Imagens/");
     g->ui->sldCompactacao->setValue(3);

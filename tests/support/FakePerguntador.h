@@ -28,6 +28,9 @@ public:
         double inicial = 0, minimo = 0, maximo = 0;
         // Message boxes: the default button; choices: the index of the default button.
         int padrao = 0;
+        // File dialogs: the file types offered; boxes with buttons of their own: the buttons.
+        QString filtro;
+        QStringList botoes;
     };
 
     FakePerguntador() { Perguntador::instalar(this); }
@@ -65,10 +68,11 @@ public:
         return QMessageBox::NoButton;
     }
     int escolha(QMessageBox::Icon icone, QWidget*, const QString& titulo, const QString& texto,
-                const QStringList&, int padrao) override
+                const QStringList& botoes, int padrao) override
     {
         registrar("escolha", titulo, texto, icone);
         perguntas.last().padrao = padrao;
+        perguntas.last().botoes = botoes;
         return respostas.isEmpty() ? padrao : respostas.takeFirst().toInt();
     }
     QString texto(QWidget*, const QString& titulo, const QString& rotulo, const QString& inicial, bool* ok) override
@@ -97,20 +101,23 @@ public:
         registrar("item", titulo, rotulo);
         return textoOu(itens.value(atual), ok);
     }
-    QString arquivoAbrir(QWidget*, const QString& titulo, const QString&, const QString&) override
+    QString arquivoAbrir(QWidget*, const QString& titulo, const QString&, const QString& filtro) override
     {
         registrar("arquivoAbrir", titulo, QString());
+        perguntas.last().filtro = filtro;
         return textoOu(QString(), nullptr);
     }
-    QStringList arquivosAbrir(QWidget*, const QString& titulo, const QString&, const QString&) override
+    QStringList arquivosAbrir(QWidget*, const QString& titulo, const QString&, const QString& filtro) override
     {
         registrar("arquivosAbrir", titulo, QString());
+        perguntas.last().filtro = filtro;
         return respostas.isEmpty() ? QStringList() : respostas.takeFirst().toStringList();
     }
     // The text recorded is the dialog's file-type filter.
     QString arquivoSalvar(QWidget*, const QString& titulo, const QString&, const QString& filtro) override
     {
         registrar("arquivoSalvar", titulo, filtro);
+        perguntas.last().filtro = filtro;
         return textoOu(QString(), nullptr);
     }
     QString pasta(QWidget*, const QString& titulo, const QString&) override

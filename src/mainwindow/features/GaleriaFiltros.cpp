@@ -68,7 +68,7 @@ CGUIGrid* dialogoGaleriaFiltros()
     if (!e || !e->volume3d)
         return nullptr;
     CParametros* p = CParametros::getInstancia();
-    auto* grade = new CGUIGrid(textoIdioma(QStringLiteral("Galeria de Filtros"), QStringLiteral("Filter galery")));
+    auto* grade = new CGUIGrid(textoIdioma(QStringLiteral("Galeria de Filtros"), QStringLiteral("Filter gallery")));
     QDialog* dialogo = grade->getDialogo();
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialogo, &QObject::destroyed, grade, &QObject::deleteLater);

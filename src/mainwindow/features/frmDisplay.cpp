@@ -42,7 +42,7 @@ const ItemControle kControles[] = {
     {3, "3d+MPR", "3d+MPR"},
     {4, "Axial Slicing", "Fatiar Axial"},
     {5, "Add Position", "Adicionar Posicao"},
-    {6, "Capture visibles", "Capturar visiveis"},
+    {6, "Capture visible ones", "Capturar visiveis"},
     {7, "Capture together", "Capturar Juntas"},
     {8, "Screen recorder", "Gravar tela"},
     {9, "Oblique shortcut", "Atalho obliquo"},

@@ -373,7 +373,7 @@ void VUXQuilm::contextMenuFiltros(QPoint)
     comando(menu, traduzido(QStringLiteral("Adicionar a lista de video"), "ltr.addListaVideo"), "pAddVideo", this);
     comando(menu, traduzido(QStringLiteral("Bloquear"), "ltr.bloquear"), "pBloquearFiltro", this);
     comando(menu, traduzido(QStringLiteral("Desbloquear"), "ltr.desbloquear"), "pDesbloquearFiltro", this);
-    comando(menu, parTraduzido(QStringLiteral("Galeria do Paciente"), QStringLiteral("Patients galery"), "ltr.galeriaPaciente"),
+    comando(menu, parTraduzido(QStringLiteral("Galeria do Paciente"), QStringLiteral("Patient's gallery"), "ltr.galeriaPaciente"),
             "pGaleriaPaciente", this);
     comando(menu,
             parTraduzido(QStringLiteral("Atualizar Icon usando este paciente"),

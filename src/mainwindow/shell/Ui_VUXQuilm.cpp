@@ -830,7 +830,7 @@ void Ui_VUXQuilm::criarPaginaElementos()
 
     QWidget* w = widget;
     chkMarcarSemAjustar = criarEm<QCheckBox>(w, "chkMarcarSemAjustar", 0, 5, 221, 17);
-    chkMarcarSemAjustar->setText(QStringLiteral("Marcar sem ajustar||Mark withou ajusting"));
+    chkMarcarSemAjustar->setText(QStringLiteral("Marcar sem ajustar||Mark without adjusting"));
     chkCanalMPR = criarEm<QCheckBox>(w, "chkCanalMPR", 235, 5, 140, 17);
     chkCanalMPR->setText(QStringLiteral("Mostrar na MPR||Show in MPR"));
     label_9 = rotulo(w, "label_9", QStringLiteral("Espessura:"), -6, 35, 81, 16, true);

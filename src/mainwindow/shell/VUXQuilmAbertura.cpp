@@ -63,18 +63,21 @@
 namespace {
 
 const char* const kFiltroAbrir =
-    "All Files (*.*)|*.*|Dicom|*.dcm|STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply|VMRL (*.wrl)|*.wrl|"
+    "Todos os arquivos (*.*)|*.*|Dicom|*.dcm|STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply|VMRL (*.wrl)|*.wrl|"
     "Imagem (*.jpg *.png)|*.jpg;*.png|";
+const char* const kFiltroAbrirIngles =
+    "All Files (*.*)|*.*|Dicom|*.dcm|STL (*.stl)|*.stl|OBJ (*.obj)|*.obj|PLY (*.ply)|*.ply|VMRL (*.wrl)|*.wrl|"
+    "Image (*.jpg *.png)|*.jpg;*.png|";
 
 // The study open dialog of the main window, started in `pasta`.
 QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
 {
-    CParametros* p = CParametros::getInstancia();
-    const std::unique_ptr<QString> titulo = buscarTraducao(
-        p->getTraducoes(), QStringLiteral("dlg.openDicom"), QStringLiteral("Abrir arquivo Dicom..."), QString());
+    const QString titulo = traduzirChave(QStringLiteral("msg.abrirDicom"), QStringLiteral("Abrir arquivo Dicom..."),
+                                         QStringLiteral("Open DICOM File..."));
     QString inicio = pasta;
     inicio.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QFile::decodeName(escolherArquivo(pai, *titulo, inicio, QString::fromLatin1(kFiltroAbrir)).c_str());
+    const QString filtro = textoIdioma(QString::fromLatin1(kFiltroAbrir), QString::fromLatin1(kFiltroAbrirIngles));
+    return QFile::decodeName(escolherArquivo(pai, titulo, inicio, filtro).c_str());
 }
 
 // Holds the frames of a window's render panes while a study is set up in them: the set-up

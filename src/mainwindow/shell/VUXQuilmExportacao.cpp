@@ -65,7 +65,7 @@ void dialogoExportarDicomMulti()
     QCheckBox* girarY = caixa(false);
     QCheckBox* girarZ = caixa(false);
     auto* articulador = new QComboBox();
-    articulador->addItems({QStringLiteral("Nenhum"), QStringLiteral("Bioart"), QStringLiteral("Type A")});
+    articulador->addItems({textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QStringLiteral("Bioart"), QStringLiteral("Type A")});
     auto* volume = new QComboBox();
     volume->addItems({QStringLiteral("Original"), QStringLiteral("Com filtros")});
     if (c->mapperVolume2 && c->mapperVolume2->GetInput()) {

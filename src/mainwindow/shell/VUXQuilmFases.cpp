@@ -283,9 +283,16 @@ void VUXQuilm::carregarFases()
     // 9. - 11.
     ui->tvwFases->setHeaderLabels({textoIdioma(QStringLiteral("Fases"), QStringLiteral("Phases")), QString(), QStringLiteral("+")});
     carregarDesenhos();
-    ui->tvwFases->setColumnWidth(0, 350);
+    // The names take what the panel leaves beside the colour and "+" columns, which stay in
+    // sight however narrow the panel is.
+    QHeaderView* cabecalho = ui->tvwFases->header();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setMinimumSectionSize(8);
+    cabecalho->setSectionResizeMode(0, QHeaderView::Stretch);
+    cabecalho->setSectionResizeMode(1, QHeaderView::Fixed);
+    cabecalho->setSectionResizeMode(2, QHeaderView::Fixed);
     ui->tvwFases->setColumnWidth(1, 16);
-    ui->tvwFases->setColumnWidth(2, 8);
+    ui->tvwFases->setColumnWidth(2, 22);
     ui->tvwFases->setUpdatesEnabled(true);
 }
 
