@@ -154,7 +154,7 @@ CRelatorios* analise(int id, const QString& nome, const QString& nomeeng, const 
         item->fator = fatores[i];
         item->tipo = 1;
         if (const Fator* f = fatorPorId(fatores[i]))
-            item->texto = latin(QString::fromLatin1(f->nome));
+            item->texto = latin(textoIdioma(QString::fromLatin1(f->nome), QString::fromLatin1(f->nomeeng)));
         r->detalhes->append(item);
     }
     return r;

@@ -22,20 +22,6 @@ namespace {
 constexpr int INTERVALO_ACOMPANHAMENTO_MS = 200;
 }
 
-namespace {
-
-// The name a definition is listed by: the English one where the interface shows it, else the
-// stored one (the registry windows store names as UTF-8).
-QString nomeDoRelatorio(const CRelatorios& r)
-{
-    const QString exibido = CRelatoriosPST::nomeExibido(r);
-    if (r.id != -1 && exibido == QString::fromLatin1(r.nome).trimmed())
-        return CJanelaCadastro::textoRegistro(r.nome);
-    return exibido;
-}
-
-} // namespace
-
 CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmRelatorioFatores"));
@@ -70,7 +56,7 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
     if (m_modelo) {
         m_primeiro = m_modelo->registros.isEmpty() ? nullptr : m_modelo->registros.first();
         for (const CRelatorios* r : m_modelo->registros)
-            cmbRelatorios->addItem(nomeDoRelatorio(*r), r->id);
+            cmbRelatorios->addItem(CJanelaCadastro::nomeRelatorio(*r), r->id);
     }
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
     connect(cmbRelatorios, SIGNAL(currentIndexChanged(QString)), this, SLOT(relatorioAlteraIndex(QString)));
@@ -134,7 +120,7 @@ void CFrmRelatorioFatores::relatorioAlteraIndex(QString)
     if (!r)
         return;
     listarFatores(r);
-    setWindowTitle(nomeDoRelatorio(*r));
+    setWindowTitle(CJanelaCadastro::nomeRelatorio(*r));
 }
 
 void CFrmRelatorioFatores::acompanharEstudo()

@@ -1,5 +1,11 @@
 #include "CJanelaCadastro.h"
 
+#include "CRelatoriosPST.h"
+
+#include "CRelatorios.h"
+
+#include "CFatores.h"
+
 #include "CFases.h"
 #include "CParametros.h"
 #include "IEventListener.h"
@@ -75,6 +81,20 @@ QString CJanelaCadastro::textoRegistro(const QByteArray& bytes)
     QTextCodec::ConverterState estado;
     const QString t = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &estado);
     return estado.invalidChars == 0 ? t : QString::fromLatin1(bytes);
+}
+
+QString CJanelaCadastro::nomeFator(const CFatores& fator)
+{
+    const QString exibido = fator.nomeExibido();
+    return exibido == fator.nomeTexto() ? textoRegistro(fator.nome) : exibido;
+}
+
+QString CJanelaCadastro::nomeRelatorio(const CRelatorios& relatorio)
+{
+    const QString exibido = CRelatoriosPST::nomeExibido(relatorio);
+    if (relatorio.id != -1 && exibido == QString::fromLatin1(relatorio.nome).trimmed())
+        return textoRegistro(relatorio.nome);
+    return exibido;
 }
 
 QString CJanelaCadastro::textoNaoGravado(const QString& arquivo)

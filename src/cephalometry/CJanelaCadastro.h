@@ -42,6 +42,9 @@ protected:
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
 };
 
+class CFatores;
+class CRelatorios;
+
 class CJanelaCadastro : public QMainWindow
 {
     Q_OBJECT
@@ -59,6 +62,10 @@ public:
     static QByteArray textoCampo(const QString& texto, int tamanhoCampo);
     // A field's bytes as text: UTF-8 when they are valid UTF-8, Latin-1 otherwise (older files).
     static QString textoRegistro(const QByteArray& bytes);
+    // The name a factor or an analysis is listed by: its English name where the interface
+    // shows that one, else the stored name as textoRegistro reads it.
+    static QString nomeFator(const CFatores& fator);
+    static QString nomeRelatorio(const CRelatorios& relatorio);
     // The warning of a record that could not be written, naming its file.
     static QString textoNaoGravado(const QString& arquivo);
     // The style sheet that paints a colour button.

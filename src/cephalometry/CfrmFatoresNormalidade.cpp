@@ -199,7 +199,7 @@ void CfrmFatoresNormalidade::CarregarFatoresRaca()
     cmbFatores->clear();
     cmbRaca->clear();
     for (const CFatores* f : m_fatores->registros)
-        cmbFatores->addItem(CJanelaCadastro::textoRegistro(f->nome), f->id);
+        cmbFatores->addItem(CJanelaCadastro::nomeFator(*f), f->id);
     for (const CRaca* r : m_racas->registros)
         cmbRaca->addItem(CJanelaCadastro::textoRegistro(r->nome), r->id);
     cmbFatores->model()->sort(0);
@@ -317,7 +317,7 @@ void CfrmFatoresNormalidade::Buscar()
     cmbFatores->clear();
     m_fatores->buscar(txtBusca->text());
     for (const CFatores* f : m_fatores->registros)
-        cmbFatores->addItem(CJanelaCadastro::textoRegistro(f->nome), f->id);
+        cmbFatores->addItem(CJanelaCadastro::nomeFator(*f), f->id);
     cmbFatores->model()->sort(0);
     m_preenchido = true;
     cmbFatores->setCurrentIndex(-1);

@@ -154,7 +154,7 @@ void CfrmRelatorios::ListaLadosPlanos()
         for (const CFatores* f : m_dados->getFatores()->registros)
             if (tipoPlano(f->tipoCalculo))
                 for (QComboBox* c : {cmbPlano, cmbPlanoV})
-                    c->addItem(textoRegistro(f->nome), f->id);
+                    c->addItem(nomeFator(*f), f->id);
     cmbPlano->model()->sort(0);
     cmbPlanoV->model()->sort(0);
 

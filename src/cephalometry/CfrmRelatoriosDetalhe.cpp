@@ -143,7 +143,7 @@ void CfrmRelatoriosDetalhe::CarregarRelatorios()
     cmbRelatorios->clear();
     if (m_dados)
         for (const CRelatorios* r : m_dados->getRelatorios()->registros)
-            cmbRelatorios->addItem(r->id == -1 ? CRelatoriosPST::nomeExibido(*r) : CJanelaCadastro::textoRegistro(r->nome), r->id);
+            cmbRelatorios->addItem(CJanelaCadastro::nomeRelatorio(*r), r->id);
     cmbRelatorios->model()->sort(0);
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
     cmbTipo->setCurrentIndex(0);
@@ -166,7 +166,7 @@ void CfrmRelatoriosDetalhe::CarregarFatores()
     if (m_dados && m_relatorio) {
         for (const CFatores* f : m_dados->getFatores()->registros)
             if (f->tipo == m_relatorio->tipo || (m_relatorio->tipo == 1 && f->tipo == 2))
-                cmbFatores->addItem(CJanelaCadastro::textoRegistro(f->nome), f->id);
+                cmbFatores->addItem(CJanelaCadastro::nomeFator(*f), f->id);
     }
     cmbFatores->model()->sort(0);
     cmbFatores->setCurrentIndex(cmbFatores->count() ? 0 : -1);

@@ -67,7 +67,7 @@ const char* const TIPOS_PONTO[QUANTIDADE_PONTO][2] = {
     {u8"Ponto Paralelo a uma linha", "Point Parallel to a line"},
     {u8"Ponto Perpendicular a uma linha", "Point Perpendicular to a line"},
     {u8"Ponto a Linha", "Point to Line"},
-    {u8"Centro do Circulo", "Circle Centre"},
+    {u8"Centro do Circulo", "Circle Center"},
     {u8"Angulo + x Graus", "Angle + x Degrees"},
     {u8"Ponto 1/3 - 3/4 - %", "Point 1/3 - 3/4 - %"},
     {u8"Reta tamanho definido", "Line of set length"},

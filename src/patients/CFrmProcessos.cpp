@@ -139,7 +139,7 @@ CFrmProcessos::CFrmProcessos(QWidget* pai) : QMainWindow(pai), janela(qobject_ca
     ui->btnPageUp->setEnabled(false);
     ui->cmbSerieDicom->clear();
     for (int i = 0; i < 10; ++i)
-        ui->cmbSerieDicom->addItem(QStringLiteral("Serie 0%1").arg(i), QStringLiteral("0%1").arg(i));
+        ui->cmbSerieDicom->addItem(textoIdioma(QStringLiteral("Serie 0%1"), QStringLiteral("Series 0%1")).arg(i), QStringLiteral("0%1").arg(i));
 }
 
 CFrmProcessos::~CFrmProcessos() { delete ui; }

@@ -71,10 +71,10 @@ CfrmLaudoDinamico::CfrmLaudoDinamico(QWidget* parent) : QMainWindow(parent), ui(
     configurarTabela(ui->grdLaudo, QStringLiteral("QTableWidget::item { padding: 10px }"));
     configurarTabela(ui->detalhes, QStringLiteral("QTableView {selection-background-color: red;}"));
     ui->grdLaudo->setHorizontalHeaderLabels({QStringLiteral("Item"), textoIdioma(QStringLiteral("Regiao"), QStringLiteral("Region")),
-                                             QStringLiteral("Abrev.")});
+                                             textoIdioma(QStringLiteral("Abrev."), QStringLiteral("Abbr."))});
     ui->detalhes->setHorizontalHeaderLabels({textoIdioma(QStringLiteral("Detalhe"), QStringLiteral("Detail")),
                                              textoIdioma(QStringLiteral("Regiao"), QStringLiteral("Region")),
-                                             QStringLiteral("Abrev.")});
+                                             textoIdioma(QStringLiteral("Abrev."), QStringLiteral("Abbr."))});
     ui->detalhes->setMaximumHeight(300);
     for (QTableWidget* t : {ui->grdLaudo, ui->detalhes}) {
         connect(t, &QTableWidget::cellClicked, this, &CfrmLaudoDinamico::grdLaudoClique);

@@ -11,6 +11,7 @@
 #include "CFatoresPST.h"
 #include "CFrmRelatorioFatores.h"
 #include "CListaDesenhos.h"
+#include "CPontos.h"
 #include "CPontosPST.h"
 #include "CProjeto.h"
 #include "CRelatorios.h"
@@ -91,6 +92,48 @@ TEST_F(AnalisesPadraoTeste, PastaNovaRecebeOConjuntoUmaVezSo)
     QFile::remove(p->caminhoDados("AnalisesPadrao.txt"));
     EXPECT_FALSE(AnalisesPadrao::semear(p->pastaDados));
     EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Relatorios/102.rel")));
+}
+
+// A fresh data folder set up under English gets its landmarks named and described in English,
+// and the Eval. list of the main window shows the analyses' English names (the placeholder
+// included); under Portuguese the same set is Portuguese.
+TEST_F(AnalisesPadraoTeste, PastaNovaNoIdiomaDaInterface)
+{
+    const QString idiomaAntes = p->idioma;
+    const struct
+    {
+        const char* idioma;
+        const char* nasio;
+        const char* dica;
+        const char* ena;
+        QStringList lista;
+    } casos[] = {
+        {"en-US", "Nasion", "Most anterior point of the frontonasal suture", "ANS", {"None", "Steiner", "Facial measures"}},
+        {"pt-BR", "Nasio", "Ponto mais anterior da sutura frontonasal", "ENA", {"Nenhum", "Steiner", "Medidas faciais"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        for (const char* pasta : {"FatoresNormalidade", "Relatorios", "Pontos", "Fatores", "Raca"})
+            QDir(p->caminhoDados(QLatin1String(pasta))).removeRecursively();
+        QFile::remove(p->caminhoDados("AnalisesPadrao.txt"));
+        p->idioma = caso.idioma;
+        ASSERT_TRUE(AnalisesPadrao::semear(p->pastaDados));
+        CPontosPST pontos;
+        const CPontos* nasio = buscarPorId(&pontos, 102);
+        ASSERT_NE(nasio, nullptr);
+        EXPECT_EQ(QString::fromLatin1(nasio->nome), caso.nasio);
+        EXPECT_EQ(QString::fromLatin1(nasio->descricao), caso.dica);
+        EXPECT_EQ(QString::fromLatin1(buscarPorId(&pontos, 111)->sigla), caso.ena);
+        // The Eval. list, as the main window fills it.
+        janela->carregaRelatoriosREZ();
+        QAbstractItemModel* lista = janela->ui->grdAvaliacao->model();
+        ASSERT_NE(lista, nullptr);
+        QStringList nomes;
+        for (int i = 0; i < lista->rowCount(); ++i)
+            nomes << lista->index(i, 1).data().toString();
+        EXPECT_EQ(nomes, caso.lista);
+    }
+    p->idioma = idiomaAntes;
 }
 
 TEST_F(AnalisesPadraoTeste, DownloadDoServicoTrazOsMesmosArquivos)

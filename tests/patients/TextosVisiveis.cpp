@@ -163,9 +163,10 @@ const char* const kNomes[] = {
     "ppt", "pptx", "docx", "rtf", "txt", "csv", "ini", "tcp", "ip", "url", "wado", "dimse", "cfind", "cmove", "cget",
     "cstore", "echo", "sigma", "voxel", "voxels",
     // Products, fonts and abbreviations shown as they are in both languages.
-    "tavu", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo",
+    "tavu", "tavucloud", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo", "gif", "cef", "horiz", "perp",
+    "ang", "spc", "md", "mx", "mand", "abbr", "arial",
     // Terms of the trade the English dictionary lacks.
-    "occlusogram", "cephalometry", "cephalometric", "cephalometrics", "occlusal", "isosurface", "colormap", "antialiasing",
+    "occlusogram", "intraoral", "interincisal", "multiplanar", "cephalometry", "cephalometric", "cephalometrics", "occlusal", "isosurface", "colormap", "antialiasing",
     // Anatomical terms of the cephalometric landmarks (Latin, as written in English too).
     "sella", "turcica", "pogonion", "porion", "orbitale", "subspinale", "supramentale", "infraorbital", "frontonasal",
 };

@@ -2,6 +2,12 @@
 
 #include "support/FakePerguntador.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Perguntador, InstalledAskerAnswersUntilItGoes)
@@ -24,4 +30,34 @@ TEST(Perguntador, InstalledAskerAnswersUntilItGoes)
         EXPECT_EQ(fake.perguntas[2].tipo, "texto");
     }
     EXPECT_EQ(Perguntador::atual(), padrao);
+}
+
+// The open dialog started in a folder that does not exist yet (the DICOM folder of a fresh
+// installation) starts in the nearest folder that exists, with no name filled in for the user.
+TEST(Perguntador, OpenDialogOfAMissingFolderStartsInItsParentWithNoName)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QString nome = QStringLiteral("?"), diretorio;
+    QTimer::singleShot(0, [&] {
+        // The dialog comes up modal; it is read, then cancelled.
+        QTimer* relogio = new QTimer;
+        QObject::connect(relogio, &QTimer::timeout, [&, relogio] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            relogio->stop();
+            relogio->deleteLater();
+            if (auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                nome = campo->text();
+            diretorio = dialogo->directory().absolutePath();
+            dialogo->reject();
+        });
+        relogio->start(50);
+    });
+    const QString escolhido =
+        Perguntador::atual()->arquivoAbrir(nullptr, QStringLiteral("Open"), pasta.path() + "/dicom", QStringLiteral("*"));
+    EXPECT_TRUE(escolhido.isEmpty());
+    EXPECT_EQ(nome, QString());
+    EXPECT_EQ(diretorio, QDir(pasta.path()).absolutePath());
 }

@@ -151,6 +151,7 @@ const char* const kTextosDeTodosOsIdiomas[] = {
     "Salvar a imagem 3d ou MPR selecionada?",
     "Sagital",
     "Select language/Selecione seu idioma",
+    "Idioma/Language:",
 };
 
 } // namespace
@@ -275,6 +276,13 @@ protected:
                 continue;
             if (t.tipo == QLatin1String("titulo") && t.texto.contains(QCoreApplication::applicationName()))
                 continue;
+            // Codes that name elements and files on disk: the prefixes and suffixes offered,
+            // the picture slots of the patient's photos (their tips are their file names).
+            if (t.onde.contains(QLatin1String("/cmbPrefixo/")) || t.onde.contains(QLatin1String("/cmbComplemento/")))
+                continue;
+            if (w->objectName() == QLatin1String("frmImagens") && t.tipo == QLatin1String("dica")
+                && !t.texto.contains(QLatin1Char(' ')))
+                continue;
             anotar(QStringLiteral("%1 %2 [%3]").arg(rotulo, t.onde, t.tipo), t.texto);
         }
         if (!ingles)
@@ -380,6 +388,12 @@ protected:
         acionar("actionAbrir_DICOM_single_file");
         acionar("actionAbrir_DICOM");
         acionar("actionSalvar_como_STL");
+        // The DICOM export window, once its folder is chosen, and the publishing window.
+        QTemporaryDir destino;
+        perguntador->responder(destino.path());
+        acionar("actionSalvar_como_DICOM_Multi_Files");
+        perguntador->esquecerRespostas();
+        acionar("actionSalvar_como_MHD");
         acionar("actionAddPosicao");
         if (janela->build && !janela->build->getFases()->isEmpty()) {
             CFases* fase = janela->build->getFases()->last();
@@ -394,13 +408,15 @@ protected:
                     pilha->setCurrentWidget(w);
             QTest::qWait(100);
             const QHeaderView* h = fases->header();
-            const int largura = fases->viewport()->width() > 1 ? fases->viewport()->width() : fases->width();
+            const int largura = h->viewport()->width();
             for (int coluna = 1; coluna < h->count(); ++coluna)
                 if (h->sectionPosition(coluna) + h->sectionSize(coluna) > largura)
-                    cortados << QStringLiteral("tvwFases column %1 ends at %2, the panel at %3")
+                    cortados << QStringLiteral("tvwFases column %1 ends at %2, the panel at %3 (%4 shown, tree %5 px)")
                                     .arg(coluna)
                                     .arg(h->sectionPosition(coluna) + h->sectionSize(coluna))
-                                    .arg(largura);
+                                    .arg(largura)
+                                    .arg(fases->isVisible())
+                                    .arg(fases->width());
         }
 
         // What the program asked or told meanwhile: titles, texts, file types, buttons.

@@ -255,7 +255,7 @@ TEST_F(SaidasAmostra, SerieDicomSemElementoNaPosicaoAtualERecusadaSemPerguntarAP
     dialogoExportarDicomMulti();
     ASSERT_EQ(perguntador->perguntas.size(), 1);
     EXPECT_EQ(perguntador->perguntas[0].tipo, "pasta");
-    EXPECT_EQ(perguntador->perguntas[0].titulo, "Open Directory");
+    EXPECT_EQ(perguntador->perguntas[0].titulo, "Open Folder");
 }
 
 TEST_F(SaidasAmostra, CopiaAnonimaNaoLevaNomeIdNascimentoAcessoNemInstituicao)

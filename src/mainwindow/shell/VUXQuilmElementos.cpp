@@ -66,10 +66,10 @@ QString nomeVista(int lado)
     switch (lado) {
     case 0: return QStringLiteral("3d");
     case 1: return QStringLiteral("Coronal");
-    case 2: return QStringLiteral("Sagital");
+    case 2: return textoIdioma(QStringLiteral("Sagital"), QStringLiteral("Sagittal"));
     case 3: return QStringLiteral("Axial");
     case 103: return QStringLiteral("Axial 2");
-    case 203: return QStringLiteral("Oclusao");
+    case 203: return textoIdioma(QStringLiteral("Oclusao"), QStringLiteral("Occlusion"));
     default: return QStringLiteral("-");
     }
 }

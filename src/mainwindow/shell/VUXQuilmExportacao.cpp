@@ -54,7 +54,8 @@ void dialogoExportarDicomMulti()
                                                       "export as DICOM.")));
         return;
     }
-    const QString pasta = Perguntador::atual()->pasta(principal, QStringLiteral("Open Directory"), QStringLiteral("/"));
+    const QString pasta = Perguntador::atual()->pasta(
+        principal, textoIdioma(QStringLiteral("Escolher pasta"), QStringLiteral("Open Folder")), QStringLiteral("/"));
     if (pasta.isEmpty())
         return;
 
@@ -67,9 +68,9 @@ void dialogoExportarDicomMulti()
     auto* articulador = new QComboBox();
     articulador->addItems({textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QStringLiteral("Bioart"), QStringLiteral("Type A")});
     auto* volume = new QComboBox();
-    volume->addItems({QStringLiteral("Original"), QStringLiteral("Com filtros")});
+    volume->addItems({QStringLiteral("Original"), textoIdioma(QStringLiteral("Com filtros"), QStringLiteral("With filters"))});
     if (c->mapperVolume2 && c->mapperVolume2->GetInput()) {
-        volume->addItem(QStringLiteral("Usar o Segundo volume"));
+        volume->addItem(textoIdioma(QStringLiteral("Usar o Segundo volume"), QStringLiteral("Use the second volume")));
         volume->setCurrentIndex(2);
     }
     tags->setObjectName(QStringLiteral("chkTags"));
