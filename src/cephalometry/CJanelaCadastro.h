@@ -66,6 +66,13 @@ public:
     // shows that one, else the stored name as textoRegistro reads it.
     static QString nomeFator(const CFatores& fator);
     static QString nomeRelatorio(const CRelatorios& relatorio);
+    // The name a record is offered by in a choice: a factor's as nomeFator, others as stored.
+    static QString nomeEscolha(const CFatores& fator) { return nomeFator(fator); }
+    template <class R>
+    static QString nomeEscolha(const R& registro)
+    {
+        return textoRegistro(registro.nome);
+    }
     // The warning of a record that could not be written, naming its file.
     static QString textoNaoGravado(const QString& arquivo);
     // The style sheet that paints a colour button.
@@ -85,7 +92,7 @@ public:
             c->clear();
             c->addItem(QString(), 0);
             for (const R* r : registros)
-                c->addItem(textoRegistro(r->nome), r->id);
+                c->addItem(nomeEscolha(*r), r->id);
             c->model()->sort(0);
         }
     }

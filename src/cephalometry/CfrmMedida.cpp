@@ -51,7 +51,7 @@ CfrmMedida::CfrmMedida(QWidget* pai)
         lstCores->setObjectName(QStringLiteral("lstCores"));
         lstCores->setFlow(QListView::LeftToRight);
         lstCores->setMaximumHeight(40);
-        btnCorAdd = new QPushButton(QStringLiteral("Add"), tabCadastro);
+        btnCorAdd = new QPushButton(textoIdioma(QStringLiteral("Adicionar"), QStringLiteral("Add")), tabCadastro);
         btnCorAdd->setObjectName(QStringLiteral("btnCorAdd"));
         btnCorDel = new QPushButton(QStringLiteral("Del"), tabCadastro);
         btnCorDel->setObjectName(QStringLiteral("btnCorDel"));

@@ -96,8 +96,8 @@ CfrmRelatorios::CfrmRelatorios(QWidget* pai)
     chkEspelhado->setObjectName(QStringLiteral("chkEspelhado"));
     grade->addWidget(chkEspelhado, grade->rowCount(), 1);
     txtOrdem = linhaTexto(QStringLiteral("txtOrdem"), textoIdioma(QStringLiteral("Ordem:"), QStringLiteral("Order:")));
-    txtNomeEng = linhaTexto(QStringLiteral("txtNomeEng"), QStringLiteral("English :"));
-    txtNomeEspa = linhaTexto(QStringLiteral("txtNomeEspa"), QStringLiteral("Spanish :"));
+    txtNomeEng = linhaTexto(QStringLiteral("txtNomeEng"), textoIdioma(QString::fromUtf8(u8"Inglês :"), QStringLiteral("English :")));
+    txtNomeEspa = linhaTexto(QStringLiteral("txtNomeEspa"), textoIdioma(QStringLiteral("Espanhol :"), QStringLiteral("Spanish :")));
     txtAngH = linhaTexto(QStringLiteral("txtAngH"), QStringLiteral("Ang H:"));
     txtAngV = linhaTexto(QStringLiteral("txtAngV"), QStringLiteral("Ang V:"));
     txtAngE = linhaTexto(QStringLiteral("txtAngE"), QStringLiteral("Ang E:"));

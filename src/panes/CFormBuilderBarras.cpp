@@ -267,7 +267,7 @@ void CFormBuilder::criarControlesExame()
             {"btnFiltroPrev", ":/img/img/setaesqb.png", QString(),
              textoIdioma(QStringLiteral("Filtro Anterior"), QStringLiteral("Former filter")), 20, 24, SLOT(mudaFiltro())},
             {"btnFiltroNext", ":/img/img/setadirb.png", QString(),
-             textoIdioma(QStringLiteral("Proximo Filtro"), QStringLiteral("Next Filter")), 20, 32, SLOT(mudaFiltro())},
+             textoIdioma(QString::fromUtf8(u8"Próximo Filtro"), QStringLiteral("Next Filter")), 20, 32, SLOT(mudaFiltro())},
             {"btnAlternaVol", nullptr, QStringLiteral("Vol 1/2"),
              textoIdioma(QStringLiteral("Alternar entre Volumes"), QStringLiteral("Alternate between volumes")), 34,
              38, SLOT(alternarVolume())},

@@ -221,7 +221,7 @@ void CfrmFiltro2d::montarFormulario()
     v3->setSpacing(3);
     v3->setContentsMargins(0, 0, 0, 0);
 
-    btnFiltros2 = new QPushButton(QStringLiteral("Presets"), widget_2);
+    btnFiltros2 = new QPushButton(textoIdioma(QString::fromUtf8(u8"Padrões"), QStringLiteral("Presets")), widget_2);
     btnFiltros2->setObjectName(QStringLiteral("btnFiltros2"));
     v3->addWidget(btnFiltros2);
     fmePreset2d = new QFrame(widget_2);
@@ -261,7 +261,7 @@ void CfrmFiltro2d::montarFormulario()
     const char* textos[5] = {"BAR 1", "BAR 2", "BAR 3", "BAR 4", "Off"};
     const int xs[5] = {6, 71, 136, 201, 266};
     for (int i = 0; i < 5; ++i) {
-        btnF1[i] = new QPushButton(QString::fromLatin1(textos[i]), frame);
+        btnF1[i] = new QPushButton(i == 4 ? textoIdioma(QStringLiteral("Desligar"), QStringLiteral("Off")) : QString::fromLatin1(textos[i]), frame);
         btnF1[i]->setObjectName(nomes[i]);
         btnF1[i]->setGeometry(xs[i], 6, 57, 23);
     }
@@ -300,7 +300,7 @@ void CfrmFiltro2d::montarFormulario()
     v->addWidget(g);
 
     g = grupo(widget, "groupBox_5", QStringLiteral("Brilho e Contraste||Brightness and Contrast"), 65, 85);
-    rotulo(g, "label_17", QStringLiteral("Window:"), QRect(4, 15, 74, 16));
+    rotulo(g, "label_17", textoIdioma(QStringLiteral("Janela:"), QStringLiteral("Window:")), QRect(4, 15, 74, 16));
     sldWindow = deslizador(g, "sldWindow", 1, 20000, 500, QRect(78, 15, 240, 22));
     txtWindow = caixa(g, "txtWindow", QRect(320, 15, 41, 20));
     rotulo(g, "label_18", QStringLiteral("Level:"), QRect(4, 40, 74, 16));
@@ -926,7 +926,7 @@ void CfrmFiltro2d::carregarLista(const QString& padrao, QListWidget* lista, cons
         }
     }
     if (lista == lstBar) {
-        auto* off = new QListWidgetItem(figura, QStringLiteral("Off"), lista);
+        auto* off = new QListWidgetItem(figura, textoIdioma(QStringLiteral("Desligar"), QStringLiteral("Off")), lista);
         off->setData(Qt::StatusTipRole, -1);
     }
     lista->setViewMode(QListView::IconMode);

@@ -38,7 +38,7 @@ CDescricaoPST::CDescricaoPST()
 
 QTableWidget* CDescricaoPST::criarTabela(QWidget* pai) const
 {
-    QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString(), QStringLiteral("none")}, QString()}};
+    QVector<LinhaTabelaBusca> linhas{{{textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QString(), textoIdioma(QStringLiteral("nenhuma"), QStringLiteral("none"))}, QString()}};
     for (const CDescricao& d : lista)
         linhas.append({{d.nome, d.referencia, d.ferramentaPadrao}, d.referencia});
     return criarTabelaBusca(pai,
@@ -51,7 +51,7 @@ QTableWidget* CDescricaoPST::criarTabela(QWidget* pai) const
 void CDescricaoPST::preencherTabela(QTableWidget* tabela, const QString& texto) const
 {
     const QString dobrado = removerAcentos(texto);
-    QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString(), QStringLiteral("none")}, QString()}};
+    QVector<LinhaTabelaBusca> linhas{{{textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QString(), textoIdioma(QStringLiteral("nenhuma"), QStringLiteral("none"))}, QString()}};
     for (const CDescricao& d : lista)
         if (removerAcentos(d.nome).contains(dobrado, Qt::CaseInsensitive) ||
             d.referencia.contains(texto, Qt::CaseInsensitive))

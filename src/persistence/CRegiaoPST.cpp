@@ -23,7 +23,7 @@ CRegiaoPST::CRegiaoPST()
 
 QTableWidget* CRegiaoPST::criarTabela(QWidget* pai) const
 {
-    QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString()}, QString()}};
+    QVector<LinhaTabelaBusca> linhas{{{textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QString()}, QString()}};
     for (const CRegiao& r : lista)
         linhas.append({{r.nome, r.abreviado}, r.abreviado});
     return criarTabelaBusca(pai,
@@ -34,7 +34,7 @@ QTableWidget* CRegiaoPST::criarTabela(QWidget* pai) const
 
 void CRegiaoPST::preencherTabela(QTableWidget* tabela, const QString& texto) const
 {
-    QVector<LinhaTabelaBusca> linhas{{{QStringLiteral("Nenhum"), QString(), QString()}, QString()}};
+    QVector<LinhaTabelaBusca> linhas{{{textoIdioma(QStringLiteral("Nenhum"), QStringLiteral("None")), QString(), QString()}, QString()}};
     for (const CRegiao& r : lista)
         if (r.nome.contains(texto, Qt::CaseInsensitive) || r.abreviado.contains(texto, Qt::CaseInsensitive))
             linhas.append({{r.nome, r.abreviado, QString()}, r.abreviado});

@@ -338,7 +338,7 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
             return QString::fromLatin1(item->texto);
         if (col == 1) {
             if (f)
-                return f->nomeTexto();
+                return f->nomeExibido();
             return item->tipo == 1 ? QStringLiteral("Erro") : QString();
         }
         return QVariant();

@@ -53,7 +53,7 @@ void Ui_frmEditor::setupUi(QMainWindow* janela)
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     frame->setAutoFillBackground(true);
-    btnPrint = botao(frame, "btnPrint", QStringLiteral("Print"), 90);
+    btnPrint = botao(frame, "btnPrint", textoIdioma(QStringLiteral("Imprimir"), QStringLiteral("Print")), 90);
     btnJPG = botao(frame, "btnJPG", QStringLiteral("JPG"), 170);
     btnPdf = botao(frame, "btnPdf", QStringLiteral("PDF"), 250);
     scrZoom = new QSlider(Qt::Horizontal, frame);

@@ -115,7 +115,7 @@ void CfrmHistograma::montarFormulario()
     cmbAdd = new QComboBox(central);
     cmbAdd->setObjectName(QStringLiteral("cmbAdd"));
     cmbAdd->setIconSize(QSize(40, 40));
-    btnAdd = new QPushButton(QStringLiteral("Add"), central);
+    btnAdd = new QPushButton(textoIdioma(QStringLiteral("Adicionar"), QStringLiteral("Add")), central);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     ckbOrdem = new QCheckBox(central);
     ckbOrdem->setObjectName(QStringLiteral("ckbOrdem"));

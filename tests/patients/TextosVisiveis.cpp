@@ -164,7 +164,7 @@ const char* const kNomes[] = {
     "cstore", "echo", "sigma", "voxel", "voxels",
     // Products, fonts and abbreviations shown as they are in both languages.
     "tavu", "tavucloud", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo", "gif", "cef", "horiz", "perp",
-    "ang", "spc", "md", "mx", "mand", "abbr", "arial",
+    "ang", "spc", "md", "mx", "mand", "abbr", "arial", "vol", "dir", "esq", "pt", "br", "en", "us", "steiner",
     // Terms of the trade the English dictionary lacks.
     "occlusogram", "intraoral", "interincisal", "multiplanar", "cephalometry", "cephalometric", "cephalometrics", "occlusal", "isosurface", "colormap", "antialiasing",
     // Anatomical terms of the cephalometric landmarks (Latin, as written in English too).
@@ -300,16 +300,23 @@ QStringList IdiomaTextos::naoIngles(const QString& texto) const
     return r;
 }
 
-QStringList IdiomaTextos::naoPortugues(const QString& texto) const
+QStringList IdiomaTextos::naoPortugues(const QString& texto, bool porPalavras) const
 {
     const QString t = normalizar(texto);
     if (t.isEmpty() || m_portugues.contains(t) || m_portuguesIgual.contains(t) || m_textos.contains(t))
         return {};
-    if (m_ingles.contains(t))
-        return {t};
     QStringList r;
     for (const QString& p : palavras(t))
         if (!nome(p) && !m_emprestimos.contains(p.toLower()) && Dicionarios::aceita(m_dicionarios->ingles, p) && !Dicionarios::aceita(m_dicionarios->portugues, p))
             r << p;
-    return r;
+    // An English text of the table is English when some word of it is not Portuguese too
+    // ("Original" is both).
+    if (m_ingles.contains(t)) {
+        QStringList inglesas;
+        for (const QString& p : palavras(t))
+            if (!nome(p) && Dicionarios::aceita(m_dicionarios->ingles, p) && !Dicionarios::aceita(m_dicionarios->portugues, p))
+                inglesas << p;
+        return inglesas.isEmpty() ? QStringList() : QStringList{t};
+    }
+    return porPalavras ? r : QStringList();
 }

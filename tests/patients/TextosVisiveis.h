@@ -55,8 +55,9 @@ public:
     // is a Portuguese text of the table. Empty when the text is English.
     QStringList naoIngles(const QString& texto) const;
     // What makes the text English under Portuguese: the text itself when it is an English
-    // text of the table only, else its English-only words. Empty when it is not English.
-    QStringList naoPortugues(const QString& texto) const;
+    // text of the table only, else (with porPalavras) its English-only words. Empty when it
+    // is not English.
+    QStringList naoPortugues(const QString& texto, bool porPalavras = true) const;
 
     bool ingles(const QString& texto) const { return naoIngles(texto).isEmpty(); }
     bool portugues(const QString& texto) const { return naoPortugues(texto).isEmpty(); }

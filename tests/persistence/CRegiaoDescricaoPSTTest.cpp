@@ -33,7 +33,7 @@ TEST(Regiao, MissingOrMalformedFileGivesOnlyTheNoneRow)
         QWidget pai;
         QTableWidget* t = regioes.criarTabela(&pai);
         EXPECT_EQ(t->parent(), &pai);
-        EXPECT_EQ(coluna(t, 0), QStringList({"Nenhum"}));
+        EXPECT_EQ(coluna(t, 0), QStringList({textoIdioma("Nenhum", "None")}));
         EXPECT_EQ(regioes.buscar("x").nome, "");
     }
 }
@@ -105,12 +105,12 @@ TEST(Descricao, TextsSortingPickerAndLookup)
     QWidget pai;
     QTableWidget* t = descricoes.criarTabela(&pai);
     EXPECT_EQ(t->columnCount(), 3);
-    EXPECT_EQ(coluna(t, 2), QStringList({"none", "", "referencia", "seta"}));
+    EXPECT_EQ(coluna(t, 2), QStringList({textoIdioma("nenhuma", "none"), "", "referencia", "seta"}));
     EXPECT_EQ(t->item(3, 0)->statusTip(), "RR");
     EXPECT_EQ(t->item(3, 2)->statusTip(), "");
 
     descricoes.preencherTabela(t, "REABSORCAO");   // accents and case folded
-    EXPECT_EQ(coluna(t, 0), QStringList({"Nenhum", QString::fromUtf8("Reabsorção radicular")}));
+    EXPECT_EQ(coluna(t, 0), QStringList({textoIdioma("Nenhum", "None"), QString::fromUtf8("Reabsorção radicular")}));
     descricoes.preencherTabela(t, "ci");           // by reference
     EXPECT_EQ(coluna(t, 0), QStringList({"Nenhum", "Cisto"}));
     descricoes.preencherTabela(t, "zzz");
