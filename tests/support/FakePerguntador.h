@@ -134,7 +134,12 @@ public:
 protected:
     void registrar(const char* tipo, const QString& titulo, const QString& texto, int icone = 0)
     {
-        perguntas.append(Pergunta{QString::fromLatin1(tipo), titulo, texto, icone});
+        Pergunta p;
+        p.tipo = QString::fromLatin1(tipo);
+        p.titulo = titulo;
+        p.texto = texto;
+        p.icone = icone;
+        perguntas.append(p);
     }
 
 private:
