@@ -25,6 +25,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
