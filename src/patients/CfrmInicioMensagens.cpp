@@ -123,14 +123,14 @@ namespace {
 
 // The program ends as the user's close ends it (a modified study is offered for saving), and
 // what it asks then is in the language its windows show: the language chosen, already in the
-// settings, takes effect when it starts again. Should the user stay, the choice is kept for
-// whatever writes the settings later.
+// settings, takes effect when it starts again. Afterwards (should the user stay) the choice
+// is kept for whatever writes the settings later.
 void encerrarNoIdiomaAtual(const QString& atual, const QString& escolhido)
 {
     CParametros* p = CParametros::getInstancia();
     p->idioma = atual;
-    if (!CAmbienteAtualizacao::encerrarAplicacao(0))
-        p->idioma = escolhido;
+    CAmbienteAtualizacao::encerrarAplicacao(0);
+    p->idioma = escolhido;
 }
 
 } // namespace

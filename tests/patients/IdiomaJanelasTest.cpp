@@ -40,6 +40,9 @@ QStringList achados(QWidget* janela, const IdiomaTextos& idiomas, bool procurarP
         // finds it.
         if (t.onde.endsWith(QLatin1String("btnEnglish")))
             continue;
+        // The prefixes offered for element names are codes that name files on disk.
+        if (t.onde.contains(QLatin1String("/cmbPrefixo/")))
+            continue;
         // The main window's title is the program's name (and then the study's).
         if (t.tipo == QLatin1String("titulo") && t.texto.contains(QCoreApplication::applicationName()))
             continue;

@@ -177,7 +177,7 @@ const char* const kFrases[] = {"AE Title", "Call APP", "Dicom Info", "DICOM Info
 // English words the program's own Portuguese texts use as they are, as Brazilian screens do.
 const char* const kEmprestimos[] = {"reset", "viewer", "template", "templates", "flip", "nearest", "scanner",
                                     "dataset", "info", "cloud", "zoom", "mouse", "download", "upload", "login",
-                                    "online", "offline", "backup", "software", "link", "email", "site", "web"};
+                                    "online", "offline", "backup", "software", "link", "email", "site", "web", "scroll"};
 
 } // namespace
 

@@ -236,7 +236,7 @@ TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
 
     QTableWidget* t = painel->ui->grdLaudo;
     ASSERT_EQ(t->rowCount(), 2);
-    EXPECT_EQ(t->item(1, 0)->text(), "Nova posicao\nsegundo");
+    EXPECT_EQ(t->item(1, 0)->text(), textoIdioma("Nova posicao", "New position") + "\nsegundo");
     // The new item is the current phase, and the table's current row follows it.
     EXPECT_EQ(t->currentRow(), 1);
     // After a new phase the details table holds only its header row.
@@ -249,7 +249,7 @@ TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
     painel->ui->btnUp->click();
     EXPECT_EQ(a->ordem, ordemB);
     EXPECT_EQ(b->ordem, ordemA);
-    EXPECT_EQ(t->item(0, 0)->text(), "Nova posicao\nsegundo");
+    EXPECT_EQ(t->item(0, 0)->text(), textoIdioma("Nova posicao", "New position") + "\nsegundo");
     EXPECT_TRUE(janela->controleExame->modificado);
 
     // At the edges nothing moves.

@@ -135,7 +135,8 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
     ASSERT_TRUE(c);
     janela->show();
     janela->carregarFases();
-    clicarLinha("Relatorio");
+    // The default page is named in the interface's language of the set-up.
+    clicarLinha(textoIdioma("Relatorio", "Report"));
     ASSERT_TRUE(janela->ui->btnPDF->isVisibleTo(janela));
     QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
