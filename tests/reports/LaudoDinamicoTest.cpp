@@ -268,7 +268,7 @@ TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
     EXPECT_EQ(detalhe->pai, b);
     EXPECT_EQ(detalhe->numero, b->numero + 1);
     selecionarItem(0);
-    EXPECT_EQ(primeirasLinhas(painel->ui->detalhes), QStringList{"Nova posicao"});
+    EXPECT_EQ(primeirasLinhas(painel->ui->detalhes), QStringList{textoIdioma("Nova posicao", "New position")});
     selecionarItem(1);
     EXPECT_EQ(painel->ui->detalhes->rowCount(), 0);
 

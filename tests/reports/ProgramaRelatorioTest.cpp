@@ -140,7 +140,7 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
     ASSERT_TRUE(janela->ui->btnPDF->isVisibleTo(janela));
     QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
-    const QString pdf = c->pastaProjeto + "/Relatorio.pdf";
+    const QString pdf = c->pastaProjeto + "/" + textoIdioma("Relatorio", "Report") + ".pdf";
     ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
     EXPECT_TRUE(textos().last().contains(pdf)) << textos().last().toStdString();
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
