@@ -63,6 +63,7 @@ protected:
         p->gravarValor("hostWeb", QString(), false);
         QDir().mkpath(dir.path() + "/dados/realistic");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+        KeepThePathTracerWindowInFront();
     }
     void TearDown() override
     {
@@ -286,6 +287,18 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     outra.hide();
     QApplication::setActiveWindow(window);
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+
+    // Behind another application (the user clicked into another program: no window of this
+    // one is active, which is what Qt makes of the focus leaving it): the same, and the
+    // processor rests; in front again, it goes on.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, 2000));
+    QTest::qWait(100);
+    held = SceneIterations();
+    EXPECT_LT(CpuShareOver(600), 0.15);
+    EXPECT_EQ(SceneIterations(), held);
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
 
     // Converged (its noise under the target, at the latest after the budget): it waits, the
     // processor rests.

@@ -326,11 +326,11 @@ void CMainWindow::UpdateRecentFileActions()
 
 void CMainWindow::UpdateRenderVisibility()
 {
-    // Hidden, minimised or in the background (another window of the program is the active
-    // one): the tracer rests until the window is shown and in front again.
-    QWidget* ativa = QApplication::activeWindow();
+    // Hidden, minimised or in the background: the tracer rests until the window is shown and
+    // in front again. In the background means that it is not the active window: another
+    // window of this program is, or none is because another application is in front.
     if (gRenderThread)
-        gRenderThread->Hidden = !isVisible() || isMinimized() || (ativa && ativa != window());
+        gRenderThread->Hidden = !isVisible() || isMinimized() || QApplication::activeWindow() != window();
 }
 
 bool CMainWindow::event(QEvent* e)
