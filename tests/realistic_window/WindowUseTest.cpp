@@ -259,9 +259,9 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     int held = SceneIterations();
     EXPECT_LT(CpuShareOver(600), 0.15);
     EXPECT_EQ(SceneIterations(), held);
-    // Shown again: it goes on.
+    // Shown again: it comes to the front and goes on.
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+    EXPECT_TRUE(WaitFor([&] { return window->isActiveWindow() && SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // Minimised: the same.
     window->setWindowState(Qt::WindowMinimized);
@@ -271,7 +271,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     EXPECT_EQ(SceneIterations(), held);
     window->setWindowState(Qt::WindowNoState);
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+    EXPECT_TRUE(WaitFor([&] { return window->isActiveWindow() && SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // In the background (another window is active): the same; active again, it goes on.
     // (Qt's own activation: the X server is shared with other tests' windows.)
@@ -292,13 +292,13 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     // one is active, which is what Qt makes of the focus leaving it): the same, and the
     // processor rests; in front again, it goes on.
     QApplication::setActiveWindow(nullptr);
-    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, 2000));
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
     QTest::qWait(100);
     held = SceneIterations();
     EXPECT_LT(CpuShareOver(600), 0.15);
     EXPECT_EQ(SceneIterations(), held);
     QApplication::setActiveWindow(window);
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // Converged (its noise under the target, at the latest after the budget): it waits, the
     // processor rests.

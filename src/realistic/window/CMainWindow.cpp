@@ -338,10 +338,9 @@ bool CMainWindow::event(QEvent* e)
     if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::WindowStateChange
         || e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
         QTimer::singleShot(0, this, &CMainWindow::UpdateRenderVisibility);
-    // A window opened comes to the front (once it is on the screen), so that it renders
-    // rather than rest behind the window that opened it.
-    if (e->type() == QEvent::Show && !Opened) {
-        Opened = true;
+    // A window opened or shown again comes to the front (once it is on the screen), so that
+    // it renders rather than rest behind the window that opened it.
+    if (e->type() == QEvent::Show) {
         QTimer::singleShot(150, this, [this] {
             if (isVisible() && !isMinimized() && !isActiveWindow()) {
                 raise();
