@@ -164,9 +164,10 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
         r.cancelado = true;
         return r;
     }
-    // A list that did not come (the certificate refused, no answer, an error status) is no
-    // list: nothing is fetched on its account.
-    if (!erroLista.isEmpty()) {
+    // The text of a refused certificate is no list: the study files would meet the same
+    // refusal, so the download ends here and says why. (Another failure reads as an empty
+    // list: the study is then looked for in the pictures' folder.)
+    if (lista == QLatin1String(kRespostaErroSsl)) {
         r.semResposta = true;
         r.erro = erroLista;
         return r;

@@ -22,7 +22,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFocusEvent>
-#include <QNetworkReply>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -235,7 +234,7 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         desdeUltimo.start();
         tique.start();
         j->procurarMensagens();
-        ASSERT_TRUE(esperar([&] { return CUrlDownload::pendentesAssincronas() == 0; }, 30000));
+        ASSERT_TRUE(esperar([&] { return CUrlDownload::pendentesAssincronas() == 0; }, LIMITE_TRAVAMENTO_MS));
         QCoreApplication::processEvents();
         tique.stop();
         EXPECT_LT(t.elapsed(), 5000);
@@ -496,16 +495,14 @@ TEST_F(InicioServicos, EndlessRepliesNeitherEndTheProgramNorFreezeTheWindow)
     CfrmInicio* j = inicio();
     const int antesItens = j->ui->lstRecentes->count();
     j->procurarMensagens();
-    const QList<QNetworkReply*> pendentes = j->findChildren<QNetworkReply*>();
-    ASSERT_FALSE(pendentes.isEmpty());
-    QPointer<QNetworkReply> resposta = pendentes.last();
+    ASSERT_EQ(CUrlDownload::pendentesAssincronas(), 1);
     // The window takes input while the reply streams.
     bool durante = false;
     QTimer::singleShot(0, j, [&] {
-        durante = resposta && !resposta->isFinished();
+        durante = CUrlDownload::pendentesAssincronas() == 1;
         j->ui->txtNomePac->setText("digitado");
     });
-    ASSERT_TRUE(esperar([&] { return (!resposta || resposta->isFinished()) && !j->ui->txtNomePac->text().isEmpty(); },
+    ASSERT_TRUE(esperar([&] { return CUrlDownload::pendentesAssincronas() == 0 && !j->ui->txtNomePac->text().isEmpty(); },
                         LIMITE_TRAVAMENTO_MS));
     QCoreApplication::processEvents();
     EXPECT_EQ(j->ui->txtNomePac->text(), QString("digitado"));
