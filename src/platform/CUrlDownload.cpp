@@ -604,6 +604,17 @@ CUrlDownload::PrazoConjunto::~PrazoConjunto()
     gFimConjunto = anterior;
 }
 
+CUrlDownload::ForaDoPrazoConjunto::ForaDoPrazoConjunto()
+    : anterior(gFimConjunto), inicio(agoraMs())
+{
+    gFimConjunto = 0;
+}
+
+CUrlDownload::ForaDoPrazoConjunto::~ForaDoPrazoConjunto()
+{
+    gFimConjunto = anterior > 0 ? anterior + (agoraMs() - inicio) : 0;
+}
+
 void CUrlDownload::cancelarTodas()
 {
     for (Transferencia* t : andamentos())

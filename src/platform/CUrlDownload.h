@@ -142,6 +142,21 @@ public:
     private:
         qint64 anterior;
     };
+    // While it lives (on the GUI thread), the PrazoConjunto now living is set aside: what
+    // the user chose to wait for (a question, the download they asked for) is not bounded
+    // by it, and its end moves by the time spent here.
+    class ForaDoPrazoConjunto
+    {
+    public:
+        ForaDoPrazoConjunto();
+        ~ForaDoPrazoConjunto();
+        ForaDoPrazoConjunto(const ForaDoPrazoConjunto&) = delete;
+        ForaDoPrazoConjunto& operator=(const ForaDoPrazoConjunto&) = delete;
+
+    private:
+        qint64 anterior;
+        qint64 inicio;
+    };
 
     // Milliseconds without any data after which a transfer is abandoned (default 30000).
     static void definirTempoInatividade(int ms);
