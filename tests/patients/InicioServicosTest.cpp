@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QTextEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
