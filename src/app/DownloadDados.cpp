@@ -253,9 +253,13 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
         const QString& local = locais[i];
         CUrlDownload::Relatorio relatorio;
-        // At most twice the listed size (a file may have grown since the list was made).
-        const qint64 limite = a.size > 0 ? 2 * a.size + (1 << 20) : 0;
-        if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
+        // At most twice the listed size (a file may have grown since the list was made), in
+        // the time that size needs. An entry of no usable size (missing, zero, negative,
+        // unreadable) is taken as a small file: the memory limit and the small deadline.
+        const bool comTamanho = a.size > 0;
+        const qint64 limite = comTamanho ? 2 * static_cast<qint64>(a.size) + (1 << 20) : CUrlDownload::limiteMemoria();
+        const qint64 esperado = comTamanho ? a.size : 0;
+        if (baixarArquivo(url, local, 0, &relatorio, limite, esperado) != 0) {
             // A server that does not answer, trickles or was cancelled gets no second try
             // and no further files: the caller (the start-up among them) goes on.
             if (motivo)
@@ -265,7 +269,7 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
                 completo = false;
                 break;
             }
-            if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
+            if (baixarArquivo(url, local, 0, &relatorio, limite, esperado) != 0) {
                 completo = false;
                 if (motivo)
                     *motivo = textoFalhaHttp(relatorio);
@@ -307,6 +311,18 @@ bool baixarArquivosDados(const QString& id, bool forcado)
             arquivo.write(QDate::currentDate().toString(Qt::TextDate).toUtf8() + "\n");
     }
     return lista.temArqs && completo;
+}
+
+void baixarArquivosDadosInicio()
+{
+    CParametros* p = CParametros::getInstancia();
+    CUrlDownload::PrazoConjunto prazo(CUrlDownload::prazoPequeno());
+    if (p->lerValor(QStringLiteral("tryDownload")).isEmpty()) {
+        p->gravarValor(QStringLiteral("tryDownload"), QStringLiteral("S"), true);
+        baixarArquivosDados(p->nomeArquivos.toLower(), false);
+        p->gravarValor(QStringLiteral("tryDownload"), QString(), true);
+    }
+    baixarArquivosDados(QStringLiteral("pludex"), false);
 }
 
 bool baixarArquivosDados(const std::string& id, bool forcado)

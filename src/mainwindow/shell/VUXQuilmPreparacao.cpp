@@ -48,8 +48,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTableView>
@@ -288,8 +286,6 @@ void VUXQuilm::prepararEstudo()
     // 23. The clinic logo (asynchronous; an empty host is offline).
     const QString servidor = CServidores::servidorWeb();
     if (!servidor.isEmpty()) {
-        gerenciadorRede = new QNetworkAccessManager(this);
-        connect(gerenciadorRede, SIGNAL(finished(QNetworkReply*)), this, SLOT(slot_netwManagerFinished(QNetworkReply*)));
         QString clinica = e->projeto ? QString::fromLatin1(e->projeto->idclinica).trimmed() : QString();
         if (clinica.isEmpty())
             clinica = QStringLiteral("3889");
@@ -302,7 +298,10 @@ void VUXQuilm::prepararEstudo()
         consulta.addQueryItem(QStringLiteral("nologo"), QStringLiteral("S"));
         url.setQuery(consulta);
         // The logo is kept in memory: its size and time are bounded like every reply's.
-        vigiarRespostaHttp(gerenciadorRede->get(QNetworkRequest(url)));
+        requisicaoAssincrona(url.toString(QUrl::FullyEncoded), this,
+                             [this](const QByteArray& corpo, const QUrl&, const CUrlDownload::Relatorio& r) {
+                                 slot_netwManagerFinished(corpo, r);
+                             });
     }
 
     // 24. (The panes are drawn, and the progress dialog closed, by the opening that called.)
@@ -341,17 +340,14 @@ void VUXQuilm::carregarDesenhos()
                 QString(), arquivo);
 }
 
-void VUXQuilm::slot_netwManagerFinished(QNetworkReply* reply)
+void VUXQuilm::slot_netwManagerFinished(const QByteArray& corpo, const CUrlDownload::Relatorio& relatorio)
 {
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "Error in" << reply->url().toString() << ":" << reply->errorString();
+    if (relatorio.resultado != CUrlDownload::Sucesso) {
+        qDebug() << "Error in the clinic logo:" << textoFalhaHttp(relatorio);
         return;
     }
     QPixmap figura;
-    if (!figura.loadFromData(reply->readAll()))
+    if (!figura.loadFromData(corpo))
         return;
     ui->lblFrag->setPixmap(figura);
     const QString logo = QStringLiteral("%0/%1").arg(CParametros::getInstancia()->pastaBase, QStringLiteral("logo3d.png"));
