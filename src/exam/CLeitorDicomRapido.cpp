@@ -266,18 +266,6 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
     return Leitura::Imagem;
 }
 
-// The stored value range of the pixel layout.
-void faixaArmazenada(const Fatia& f, double& minimo, double& maximo)
-{
-    if (f.representacao == 1) {
-        minimo = -std::ldexp(1.0, f.bitsGuardados - 1);
-        maximo = std::ldexp(1.0, f.bitsGuardados - 1) - 1;
-    } else {
-        minimo = 0;
-        maximo = std::ldexp(1.0, f.bitsGuardados) - 1;
-    }
-}
-
 int tipoArmazenado(const Fatia& f)
 {
     const bool s = f.representacao == 1;

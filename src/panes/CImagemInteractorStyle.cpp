@@ -34,28 +34,6 @@
 
 vtkStandardNewMacro(CImagemInteractorStyle);
 
-namespace
-{
-CControleExame* exameAtual()
-{
-    return CControleExame::atual();
-}
-
-CPerfilExibicao* perfilDe(CConjuntoJanelas* c)
-{
-    if (c && c->getPerfil())
-        return c->getPerfil();
-    CControleExame* e = exameAtual();
-    return e ? e->perfilExibicao : nullptr;
-}
-
-void renderizarCortes()
-{
-    if (CControleExame* e = exameAtual())
-        if (e->conjuntoCortes)
-            e->conjuntoCortes->renderizarTodos();
-}
-} // namespace
 
 CImagemInteractorStyle::CImagemInteractorStyle() = default;
 

@@ -188,8 +188,8 @@ TEST_F(DownloadDadosTest, ExamplesAreRefreshedWhenOlderOrOfAnotherSizeOwnFilesSt
     lista.arquivos = {CArquivoServidor{"/velho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
                       CArquivoServidor{"/tamanho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
                       CArquivoServidor{"/igual.dcm", "", "05/03/2024 14:30", 4, 0, ""}};
-    for (const QString& nome : {"velho.dcm", "tamanho.dcm", "igual.dcm"})
-        servirArquivo("/" + nome, "NOVO");
+    for (const char* nome : {"velho.dcm", "tamanho.dcm", "igual.dcm"})
+        servirArquivo(QStringLiteral("/") + QLatin1String(nome), "NOVO");
 
     auto preparar = [&]() {
         escrever(destino + "velho.dcm", "VVVV");

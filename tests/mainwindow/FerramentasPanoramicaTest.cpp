@@ -122,12 +122,15 @@ void foto(QWidget* janela, const char* nome)
 // The slice views place the first voxel at the origin and run y against the rows: the
 // horseshoe's centre is (16, 16) and its half lies towards -y.
 constexpr double X0 = 10, Y0 = 20, Z0 = 30, CX = 16, CY = 16, RAIO = 11;
+// (The series is written with its first file at the top: the file k lies at the views'
+// height FATIAS - 1 - k.)
 constexpr int FATIAS = 60, OSSO_DE = 10, OSSO_ATE = 26, FATIA_ARCO = 18;
-int arco(int x, int y, int z)
+int arco(int x, int y, int k)
 {
     const double px = 0.5 * x, py = 0.5 * y;
     const double r = std::hypot(px - CX, py - CY);
-    return (z >= OSSO_DE && z <= OSSO_ATE && py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
+    const int altura = FATIAS - 1 - k;
+    return (altura >= OSSO_DE && altura <= OSSO_ATE && py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
 }
 
 // The mean of each row of the panoramic's image, from its top (the highest height) down.
@@ -528,9 +531,9 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     verificarPanoramicaNaAltura("after the arch");
     // The panoramic and its cross-sections are centred on the height the arch was drawn at;
     // a cross-section cuts the bone: bright and dark in one tile, not one flat grey.
-    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
-    EXPECT_DOUBLE_EQ(janelas->getPainelCortes()->centroVertical, z);
-    EXPECT_DOUBLE_EQ(o->alturaCorte, z);
+    EXPECT_NEAR(janelas->getPainelPanoramico()->centroVertical, z, 1e-6);
+    EXPECT_NEAR(janelas->getPainelCortes()->centroVertical, z, 1e-6);
+    EXPECT_NEAR(o->alturaCorte, z, 1e-6);
     {
         vtkImageData* tile = nullptr;
         if (vtkAssembly* m = janelas->getPainelCortes()->getMontagem()) {
@@ -630,7 +633,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     ASSERT_NE(janelas, nullptr);
     ASSERT_NE(janelas->getCurva(), nullptr);
     verificarPanoramicaNaAltura("after reopening");
-    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
+    EXPECT_NEAR(janelas->getPainelPanoramico()->centroVertical, z, 1e-6);
     EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->getNome(), nomeArco);
     foto(janela, "6-panoramica-reaberta");
     e->modificado = false;

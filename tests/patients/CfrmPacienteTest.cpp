@@ -166,7 +166,16 @@ TEST_F(RegistroPacientes, SaveWritesTheRecordAndTheStudyAndTheCaptionFollows)
     f->form()->dateDataAtend->setDate(QDate(2010, 3, 2));
     f->form()->cmbSexo->setCurrentIndex(1);
     const QPointer<CfrmPaciente> viva(f);
+    // Another name than the study's: the study changes hands only after the question, here
+    // answered Yes (its default is No).
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
     f->salvar();
+    ASSERT_EQ(perguntador->textos().size(), 2) << perguntador->textos().join(" | ").toStdString();
+    EXPECT_EQ(perguntador->textos()[0], QString::fromUtf8("Colocar Maria Conceição no estudo aberto de Paciente do estudo?"));
+    EXPECT_EQ(perguntador->perguntas[0].padrao, int(QMessageBox::No));
+    EXPECT_TRUE(perguntador->textos()[1].startsWith(QString::fromUtf8("O estudo aberto agora é de Maria Conceição")))
+        << perguntador->textos()[1].toStdString();
 
     const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
     ASSERT_EQ(r.size(), CPaciente::TAMANHO);
@@ -208,7 +217,11 @@ TEST_F(RegistroPacientes, NameAndIndicationLimits)
         f->form()->txtId->setText("7");
         f->form()->txtNome->setText(c.nome);
         f->form()->txtIndicacao->setText(c.indicacao);
+        // A name the record cannot hold whole is written only when the user agrees (the
+        // question's default is No).
+        perguntador->responder(int(QMessageBox::Yes));
         f->salvar();
+        perguntador->esquecerRespostas();
         EXPECT_EQ(QFile::exists(pastaPacientes + "/7.pac"), c.grava) << c.nome.toStdString();
         if (c.grava)
             EXPECT_EQ(campo(lerBytes(pastaPacientes + "/7.pac"), 4, 52), c.nomeGravado);

@@ -4,6 +4,7 @@
 // and every window the main window opens by name are built while such a line fails the test.
 #include "JanelaInicioTeste.h"
 
+#include "CContexto.h"
 #include "CfrmInicio.h"
 #include "CfrmSuporte.h"
 #include "FerramentasDicom.h"
