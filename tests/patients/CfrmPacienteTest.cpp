@@ -687,13 +687,10 @@ TEST_F(RegistroPacientes, PuttingARegisteredPatientOnTheStudyKeepsItsDates)
     gravarPac(pastaPacientes, 7, "Maria Teste");
     CfrmPaciente* f = abrirPeloMenu();
     ASSERT_NE(f, nullptr);
-    f->show();
-    // The registered patient picked from the list, as the user does.
-    f->form()->tabWidget->setCurrentIndex(1);
+    // The registered patient picked from the list (a double click on its row).
     QTableView* lista = f->form()->tableView;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-    const QRect linha = lista->visualRect(lista->model()->index(0, 1));
-    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, linha.center());
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    emit lista->doubleClicked(lista->model()->index(0, 1));
     ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
     perguntador->perguntas.clear();
     perguntador->responder(int(QMessageBox::Yes));

@@ -165,7 +165,8 @@ TEST_F(FatoresCalcTest, WithoutABirthDateOnlyRangesForEveryAgeJudge)
     QStringList status;
     for (const QJsonValue& v : QJsonDocument::fromJson(json.readAll()).object().value("fatores").toArray())
         status << v.toObject().value("descricao").toString() + "|" + v.toObject().value("cor").toString();
-    EXPECT_EQ(status, QStringList({"Normal|10,20,30", "Idade desconhecida|", "|", "Idade desconhecida|", "Geral|10,20,30"}));
+    const QString desconhecida = textoIdioma(QStringLiteral("Idade desconhecida"), QStringLiteral("Age unknown")) + "|";
+    EXPECT_EQ(status, QStringList({"Normal|10,20,30", desconhecida, "|", desconhecida, "Geral|10,20,30"}));
 
     // With the birth date the age-bound ranges judge again.
     exame.proj.dataNasc = "15/06/2000";

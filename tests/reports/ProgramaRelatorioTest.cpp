@@ -281,10 +281,12 @@ TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
                 return l.simplified();
         return QString();
     };
+    // The statuses of Steiner's ranges, in the interface's language (English here).
     EXPECT_TRUE(linhaDe("SNA").endsWith(" Normal")) << linhaDe("SNA").toStdString();
-    EXPECT_TRUE(linhaDe("SNB").endsWith(" Abaixo do normal")) << linhaDe("SNB").toStdString();
-    EXPECT_TRUE(linhaDe("ANB").endsWith(" Acima do normal")) << linhaDe("ANB").toStdString();
+    EXPECT_TRUE(linhaDe("SNB").endsWith(" Below normal")) << linhaDe("SNB").toStdString();
+    EXPECT_TRUE(linhaDe("ANB").endsWith(" Above normal")) << linhaDe("ANB").toStdString();
     EXPECT_FALSE(texto.contains("Age unknown"));
+    EXPECT_FALSE(texto.contains("Outside the normal values"));
     if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS"))
         QFile::copy(pdf, qEnvironmentVariable("TAVUKO_FOTOS") + "/relatorio-nome-inteiro.pdf");
     janela->hide();
