@@ -319,10 +319,10 @@ const CRelatoriosDetalhePST::Linha& CRelatoriosDetalhePST::linha(int i) const
     auto* self = const_cast<CRelatoriosDetalhePST*>(this);
     validarCache();
     if (!m_linhasValidas) {
-        m_linhas = QVector<Linha>(rowCount());
+        m_linhas.assign(std::size_t(std::max(0, rowCount())), Linha());
         m_linhasValidas = true;
     }
-    Linha& l = m_linhas[i];
+    Linha& l = m_linhas[std::size_t(i)];
 #ifdef TAVUKO_COM_ITENS
     if (!l.valida) {
         CRelatoriosDetalhe* item = itens->at(i);

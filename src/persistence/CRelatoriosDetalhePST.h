@@ -16,6 +16,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class CFatores;
 class CFatoresNormalidade;
 class CFatoresNormalidadePST;
@@ -98,7 +100,8 @@ private:
     QHash<int, QList<CFatoresNormalidade*>> m_indice;
     bool m_indexado = false;
     int m_idade = 0;
-    mutable QVector<Linha> m_linhas;
+    // A plain vector: the rows are filled in place, with no shared copy to detach from.
+    mutable std::vector<Linha> m_linhas;
     mutable bool m_linhasValidas = false;
     mutable quint64 m_assinatura = 0;
 };
