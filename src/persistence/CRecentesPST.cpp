@@ -8,7 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// One study however its path was written ("/a/b", "/a/b/", "/a//b").
+bool mesmoEstudo(const QString& a, const QString& b)
+{
+    return a == b || (!a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b));
+}
+
+} // namespace
 
 CRecentesPST::CRecentesPST() { ler(); }
 
@@ -42,7 +53,9 @@ void CRecentesPST::ler()
             std::fputs("Erro\n", stdout);
             continue;
         }
-        m_lista.append(entrada);
+        // A study listed twice (under two forms of its path) is listed once.
+        if (std::none_of(m_lista.cbegin(), m_lista.cend(), [&entrada](const QString& e) { return mesmoEstudo(e, entrada); }))
+            m_lista.append(entrada);
     }
 }
 
@@ -63,7 +76,9 @@ bool CRecentesPST::salvar() const
 
 void CRecentesPST::adicionar(const QString& caminho)
 {
-    m_lista.removeAll(caminho);
+    m_lista.erase(std::remove_if(m_lista.begin(), m_lista.end(),
+                                 [&caminho](const QString& e) { return mesmoEstudo(e, caminho); }),
+                  m_lista.end());
     m_lista.prepend(caminho);
     while (m_lista.size() > MAXIMO)
         m_lista.removeLast();

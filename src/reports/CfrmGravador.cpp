@@ -345,16 +345,26 @@ void CfrmGravador::publicar()
         falhas << n;
     // 3.
     if (falhas.isEmpty() && ui->chkPublicar->isChecked()) {
-        for (const char* ext : {".dvux", ".dfx"})
-            if (!c->salvarVolume(QFile::encodeName(n + QLatin1String(ext)).constData(), nivel, original, cortar, 0))
+        // The files go beside the numbered folder, named after it: the message names them.
+        QStringList gravados;
+        for (const char* ext : {".dvux", ".dfx"}) {
+            if (c->salvarVolume(QFile::encodeName(n + QLatin1String(ext)).constData(), nivel, original, cortar, 0))
+                gravados << n + QLatin1String(ext);
+            else
                 falhas << n + QLatin1String(ext);
+        }
         for (const ArquivoCopia& a : arquivosPublicacao(pastaProjetoSemBarra(c))) {
             const QString origem = ResolvedorCaminho::resolver(a.origem);
-            if (QFileInfo(origem).isFile() && !copiarSubstituindo(origem, n + a.nome))
+            if (!QFileInfo(origem).isFile())
+                continue;
+            if (copiarSubstituindo(origem, n + a.nome))
+                gravados << n + a.nome;
+            else
                 falhas << n + a.nome;
         }
         if (falhas.isEmpty())
-            dizer(textoIdioma(QStringLiteral("Publicado em %1"), QStringLiteral("Published to %1")).arg(n));
+            dizer(textoIdioma(QStringLiteral("Publicado; arquivos gravados:\n%1"), QStringLiteral("Published; files written:\n%1"))
+                      .arg(gravados.join(QLatin1Char('\n'))));
     }
     // 4.
     if (falhas.isEmpty() && ui->chkDFXImagens->isChecked()) {

@@ -142,6 +142,13 @@ void CConjuntoCortes::renderizarTodos()
         controle->renderizarConjuntoJanelas();
 }
 
+void CConjuntoCortes::reexibirDadosPaciente()
+{
+    for (CCorte2d* c : cortes)
+        if (c && c->getCodigo() != 8 && c->getDesenhos())
+            c->getDesenhos()->reexibirDadosPaciente();
+}
+
 void CConjuntoCortes::renderizarPanoramica()
 {
     if (controle && controle->temConjuntoJanelas())
