@@ -718,3 +718,61 @@ TEST_F(AberturaJanela, SegundoEstudoIlegivelNaoFechaOAberto)
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/ruim_imagens"));
     liberarEstudo(janela);
 }
+
+// File > Open > "Open single slice file" with a study open: a damaged pick is told before
+// the open study closes; a good one restarts the program, and the new process opens that
+// file alone, not the folder it lies in (whose other file is another, damaged series).
+TEST_F(AberturaJanela, ArquivoUnicoComEstudoAbertoAbreEsseArquivo)
+{
+    serie(t.path() + "/aberto");
+    janela->abrirG(t.path() + "/aberto");
+    CControleExame* aberto = janela->controleExame;
+    ASSERT_NE(aberto, nullptr);
+    p->gravarValor("NaoFechar", "", false);
+    SerieDicomTeste um;
+    um.fatias = 1;
+    um.colunas = 24;
+    um.linhas = 20;
+    um.prefixo = "um";
+    const QStringList unico = um.escrever(t.path() + "/mista");
+    ASSERT_EQ(unico.size(), 1);
+    SerieDicomTeste ruim;
+    ruim.fatias = 1;
+    ruim.prefixo = "badVR";
+    ruim.numeroQuadros = "1A";
+    ruim.escrever(t.path() + "/mista");
+
+    // The damaged file picked: told, the open study stays, no restart.
+    perguntador->responder(t.path() + "/mista/badVR0000.dcm");
+    perguntador->responder(1);   // Open single slice file
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    EXPECT_TRUE(reinicios.isEmpty());
+    EXPECT_EQ(janela->controleExame, aberto);
+    const QStringList ditos = textos();
+    EXPECT_TRUE(std::any_of(ditos.begin(), ditos.end(), [](const QString& s) { return s.contains("badVR0000.dcm"); }))
+        << ditos.join(" | ").toStdString();
+
+    // The good file: the program restarts with it.
+    perguntador->perguntas.clear();
+    perguntador->responder(unico.first());
+    perguntador->responder(1);
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    ASSERT_EQ(reinicios.size(), 1);
+    EXPECT_EQ(janela->controleExame, aberto);
+
+    // The new process starts with the path of the marker: that file opens, alone.
+    liberarEstudo(janela);
+    p->gravarValor("NaoFechar", "S", false);
+    perguntador->perguntas.clear();
+    janela->podeExecutar(reinicios.first());
+    ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+    int d[3];
+    janela->controleExame->getImagemAtual()->GetDimensions(d);
+    EXPECT_EQ(d[0], 24);
+    EXPECT_EQ(d[1], 20);
+    for (const QString& s : textos())
+        EXPECT_FALSE(s.contains("badVR")) << s.toStdString();
+    // The choice is used once.
+    EXPECT_TRUE(p->lerValor("ArquivoUnicoReabrir").isEmpty());
+    liberarEstudo(janela);
+}
