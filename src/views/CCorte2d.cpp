@@ -436,10 +436,27 @@ void CCorte2d::setPlano(vtkPlane* plano)
 // ---------------------------------------------------------------------------------------
 // Tools and styles
 
+namespace
+{
+// The cross-sections' window belongs to the panoramic window set while there is one: its
+// pane's style maps a click to the tile under it (millimetres of that cross-section), which
+// this view's own picking cannot. The view then leaves the window's style alone.
+bool estiloDoPainel(int codigo, IControleVistas* controle)
+{
+    return codigo == 8 && controle && controle->temConjuntoJanelas();
+}
+} // namespace
+
 void CCorte2d::setFerramenta(int codigoFerramenta)
 {
     if (imagem)
         imagem->SetPickable(codigoFerramenta == 0);
+    if (estiloDoPainel(codigo, controle))
+    {
+        if (estiloMouse)
+            estiloMouse->setFerramenta(codigoFerramenta);
+        return;
+    }
     if (codigoFerramenta == 4)
     {
         if (interator && estiloCurva)
@@ -467,6 +484,8 @@ int CCorte2d::getFerramenta()
 
 void CCorte2d::restaurarEstilo()
 {
+    if (estiloDoPainel(codigo, controle))
+        return;
     if (interator && estiloMouse)
         interator->SetInteractorStyle(estiloMouse);
 }

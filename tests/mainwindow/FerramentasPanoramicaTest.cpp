@@ -878,3 +878,88 @@ TEST_F(FerramentasPanoramica, MedidaEsperandoRotuloNaoPegaCliqueAlheio)
     EXPECT_TRUE(intacta());
     e->modificado = false;
 }
+
+// A distance measured on a cross-section with the measurement button is in millimetres: a
+// drag across a tile reads the distance that the tile's own samples give (its number of
+// samples times the pane's sampling step, against the series' spacing), not the pane's
+// sample count.
+TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/cortes", &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
+    ASSERT_EQ(ferramenta(), 4);
+    tela->renderWindow()->Render();
+    QTest::qWait(50);
+    QList<QPoint> pontos;
+    for (int grau = 10; grau <= 170; grau += 32) {
+        const double r = grau * M_PI / 180.0;
+        pontos << pontoTela(axial, tela, CX + RAIO * std::cos(r), CY - RAIO * std::sin(r), z);
+    }
+    for (const QPoint& ponto : pontos)
+        clique(tela, ponto);
+    evento(tela, QEvent::MouseButtonDblClick, pontos.last());
+    evento(tela, QEvent::MouseButtonRelease, pontos.last());
+    QTest::qWait(100);
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widCortes->isHidden());
+    janelas->renderizar();
+    CFatias* X = janelas->getPainelCortes();
+    QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    ASSERT_TRUE(X && cortes);
+    cortes->renderWindow()->Render();
+
+    // The first tile's picture: its width in samples and the pane's sampling step give its
+    // width in millimetres; the pane draws it that wide.
+    vtkImageData* tile = nullptr;
+    vtkImageSlice* fatia = nullptr;
+    if (vtkAssembly* m = X->getMontagem()) {
+        m->GetParts()->InitTraversal();
+        fatia = vtkImageSlice::SafeDownCast(m->GetParts()->GetNextProp3D());
+        if (fatia)
+            tile = vtkImageData::SafeDownCast(fatia->GetMapper()->GetInputDataObject(0, 0));
+    }
+    ASSERT_NE(tile, nullptr);
+    int ext[6];
+    tile->GetExtent(ext);
+    double b[6];
+    fatia->GetBounds(b);
+    const double larguraMm = (ext[1] - ext[0]) * 0.25;   // the cross-sections' sampling step
+    EXPECT_NEAR(b[1] - b[0], larguraMm, 0.3) << "the tile is not drawn at its size in mm";
+
+    // A drag across the middle of that tile, 8 mm of the picture, its value placed below it
+    // (the catalogue's style: the value waits for the label click).
+    e->medidaAtual->lincar = true;
+    janela->ui->btnMedida->click();
+    ASSERT_EQ(ferramenta(), 1);
+    CMedidas* medidas = janelas->getMedidas();
+    const int antes = medidas->medidas.size();
+    vtkRenderer* ren = X->getRenderer();
+    auto noPainel = [&](double x, double y) {
+        ren->SetWorldPoint(x, y, 0, 1);
+        ren->WorldToDisplay();
+        double d[3];
+        ren->GetDisplayPoint(d);
+        const double k = cortes->devicePixelRatioF();
+        return QPoint(int(std::lround(d[0] / k)), int(std::lround((ren->GetSize()[1] - d[1]) / k)));
+    };
+    const double cy = (b[2] + b[3]) / 2, cx = (b[0] + b[1]) / 2;
+    const QPoint a = noPainel(cx - 4, cy), c = noPainel(cx + 4, cy);
+    arrastar(cortes, a, c);
+    ASSERT_EQ(medidas->medidas.size(), antes + 1);
+    const CDesenho2d* d = medidas->medidas.last();
+    const double valor = std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
+    EXPECT_NEAR(valor, 8.0, 0.4);
+    EXPECT_EQ(d->lado, 8);
+    clique(cortes, noPainel(cx + 6, cy - 6));
+    EXPECT_NEAR(d->lnkX - d->x, 10.0, 0.4);
+    foto(janela, "corte-medida");
+    e->modificado = false;
+}
