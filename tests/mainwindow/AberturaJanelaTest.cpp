@@ -18,6 +18,7 @@
 #include "views/CCorte2d.h"
 
 #include <vtkImageData.h>
+#include <vtkImageProperty.h>
 #include <vtkWeakPointer.h>
 
 #include <QBuffer>
@@ -775,4 +776,43 @@ TEST_F(AberturaJanela, ArquivoUnicoComEstudoAbertoAbreEsseArquivo)
     // The choice is used once.
     EXPECT_TRUE(p->lerValor("ArquivoUnicoReabrir").isEmpty());
     liberarEstudo(janela);
+}
+
+// A single 16-bit slice whose values lie far below the scanner's window (an MR of 0 to
+// 900) opened with File > Open > "Open single slice file": its pane is not black.
+TEST_F(AberturaJanela, CorteUnicoDe16BitsNaoAbrePreto)
+{
+    // The scanner's 2-D filter: a bone window of a CT, where 0 to 900 is black.
+    QDir(p->caminhoDados("filtros/unit")).removeRecursively();
+    QDir().mkpath(p->caminhoDados("filtros/unit"));
+    CFiltro2d osso;
+    osso.filtroMpr.window = 2000;
+    osso.filtroMpr.level = 1500;
+    osso.filtroMpr.ambiente = osso.filtroMpr.difuso = osso.filtroMpr.opacidade = 1;
+    ASSERT_TRUE(osso.salvarArquivo(p->caminhoDados("filtros/unit/Padrao_0.7.f2d")));
+    SerieDicomTeste mr;
+    mr.modelo = "Unit";
+    mr.fatias = 1;
+    mr.colunas = mr.linhas = 64;
+    mr.prefixo = "mr";
+    mr.gerador = [](int x, int y, int) { return (x * 7 + y * 7) % 900; };
+    const QStringList arquivos = mr.escrever(t.path() + "/mr");
+    ASSERT_EQ(arquivos.size(), 1);
+    janela->resize(1200, 900);
+    janela->show();
+    perguntador->responder(arquivos.first());
+    perguntador->responder(1);   // Open single slice file
+    ASSERT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
+    vtkImageProperty* prop = e->conjuntoCortes->getCorteAxial()->getPropriedade();
+    // The grey of the image's mean value: the window maps it well inside black and white.
+    const double meio = 450, baixo = prop->GetColorLevel() - prop->GetColorWindow() / 2;
+    const double cinza = (meio - baixo) / prop->GetColorWindow();
+    EXPECT_GT(cinza, 0.2) << "window " << prop->GetColorWindow() << " level " << prop->GetColorLevel();
+    EXPECT_LT(cinza, 0.8);
+    liberarEstudo(janela);
+    janela->hide();
+    QDir(p->caminhoDados("filtros/unit")).removeRecursively();
 }
