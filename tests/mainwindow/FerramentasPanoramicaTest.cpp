@@ -963,3 +963,39 @@ TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
     foto(janela, "corte-medida");
     e->modificado = false;
 }
+
+// An arch begun with a stray click after choosing a protocol and left there (one point) is
+// no element of the saved study: after saving and reopening, no curve of fewer than two
+// points comes back.
+TEST_F(FerramentasPanoramica, ArcoAbandonadoNaoESalvo)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/abandonado";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(2));
+    ASSERT_EQ(ferramenta(), 4);
+    tela->renderWindow()->Render();
+    QTest::qWait(50);
+    auto curtas = [](CControleExame* x) {
+        int n = 0;
+        for (const CAtor* a : *x->listaAtores)
+            n += a->curva && a->curva->itens->size() < 2;
+        return n;
+    };
+    const int antes = curtas(e);
+    clique(tela, pontoTela(axial, tela, CX + 5, CY - 9, z));
+    clique(tela, pontoTela(axial, tela, CX + 5, CY - 9, z));
+    ASSERT_GT(curtas(e), antes) << "the stray click made no curve";
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    ASSERT_NE(janela->controleExame, nullptr);
+    EXPECT_EQ(curtas(janela->controleExame), 0) << "an abandoned arch was saved";
+    janela->controleExame->modificado = false;
+}
