@@ -439,11 +439,14 @@ void CCorte2d::setPlano(vtkPlane* plano)
 namespace
 {
 // The cross-sections' window belongs to the panoramic window set while there is one: its
-// pane's style maps a click to the tile under it (millimetres of that cross-section), which
-// this view's own picking cannot. The view then leaves the window's style alone.
-bool estiloDoPainel(int codigo, IControleVistas* controle)
+// pane's style maps a measurement's clicks to the tile under them (millimetres of that
+// cross-section), which this view's own picking cannot. Under a measurement tool the view
+// leaves the window's style alone.
+bool estiloDoPainel(int codigo, IControleVistas* controle, int ferramenta)
 {
-    return codigo == 8 && controle && controle->temConjuntoJanelas();
+    const bool medida = ferramenta == 1 || ferramenta == 5 || ferramenta == 8 || ferramenta == 14 ||
+                        ferramenta == 15 || ferramenta == 16;
+    return medida && codigo == 8 && controle && controle->temConjuntoJanelas();
 }
 } // namespace
 
@@ -451,7 +454,7 @@ void CCorte2d::setFerramenta(int codigoFerramenta)
 {
     if (imagem)
         imagem->SetPickable(codigoFerramenta == 0);
-    if (estiloDoPainel(codigo, controle))
+    if (estiloDoPainel(codigo, controle, codigoFerramenta))
     {
         if (estiloMouse)
             estiloMouse->setFerramenta(codigoFerramenta);
@@ -484,8 +487,6 @@ int CCorte2d::getFerramenta()
 
 void CCorte2d::restaurarEstilo()
 {
-    if (estiloDoPainel(codigo, controle))
-        return;
     if (interator && estiloMouse)
         interator->SetInteractorStyle(estiloMouse);
 }
