@@ -54,6 +54,12 @@ void EventosMouse::OnKeyPress()
     CCorte2d* sobMouse = conj && conj->corteSobMouse ? conj->corteSobMouse : v;
     CParametros* par = CParametros::getInstancia();
 
+    // Escape ends a measurement still waiting for its label point.
+    if (sim == "Escape") {
+        if (CMedidas::encerrarRotulo())
+            renderizarCortes(e);
+        return;
+    }
     if (rwi->GetControlKey()) {
         if (!perfil)
             return;

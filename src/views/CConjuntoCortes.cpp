@@ -169,6 +169,8 @@ void CConjuntoCortes::selecionarCortes(int comando)
 
 void CConjuntoCortes::setFerramenta(int codigo, bool renderizar)
 {
+    // Another tool ends a measurement still waiting for its label point.
+    CMedidas::encerrarRotulo();
     for (CCorte2d* c : cortes)
         c->setFerramenta(codigo);
     if (renderizar)
@@ -371,8 +373,10 @@ void CConjuntoCortes::excluirDesenhoAtual()
     {
         if (!controle)
             return;
-        if (indiceDesenhoAtual >= 0 && indiceDesenhoAtual < controle->qtdPontosMarcados())
+        if (indiceDesenhoAtual >= 0 && indiceDesenhoAtual < controle->qtdPontosMarcados()) {
             controle->removerPontoMarcado(indiceDesenhoAtual);
+            controle->setModificado(true);
+        }
         indiceDesenhoAtual = qMax(0, indiceDesenhoAtual - 1);
         controle->atualizaEstadoToolbar();
         return;

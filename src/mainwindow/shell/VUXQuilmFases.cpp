@@ -593,6 +593,8 @@ void VUXQuilm::removerNode()
         pai->removeChild(item);
     delete item;
     removerFaseDoPlano(fase);
+    if (controleExame)
+        controleExame->modificado = true;
 }
 
 void VUXQuilm::removerTodosSubs() { removerTodosSubs(ui->tvwFases->currentItem()); }
@@ -610,8 +612,11 @@ void VUXQuilm::removerTodosSubs(QTreeWidgetItem* selecionado)
             removerTodosSubs(filho);
         selecionado->removeChild(filho);
         delete filho;
-        if (fase)
+        if (fase) {
             removerFaseDoPlano(fase);
+            if (controleExame)
+                controleExame->modificado = true;
+        }
     }
 }
 

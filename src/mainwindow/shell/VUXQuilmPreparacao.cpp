@@ -34,9 +34,11 @@
 #include "CVectorWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
 #include <vtkImageData.h>
+#include <vtkImageProperty.h>
 #include <vtkRenderer.h>
 
 #include <QApplication>
@@ -55,6 +57,31 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace
+{
+void janelaNivelDoProprioCorte(CControleExame* e)
+{
+    vtkImageData* imagem = e->getImagemAtual();
+    if (!imagem || !e->conjuntoCortes || imagem->GetDimensions()[2] != 1)
+        return;
+    double faixa[2];
+    imagem->GetScalarRange(faixa);
+    if (!(faixa[1] > faixa[0]))
+        return;
+    const double janela = faixa[1] - faixa[0], nivel = (faixa[0] + faixa[1]) / 2.0;
+    for (CCorte2d* c : e->conjuntoCortes->getCortes())
+        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr) {
+            p->SetColorWindow(janela);
+            p->SetColorLevel(nivel);
+        }
+    if (vtkImageProperty* p = e->conjuntoCortes->propriedade2)
+        {
+            p->SetColorWindow(janela);
+            p->SetColorLevel(nivel);
+        }
+}
+} // namespace
 
 void VUXQuilm::prepararEstudo()
 {
@@ -200,6 +227,9 @@ void VUXQuilm::prepararEstudo()
         for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi2, ui->widCoro2})
             w->hide();
     }
+    // A study of one slice (an MR, a scout, a single CT slice) is no scanner volume: the
+    // scanner's window and level would show it black; its own values give them.
+    janelaNivelDoProprioCorte(e);
 
     marcarEtapa("preparo-fases");
     // 12.
