@@ -10,6 +10,15 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+// The list's fields are UTF-8 text: a path whose name on disk is not UTF-8 (Latin-1 bytes
+// from a share, held as lone surrogates) cannot be written so that it reopens.
+bool cabeEmUtf8(const QString& caminho)
+{
+    return QString::fromUtf8(caminho.toUtf8()) == caminho;
+}
+} // namespace
+
 CRecentesPST::CRecentesPST() { ler(); }
 
 QString CRecentesPST::caminhoArquivo() const
@@ -51,7 +60,7 @@ bool CRecentesPST::salvar() const
     QList<QByteArray> campos;
     for (const QString& entrada : m_lista) {
         const QByteArray bytes = entrada.toUtf8();
-        if (entrada.size() <= MAIOR_ENTRADA && bytes.size() < TAMANHO_CAMPO)
+        if (entrada.size() <= MAIOR_ENTRADA && bytes.size() < TAMANHO_CAMPO && cabeEmUtf8(entrada))
             campos.append(bytes);
     }
     CGravadorRegistro conteudo(4 + TAMANHO_CAMPO * campos.size());
@@ -61,8 +70,15 @@ bool CRecentesPST::salvar() const
     return CGravadorRegistro::gravarArquivo(caminhoArquivo(), conteudo.dados());
 }
 
+
 void CRecentesPST::adicionar(const QString& caminho)
 {
+    // A path that cannot round-trip is not added (it would point nowhere and each open
+    // would add it again).
+    if (!cabeEmUtf8(caminho)) {
+        gravarLog(QStringLiteral("Not added to the recent studies (its name is not UTF-8): %1").arg(caminho));
+        return;
+    }
     m_lista.removeAll(caminho);
     m_lista.prepend(caminho);
     while (m_lista.size() > MAXIMO)
