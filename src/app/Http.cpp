@@ -154,9 +154,8 @@ bool arquivoRecente(const QString& caminho, double limiteDias)
 {
     if (limiteDias <= 0 || caminho.isEmpty())
         return false;
-    // Only a regular file is a download kept: a FIFO or a device in its place is no copy.
     const QFileInfo info(caminho);
-    if (!info.isFile())
+    if (!info.exists())
         return false;
     const qint64 idade = QDate::currentDate().toJulianDay() - info.lastModified().date().toJulianDay();
     return limiteDias >= static_cast<double>(idade);

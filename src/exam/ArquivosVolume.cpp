@@ -1,5 +1,4 @@
 #include "ArquivosVolume.h"
-#include "ArquivoIni.h"
 
 #include "CControleExame.h"
 #include "CParametros.h"
@@ -367,11 +366,8 @@ QString lerFlipAparelho(const QString& aparelho)
                                                   QStringLiteral(".ini")));
     if (!QFileInfo(arquivo).isFile())
         return QStringLiteral("1/2");
-    QString problema;
-    const std::unique_ptr<QSettings> ini = abrirIniLeitura(arquivo, &problema);
-    if (!problema.isEmpty())
-        gravarLog(QStringLiteral("Scanner settings not read: ") + problema);
-    ini->beginGroup(QStringLiteral("Config"));
-    return ini->value(QStringLiteral("flip"), QStringLiteral("1/2")).toString();
+    QSettings ini(arquivo, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Config"));
+    return ini.value(QStringLiteral("flip"), QStringLiteral("1/2")).toString();
 }
 

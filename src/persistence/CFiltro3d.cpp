@@ -1,7 +1,4 @@
 #include "CFiltro3d.h"
-#include "ArquivoIni.h"
-#include "ArquivoMantido.h"
-#include "ArquivoRegular.h"
 
 #include "ArquivoDanificado.h"
 
@@ -99,10 +96,9 @@ int CFiltro3d::lerDeslocamento()
     const QString ini = caminhoParaLer(CParametros::getInstancia()->pastaBase + "/tavuko.ini");
     if (!QFile::exists(ini))
         return 0;
-    // Read through the checks of the settings file: the load already told what is wrong.
-    const std::unique_ptr<QSettings> s = abrirIniLeitura(ini);
+    QSettings s(ini, QSettings::IniFormat);
     bool ok = false;
-    const int v = s->value("Config/shift").toString().trimmed().toInt(&ok);
+    const int v = s.value("Config/shift").toString().trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -237,11 +233,10 @@ void lerTexto(CFiltro3d& f, const QByteArray& texto, double deslocamento, bool f
 void CFiltro3d::lerArquivoFlt(const QString& caminho)
 {
     const int deslocamento = lerDeslocamento();
-    QByteArray conteudo;
-    // Only a regular file of a preset's size: a FIFO is never waited on.
-    if (!lerArquivoRegular(caminho, &conteudo, LIMITE_ARQUIVO_CONFIGURACAO).isEmpty())
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
         return;
-    lerTexto(*this, conteudo, deslocamento, true);
+    lerTexto(*this, arquivo.readAll(), deslocamento, true);
     nome = caminho.toLatin1().left(199);
     ordenarPontos();
 }

@@ -3,8 +3,6 @@
 #include "ResolvedorCaminho.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 
 static const QDir::SortFlags kOrdem = QDir::Name | QDir::IgnoreCase;
 
@@ -19,20 +17,12 @@ QStringList listarArquivos(const QString& pasta, const QString& padroes)
     return listarArquivosRecursivo(pasta, padroes, false);
 }
 
-namespace {
-
-// `visitadas` holds the real paths of the folders listed above this one: a link back to one
-// of them (a loop) is not entered again, so each file is listed once.
-QStringList listarEm(const QString& pasta, const QString& padroes, bool recursivo, QSet<QString>& visitadas)
+QStringList listarArquivosRecursivo(const QString& pasta, const QString& padroes, bool recursivo)
 {
     const QString real = ResolvedorCaminho::resolver(pasta);
     QDir dir(real);
     if (!dir.exists())
         return QStringList();
-    const QString canonica = QFileInfo(real).canonicalFilePath();
-    if (recursivo && (canonica.isEmpty() || visitadas.contains(canonica)))
-        return QStringList();
-    visitadas.insert(canonica);
     QStringList filtros;
     for (const QString& p : padroes.split(';')) {
         // An empty pattern matches nothing (no file has an empty name).
@@ -47,18 +37,9 @@ QStringList listarEm(const QString& pasta, const QString& padroes, bool recursiv
         for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, kOrdem)) {
             if (sub.startsWith('.'))
                 continue;
-            for (const QString& e : listarEm(base + sub + '/', padroes, true, visitadas))
+            for (const QString& e : listarArquivosRecursivo(base + sub + '/', padroes, true))
                 resultado << sub + '/' + e;
         }
     }
-    visitadas.remove(canonica);
     return resultado;
-}
-
-} // namespace
-
-QStringList listarArquivosRecursivo(const QString& pasta, const QString& padroes, bool recursivo)
-{
-    QSet<QString> visitadas;
-    return listarEm(pasta, padroes, recursivo, visitadas);
 }

@@ -1,7 +1,6 @@
 // The publishing window: construction, stored settings, the destination folder, and the
 // actions of its buttons.
 #include "CfrmGravador.h"
-#include "ArquivoIni.h"
 
 #include "CControleExame.h"
 #include "CParametros.h"
@@ -76,11 +75,7 @@ CfrmGravador::CfrmGravador(QWidget* pai) : QMainWindow(pai)
     connect(ui->btnPublicar, &QAbstractButton::clicked, this, &CfrmGravador::publicar);
     // 3. - 5.
     {
-        QString problema;
-        const std::unique_ptr<QSettings> leitura = abrirIniLeitura(arquivoConfiguracao(), &problema);
-        if (!problema.isEmpty())
-            gravarLog(QStringLiteral("Settings not read: ") + problema);
-        QSettings& ini = *leitura;
+        QSettings ini(arquivoConfiguracao(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("CD"));
         ui->txtPasta->setText(ini.value(QStringLiteral("pastaCD"), QStringLiteral("c:/temp/CD/")).toString());
         if (c)
@@ -236,15 +231,12 @@ bool CfrmGravador::executarGerar(bool pelaJanela)
         falhas << dicomXml;
     // 7.
     {
-        QString erro;
-        if (!gravarIni(arquivoConfiguracao(), [&](QSettings& ini) {
-                ini.beginGroup(QStringLiteral("CD"));
-                ini.setValue(QStringLiteral("pastaCD"), ui->txtPasta->text());
-                ini.setValue(QStringLiteral("GravarCompactacao") + aparelhoDe(c), nivel);
-                ini.setValue(QStringLiteral("SeparaPaciente"), ui->chkSeparaPaciente->isChecked() ? "S" : "N");
-                ini.setValue(QStringLiteral("SeparaIndicaco"), ui->chkSepararDentista->isChecked() ? "S" : "N");
-            }, &erro))
-            gravarLog(QStringLiteral("Settings not written: ") + erro);
+        QSettings ini(arquivoConfiguracao(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("CD"));
+        ini.setValue(QStringLiteral("pastaCD"), ui->txtPasta->text());
+        ini.setValue(QStringLiteral("GravarCompactacao") + aparelhoDe(c), nivel);
+        ini.setValue(QStringLiteral("SeparaPaciente"), ui->chkSeparaPaciente->isChecked() ? "S" : "N");
+        ini.setValue(QStringLiteral("SeparaIndicaco"), ui->chkSepararDentista->isChecked() ? "S" : "N");
     }
     if (!falhas.isEmpty()) {
         mensagem(textoIdioma(QStringLiteral("Não foi possível gravar:\n%1"), QStringLiteral("Could not write:\n%1"))
