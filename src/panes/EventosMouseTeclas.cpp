@@ -55,9 +55,9 @@ void EventosMouse::OnKeyPress()
     CParametros* par = CParametros::getInstancia();
 
     // Escape ends a measurement still waiting for its label point.
-    if (sim == "Escape") {
-        if (CMedidas::encerrarRotulo())
-            renderizarCortes(e);
+    // Otherwise Escape goes on to the main window as before.
+    if (sim == "Escape" && CMedidas::encerrarRotulo()) {
+        renderizarCortes(e);
         return;
     }
     if (rwi->GetControlKey()) {

@@ -12,6 +12,7 @@
 
 #include "CStatus.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
@@ -76,6 +77,25 @@ protected:
     QTemporaryDir dir;
     FakePerguntador asker;
 };
+
+namespace {
+// True once the iteration count stays the same over 300 ms: the iteration under way when the
+// window went to rest has ended, on a loaded machine too. False when it never stops.
+bool IterationsStopped()
+{
+    QElapsedTimer t;
+    t.start();
+    auto before = SceneIterations();
+    while (t.elapsed() < LIMITE_TRAVAMENTO_MS) {
+        QTest::qWait(300);
+        const auto now = SceneIterations();
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+} // namespace
 
 TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
 {
@@ -280,7 +300,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     QApplication::setActiveWindow(&outra);
     ASSERT_EQ(QApplication::activeWindow(), &outra);
     ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
-    QTest::qWait(100);   // the iteration under way ends
+    ASSERT_TRUE(IterationsStopped());   // the iteration under way ends, however slow
     held = SceneIterations();
     QTest::qWait(300);
     EXPECT_EQ(SceneIterations(), held);
@@ -293,7 +313,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     // processor rests; in front again, it goes on.
     QApplication::setActiveWindow(nullptr);
     ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
-    QTest::qWait(100);
+    ASSERT_TRUE(IterationsStopped());
     held = SceneIterations();
     EXPECT_LT(CpuShareOver(600), 0.15);
     EXPECT_EQ(SceneIterations(), held);
