@@ -656,6 +656,9 @@ TEST_F(RegistroPacientes, PrintKeepsANameOutsideLatin1Whole)
     EXPECT_EQ(f->form()->txtNome->text(), nome);
     f->form()->dateDataAtend->setDate(QDate(2026, 12, 15));
     perguntador->perguntas.clear();
+    // The user goes on past the warning that the record keeps those letters as "?" (the
+    // box's default is No).
+    perguntador->responder(QMessageBox::Yes);
     QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
     EXPECT_FALSE(avisos().join("|").contains("Colocar")) << avisos().join("|").toStdString();
     EXPECT_EQ(estudo->projeto->nomePaciente(), nome);

@@ -254,6 +254,9 @@ TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
             }
     ASSERT_FALSE(sobreposicoes.isEmpty());
     perguntador->perguntas.clear();
+    // The user goes on past the warning that the record keeps some letters as "?" (the
+    // box's default is No).
+    perguntador->responder(QMessageBox::Yes);
     QTest::mouseClick(form->form()->btnSalvar, Qt::LeftButton);
     // The new patient data are shown in the panes again (from their next paint).
     for (CVUXDesenhos* d : sobreposicoes)
