@@ -154,8 +154,9 @@ bool arquivoRecente(const QString& caminho, double limiteDias)
 {
     if (limiteDias <= 0 || caminho.isEmpty())
         return false;
+    // Only a regular file is a download kept: a FIFO or a device in its place is no copy.
     const QFileInfo info(caminho);
-    if (!info.exists())
+    if (!info.isFile())
         return false;
     const qint64 idade = QDate::currentDate().toJulianDay() - info.lastModified().date().toJulianDay();
     return limiteDias >= static_cast<double>(idade);
