@@ -529,7 +529,7 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
     ASSERT_TRUE(converterArquivos(escrever("be", 3), "dcmconv", {"+tb"}));            // big endian
     ASSERT_TRUE(converterArquivos(escrever("def", 3), "dcmconv", {"+td"}));           // deflated
     for (const QString& f : escrever("pad", 3))
-        ASSERT_TRUE(mudarPixels(f, 128));
+        ASSERT_TRUE(mudarPixels(f, 2));
     for (const QString& f : escrever("un", 3))
         ASSERT_TRUE(comSequenciaUN(f));
     // Colour pictures, as a camera or a secondary capture gives them: an RGB JPEG (YBR_FULL_422
@@ -588,7 +588,7 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         {"imp0000.dcm", 3, nullptr, nullptr},
         {"be0001.dcm", 3, nullptr, nullptr},
         {"def0000.dcm", 3, nullptr, nullptr},
-        {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 512 bytes, the header describes 384; the first 384 are read"},
+        {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 386 bytes, the header describes 384; the first 384 are read"},
         {"un0000.dcm", 3, nullptr, nullptr},
         {"rgbjpeg.dcm", 1, nullptr, nullptr},
         {"rgbcru.dcm", 1, nullptr, nullptr},
