@@ -37,19 +37,20 @@ run: build sample
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Builds everything without precompiled headers under the sanitizers and runs the suites of
-# SAN_SUITES. Leaks are not reported (the libraries' own would drown ours); any other
-# finding ends the test with its report.
+# Builds the test folders of SAN_SUITES (and what they use) without precompiled headers under
+# the sanitizers and runs them. Leaks are not reported (the libraries' own would drown ours);
+# any other finding ends the test with its report.
 sanitize: deps
 	@[ -f $(SAN_BUILD)/build.ninja ] || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	   -DTAVUKO_SANITIZE=ON -DTAVUKO_PCH=OFF -DTAVUKO_BUILD_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+	   -DTAVUKO_SANITIZE=ON -DTAVUKO_PCH=OFF $(CMAKE_ARGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(addprefix test_,$(SAN_SUITES))
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	   $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^($(shell echo $(SAN_SUITES) | tr ' ' '|'))$$'
 
-# What CI runs: the build with warnings as errors and every test, then the sanitizer run.
+# What CI runs: the whole build with warnings as errors and without precompiled headers (a
+# file that does not include what it uses fails it), every test, then the sanitizer run.
 ci:
-	$(MAKE) test CMAKE_ARGS=-DTAVUKO_WERROR=ON
+	$(MAKE) test CMAKE_ARGS="-DTAVUKO_WERROR=ON -DTAVUKO_PCH=OFF"
 	$(MAKE) sanitize CMAKE_ARGS=-DTAVUKO_WERROR=ON
 
 # Each benchmark program once: the executable files named bench_* in the folders of

@@ -63,6 +63,9 @@ function(tavuko_test name)
     vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # GoogleTest's assertions are if-else statements of their own: one as the whole body of an
+  # unbraced "if" is how the suites check a case's optional parts.
+  target_compile_options(${target} PRIVATE -Wno-dangling-else)
   # Each test case runs as its own ctest entry so that one crash names its test.
   include(GoogleTest)
   # Labelled with the folder's name, so that a run can pick suites (ctest -L).

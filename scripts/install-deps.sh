@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xfonts-base mesa-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   openbox xdotool
-  python3 ca-certificates openssl
+  python3 ca-certificates openssl libcurl4-openssl-dev
   qt5keychain-dev gnome-keyring dbus-daemon
   invesalius-examples dcm2niix
   adwaita-icon-theme

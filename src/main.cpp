@@ -4,6 +4,7 @@
 #include "CAplicacao3d.h"
 #include "CInicio.h"
 #include "CParametros.h"
+#include "CUrlDownload.h"
 #include "CfrmSuporte.h"
 #include "CodecNomesArquivo.h"
 #include "DadosIniciais.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
         splash->show();
     }
 
+    // The start waits on the network (the update check, then the data downloads while the
+    // main window is built) no longer than one small reply's deadline in all.
+    auto prazoInicio = std::make_unique<CUrlDownload::PrazoConjunto>(CUrlDownload::prazoPequeno());
     // A newer release may be installed now; then the program ends without its main window.
     if (!perguntarAtualizacaoInicio()) {
         splash.reset();
@@ -96,6 +100,7 @@ int main(int argc, char** argv)
     {
         marcarEtapa("janela-inicio");
         CFrmRealistic janela;
+        prazoInicio.reset();
         marcarEtapa("janela-construida");
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         preLeitura.esperar();

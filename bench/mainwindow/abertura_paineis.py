@@ -43,7 +43,9 @@ pasta_figuras = sys.argv[4] if len(sys.argv) > 4 else None
 programa = os.path.join(build, "src/tavuko")
 visor = os.path.join(build, "bench/panes/visor-quatro-paineis")
 observador = os.path.join(build, "bench/panes/observar-tela")
-ESTAVEL_MS = 1500
+# How long the screen must stay the same to count as settled; a busy machine can stall a
+# starting program for longer than that before its first picture (TAVUKO_TELA_ESTAVEL_MS).
+ESTAVEL_MS = int(os.environ.get("TAVUKO_TELA_ESTAVEL_MS", "1500"))
 PAINEIS = ("3d", "Coro", "Sagi", "Axi")
 
 

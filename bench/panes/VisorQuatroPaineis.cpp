@@ -6,8 +6,9 @@
 //
 // How it matches the program's first frame:
 //   - the 3-D pane renders with vtkFixedPointVolumeRayCastMapper, the CPU ray caster that the
-//     program's volume mapper chooses on a software OpenGL (as under Xvfb); still quality
-//     (sample distance 1, one ray a pixel);
+//     program's volume mapper chooses on a software OpenGL (as under Xvfb); still quality as
+//     the program casts it: a sample every half of the mean voxel spacing along each ray,
+//     not adjusted to a frame rate, one ray a pixel (image sample distance 1);
 //   - the volume property is the one the program opens a study with when no filter of its
 //     own is installed: the points of the built-in bone filter (FLT020.flt, read here from
 //     the source tree: colour, scalar opacity and gradient opacity with their midpoints and
@@ -161,6 +162,13 @@ bool volume3d(vtkImageData* volume, vtkRenderer* renderer)
 {
     vtkNew<vtkFixedPointVolumeRayCastMapper> mapper;
     mapper->SetInputData(volume);
+    // The samples the program's ray cast takes for a still frame: along each ray every half
+    // of the mean voxel spacing, fixed (no adjustment to a frame rate), one ray a pixel.
+    double espacamento[3];
+    volume->GetSpacing(espacamento);
+    mapper->AutoAdjustSampleDistancesOff();
+    mapper->SetSampleDistance(float((espacamento[0] + espacamento[1] + espacamento[2]) / 6.0));
+    mapper->SetImageSampleDistance(1.0f);
     vtkNew<vtkVolumeProperty> propriedade;
     if (!lerFiltro(QStringLiteral(FILTRO_OSSO), propriedade)) {
         std::fprintf(stderr, "cannot read the bone filter %s\n", FILTRO_OSSO);

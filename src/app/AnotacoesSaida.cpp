@@ -39,27 +39,37 @@ bool gravar(const QByteArray& conteudo)
 {
     pastaPrivada();
     const QByteArray nome = QFile::encodeName(caminho());
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    // Without blocking, and only into a regular file: a FIFO at the file's place is refused.
+    const int fd = ::open(nome.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int arquivo = fd;
+    if (fd < 0 && errno == ENOENT)
+        arquivo = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (arquivo < 0)
         return false;
+    struct stat st {};
+    if (::fstat(arquivo, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(arquivo, 0) != 0) {
+        ::close(arquivo);
+        return false;
+    }
+    const int fdEscrita = arquivo;
     qint64 escrito = 0;
     while (escrito < conteudo.size()) {
-        const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
+        const ssize_t n = ::write(fdEscrita, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ::close(fd);
+            ::close(fdEscrita);
             return false;
         }
         escrito += n;
     }
-    return ::close(fd) == 0;
+    return ::close(fdEscrita) == 0;
 }
 
 bool moverPara(const QString& destino)
 {
     const QByteArray nome = QFile::encodeName(caminho());
-    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};

@@ -1,5 +1,6 @@
 #include "ArquivoAnotacao.h"
 
+#include "ArquivoGravacao.h"
 #include "CaminhoPlataforma.h"
 
 #include <QDir>
@@ -67,7 +68,8 @@ bool anexarAnotacao(const QByteArray& texto)
     const QString caminho = caminhoAnotacaoPrivado();
     if (!pastaPrivada(QFileInfo(caminho).path()))
         return false;
-    const int fd = abrirSemLink(caminho, O_WRONLY | O_APPEND | O_CREAT);
+    // Without blocking: a FIFO at the file's place is refused (fstat below), not waited on.
+    const int fd = abrirSemLink(caminho, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -87,9 +89,16 @@ bool anexarAnotacao(const QByteArray& texto)
 bool moverAnotacaoParaImagem(const QString& arquivoImagem)
 {
     const QString caminho = caminhoAnotacaoPrivado();
-    const int fd = abrirSemLink(caminho, O_RDONLY);
+    // Without blocking: a FIFO at the file's place is refused, not waited on.
+    const int fd = abrirSemLink(caminho, O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (qint64(16) << 20))
+    {
+        ::close(fd);
+        return false;
+    }
     QFile origem;
     if (!origem.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
     {
@@ -98,9 +107,10 @@ bool moverAnotacaoParaImagem(const QString& arquivoImagem)
     }
     const QByteArray dados = origem.readAll();
     origem.close();
-    QFile destino(arquivoImagem + ".dx");
-    if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate) || destino.write(dados) != dados.size())
+    // Beside the picture, through the one checked writer: never into a FIFO or a device,
+    // never through a dangling link.
+    ArquivoGravacao destino(arquivoImagem + ".dx");
+    if (!destino.open(QIODevice::WriteOnly) || destino.write(dados) != dados.size() || !destino.commit())
         return false;
-    destino.close();
     return QFile::remove(caminho);
 }

@@ -305,6 +305,8 @@ bool perguntarAtualizacaoInicio()
     QString mensagem;
     if (!verificarAtualizacao(QCoreApplication::applicationVersion(), &mensagem))
         return true;
+    // The question and the download the user asks for are not bounded by the start's time.
+    CUrlDownload::ForaDoPrazoConjunto foraDoPrazo;
 
     const QString marcador = p->caminhoDados(QStringLiteral("atz_%0.txt").replace(QLatin1String("%0"), p->nomeArquivos));
     const QFileInfo info(marcador);

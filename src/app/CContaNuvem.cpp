@@ -1,5 +1,6 @@
 #include "CContaNuvem.h"
 
+#include "ArquivoIni.h"
 #include "DestinoGravacao.h"
 
 #include "CParametros.h"
@@ -128,7 +129,10 @@ QString CContaNuvem::chaveCofre(const QString& arquivo, const QString& grupo)
 CContaNuvem::CContaNuvem(const QString& grupoConta)
     : grupo(grupoConta), arquivo(caminhoArquivo())
 {
-    configuracao = std::make_unique<QSettings>(arquivo, QSettings::IniFormat);
+    QString problema;
+    configuracao = abrirIniLeitura(arquivo, &problema);
+    if (!problema.isEmpty())
+        gravarLog(QStringLiteral("Account not read: ") + problema);
     configuracao->beginGroup(grupo);
     app = configuracao->value(QStringLiteral("app"), QStringLiteral("tavucloud")).toString();
     usuario = configuracao->value(QStringLiteral("usuario"), QString()).toString();
@@ -151,21 +155,32 @@ bool CContaNuvem::salvar()
 {
     const bool noCofre =
         CofreSenhas::gravar(QString::fromLatin1(SERVICO_COFRE), chaveCofre(arquivo, grupo), senha);
+    // Never over a FIFO, a device or through a dangling link (the scrambled password would
+    // land wherever it points).
+    QString erro = problemaDestinoGravacao(arquivo);
+    if (!erro.isEmpty()) {
+        gravarLog(QStringLiteral("Account not written: %1 %2").arg(arquivo, erro));
+        return false;
+    }
     if (!noCofre)
         restringirAoDono(arquivo);
-    configuracao->setValue(QStringLiteral("usuario"), usuario);
-    configuracao->setValue(QStringLiteral("app"), app);
-    configuracao->setValue(QStringLiteral("senha"), QString());
-    configuracao->setValue(QStringLiteral("senhac"), noCofre ? QString() : codificarSenha(senha));
-    configuracao->setValue(QStringLiteral("host"), host);
-    configuracao->sync();
+    const bool ok = gravarIni(arquivo, [&](QSettings& s) {
+        s.beginGroup(grupo);
+        s.setValue(QStringLiteral("usuario"), usuario);
+        s.setValue(QStringLiteral("app"), app);
+        s.setValue(QStringLiteral("senha"), QString());
+        s.setValue(QStringLiteral("senhac"), noCofre ? QString() : codificarSenha(senha));
+        s.setValue(QStringLiteral("host"), host);
+        s.endGroup();
+    }, &erro);
     if (!noCofre)
         restringirAoDono(arquivo);
-    return configuracao->status() == QSettings::NoError;
+    if (!ok)
+        gravarLog(QStringLiteral("Account not written: ") + erro);
+    return ok;
 }
 
 QStringList CContaNuvem::listar()
 {
-    QSettings s(caminhoArquivo(), QSettings::IniFormat);
-    return s.childGroups();
+    return abrirIniLeitura(caminhoArquivo())->childGroups();
 }

@@ -1,4 +1,5 @@
 #include "CContexto.h"
+#include "DestinoGravacao.h"
 
 #include "IJanelaPrincipal.h"
 #include "IServicosExame.h"
@@ -81,6 +82,10 @@ void CContexto::processarAcao(const QString& nome, const QString& parametros)
 
 void anexarLinhaArquivo(const QString& caminho, const QString& linha)
 {
+    // Appended only to a regular file (or a new one): never to a FIFO, a device or through a
+    // dangling link.
+    if (!problemaDestinoGravacao(caminho).isEmpty())
+        return;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         return;

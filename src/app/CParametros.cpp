@@ -3,6 +3,9 @@
 #include "CListaTraducoes.h"
 #include "TabelaTraducao.h"
 
+#include "ArquivoDanificado.h"
+#include "ArquivoIni.h"
+#include "ArquivoMantido.h"
 #include "CaminhoPlataforma.h"
 #include "DestinoGravacao.h"
 #include "Perguntador.h"
@@ -143,12 +146,8 @@ QString gProblemaIni;
 // is kept beside it as "<file>.utf16". Returns what was done, for the log.
 QString converterIniUtf16(const QString& arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = f.read(qint64(64) << 20);
-    f.close();
-    if (bytes.size() < 2)
+    QByteArray bytes;
+    if (!lerArquivoMantido(arquivo, &bytes, LIMITE_ARQUIVO_CONFIGURACAO).isEmpty() || bytes.size() < 2)
         return QString();
     const auto u = [&](int i) { return uchar(bytes.at(i)); };
     bool le = u(0) == 0xff && u(1) == 0xfe;
@@ -188,6 +187,27 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
     // nor replaced (a link to a device would put the settings in place of the device): the
     // defaults are used and the user is told.
     gProblemaIni = problemaDestinoGravacao(arquivoIni);
+    if (gProblemaIni.isEmpty()) {
+        // A file that cannot be read whole (larger than any settings file, unreadable) would
+        // read as empty and be rewritten without the user's keys: it is kept aside first and
+        // the defaults are used.
+        QString leitura = problemaArquivoMantido(arquivoIni);
+        if (leitura.isEmpty() && QFileInfo::exists(arquivoIni) && !QFileInfo(arquivoIni).isReadable())
+            leitura = QStringLiteral("cannot be read");
+        if (!leitura.isEmpty()) {
+            const QString guardado = guardarDanificado(arquivoIni, true);
+            if (guardado.isEmpty()) {
+                gProblemaIni = leitura + QStringLiteral(" and could not be kept aside");
+            } else {
+                const QString texto =
+                    textoIdioma(QStringLiteral("As configurações não puderam ser lidas (%1 %2); o arquivo foi guardado como %3 e os valores padrão são usados."),
+                                QStringLiteral("The settings could not be read (%1 %2); the file was kept as %3 and the defaults are used."))
+                        .arg(arquivoIni, leitura, guardado);
+                gravarLog(texto);
+                mostrarMensagem(texto);
+            }
+        }
+    }
     if (!gProblemaIni.isEmpty()) {
         const QString texto = textoIdioma(QStringLiteral("As configurações não foram lidas nem serão gravadas: %1 %2."),
                                           QStringLiteral("The settings were not read and will not be saved: %1 %2."))
@@ -201,13 +221,17 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
         if (QFileInfo::exists(arquivoIni))
             restringirAoDono(arquivoIni);
     }
+    // What saves killed half-way (kill -9, a power cut) left beside the files kept here.
+    const QStringList restos = limparTemporariosGravacao(
+        pastaBase, {QFileInfo(arquivoIni).fileName(), nomeArquivos + QStringLiteral("_janelas.ini"),
+                    QStringLiteral("3duser.ini"), nomeArquivos + QStringLiteral("_Abrir.txt")});
+    if (!restos.isEmpty())
+        gravarLog(QStringLiteral("Left over by interrupted saves, removed: ") + restos.join(QStringLiteral(", ")));
     const bool existia = !gProblemaIni.isEmpty() || QFileInfo::exists(arquivoIni);
     if (gProblemaIni.isEmpty()) {
-        QFile arquivo(arquivoIni);
-        if (arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            if (arquivo.readAll().contains('\\'))
-                gravarLog(QStringLiteral("Ini file with backslash is not permited!\nUse / instead!"));
-        }
+        QByteArray conteudo;
+        if (lerArquivoMantido(arquivoIni, &conteudo, LIMITE_ARQUIVO_CONFIGURACAO).isEmpty() && conteudo.contains('\\'))
+            gravarLog(QStringLiteral("Ini file with backslash is not permited!\nUse / instead!"));
     }
 
     QString executavel;
@@ -292,13 +316,9 @@ bool CParametros::salvarIni(const QByteArray& caminho)
         p->replace('\\', '/');
 
     const QString destino = QString::fromLocal8Bit(caminho);
-    const QString problema = problemaDestinoGravacao(destino);
-    if (!problema.isEmpty()) {
-        gravarLog(QStringLiteral("Settings not written: %1 %2").arg(destino, problema));
-        return false;
-    }
     restringirAoDono(destino);
-    QSettings s(destino, QSettings::IniFormat);
+    QString erro;
+    const bool ok = gravarIni(destino, [&](QSettings& s) {
     s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
     s.setValue(QStringLiteral("dados"), pastaDados);
     s.setValue(QStringLiteral("ep"), espessuraPlano);
@@ -332,11 +352,11 @@ bool CParametros::salvarIni(const QByteArray& caminho)
     s.setValue(QStringLiteral("modoAnonimo"), modoAnonimo);
     s.setValue(QStringLiteral("fontMedida"), fontMedida);
     s.endGroup();
-    // QSettings writes through a temporary file renamed over the old one.
-    s.setAtomicSyncRequired(true);
-    s.sync();
+    }, &erro);
+    if (!ok)
+        gravarLog(QStringLiteral("Settings not written: ") + erro);
     restringirAoDono(destino);
-    return s.status() == QSettings::NoError;
+    return ok;
 }
 
 bool CParametros::salvar()
@@ -352,11 +372,9 @@ QString CParametros::lerValor(const QString& chave)
     const auto it = valores.constFind(chave);
     if (it != valores.constEnd())
         return it.value();
-    if (!problemaArquivoLeitura(arquivoIni).isEmpty())
-        return QString();
-    QSettings s(arquivoIni, QSettings::IniFormat);
-    s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
-    return s.value(chave, QString()).toString();
+    const std::unique_ptr<QSettings> s = abrirIniLeitura(arquivoIni);
+    s->beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+    return s->value(chave, QString()).toString();
 }
 
 void CParametros::gravarValor(const QString& chave, const QString& valor, bool gravarNoArquivo)
@@ -364,17 +382,15 @@ void CParametros::gravarValor(const QString& chave, const QString& valor, bool g
     valores.remove(chave);
     valores.insert(chave, valor);
     if (gravarNoArquivo) {
-        const QString problema = problemaDestinoGravacao(arquivoIni);
-        if (!problema.isEmpty()) {
-            gravarLog(QStringLiteral("Setting %1 not written: %2 %3").arg(chave, arquivoIni, problema));
-            return;
-        }
         restringirAoDono(arquivoIni);
-        QSettings s(arquivoIni, QSettings::IniFormat);
-        s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
-        s.setValue(chave, valor);
-        s.endGroup();
-        s.sync();
+        QString erro;
+        const bool ok = gravarIni(arquivoIni, [&](QSettings& s) {
+            s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
+            s.setValue(chave, valor);
+            s.endGroup();
+        }, &erro);
+        if (!ok)
+            gravarLog(QStringLiteral("Setting %1 not written: %2").arg(chave, erro));
         restringirAoDono(arquivoIni);
     }
 }
@@ -389,10 +405,14 @@ QString CParametros::caminhoArquivoAbrir() const
 
 QString CParametros::lerArquivoAbrir()
 {
-    QFile arquivo(caminhoArquivoAbrir());
-    if (!arquivo.open(QIODevice::ReadOnly) || arquivo.atEnd())
+    QByteArray conteudo;
+    const QString problema = lerArquivoMantido(caminhoArquivoAbrir(), &conteudo, LIMITE_ARQUIVO_CONFIGURACAO);
+    if (!problema.isEmpty()) {
+        if (QFileInfo::exists(caminhoArquivoAbrir()) || QFileInfo(caminhoArquivoAbrir()).isSymLink())
+            gravarLog(QStringLiteral("%1 not read: %2").arg(caminhoArquivoAbrir(), problema));
         return QString();
-    QByteArray linha = arquivo.readLine();
+    }
+    QByteArray linha = conteudo.left(conteudo.indexOf('\n') < 0 ? conteudo.size() : conteudo.indexOf('\n') + 1);
     while (linha.endsWith('\n') || linha.endsWith('\r'))
         linha.chop(1);
     return QString::fromLocal8Bit(linha);
@@ -631,6 +651,10 @@ QString CParametros::caminhoLog() const
 
 void CParametros::gravarLog(const QString& texto) const
 {
+    // Appended only to a regular file: a FIFO would hang every log line, a dangling link
+    // would make a file where it points.
+    if (!problemaDestinoGravacao(caminhoLog()).isEmpty())
+        return;
     QFile arquivo(caminhoLog());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -649,6 +673,19 @@ QString CParametros::caminhoJanelas() const
 }
 
 namespace {
+// The window positions file read through the checks of every file the program keeps.
+std::unique_ptr<QSettings> lerJanelas(const QString& caminho)
+{
+    // Told once in the log (each window reads the file again): the positions are the defaults.
+    static QString contado;
+    QString problema;
+    std::unique_ptr<QSettings> s = abrirIniLeitura(caminho, &problema);
+    if (!problema.isEmpty() && problema != contado)
+        gravarLog(QStringLiteral("Window positions not read: ") + problema);
+    contado = problema;
+    return s;
+}
+
 void lerRetangulo(QSettings& s, QRect* r)
 {
     r->moveLeft(s.value(QStringLiteral("x"), r->left()).toInt());
@@ -667,9 +704,9 @@ void CParametros::restaurarJanela(const QString& nome, QRect* retangulo, QWidget
         r = &proprio;
     }
     {
-        QSettings s(caminhoJanelas(), QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("Janela_") + nome);
-        lerRetangulo(s, r);
+        const std::unique_ptr<QSettings> s = lerJanelas(caminhoJanelas());
+        s->beginGroup(QStringLiteral("Janela_") + nome);
+        lerRetangulo(*s, r);
     }
     const QPoint ponto(r->left(), r->top());
     for (QScreen* tela : QGuiApplication::screens()) {
@@ -683,14 +720,17 @@ void CParametros::restaurarJanela(const QString& nome, QRect* retangulo, QWidget
 
 void CParametros::salvarJanela(const QString& nome, int x, int y, int largura, int altura) const
 {
-    QSettings s(caminhoJanelas(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Janela_") + nome);
-    s.setValue(QStringLiteral("x"), x);
-    s.setValue(QStringLiteral("y"), y);
-    s.setValue(QStringLiteral("larg"), largura);
-    s.setValue(QStringLiteral("alt"), altura);
-    s.endGroup();
-    s.sync();
+    // A window position not written is not worth a message: the log says why.
+    QString erro;
+    if (!gravarIni(caminhoJanelas(), [&](QSettings& s) {
+            s.beginGroup(QStringLiteral("Janela_") + nome);
+            s.setValue(QStringLiteral("x"), x);
+            s.setValue(QStringLiteral("y"), y);
+            s.setValue(QStringLiteral("larg"), largura);
+            s.setValue(QStringLiteral("alt"), altura);
+            s.endGroup();
+        }, &erro))
+        gravarLog(QStringLiteral("Window position not written: ") + erro);
 }
 
 void CParametros::centralizarNaPrincipal(QWidget* widget) const
@@ -700,9 +740,9 @@ void CParametros::centralizarNaPrincipal(QWidget* widget) const
         return;
     QRect r = telas.first()->virtualGeometry();
     {
-        QSettings s(caminhoJanelas(), QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("Janela_principal"));
-        lerRetangulo(s, &r);
+        const std::unique_ptr<QSettings> s = lerJanelas(caminhoJanelas());
+        s->beginGroup(QStringLiteral("Janela_principal"));
+        lerRetangulo(*s, &r);
     }
     const int w = widget->width();
     const int h = widget->height();

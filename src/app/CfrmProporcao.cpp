@@ -13,8 +13,9 @@ CfrmProporcao::CfrmProporcao(QWidget* parent)
     connect(ui->btnSalvar, &QPushButton::pressed, this, &CfrmProporcao::salvar);
     connect(ui->btnCancelar, &QPushButton::pressed, this, &CfrmProporcao::cancelar);
     connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmProporcao::novo);
-    connect(ui->cmbLista, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &CfrmProporcao::seleciona);
+    // The row's text, as the text overload Qt deprecates gave it.
+    connect(ui->cmbLista, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int indice) { seleciona(ui->cmbLista->itemText(indice)); });
 }
 
 CfrmProporcao::~CfrmProporcao() = default;

@@ -1,6 +1,9 @@
 #include "DownloadDados.h"
 
+#include "ArquivoGravacao.h"
+#include "ArquivoMantido.h"
 #include "CAmbienteAtualizacao.h"
+#include "DestinoGravacao.h"
 #include "CParametros.h"
 #include "CServidores.h"
 #include "Http.h"
@@ -93,23 +96,29 @@ void sincronizarPastaServidor(CListaArquivosServidor& lista, int n, const QStrin
     if (baixarArquivo(url, arquivoLista, limite, nullptr, CUrlDownload::limiteMemoria()) != 0) {
         // One more line break renews the file's age: within a day the old list is read
         // instead of asking the server again.
-        QFile arquivo(arquivoLista);
-        if (arquivo.open(QIODevice::Append))
-            arquivo.write("\n");
+        // Only an existing regular file: never a FIFO (the start would wait on it for good),
+        // a device, or a file made where a dangling link points.
+        if (QFileInfo::exists(arquivoLista) && problemaDestinoGravacao(arquivoLista).isEmpty()
+            && problemaArquivoMantido(arquivoLista, CUrlDownload::limiteMemoria()).isEmpty()) {
+            QFile arquivo(arquivoLista);
+            if (arquivo.open(QIODevice::Append))
+                arquivo.write("\n");
+        }
         return;
     }
 
     lista.arquivos.clear();
     lista.temArqs = false;
-    QFile arquivo(arquivoLista);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        gravarLog(QStringLiteral("Arquivo invalido") + arquivoLista);
+    QByteArray conteudo;
+    const QString problema = lerArquivoMantido(arquivoLista, &conteudo, CUrlDownload::limiteMemoria());
+    if (!problema.isEmpty()) {
+        gravarLog(QStringLiteral("Arquivo invalido") + arquivoLista + QStringLiteral(": ") + problema);
         p->mostrarMensagem(textoIdioma(QStringLiteral("Arquivo de configuracoes ou pasta de dados invalida!"),
                                        QStringLiteral("Config file or data folder is invalid!")),
                            QStringLiteral("ltr.configInvalido"), QString());
         return;
     }
-    QXmlStreamReader leitor(&arquivo);
+    QXmlStreamReader leitor(conteudo);
     while (!leitor.atEnd() && !leitor.hasError()) {
         leitor.readNext();
         if (!leitor.isStartElement())
@@ -253,9 +262,13 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         const QString url = servidorWeb + QStringLiteral("/install/getfile.aspx?app=%1&f=%2").arg(id, f);
         const QString& local = locais[i];
         CUrlDownload::Relatorio relatorio;
-        // At most twice the listed size (a file may have grown since the list was made).
-        const qint64 limite = a.size > 0 ? 2 * a.size + (1 << 20) : 0;
-        if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
+        // At most twice the listed size (a file may have grown since the list was made), in
+        // the time that size needs. An entry of no usable size (missing, zero, negative,
+        // unreadable) is taken as a small file: the memory limit and the small deadline.
+        const bool comTamanho = a.size > 0;
+        const qint64 limite = comTamanho ? 2 * static_cast<qint64>(a.size) + (1 << 20) : CUrlDownload::limiteMemoria();
+        const qint64 esperado = comTamanho ? a.size : 0;
+        if (baixarArquivo(url, local, 0, &relatorio, limite, esperado) != 0) {
             // A server that does not answer, trickles or was cancelled gets no second try
             // and no further files: the caller (the start-up among them) goes on.
             if (motivo)
@@ -265,7 +278,7 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
                 completo = false;
                 break;
             }
-            if (baixarArquivo(url, local, 0, &relatorio, limite) != 0) {
+            if (baixarArquivo(url, local, 0, &relatorio, limite, esperado) != 0) {
                 completo = false;
                 if (motivo)
                     *motivo = textoFalhaHttp(relatorio);
@@ -302,11 +315,25 @@ bool baixarArquivosDados(const QString& id, bool forcado)
     sincronizarPastaServidor(lista, n, id);
     const bool completo = baixarArquivosComProgresso(lista, id, p->pastaDados);
     if (lista.temArqs) {
-        QFile arquivo(marcador);
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ArquivoGravacao arquivo(marcador);
+        if (arquivo.open(QIODevice::WriteOnly)) {
             arquivo.write(QDate::currentDate().toString(Qt::TextDate).toUtf8() + "\n");
+            arquivo.commit();
+        }
     }
     return lista.temArqs && completo;
+}
+
+void baixarArquivosDadosInicio()
+{
+    CParametros* p = CParametros::getInstancia();
+    CUrlDownload::PrazoConjunto prazo(CUrlDownload::prazoPequeno());
+    if (p->lerValor(QStringLiteral("tryDownload")).isEmpty()) {
+        p->gravarValor(QStringLiteral("tryDownload"), QStringLiteral("S"), true);
+        baixarArquivosDados(p->nomeArquivos.toLower(), false);
+        p->gravarValor(QStringLiteral("tryDownload"), QString(), true);
+    }
+    baixarArquivosDados(QStringLiteral("pludex"), false);
 }
 
 bool baixarArquivosDados(const std::string& id, bool forcado)
@@ -388,10 +415,10 @@ QList<CVideoTutorial> carregarListaVideos()
                       caminho, 0, nullptr, CUrlDownload::limiteMemoria());
     }
     QList<CVideoTutorial> videos;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    QByteArray conteudo;
+    if (!lerArquivoMantido(caminho, &conteudo, CUrlDownload::limiteMemoria()).isEmpty())
         return videos;
-    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(arquivo.readAll()).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(conteudo).toUtf8());
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
         videos.append(CVideoTutorial{o.value(QStringLiteral("nome")).toString(),

@@ -48,6 +48,11 @@ bool nomeServidorPermitido(const QString& nome);
 bool baixarArquivosDados(const QString& id, bool forcado);
 bool baixarArquivosDados(const std::string& id, bool forcado);
 bool baixarArquivosDados(const char* id, bool forcado);
+// The data downloads of the program's start: the program's own files (unless an earlier
+// start left the setting "tryDownload" marked, which the start window then asks about) and
+// those of "pludex". Both together wait on the network no longer than one small reply's
+// deadline (CUrlDownload::prazoPequeno); what did not arrive comes at a later start.
+void baixarArquivosDadosInicio();
 // A forced download of the id's data files into another folder (the data folder layout
 // below it); true when the list was fetched and every file arrived.
 bool baixarArquivosDadosEm(const QString& id, const QString& pastaDestino);

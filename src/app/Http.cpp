@@ -6,17 +6,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QSaveFile>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -37,44 +29,6 @@ bool enderecoUtil(const QUrl& url)
            && (esquema == QLatin1String("http") || esquema == QLatin1String("https"));
 }
 
-// The requests now waiting, for cancelarRequisicoesHttp (GUI thread only).
-QList<QPointer<QNetworkReply>>& pendentes()
-{
-    static QList<QPointer<QNetworkReply>> lista;
-    return lista;
-}
-
-// Keeps a reply on the waiting list while it is in scope.
-class RegistroPendente
-{
-public:
-    explicit RegistroPendente(QNetworkReply* r) : resposta(r) { pendentes().append(resposta); }
-    ~RegistroPendente() { pendentes().removeAll(resposta); }
-    RegistroPendente(const RegistroPendente&) = delete;
-    RegistroPendente& operator=(const RegistroPendente&) = delete;
-
-private:
-    QPointer<QNetworkReply> resposta;
-};
-
-// Aborts a reply whose body grows (or is announced) past the memory limit.
-void limitarMemoria(QNetworkReply* resposta)
-{
-    const qint64 limite = CUrlDownload::limiteMemoria();
-    QObject::connect(resposta, &QNetworkReply::downloadProgress, resposta,
-                     [resposta, limite](qint64 recebido, qint64 total) {
-                         if ((recebido > limite || total > limite) && !resposta->isFinished())
-                             resposta->abort();
-                     });
-}
-
-QNetworkRequest montarPedido(const QUrl& url)
-{
-    QNetworkRequest pedido(url);
-    // Redirects are not followed: a redirect reply ends the wait like any other.
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return pedido;
-}
 }
 
 void definirTempoLimiteHttp(int ms)
@@ -90,22 +44,12 @@ int tempoLimiteHttp()
 
 void cancelarRequisicoesHttp()
 {
-    // Aborting finishes the reply, which ends its wait; copied first, as each wait that
-    // ends removes itself from the list.
-    const QList<QPointer<QNetworkReply>> copia = pendentes();
-    for (const QPointer<QNetworkReply>& r : copia)
-        if (r && !r->isFinished())
-            r->abort();
     CUrlDownload::cancelarTodas();
 }
 
 int requisicoesHttpPendentes()
 {
-    int n = 0;
-    for (const QPointer<QNetworkReply>& r : pendentes())
-        if (r && !r->isFinished())
-            ++n;
-    return n + CUrlDownload::pendentes();
+    return CUrlDownload::pendentes();
 }
 
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
@@ -133,10 +77,9 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
     pedido.memoria = &corpoResposta;
     pedido.corpoPost = corpo;
     pedido.tipoConteudo = tipoConteudo.toLatin1();
-    // Redirects are not followed: a redirect reply ends the wait as a failure.
-    pedido.seguirRedirecionamento = false;
-    // With the time-out the whole exchange gets that time; without it a reply that keeps
-    // coming at a fair rate may take longer, but a silent or trickling one still ends.
+    // Redirects are not followed: a redirect reply ends the wait as a failure. With the
+    // time-out the whole exchange gets that time; without it, the deadline of a small reply.
+    pedido.pequeno = true;
     pedido.prazoTotalMs = comTempoLimite ? gTempoLimite.load() : 0;
     const CUrlDownload::Relatorio r = CUrlDownload::transferir(pedido);
     if (r.resultado == CUrlDownload::Sucesso)
@@ -146,6 +89,11 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
     if (r.falha == CUrlDownload::Tls || (r.detalhe.contains(QLatin1String("SSL")) && r.status == 0))
         return QString::fromLatin1(kRespostaErroSsl);
     return QString();
+}
+
+bool respostaHttpUtil(const QString& texto)
+{
+    return !texto.isEmpty() && texto != QLatin1String(kRespostaErroSsl);
 }
 
 QString requisicaoGet(const QString& url)
@@ -175,49 +123,30 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
     if (!enderecoUtil(endereco))
         return falhar(QStringLiteral("no server address"));
 
-    auto* corpo = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    std::unique_ptr<QHttpMultiPart> dono(corpo);
+    CUrlDownload::Pedido pedido;
+    pedido.url = endereco;
+    qint64 tamanho = 0;
     for (const ParteFormulario& parte : partes) {
-        QHttpPart p;
-        p.setRawHeader("Content-Disposition", parte.disposicao);
-        if (parte.arquivo.isEmpty()) {
-            p.setBody(parte.corpo);
-        } else {
-            auto* arquivo = new QFile(parte.arquivo, corpo);
-            if (!QFileInfo(parte.arquivo).isFile() || !arquivo->open(QIODevice::ReadOnly))
-                return falhar(QStringLiteral("%1: %2").arg(parte.arquivo, arquivo->errorString()));
-            p.setBodyDevice(arquivo);
+        if (!parte.arquivo.isEmpty()) {
+            QFile arquivo(parte.arquivo);
+            if (!QFileInfo(parte.arquivo).isFile() || !arquivo.open(QIODevice::ReadOnly))
+                return falhar(QStringLiteral("%1: %2").arg(parte.arquivo, arquivo.errorString()));
+            tamanho += arquivo.size();
         }
-        corpo->append(p);
+        tamanho += parte.corpo.size();
+        pedido.partes.append(CUrlDownload::Parte{parte.disposicao, parte.corpo, parte.arquivo});
     }
-
-    QNetworkAccessManager gerente;
-    QEventLoop laco;
-    QObject::connect(&gerente, &QNetworkAccessManager::finished, &laco, &QEventLoop::quit);
-    QNetworkRequest pedido = montarPedido(endereco);
-    // A server that stops taking the body or goes silent before its answer ends the upload.
-    pedido.setTransferTimeout(gTempoLimite.load());
-    QNetworkReply* reply = gerente.post(pedido, corpo);
-    corpo->setParent(reply);
-    // The answer is kept in memory: it may not grow past the memory limit.
-    limitarMemoria(reply);
-    dono.release();
-    if (!reply->isFinished()) {
-        RegistroPendente registro(reply);
-        laco.exec();
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
-        CUrlDownload::Relatorio r;
-        r.status = status.isValid() ? status.toInt() : 0;
-        r.falha = r.status != 0 && (r.status < 200 || r.status > 299) ? CUrlDownload::StatusHttp
-                  : reply->error() == QNetworkReply::SslHandshakeFailedError ? CUrlDownload::Tls
-                                                                              : CUrlDownload::Outra;
-        r.detalhe = reply->errorString();
+    // The upload gets the time its size needs at the minimum rate, past the silence limit;
+    // the answer is kept in memory within the memory limit.
+    QByteArray corpo;
+    pedido.memoria = &corpo;
+    pedido.prazoTotalMs = static_cast<int>(qMin<qint64>(
+        gTempoLimite.load() + tamanho / qMax<qint64>(CUrlDownload::taxaMinima(), 1) * 1000, 0x7fffffff));
+    const CUrlDownload::Relatorio r = CUrlDownload::transferir(pedido);
+    if (r.resultado != CUrlDownload::Sucesso)
         return falhar(textoFalhaHttp(r));
-    }
     if (resposta)
-        *resposta = QString::fromUtf8(reply->readAll());
+        *resposta = QString::fromUtf8(corpo);
     return true;
 }
 
@@ -225,8 +154,9 @@ bool arquivoRecente(const QString& caminho, double limiteDias)
 {
     if (limiteDias <= 0 || caminho.isEmpty())
         return false;
+    // Only a regular file is a download kept: a FIFO or a device in its place is no copy.
     const QFileInfo info(caminho);
-    if (!info.exists())
+    if (!info.isFile())
         return false;
     const qint64 idade = QDate::currentDate().toJulianDay() - info.lastModified().date().toJulianDay();
     return limiteDias >= static_cast<double>(idade);
@@ -242,7 +172,6 @@ CUrlDownload::Relatorio transferirSemRedirecionar(const QString& url, const QStr
     pedido.url = QUrl(url, QUrl::TolerantMode);
     pedido.caminho = caminho;
     pedido.memoria = memoria;
-    pedido.seguirRedirecionamento = false;
     CUrlDownload::Relatorio r;
     if (!enderecoUtil(pedido.url)) {
         r.falha = CUrlDownload::EnderecoInvalido;
@@ -335,8 +264,12 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
         return textoIdioma(QStringLiteral("O servidor enviou um arquivo vazio."),
                            QStringLiteral("The server sent an empty file."));
     case CUrlDownload::Compressao:
-        return textoIdioma(QStringLiteral("A resposta comprimida do servidor está danificada."),
-                           QStringLiteral("The server's compressed reply is damaged."));
+        return textoIdioma(QStringLiteral("O servidor enviou uma resposta comprimida, que não foi pedida; nada foi guardado."),
+                           QStringLiteral("The server sent a compressed reply, which was not asked for; nothing was kept."));
+    case CUrlDownload::RespostaInvalida:
+        return textoIdioma(QStringLiteral("A resposta do servidor está malformada (%1)."),
+                           QStringLiteral("The server's reply is malformed (%1)."))
+            .arg(r.detalhe);
     case CUrlDownload::Cancelada:
         return textoIdioma(QStringLiteral("Transferência cancelada."), QStringLiteral("Transfer cancelled."));
     case CUrlDownload::Outra:
@@ -346,18 +279,17 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
         .arg(r.detalhe);
 }
 
-void vigiarRespostaHttp(QNetworkReply* resposta)
+void requisicaoAssincrona(const QString& url, QObject* contexto, const RespostaAssincrona& pronta)
 {
-    if (!resposta)
-        return;
-    limitarMemoria(resposta);
-    auto* prazo = new QTimer(resposta);
-    prazo->setSingleShot(true);
-    QObject::connect(prazo, &QTimer::timeout, resposta, [resposta]() {
-        if (!resposta->isFinished())
-            resposta->abort();
-    });
-    prazo->start(gTempoLimite.load());
+    CUrlDownload::Pedido pedido;
+    pedido.url = QUrl(url, QUrl::TolerantMode);
+    pedido.pequeno = true;
+    pedido.prazoTotalMs = gTempoLimite.load();
+    CUrlDownload::iniciar(pedido, contexto,
+                          [pronta, endereco = pedido.url](const CUrlDownload::Relatorio& r, const QByteArray& corpo) {
+                              if (pronta)
+                                  pronta(r.resultado == CUrlDownload::Sucesso ? corpo : QByteArray(), endereco, r);
+                          });
 }
 
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias)
@@ -366,7 +298,7 @@ int baixarArquivo(const QString& url, const QString& caminho, double limiteDias)
 }
 
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias, CUrlDownload::Relatorio* relatorio,
-                  qint64 limiteBytes)
+                  qint64 limiteBytes, qint64 tamanhoEsperado)
 {
     CUrlDownload::Relatorio r;
     if (relatorio)
@@ -386,6 +318,10 @@ int baixarArquivo(const QString& url, const QString& caminho, double limiteDias,
         pedido.url = QUrl(QString::fromLatin1(final.toLatin1()), QUrl::TolerantMode);
         pedido.caminho = caminho;
         pedido.limiteBytes = limiteBytes;
+        // A file of known size gets the time that size needs; one limited to what a reply
+        // kept in memory may hold (a list, a table) the deadline of a small reply.
+        pedido.tamanhoEsperado = tamanhoEsperado;
+        pedido.pequeno = tamanhoEsperado <= 0 && limiteBytes > 0 && limiteBytes <= CUrlDownload::limiteMemoria();
         r = CUrlDownload::transferir(pedido);
     }
     if (relatorio)

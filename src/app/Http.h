@@ -1,7 +1,8 @@
 #pragma once
-// The program's one way to talk HTTP. Every call blocks its caller and runs on the GUI
-// thread; none shows a message, they report through their result (and, where asked, the
-// reason in the user's words).
+// The program's one way to talk HTTP. Every call but requisicaoAssincrona blocks its caller
+// (the exchange itself runs on a thread of its own while the caller's events go on); none
+// shows a message, they report through their result (and, where asked, the reason in the
+// user's words).
 //
 // All of them go through the one transfer of CUrlDownload, so a server cannot make any of
 // them hold more than a capped body in memory, write more than the file limit, redirect a
@@ -22,11 +23,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 class QJsonDocument;
 
 // The reply text: the body decoded as UTF-8; an empty text on any error (time-out, refused
-// connection, error status); "Erro: Arquivo SSL nao encontrado!" when the error is an SSL one.
+// connection, error status); "Erro: Arquivo SSL nao encontrado!" when the error is an SSL one
+// (a text that is no data: respostaHttpUtil tells it apart).
 // corpo null means GET, otherwise POST with that body.
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
                        bool comTempoLimite);
@@ -34,6 +39,8 @@ QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QB
 // (no answer within the time-out, refused connection, error status, TLS failure).
 QString requisicaoHttp(const QString& url, const QString& tipoConteudo, const QByteArray* corpo,
                        bool comTempoLimite, QString* erro);
+// False for a reply text that carries no data: empty, or the fixed SSL failure text.
+bool respostaHttpUtil(const QString& texto);
 // GET with the time-out.
 QString requisicaoGet(const QString& url);
 // POST of the indented JSON document, with the time-out.
@@ -75,9 +82,11 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& relatorio);
 // skipped, 1 out of memory, 2 download failure, 3 any other failure.
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias = 0);
 // The same, with the transfer's report in *relatorio (may be null) and at most limiteBytes
-// written (0: the general file limit).
+// written (0: the general file limit). The whole deadline: by tamanhoEsperado when it is
+// given (a listed file), else that of a small reply when limiteBytes is at most the memory
+// limit (a list, a table), else by the announced length.
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias, CUrlDownload::Relatorio* relatorio,
-                  qint64 limiteBytes = 0);
+                  qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0);
 
 // Sets the file's access and modification times to a "dd/MM/yyyy HH:mm" or
 // "dd/MM/yyyy HH:mm:ss" local date; shorter or unreadable texts leave the file alone.
@@ -99,11 +108,14 @@ int requisicoesHttpPendentes();
 void definirTempoLimiteHttp(int ms);
 int tempoLimiteHttp();
 
-// Keeps an asynchronous reply (one the caller does not wait for) within the memory limit
-// and the time-out: it is aborted when its body grows past CUrlDownload::limiteMemoria or
-// it has not finished within tempoLimiteHttp.
-class QNetworkReply;
-void vigiarRespostaHttp(QNetworkReply* resposta);
+// A GET the caller does not wait for (a message poll, a logo): its body is kept in memory
+// within the memory limit, with the time-out of every request as its whole deadline. When
+// it ends, pronta is called on the GUI thread with the body (empty on any failure), the
+// address asked and the report, unless contexto was destroyed meanwhile.
+class QObject;
+using RespostaAssincrona = std::function<void(const QByteArray& corpo, const QUrl& endereco,
+                                              const CUrlDownload::Relatorio& relatorio)>;
+void requisicaoAssincrona(const QString& url, QObject* contexto, const RespostaAssincrona& pronta);
 
 // The fixed reply text of an SSL failure.
 extern const char* const kRespostaErroSsl;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QList>
+#include <QPushButton>
 #include <typeinfo>
 
 int perguntarComMarcacao(const QString& texto, const QStringList& botoes, const QString& marcacao,

@@ -152,6 +152,10 @@ QList<CDadosAtor> AdaptadorExamePST::elementosPlano()
     for (CAtor* e : *c->listaAtores) {
         if (!e->curva && e->lado != 4)
             continue;
+        // A curve of fewer than two points is an arch or canal begun and left: no element
+        // of the study.
+        if (e->curva && e->curva->itens->size() < 2)
+            continue;
         // The element's stored pose follows its prop first.
         vtkProp3D* prop = e->imagem ? e->imagem.GetPointer() : static_cast<vtkProp3D*>(e->ator.GetPointer());
         if (prop) {

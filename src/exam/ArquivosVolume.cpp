@@ -1,4 +1,5 @@
 #include "ArquivosVolume.h"
+#include "ArquivoIni.h"
 
 #include "CControleExame.h"
 #include "CParametros.h"
@@ -366,8 +367,11 @@ QString lerFlipAparelho(const QString& aparelho)
                                                   QStringLiteral(".ini")));
     if (!QFileInfo(arquivo).isFile())
         return QStringLiteral("1/2");
-    QSettings ini(arquivo, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Config"));
-    return ini.value(QStringLiteral("flip"), QStringLiteral("1/2")).toString();
+    QString problema;
+    const std::unique_ptr<QSettings> ini = abrirIniLeitura(arquivo, &problema);
+    if (!problema.isEmpty())
+        gravarLog(QStringLiteral("Scanner settings not read: ") + problema);
+    ini->beginGroup(QStringLiteral("Config"));
+    return ini->value(QStringLiteral("flip"), QStringLiteral("1/2")).toString();
 }
 

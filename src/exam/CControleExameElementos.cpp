@@ -95,6 +95,7 @@ void CControleExame::fecharCurva(int indice)
     if (!listaAtores || indice < 0 || indice >= listaAtores->size() || !listaAtores->at(indice)->curva)
         return;
     listaAtores->at(indice)->curva->fechado = true;
+    modificado = true;
     listaAtores->atualizarCurva(indice);
     if (conjuntoCortes)
         conjuntoCortes->renderizarTodos();

@@ -28,6 +28,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 #ifdef __linux__
@@ -182,20 +184,27 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
     } else {
         const qint64 esperado = bytesQuadro * f.quadros;
         // The pixel data must hold what the header describes (odd sizes get one pad byte).
-        // More is padding at the end: the described bytes are read, with a note.
+        // A little more is padding at the end: the described bytes are read, with a note. A
+        // tenth of a frame more or beyond is a header that does not describe its pixels
+        // (Rows halved, a wrong bit depth): read as described, each slice would be a part
+        // of the image, so the file is refused.
+        const QString tamanhos = QStringLiteral("the pixel data holds %1 bytes, the header describes %2 (%3 x %4 x %5 bits x %6 frames)")
+                                     .arg(c.tamanhoPixels)
+                                     .arg(esperado)
+                                     .arg(f.colunas)
+                                     .arg(f.linhas)
+                                     .arg(f.bitsAlocados)
+                                     .arg(f.quadros);
+        const qint64 excesso = c.tamanhoPixels - esperado;
+        if (excesso > 1 && excesso * 10 >= bytesQuadro)
+            return recusar(tamanhos + QStringLiteral(": the header does not describe its pixels"));
         if (c.tamanhoPixels > esperado + (esperado % 2))
             f.aviso = QStringLiteral("%1: the pixel data holds %2 bytes, the header describes %3; the first %3 are read")
                           .arg(arquivo)
                           .arg(c.tamanhoPixels)
                           .arg(esperado);
         else if (c.tamanhoPixels != esperado && !(esperado % 2 == 1 && c.tamanhoPixels == esperado + 1))
-            return recusar(QStringLiteral("the pixel data holds %1 bytes, the header describes %2 (%3 x %4 x %5 bits x %6 frames)")
-                               .arg(c.tamanhoPixels)
-                               .arg(esperado)
-                               .arg(f.colunas)
-                               .arg(f.linhas)
-                               .arg(f.bitsAlocados)
-                               .arg(f.quadros));
+            return recusar(tamanhos);
     }
 
     // Rescale: Rescale Slope, else an RT dose's Dose Grid Scaling.
@@ -264,18 +273,6 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
     f.serie = c.texto(0x0020, 0x000e);
     f.paciente = c.texto(0x0010, 0x0010);
     return Leitura::Imagem;
-}
-
-// The stored value range of the pixel layout.
-void faixaArmazenada(const Fatia& f, double& minimo, double& maximo)
-{
-    if (f.representacao == 1) {
-        minimo = -std::ldexp(1.0, f.bitsGuardados - 1);
-        maximo = std::ldexp(1.0, f.bitsGuardados - 1) - 1;
-    } else {
-        minimo = 0;
-        maximo = std::ldexp(1.0, f.bitsGuardados) - 1;
-    }
 }
 
 int tipoArmazenado(const Fatia& f)
@@ -806,6 +803,13 @@ bool CLeitorDicomRapido::lerInformacao()
             d->erro = QStringLiteral("%1 does not match the size or pixel layout of %2").arg(c.arquivo, c0.arquivo);
             return false;
         }
+        // A colour slice among grey ones (or the reverse) is another picture, not a slice.
+        if (c.cor != c0.cor) {
+            d->erro = QStringLiteral("%1 is a %2 image among the %3 slices of %4: not one series")
+                          .arg(c.arquivo, c.cor ? QStringLiteral("colour") : QStringLiteral("grey"),
+                               c0.cor ? QStringLiteral("colour") : QStringLiteral("grey"), c0.arquivo);
+            return false;
+        }
         if (fs.size() > 1 && c.quadros != 1) {
             d->erro = QStringLiteral("%1: a multi-frame file among the slices of a series").arg(c.arquivo);
             return false;
@@ -1083,6 +1087,24 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
         falhou = true;
     };
     UpdateProgress(0.0);
+    // A deflated multi-frame file is inflated once, shared read-only by every frame's work
+    // item and freed when the read ends.
+    std::unique_ptr<QByteArray> infladoMultiQuadro;
+    if (d->multiQuadro && c0.cab->deflado && !c0.cab->encapsulado) {
+        try {
+            infladoMultiQuadro = std::make_unique<QByteArray>();
+            QString problema;
+            if (!CCabecalhoDicom::dadosInflados(c0.arquivo, c0.cab->inicioConjunto, *infladoMultiQuadro, &problema)) {
+                d->erro = QStringLiteral("%1: %2").arg(c0.arquivo, problema);
+                imagem->Initialize();
+                return 1;
+            }
+        } catch (const std::bad_alloc&) {
+            d->erro = QStringLiteral("%1: not enough memory to read the pixel data").arg(c0.arquivo);
+            imagem->Initialize();
+            return 1;
+        }
+    }
     emParalelo(
         total, numeroThreads(d->threads, total),
         [&](size_t item) {
@@ -1131,19 +1153,20 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                         return cinza.data();
                     };
                     if (cab.deflado) {
-                        // The pixel data lies in the inflated data set (inflated once per
-                        // thread and file).
-                        thread_local QString infladoDe;
-                        thread_local QByteArray inflado;
-                        QString problema;
-                        if (infladoDe != c.arquivo) {
-                            infladoDe.clear();
-                            if (!CCabecalhoDicom::dadosInflados(c.arquivo, cab.inicioConjunto, inflado, &problema)) {
+                        // The pixel data lies in the inflated data set: a multi-frame
+                        // file's is inflated once for all its frames (before this loop), a
+                        // slice's file here, and each is freed once read.
+                        QByteArray proprio;
+                        const QByteArray* conteudo = infladoMultiQuadro.get();
+                        if (!conteudo) {
+                            QString problema;
+                            if (!CCabecalhoDicom::dadosInflados(c.arquivo, cab.inicioConjunto, proprio, &problema)) {
                                 falhar(QStringLiteral("%1: %2").arg(c.arquivo, problema));
                                 return;
                             }
-                            infladoDe = c.arquivo;
+                            conteudo = &proprio;
                         }
+                        const QByteArray& inflado = *conteudo;
                         if (qint64(inflado.size()) < inicio + qint64(bytesLidos)) {
                             falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
                             return;
@@ -1164,6 +1187,8 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                     converterParaSaida(paraConverter(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
                                        minimos[z0], maximos[z0]);
                 }
+            } catch (const std::bad_alloc&) {
+                falhar(QStringLiteral("%1: not enough memory to read the pixel data").arg(c.arquivo));
             } catch (...) {
                 falhar(QStringLiteral("%1: the pixel data cannot be decoded").arg(c.arquivo));
             }

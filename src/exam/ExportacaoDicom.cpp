@@ -1,5 +1,7 @@
 #include "ExportacaoDicom.h"
 
+#include "DestinoGravacao.h"
+
 #include "CControleExame.h"
 #include "CLeitorDicomRapido.h"
 #include "CParametros.h"
@@ -597,8 +599,21 @@ ResultadoExportacao anonimizarPastaDicom(const QString& pasta, const QString& al
 {
     ResultadoExportacao r;
     const QString alvo = alvoDado.isEmpty() ? QStringLiteral("%0/anonimo").arg(pasta) : alvoDado;
-    const bool alvoNovo = !QFileInfo::exists(alvo);
-    QDir().mkpath(alvo);
+    const bool alvoNovo = !QFileInfo::exists(alvo) && !QFileInfo(alvo).isSymLink();
+    // A folder that already holds files (an earlier anonymised copy, another series) would
+    // mix two series under one name: refused, nothing written there.
+    if (!alvoNovo && !QDir(alvo).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        r.contar(false, QString(),
+                 textoIdioma(QStringLiteral("a pasta %1 já contém arquivos; a cópia anônima não é misturada a eles"),
+                             QStringLiteral("the folder %1 already holds files; the anonymised copy is not mixed with them"))
+                     .arg(alvo));
+        return r;
+    }
+    QString erroPasta;
+    if (!criarPastaSemLinks(alvo, &erroPasta)) {
+        r.contar(false, QString(), erroPasta);
+        return r;
+    }
     const QStringList nomes = listarArquivos(pasta, QStringLiteral("*"));
     for (int i = 0; i < nomes.size() && r.falhas == 0; ++i) {
         if (!qualifica(nomes[i]))

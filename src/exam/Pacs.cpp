@@ -14,6 +14,7 @@
 #include <dcmtk/dcmdata/dcdict.h>
 #include <dcmtk/dcmdata/dcspchrs.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/dcmtrans.h>
 #include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmnet/dstorscp.h>
 #include <dcmtk/dcmnet/scu.h>
@@ -52,6 +53,7 @@ struct PedidoPacs
     std::string pasta;                 // the receiving folder, file-system bytes
     int maxResultados = 1000;
     int tempoConexao = 10;
+    int silencioMove = 60;             // seconds a move may go without a response or instance bytes
 };
 namespace {
 
@@ -71,6 +73,17 @@ using Pedido = PedidoPacs;
 //   F <text>                                    the conversation failed (association, network)
 
 int gFd = -1;
+
+// When bytes of an instance last arrived on the receiving association (steady clock, ms):
+// a move's own association may stay silent meanwhile.
+std::atomic<long long> gUltimosBytes{0};
+
+long long agoraMsFilho()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string pct(const std::string& v)
 {
@@ -154,6 +167,72 @@ public:
         return true;
     }
 
+    // A C-MOVE whose responses are awaited in short non-blocking waits: while no response
+    // comes, the association stays open as long as bytes of an instance keep arriving on
+    // the receiving one (a large instance on a slow link may take minutes); silence on both
+    // for pedido.silencioMove seconds ends it.
+    OFCondition moverVivo(T_ASC_PresentationContextID pc, const char* destino, DcmDataset* chaves)
+    {
+        T_DIMSE_Message msg;
+        std::memset(&msg, 0, sizeof msg);
+        msg.CommandField = DIMSE_C_MOVE_RQ;
+        T_DIMSE_C_MoveRQ& req = msg.msg.CMoveRQ;
+        req.MessageID = ++idMensagem;
+        req.DataSetType = DIMSE_DATASET_PRESENT;
+        req.Priority = DIMSE_PRIORITY_MEDIUM;
+        OFString abstrata, sintaxe;
+        findPresentationContext(pc, abstrata, sintaxe);
+        OFStandard::strlcpy(req.AffectedSOPClassUID, abstrata.c_str(), sizeof req.AffectedSOPClassUID);
+        OFStandard::strlcpy(req.MoveDestination, destino, sizeof req.MoveDestination);
+        OFCondition c = sendDIMSEMessage(pc, &msg, chaves);
+        if (c.bad())
+            return c;
+        long long ultimaResposta = agoraMsFilho();
+        OFBool continuar = OFTrue;
+        while (continuar) {
+            T_DIMSE_Message rsp;
+            DcmDataset* detalhe = nullptr;
+            T_ASC_PresentationContextID pcr = pc;
+            c = receiveDIMSECommand(&pcr, &rsp, &detalhe, nullptr, 1);
+            if (c == DIMSE_NODATAAVAILABLE) {
+                const long long ultima = std::max(ultimaResposta, gUltimosBytes.load());
+                if (agoraMsFilho() - ultima > 1000LL * pedido.silencioMove)
+                    return makeOFCondition(OFM_dcmnet, 1001, OF_error, "no move response and no instance bytes in time");
+                continue;
+            }
+            if (c.bad()) {
+                delete detalhe;
+                return c;
+            }
+            ultimaResposta = agoraMsFilho();
+            if (rsp.CommandField != DIMSE_C_MOVE_RSP) {
+                delete detalhe;
+                return makeOFCondition(OFM_dcmnet, 1002, OF_error, "unexpected response to a move");
+            }
+            RetrieveResponse resposta;
+            const T_DIMSE_C_MoveRSP& m = rsp.msg.CMoveRSP;
+            resposta.m_affectedSOPClassUID = m.AffectedSOPClassUID;
+            resposta.m_messageIDRespondedTo = m.MessageIDBeingRespondedTo;
+            resposta.m_status = m.DimseStatus;
+            resposta.m_numberOfRemainingSubops = m.NumberOfRemainingSubOperations;
+            resposta.m_numberOfCompletedSubops = m.NumberOfCompletedSubOperations;
+            resposta.m_numberOfFailedSubops = m.NumberOfFailedSubOperations;
+            resposta.m_numberOfWarningSubops = m.NumberOfWarningSubOperations;
+            resposta.m_statusDetail = detalhe;
+            if (m.DataSetType == DIMSE_DATASET_PRESENT) {
+                DcmDataset* dados = nullptr;
+                c = receiveDIMSEDataset(&pcr, &dados);
+                if (c.bad())
+                    return c;
+                resposta.m_dataset = dados;
+            }
+            c = handleMOVEResponse(pcr, &resposta, continuar);
+            if (c.bad())
+                return c;
+        }
+        return EC_Normal;
+    }
+
     // Matches as they come; the status of the final response decides the outcome.
     OFCondition handleFINDResponse(const T_ASC_PresentationContextID presID, QRResponse* resp,
                                    OFBool& waitForNextResponse) override
@@ -206,6 +285,7 @@ public:
     }
 
     const Pedido& pedido;
+    Uint16 idMensagem = 0;
     int matches = 0;
     bool limite = false;
     bool nivelEstudo = false;
@@ -281,6 +361,7 @@ protected:
     // told at most twice a second.
     void notifyRECEIVEProgress(const unsigned long) override
     {
+        gUltimosBytes = agoraMsFilho();
         const auto agora = std::chrono::steady_clock::now();
         if (agora - ultimoAviso < std::chrono::milliseconds(500))
             return;
@@ -294,6 +375,9 @@ private:
 
 int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
 {
+    // No single read waits longer than the silence limit; a move's own association waits
+    // in short non-blocking turns instead (moverVivo).
+    dcmSocketReceiveTimeout.set(std::max(1, p.silencioMove));
     ReceptorMove receptor;
     receptor.aePar = p.aeChamado;
     receptor.estudos.insert(uids.begin(), uids.end());
@@ -323,13 +407,16 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     std::thread escuta([&receptor] { receptor.acceptAssociations(); });
     for (const std::string& uid : uids) {
         ScuFilho scu(p);
+        // Waits without blocking (see moverVivo); a response's data set gets the silence limit.
+        scu.setDIMSEBlockingMode(DIMSE_NONBLOCKING);
+        scu.setDIMSETimeout(static_cast<Uint32>(std::max(1, p.silencioMove)));
         T_ASC_PresentationContextID pc = 0;
         if (!scu.abrir(UID_MOVEStudyRootQueryRetrieveInformationModel, pc))
             break;
         DcmDataset chaves;
         chaves.putAndInsertOFStringArray(DCM_QueryRetrieveLevel, "STUDY");
         chaves.putAndInsertOFStringArray(DCM_StudyInstanceUID, uid.c_str());
-        OFCondition c = scu.sendMOVERequest(pc, p.aeChamador.c_str(), &chaves, nullptr);
+        OFCondition c = scu.moverVivo(pc, p.aeChamador.c_str(), &chaves);
         if (c.bad()) {
             emitir("F\tmove\t" + pct(c.text()));
             scu.abortAssociation();
@@ -735,6 +822,7 @@ Pedido pedidoDe(const ConexaoPacs& c, const LimitesPacs& l)
     p.portaLocal = c.portaLocal;
     p.maxResultados = std::max(1, l.maxResultados);
     p.tempoConexao = std::max(1, l.tempoConexao);
+    p.silencioMove = std::max(1, l.silencioMove);
     return p;
 }
 

@@ -209,6 +209,7 @@ void CConjuntoJanelas::setFerramenta(int ferramenta)
 
 void CConjuntoJanelas::setTipoMedida(int tipo)
 {
+    CMedidas::encerrarRotulo();
     panoramica->setTipoMedida(tipo);
     cortes->setTipoMedida(tipo);
 }

@@ -35,16 +35,6 @@
 #include <vtkSphereSource.h>
 
 
-namespace {
-
-// Calls whose work belongs to features not in this build leave a trace in the log.
-void registrarPendente(const CFormBuilder* janela, const char* operacao)
-{
-    gravarLog(QStringLiteral("View window %1 (%2): %3").arg(janela->nome).arg(janela->tipo).arg(QLatin1String(operacao)));
-}
-
-} // namespace
-
 bool CFormBuilder::eventFilter(QObject* obj, QEvent* ev)
 {
     if (!atualizarExame() || !obj || !ev)

@@ -34,28 +34,6 @@
 
 vtkStandardNewMacro(CImagemInteractorStyle);
 
-namespace
-{
-CControleExame* exameAtual()
-{
-    return CControleExame::atual();
-}
-
-CPerfilExibicao* perfilDe(CConjuntoJanelas* c)
-{
-    if (c && c->getPerfil())
-        return c->getPerfil();
-    CControleExame* e = exameAtual();
-    return e ? e->perfilExibicao : nullptr;
-}
-
-void renderizarCortes()
-{
-    if (CControleExame* e = exameAtual())
-        if (e->conjuntoCortes)
-            e->conjuntoCortes->renderizarTodos();
-}
-} // namespace
 
 CImagemInteractorStyle::CImagemInteractorStyle() = default;
 
@@ -315,10 +293,23 @@ void CImagemInteractorStyle::OnLeftButtonDown()
         return;
     if (conjunto && janela)
         conjunto->tipoJanelaAtual = janela->getTipo();
-    if (posicionandoRotulo) {
-        posicionandoRotulo = false;
+    // The click after a measurement's drag places its label; a click on any other pane
+    // ends the measurement still waiting for it.
+    if (CDesenho2d* m = CMedidas::rotuloAguardado(this)) {
+        atualizarDeslocamento();
+        double w[3], M[3];
+        mundo(posicaoAtual[0], posicaoAtual[1], w);
+        pontoMedida(w, M);
+        m->lnkX = M[0];
+        m->lnkY = M[1];
+        m->lnkZ = M[2];
+        CMedidas::concluirRotulo();
+        if (janela)
+            janela->renderizar();
         return;
     }
+    if (CMedidas::encerrarRotulo() && conjunto)
+        conjunto->renderizar();
     atualizarDeslocamento();
     const int clique = cliques.pressionar(Interactor && Interactor->GetRepeatCount() > 0);
     if (clique != 0) {
@@ -355,14 +346,13 @@ void CImagemInteractorStyle::OnMouseMove()
         if (conjunto) {
             rastrearCursor();
             vtkInteractorStyleTrackballCamera::OnMouseMove();
-            CMedidas* m = conjunto->getMedidas();
-            if (posicionandoRotulo && m && m->medidaAtual) {
+            if (CDesenho2d* pendente = CMedidas::rotuloAguardado(this)) {
                 double w[3], M[3];
                 mundo(posicaoAtual[0], posicaoAtual[1], w);
                 pontoMedida(w, M);
-                m->medidaAtual->lnkX = M[0];
-                m->medidaAtual->lnkY = M[1];
-                m->medidaAtual->lnkZ = M[2];
+                pendente->lnkX = M[0];
+                pendente->lnkY = M[1];
+                pendente->lnkZ = M[2];
                 if (janela)
                     janela->renderizar();
             }
@@ -555,9 +545,20 @@ void CImagemInteractorStyle::OnChar()
     }
 }
 
+bool CImagemInteractorStyle::getPosicionandoRotulo() const
+{
+    return CMedidas::rotuloAguardado(this) != nullptr;
+}
+
 void CImagemInteractorStyle::OnKeyPress()
 {
     const char* tecla = Interactor->GetKeySym();
+    // Escape ends a measurement still waiting for its label point.
+    if (tecla && std::string(tecla) == "Escape") {
+        if (CMedidas::encerrarRotulo() && conjunto)
+            conjunto->renderizar();
+        return;
+    }
     if (!tecla || std::string(tecla) != "Delete" || InteractionMode != 40)
         return;
     switch (tipoMedida) {

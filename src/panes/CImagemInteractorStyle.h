@@ -97,7 +97,7 @@ public:
     int getAlcaVertical() const { return alcaVertical; }
     double getPassoRoda() const { return passoRoda; }
     int getAlvoSelecao() const { return alvoSelecao; }
-    bool getPosicionandoRotulo() const { return posicionandoRotulo; }
+    bool getPosicionandoRotulo() const;
     const double* getDeslocamento() const { return deslocamento; }
     vtkImageProperty* GetCurrentImageProperty() { return CurrentImageProperty; }
 
@@ -144,7 +144,6 @@ protected:
     int tipoMedida = 0;
     double origemCelula[2] = {0, 0};
     int curvaAtual = 0;
-    bool posicionandoRotulo = false;
     int posicaoPressaoDireita[2] = {0, 0};
 
 private:

@@ -309,6 +309,9 @@ void CImagemInteractorStyle::moverNoConjunto()
             mundo(posicaoAtual[0], posicaoAtual[1], W);
             double M[3];
             pontoMedida(W, M);
+            // Moving either end or the label of a measurement changes the study.
+            if (exame)
+                exame->modificado = true;
             if (medidas->pontaSelecionada == 1) {
                 medidas->setPontoInicial(M[0], M[1], M[2], tipoMedida, tipoJanela(), posicaoMedida());
             } else if (medidas->pontaSelecionada == 3) {
@@ -316,8 +319,6 @@ void CImagemInteractorStyle::moverNoConjunto()
                 medidas->medidaAtual->lnkY = M[1];
                 medidas->medidaAtual->lnkZ = M[2];
             } else {
-                if (exame)
-                    exame->modificado = true;
                 medidas->setPontoFinal(M[0], M[1], M[2]);
             }
         }
@@ -375,9 +376,12 @@ void CImagemInteractorStyle::soltarNoConjunto()
                 if (!rwi->GetControlKey())
                     medidas->medidaAtual->texto = conjunto->textoRotulo;
                 CDesenho2d* m = medidas->medidaAtual;
-                if (tipoMedida == 3 && m->lincar && !posicionandoRotulo && m->lnkX == 0 && m->lnkY == 0 &&
-                    m->lnkZ == 0)
-                    posicionandoRotulo = true;
+                if (medidas->descartarSeNula(m)) {
+                    // A click without a drag: no measurement.
+                } else if (tipoMedida == 3 && m->lincar && !CMedidas::rotuloAguardado(this) && m->lnkX == 0 &&
+                           m->lnkY == 0 && m->lnkZ == 0) {
+                    CMedidas::aguardarRotulo(medidas, m, this);
+                }
             }
         }
     } else if (State == ESTADO_FAIXA) {

@@ -40,6 +40,10 @@ void EventosAtores::OnLeftButtonDown()
 
 void EventosAtores::OnLeftButtonUp()
 {
+    // An element moved or turned with the mouse is a change to the study.
+    if (InteractionProp)
+        if (CControleExame* e = CControleExame::atual())
+            e->modificado = true;
     if (Interactor->GetControlKey())
         vtkInteractorStyleTrackballActor::OnLeftButtonUp();
     else
@@ -70,6 +74,9 @@ void EventosAtores::OnRightButtonDown()
 
 void EventosAtores::OnRightButtonUp()
 {
+    if (InteractionProp && Interactor->GetAltKey())
+        if (CControleExame* e = CControleExame::atual())
+            e->modificado = true;
     if (Interactor->GetAltKey())
         vtkInteractorStyleTrackballActor::OnRightButtonUp();
     renderizarTudo();

@@ -74,6 +74,11 @@ double EventosMouse::espacamentoEixo(int tipo)
     return sp[0];
 }
 
+bool EventosMouse::getPosicionandoRotulo() const
+{
+    return CMedidas::rotuloAguardado(this) != nullptr;
+}
+
 CCorte2d* EventosMouse::vista() const
 {
     return desenhos ? desenhos->corte : nullptr;
@@ -241,10 +246,20 @@ void EventosMouse::OnLeftButtonDown()
     IControleVistas* c = IControleVistas::controleAtual();
     CConjuntoCortes* conj = c ? c->conjuntoCortes() : nullptr;
     CMedidas* medidas = conj ? conj->medidas : nullptr;
-    if (posicionandoRotulo) {
-        posicionandoRotulo = false;
+    // The click after a measurement's drag places its label; a click on any other pane
+    // ends the measurement still waiting for it.
+    if (CDesenho2d* m = CMedidas::rotuloAguardado(this)) {
+        calcularPosicao();
+        m->lnkX = pontoEscolhido[0];
+        m->lnkY = pontoEscolhido[1];
+        m->lnkZ = pontoEscolhido[2];
+        CMedidas::concluirRotulo();
+        if (vista())
+            vista()->renderizar();
         return;
     }
+    if (CMedidas::encerrarRotulo())
+        renderizar();
     CCorte2d* v = vista();
     if (conj)
         conj->corteAtivo = v;
@@ -413,10 +428,10 @@ void EventosMouse::OnMouseMove()
             forma = caixa;
         enviarCursor(forma);
         vtkInteractorStyleImage::OnMouseMove();
-        if (medidas && medidas->medidaAtual && posicionandoRotulo) {
-            medidas->medidaAtual->lnkX = pontoEscolhido[0];
-            medidas->medidaAtual->lnkY = pontoEscolhido[1];
-            medidas->medidaAtual->lnkZ = pontoEscolhido[2];
+        if (CDesenho2d* m = CMedidas::rotuloAguardado(this)) {
+            m->lnkX = pontoEscolhido[0];
+            m->lnkY = pontoEscolhido[1];
+            m->lnkZ = pontoEscolhido[2];
             if (v)
                 v->renderizar();
         }
@@ -539,8 +554,12 @@ void EventosMouse::OnLeftButtonUp()
             if (!rwi->GetControlKey())
                 medidas->medidaAtual->texto = conj->textoDescricao;
             CDesenho2d* m = medidas->medidaAtual;
-            if (ferramenta == 1 && m->lincar && m->lnkX == 0 && m->lnkY == 0 && m->lnkZ == 0 && !posicionandoRotulo)
-                posicionandoRotulo = true;
+            if (medidas->descartarSeNula(m)) {
+                // A click without a drag: no measurement.
+            } else if (ferramenta == 1 && m->lincar && m->lnkX == 0 && m->lnkY == 0 && m->lnkZ == 0 &&
+                       !CMedidas::rotuloAguardado(this)) {
+                CMedidas::aguardarRotulo(medidas, m, this);
+            }
         }
         if (v)
             v->renderizar();

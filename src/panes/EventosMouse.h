@@ -69,7 +69,7 @@ public:
     double getPasso() const { return passo; }
     int getAlca() const { return alca; }
     int getMascara() const { return mascara; }
-    bool getPosicionandoRotulo() const { return posicionandoRotulo; }
+    bool getPosicionandoRotulo() const;
     bool getEspacoPressionado() const { return espacoPressionado; }
     // The spacing of the current volume along the axis of a view kind (x for sagittal, y for
     // coronal, z for the axial kinds, x otherwise).
@@ -110,7 +110,6 @@ protected:
     ContadorCliques cliques;
     CControleExame* exame = nullptr;
     double sinalGuia[3] = {0, 0, 0};
-    bool posicionandoRotulo = false;
     bool espacoPressionado = false;
     int posicaoPressaoDireita[2] = {0, 0};
 

@@ -54,6 +54,12 @@ void EventosMouse::OnKeyPress()
     CCorte2d* sobMouse = conj && conj->corteSobMouse ? conj->corteSobMouse : v;
     CParametros* par = CParametros::getInstancia();
 
+    // Escape ends a measurement still waiting for its label point.
+    // Otherwise Escape goes on to the main window as before.
+    if (sim == "Escape" && CMedidas::encerrarRotulo()) {
+        renderizarCortes(e);
+        return;
+    }
     if (rwi->GetControlKey()) {
         if (!perfil)
             return;

@@ -1,5 +1,6 @@
 #include "LayoutJanelaVista.h"
 
+#include <QObject>
 #include <QSize>
 
 #include <algorithm>

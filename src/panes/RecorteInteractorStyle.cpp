@@ -3,6 +3,7 @@
 #include "CControleExame.h"
 #include "views/CVolume3d.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <vtkAbstractPicker.h>
 #include <vtkObjectFactory.h>

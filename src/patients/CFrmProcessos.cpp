@@ -166,7 +166,8 @@ QString CFrmProcessos::pedirGet(const QString& url)
         Espera espera(this);
         r = requisicaoGet(url);
     }
-    return vivo && !fecharAposEspera ? r : QString();
+    // The text of a certificate failure is no answer.
+    return vivo && !fecharAposEspera && respostaHttpUtil(r) ? r : QString();
 }
 
 QString CFrmProcessos::pedirPost(const QString& url, const QJsonDocument& corpo)
@@ -177,7 +178,7 @@ QString CFrmProcessos::pedirPost(const QString& url, const QJsonDocument& corpo)
         Espera espera(this);
         r = requisicaoPostJson(url, corpo);
     }
-    return vivo && !fecharAposEspera ? r : QString();
+    return vivo && !fecharAposEspera && respostaHttpUtil(r) ? r : QString();
 }
 
 void CFrmProcessos::closeEvent(QCloseEvent* evento)

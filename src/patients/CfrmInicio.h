@@ -25,7 +25,7 @@ class QListWidget;
 class QMenu;
 class QListWidgetItem;
 class QModelIndex;
-class QNetworkReply;
+class QUrl;
 class Ui_frmInicio;
 class VUXQuilm;
 
@@ -96,7 +96,8 @@ public slots:
     virtual void lstExamplesDoubleClick(QListWidgetItem* item);
     virtual void selecionaWeb(QListWidgetItem* item);
     virtual void contextMenuRecentes(QPoint pt);
-    virtual void replyFinished(QNetworkReply* reply);
+    // The message poll's answer: its body (empty on any failure) and the address asked.
+    virtual void replyFinished(const QByteArray& corpo, const QUrl& endereco);
     virtual void btnLoginClick();
     virtual void btnProcessosClick();
     virtual void btnPesquisarClick();

@@ -3,6 +3,7 @@
 // worker thread; rows and tiles appear in order as they are read.
 #include "CfrmInicio.h"
 
+#include "CControleExame.h"
 #include "CParametros.h"
 #include "CProjeto.h"
 #include "CProjetoPST.h"
@@ -63,19 +64,65 @@ QString CfrmInicio::pastaVarredura() const
 {
     if (ui->cmbPasta->currentIndex() == 1)
         return ui->cmbPasta->currentText();
-    // The entry "/" names the configured folder itself; the doubled separators go, so the
-    // rows show and open plain paths.
-    return QDir::cleanPath(QStringLiteral("%0/%1").arg(CParametros::getInstancia()->caminhoDicom,
-                                                        ui->cmbPasta->currentText()))
-           + QLatin1Char('/');
+    // The first entry names the configured folder itself (shown by its path); the doubled
+    // separators go, so the rows show and open plain paths.
+    const QString raiz = CParametros::getInstancia()->caminhoDicom;
+    if (ui->cmbPasta->currentIndex() == 0)
+        return QDir::cleanPath(raiz + QLatin1Char('/')) + QLatin1Char('/');
+    return QDir::cleanPath(QStringLiteral("%0/%1").arg(raiz, ui->cmbPasta->currentText())) + QLatin1Char('/');
 }
+
+namespace {
+
+// The row of the study open in the main window, when it lies outside the folder scanned
+// (a study opened from anywhere is still the user's patient); false when there is none.
+bool linhaEstudoAberto(const QString& pastaVarrida, LinhaPaciente* linha)
+{
+    const CControleExame* c = CParametros::getInstancia()->controleExame;
+    if (!c || !c->projeto || c->pastaExame.isEmpty())
+        return false;
+    const QString pasta = QDir::cleanPath(c->pastaExame);
+    const QString varrida = QFileInfo(pastaVarrida).canonicalFilePath();
+    const QString canonica = QFileInfo(pasta).canonicalFilePath();
+    if (!varrida.isEmpty() && !canonica.isEmpty() && (canonica + QLatin1Char('/')).startsWith(varrida + QLatin1Char('/')))
+        return false;   // the scan lists it
+    *linha = LinhaPaciente();
+    linha->pasta = pasta;
+    linha->numero = c->projeto->seqAtend;
+    linha->nome = c->projeto->nomePaciente().trimmed();
+    if (linha->nome.isEmpty())
+        linha->nome = pasta;
+    linha->indicacao = QString::fromLatin1(c->projeto->indicacao);
+    linha->data = QDate::fromString(QString::fromLatin1(c->projeto->dataAtend), QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
+void inserirLinha(QTableWidget* t, const LinhaPaciente& l)
+{
+    const int r = t->rowCount();
+    t->insertRow(r);
+    auto* numero = new QTableWidgetItem(QString::number(l.numero));
+    numero->setData(Qt::StatusTipRole, l.pasta);
+    t->setItem(r, 0, numero);
+    t->setItem(r, 1, new QTableWidgetItem(l.nome));
+    t->setItem(r, 2, new QTableWidgetItem(l.indicacao));
+    t->setItem(r, 3, new QTableWidgetItem(
+                         l.data.isValid() ? QLocale::system().toString(l.data, CParametros::getInstancia()->formatoData)
+                                          : QString()));
+    t->setItem(r, 4, new QTableWidgetItem(l.pasta));
+    t->setItem(r, 5, new QTableWidgetItem(QString()));
+}
+
+} // namespace
 
 void CfrmInicio::listarPastas()
 {
     const QString raiz = CParametros::getInstancia()->caminhoDicom;
     const QStringList subpastas = QDir(raiz).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                        QDir::Name | QDir::IgnoreCase);
-    QStringList entradas{QStringLiteral("/"), QStringLiteral("c:/dicom/"), QStringLiteral("Tavu Cloud")};
+    // The configured folder is shown by its path, not as a bare "/".
+    const QString propria = raiz.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(raiz);
+    QStringList entradas{propria, QStringLiteral("c:/dicom/"), QStringLiteral("Tavu Cloud")};
     entradas += subpastas;
     {
         // Filling lists nothing; the selection below does.
@@ -117,6 +164,9 @@ void CfrmInicio::listarPacientesDicom()
     const QString pasta = pastaVarredura();
     const QString filtro = ui->txtNome->text();
     prepararGridPacientes(0);
+    LinhaPaciente aberto;
+    if (linhaEstudoAberto(pasta, &aberto) && passaFiltroNome(aberto, filtro))
+        inserirLinha(ui->grdPacientes, aberto);
     ui->prgVarredura->setRange(0, 0);
     QPointer<CfrmInicio> janela(this);
     tarefaTabela->iniciar(
@@ -134,21 +184,8 @@ void CfrmInicio::listarPacientesDicom()
                     canal.entregar([janela, lote, feitas = i + 1] {
                         QTableWidget* t = janela->ui->grdPacientes;
                         t->setUpdatesEnabled(false);
-                        for (const LinhaPaciente& l : lote) {
-                            const int r = t->rowCount();
-                            t->insertRow(r);
-                            auto* numero = new QTableWidgetItem(QString::number(l.numero));
-                            numero->setData(Qt::StatusTipRole, l.pasta);
-                            t->setItem(r, 0, numero);
-                            t->setItem(r, 1, new QTableWidgetItem(l.nome));
-                            t->setItem(r, 2, new QTableWidgetItem(l.indicacao));
-                            t->setItem(r, 3, new QTableWidgetItem(
-                                                 l.data.isValid() ? QLocale::system().toString(
-                                                                        l.data, CParametros::getInstancia()->formatoData)
-                                                                  : QString()));
-                            t->setItem(r, 4, new QTableWidgetItem(l.pasta));
-                            t->setItem(r, 5, new QTableWidgetItem(QString()));
-                        }
+                        for (const LinhaPaciente& l : lote)
+                            inserirLinha(t, l);
                         t->setUpdatesEnabled(true);
                         janela->ui->prgVarredura->setValue(feitas);
                     });

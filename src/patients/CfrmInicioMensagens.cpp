@@ -27,15 +27,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTime>
 #include <QUrl>
 
 namespace {
-
-const char* const kGerenteMensagens = "gerenteMensagens";
 
 QString codificar(const QString& valor) { return QString::fromLatin1(QUrl::toPercentEncoding(valor)); }
 
@@ -71,33 +66,19 @@ void CfrmInicio::procurarMensagens()
     const QString url = urlMensagens();
     if (url.isEmpty())
         return;
-    // 4. One manager per window; the answer comes later through the event loop.
-    auto* gerente = findChild<QNetworkAccessManager*>(QLatin1String(kGerenteMensagens));
-    if (!gerente) {
-        gerente = new QNetworkAccessManager(this);
-        gerente->setObjectName(QLatin1String(kGerenteMensagens));
-        connect(gerente, &QNetworkAccessManager::finished, this, &CfrmInicio::replyFinished);
-    }
-    QNetworkRequest pedido{QUrl(url, QUrl::TolerantMode)};
-    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // A server that never answers, or never stops answering: the request is dropped after
-    // the time-out of every request or past the memory limit, and the window never waited
-    // for it.
-    pedido.setTransferTimeout(tempoLimiteHttp());
-    vigiarRespostaHttp(gerente->get(pedido));
+    // 4. The answer comes later, through the event loop. A server that never answers, or
+    // never stops answering, or answers with a compressed or endless body: the request ends
+    // at its deadline or its memory limit, and the window never waited for it.
+    requisicaoAssincrona(url, this, [this](const QByteArray& corpo, const QUrl& endereco, const CUrlDownload::Relatorio&) {
+        replyFinished(corpo, endereco);
+    });
 }
 
-void CfrmInicio::replyFinished(QNetworkReply* reply)
+void CfrmInicio::replyFinished(const QByteArray& corpo, const QUrl& endereco)
 {
-    if (!reply)
-        return;
-    reply->deleteLater();
     // 1. An error (no network, refused, time-out, an error or redirect status, a body past
-    // the memory limit) counts as an empty body.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString texto = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299
-                              ? QString::fromUtf8(reply->readAll())
-                              : QString();
+    // the memory limit) came as an empty body.
+    const QString texto = QString::fromUtf8(corpo);
     // 2.
     if (texto.contains(QLatin1String("you got mail!"), Qt::CaseInsensitive)) {
         if (IEventListener* ouvinte = CParametros::getInstancia()->janelaPrincipal)
@@ -116,7 +97,7 @@ void CfrmInicio::replyFinished(QNetworkReply* reply)
     }
     // 3. Update commands only count from a reply that came over HTTPS from a configured
     // server; the reply's own address says where it came from.
-    processarComandoServidor(texto, reply->url());
+    processarComandoServidor(texto, endereco);
 }
 
 namespace {

@@ -180,7 +180,8 @@ void CfrmInicio::abrirCloud(bool grid)
         return;
     if (!fecharAposEspera)
         avisarListaRemota(erro, erro.isEmpty() ? resposta : QString());
-    popularGrid(resposta, grid);
+    // A failure's text (that of a refused certificate among them) is no list.
+    popularGrid(erro.isEmpty() ? resposta : QString(), grid);
     ui->btnConverter->show();
 }
 
@@ -194,6 +195,8 @@ void CfrmInicio::parseListaClinicas()
         Espera espera(this);
         resposta = requisicaoPostJson(urlListaClinicas(), corpoListaClinicas(ui->txtUsuario->text(), ui->txtSenha->text()));
     }
+    if (!respostaHttpUtil(resposta))
+        resposta.clear();
     if (!vivo)
         return;
     QComboBox* c = ui->cmbClinica;

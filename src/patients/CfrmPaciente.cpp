@@ -214,10 +214,28 @@ void CfrmPaciente::listaRaca()
     ui->cmbRaca->setCurrentIndex(ui->cmbRaca->count() > 0 ? 0 : -1);
 }
 
+QString CfrmPaciente::nomeParaMostrar(const QByteArray& nomeRegistro)
+{
+    // A record holds a name in its Latin-1 form ("?" for the letters it cannot hold); when
+    // that is the form of the open study's whole name, the form shows the whole name.
+    const QString doRegistro = QString::fromLatin1(nomeRegistro);
+    CControleExame* c = estudoAberto();
+    if (!c || !c->projeto)
+        return doRegistro;
+    const QString doEstudo = c->projeto->nomePaciente().trimmed();
+    if (doEstudo.isEmpty() || caracteresForaDoCampo(doEstudo).isEmpty())
+        return doRegistro;
+    const QByteArray campo = nomeRegistro.trimmed();
+    for (const QString& inteiro : {doEstudo, nomeDePessoa(doEstudo)})
+        if (textoParaCampo(inteiro, LARGURA_TEXTO).trimmed() == campo)
+            return inteiro;
+    return doRegistro;
+}
+
 void CfrmPaciente::mostrarRegistro(const CPaciente& registro)
 {
     ui->txtId->setText(QString::number(registro.id));
-    ui->txtNome->setText(QString::fromLatin1(registro.nome));
+    ui->txtNome->setText(nomeParaMostrar(registro.nome));
     ui->txtIndicacao->setText(QString::fromLatin1(registro.indicacao));
     ui->dateDataAtend->setDate(registro.dataAtend.isValid() ? registro.dataAtend : kSemData);
     ui->dateDataNasc->setDate(registro.dataNasc.isValid() ? registro.dataNasc : kSemData);
@@ -318,7 +336,12 @@ void CfrmPaciente::salvar()
     if (c && c->projeto) {
         CProjeto* projeto = c->projeto;
         const QString donoAtual = projeto->nomePaciente().trimmed();
-        const QString novoDono = nomeInteiro;
+        // The record's Latin-1 form of the study's whole name ("?" for what it cannot hold)
+        // names the same person and never replaces the whole name.
+        const bool formaDoRegistro = !nomeInteiro.isEmpty() && nomeInteiro != donoAtual
+                                     && !caracteresForaDoCampo(donoAtual).isEmpty()
+                                     && textoParaCampo(donoAtual, LARGURA_TEXTO) == textoParaCampo(nomeInteiro, LARGURA_TEXTO);
+        const QString novoDono = formaDoRegistro ? donoAtual : nomeInteiro;
         const bool temDono = !donoAtual.isEmpty() || projeto->seqAtend != 0;
         const bool outroDono = !mesmoNomePessoa(donoAtual, novoDono)
                                || (projeto->seqAtend != 0 && projeto->seqAtend != registroAtual.id);
@@ -342,15 +365,24 @@ void CfrmPaciente::salvar()
                 return;
         }
         projeto->seqAtend = registroAtual.id;
-        // The whole name as typed when the record holds it as its field form.
-        if (nomeInteiroCabe)
-            projeto->setPaciente(nomeInteiro);
-        else
-            projeto->paciente = registroAtual.nome;
-        projeto->indicacao = registroAtual.indicacao;
+        // An empty field of the record never replaces a filled field of the study (a
+        // registered patient put on a study keeps the study's date).
+        const auto copiar = [](QByteArray& doEstudo, const QByteArray& doRegistro) {
+            if (!doRegistro.trimmed().isEmpty() || doEstudo.trimmed().isEmpty())
+                doEstudo = doRegistro;
+        };
+        // The whole name as typed when the record holds it as its field form; the record's
+        // form of the study's whole name leaves the whole name in place.
+        if (!formaDoRegistro) {
+            if (nomeInteiroCabe && !nomeInteiro.isEmpty())
+                projeto->setPaciente(nomeInteiro);
+            else
+                copiar(projeto->paciente, registroAtual.nome);
+        }
+        copiar(projeto->indicacao, registroAtual.indicacao);
         projeto->sexo = registroAtual.sexo;
-        projeto->dataNasc = textoData(registroAtual.dataNasc);
-        projeto->dataAtend = textoData(registroAtual.dataAtend);
+        copiar(projeto->dataNasc, textoData(registroAtual.dataNasc));
+        copiar(projeto->dataAtend, textoData(registroAtual.dataAtend));
         projeto->idRaca = registroAtual.idRaca;
         c->modificado = true;
         const bool gravado = c->salvarProjeto();
@@ -358,9 +390,10 @@ void CfrmPaciente::salvar()
             return;
         if (auto* principal = qobject_cast<VUXQuilm*>(janela.data()))
             principal->setDadosPacTB();
-        // The slice views' patient captions too.
+        // The slice views' patient captions too, shown again with the new data (they
+        // show for a while after the study opens, long past by the time the form is saved).
         if (c->conjuntoCortes)
-            c->conjuntoCortes->renderizarTodos();
+            c->conjuntoCortes->reexibirDadosPaciente();
         if (!gravado)
             return;   // the save told why; the form stays for another try
         if (!QFileInfo::exists(frmAparelho::arquivoAparelho(QString::fromLatin1(projeto->aparelho))))
@@ -478,7 +511,7 @@ void CfrmPaciente::importarDicom()
     }
     if (cabecalho) {
         const TextosDicom d(*cabecalho);
-        nome = projeto.paciente.size() > 1 ? QString::fromLatin1(projeto.paciente) : d.texto(0x0010, 0x0010);
+        nome = projeto.paciente.size() > 1 ? projeto.nomePaciente() : d.texto(0x0010, 0x0010);
         r.id = projeto.seqAtend > 0 ? projeto.seqAtend : d.inteiro(0x0010, 0x0020);
         r.dataNasc = dataCompleta(projeto.dataNasc) ? lerData(QString::fromLatin1(projeto.dataNasc), kFormatoData)
                                                     : d.data(0x0010, 0x0030);
@@ -491,7 +524,7 @@ void CfrmPaciente::importarDicom()
         if (projeto.indicacao.size() > 1)
             indicacao = QString::fromLatin1(projeto.indicacao);
     } else {
-        nome = QString::fromLatin1(projeto.paciente);
+        nome = projeto.nomePaciente();
         r.id = projeto.seqAtend;
         r.dataNasc = lerData(QString::fromLatin1(projeto.dataNasc), kFormatoData);
         r.dataAtend = lerData(QString::fromLatin1(projeto.dataAtend), kFormatoData);

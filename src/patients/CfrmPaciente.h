@@ -42,6 +42,9 @@ public:
 
     // Record to form.
     void mostrarRegistro(const CPaciente& registro);
+    // The name the form shows for a record's name field: the open study's whole name when
+    // the field holds its Latin-1 form, else the field's text.
+    static QString nomeParaMostrar(const QByteArray& nomeRegistro);
     // Fills the current record from the open study (its first readable DICOM file, its
     // project record and its DICOM summary) and shows it; nothing without an open study.
     void importarDicom();

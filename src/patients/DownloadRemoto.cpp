@@ -158,9 +158,18 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
     QDir().mkpath(pastaImagens + QStringLiteral("_Dicom_Imagens"));
 
     // 4. - 5. The study files, under the server's component prefix when it lists a volume.
-    const QString lista = requisicaoGet(urlListaEstudo(enderecoBase, numero));
+    QString erroLista;
+    const QString lista = requisicaoHttp(urlListaEstudo(enderecoBase, numero), QString(), nullptr, true, &erroLista);
     if (m_cancelado) {
         r.cancelado = true;
+        return r;
+    }
+    // The text of a refused certificate is no list: the study files would meet the same
+    // refusal, so the download ends here and says why. (Another failure reads as an empty
+    // list: the study is then looked for in the pictures' folder.)
+    if (lista == QLatin1String(kRespostaErroSsl)) {
+        r.semResposta = true;
+        r.erro = erroLista;
         return r;
     }
     const QString numeroN = QString::number(n);
@@ -239,17 +248,21 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
     }
 
     // The volume to fetch: the only one offered, or the one the user picks.
+    // The choice is the entry itself, not its text: "AA.dvux" is not "A.dvux".
     QStringList escolhas;
-    for (const EntradaArmazenamento& e : entradas)
-        if (e.volume())
-            escolhas << QStringLiteral("%0 %1 MB").arg(e.nome).arg(e.megabytes());
-    QString escolhido = QStringLiteral("xxxxxxxyyyzz.dvux");
+    QList<int> indicesVolumes;
+    for (int k = 0; k < entradas.size(); ++k)
+        if (entradas[k].volume()) {
+            escolhas << QStringLiteral("%0 %1 MB").arg(entradas[k].nome).arg(entradas[k].megabytes());
+            indicesVolumes << k;
+        }
+    int escolhido = -1;
     if (escolhas.size() == 1) {
-        escolhido = escolhas.first();
+        escolhido = indicesVolumes.first();
     } else if (escolhas.size() > 1) {
         const int i = escolherVolume ? escolherVolume(escolhas) : -1;
         if (i >= 0 && i < escolhas.size())
-            escolhido = escolhas[i];
+            escolhido = indicesVolumes[i];
     }
 
     const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
@@ -275,7 +288,7 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
         if (!presente) {
             // A volume not chosen is not fetched (an older copy already here stays as it
             // is); a volume without a name is no choice of the user's.
-            if (volume && (e.nome.isEmpty() || !escolhido.contains(e.nome))) {
+            if (volume && (e.nome.isEmpty() || k != escolhido)) {
                 pulado = !existente.isFile();
             } else {
                 informar(static_cast<int>(k * 100.0 / entradas.size()),

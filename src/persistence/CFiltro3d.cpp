@@ -1,4 +1,7 @@
 #include "CFiltro3d.h"
+#include "ArquivoIni.h"
+#include "ArquivoMantido.h"
+#include "ArquivoRegular.h"
 
 #include "ArquivoDanificado.h"
 
@@ -96,9 +99,10 @@ int CFiltro3d::lerDeslocamento()
     const QString ini = caminhoParaLer(CParametros::getInstancia()->pastaBase + "/tavuko.ini");
     if (!QFile::exists(ini))
         return 0;
-    QSettings s(ini, QSettings::IniFormat);
+    // Read through the checks of the settings file: the load already told what is wrong.
+    const std::unique_ptr<QSettings> s = abrirIniLeitura(ini);
     bool ok = false;
-    const int v = s.value("Config/shift").toString().trimmed().toInt(&ok);
+    const int v = s->value("Config/shift").toString().trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -233,10 +237,11 @@ void lerTexto(CFiltro3d& f, const QByteArray& texto, double deslocamento, bool f
 void CFiltro3d::lerArquivoFlt(const QString& caminho)
 {
     const int deslocamento = lerDeslocamento();
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    QByteArray conteudo;
+    // Only a regular file of a preset's size: a FIFO is never waited on.
+    if (!lerArquivoRegular(caminho, &conteudo, LIMITE_ARQUIVO_CONFIGURACAO).isEmpty())
         return;
-    lerTexto(*this, arquivo.readAll(), deslocamento, true);
+    lerTexto(*this, conteudo, deslocamento, true);
     nome = caminho.toLatin1().left(199);
     ordenarPontos();
 }

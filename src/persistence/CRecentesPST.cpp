@@ -8,7 +8,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// One study however its path was written ("/a/b", "/a/b/", "/a//b").
+bool mesmoEstudo(const QString& a, const QString& b)
+{
+    return a == b || (!a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b));
+}
+
+// The list's fields are UTF-8 text: a path whose name on disk is not UTF-8 (Latin-1 bytes
+// from a share, held as lone surrogates) cannot be written so that it reopens.
+bool cabeEmUtf8(const QString& caminho)
+{
+    return QString::fromUtf8(caminho.toUtf8()) == caminho;
+}
+} // namespace
 
 CRecentesPST::CRecentesPST() { ler(); }
 
@@ -42,7 +59,9 @@ void CRecentesPST::ler()
             std::fputs("Erro\n", stdout);
             continue;
         }
-        m_lista.append(entrada);
+        // A study listed twice (under two forms of its path) is listed once.
+        if (std::none_of(m_lista.cbegin(), m_lista.cend(), [&entrada](const QString& e) { return mesmoEstudo(e, entrada); }))
+            m_lista.append(entrada);
     }
 }
 
@@ -51,7 +70,7 @@ bool CRecentesPST::salvar() const
     QList<QByteArray> campos;
     for (const QString& entrada : m_lista) {
         const QByteArray bytes = entrada.toUtf8();
-        if (entrada.size() <= MAIOR_ENTRADA && bytes.size() < TAMANHO_CAMPO)
+        if (entrada.size() <= MAIOR_ENTRADA && bytes.size() < TAMANHO_CAMPO && cabeEmUtf8(entrada))
             campos.append(bytes);
     }
     CGravadorRegistro conteudo(4 + TAMANHO_CAMPO * campos.size());
@@ -61,9 +80,18 @@ bool CRecentesPST::salvar() const
     return CGravadorRegistro::gravarArquivo(caminhoArquivo(), conteudo.dados());
 }
 
+
 void CRecentesPST::adicionar(const QString& caminho)
 {
-    m_lista.removeAll(caminho);
+    // A path that cannot round-trip is not added (it would point nowhere and each open
+    // would add it again).
+    if (!cabeEmUtf8(caminho)) {
+        gravarLog(QStringLiteral("Not added to the recent studies (its name is not UTF-8): %1").arg(caminho));
+        return;
+    }
+    m_lista.erase(std::remove_if(m_lista.begin(), m_lista.end(),
+                                 [&caminho](const QString& e) { return mesmoEstudo(e, caminho); }),
+                  m_lista.end());
     m_lista.prepend(caminho);
     while (m_lista.size() > MAXIMO)
         m_lista.removeLast();

@@ -40,14 +40,20 @@ bool dataTexto(const QString& t, QDate* d)
 
 int calcularIdade(const QString& referencia, const QString& nascimento)
 {
+    // A text that is no date (an empty one, a missing part, 31/02) gives no age: taking it as
+    // year 0 would make every patient two thousand years old.
     QDate r, b;
-    // A text that is no valid date counts as day 0, month 0, year 0.
-    const int ar = dataTexto(referencia, &r) ? r.year() : 0, mr = r.isValid() ? r.month() : 0, dr = r.isValid() ? r.day() : 0;
-    const int ab = dataTexto(nascimento, &b) ? b.year() : 0, mb = b.isValid() ? b.month() : 0, db = b.isValid() ? b.day() : 0;
-    int idade = ar - ab - 1;
-    if (mr > mb || (mr == mb && dr >= db))
+    if (!dataTexto(referencia, &r) || !dataTexto(nascimento, &b))
+        return IDADE_DESCONHECIDA;
+    int idade = r.year() - b.year() - 1;
+    if (r.month() > b.month() || (r.month() == b.month() && r.day() >= b.day()))
         ++idade;
     return idade;
+}
+
+bool faixaDeTodasIdades(double idadeInicio, double idadeFim)
+{
+    return idadeInicio <= 0 && idadeFim >= 120;
 }
 
 double truncarDuasCasas(double valor)
@@ -74,6 +80,11 @@ bool CRelatoriosDetalhePST::tipoValorTabela(int k)
 bool CRelatoriosDetalhePST::tipoValorTexto(int k)
 {
     return k != 38 && tipoValorTabela(k);
+}
+
+QString CRelatoriosDetalhePST::textoIdadeDesconhecida()
+{
+    return textoIdioma(QStringLiteral("Idade desconhecida"), QStringLiteral("Age unknown"));
 }
 
 bool CRelatoriosDetalhePST::tipoGrafico(int k)
@@ -182,14 +193,25 @@ CRelatoriosDetalhePST::Avaliacao CRelatoriosDetalhePST::avaliar(CFatores* f)
     a.temCandidatos = !lista.isEmpty();
     if (!a.calculado)
         return a;
+    const bool semIdade = m_idade == IDADE_DESCONHECIDA;
+    bool faixaPorIdade = false;
     for (const CFatoresNormalidade* n : lista) {
-        if (n->valorInicio <= a.valor && a.valor <= n->valorFim && n->idadeInicio <= m_idade) {
+        const bool todas = faixaDeTodasIdades(n->idadeInicio, n->idadeFim);
+        faixaPorIdade = faixaPorIdade || !todas;
+        if (n->valorInicio > a.valor || a.valor > n->valorFim)
+            continue;
+        if (semIdade) {
+            // An unknown age is held only by the ranges that hold every age.
+            if (todas && !a.faixaTabela)
+                a.faixaTabela = a.faixaTexto = n;
+        } else if (n->idadeInicio <= m_idade) {
             if (!a.faixaTabela && m_idade <= n->idadeFim)
                 a.faixaTabela = n;
             if (!a.faixaTexto && m_idade < n->idadeFim)
                 a.faixaTexto = n;
         }
     }
+    a.idadeDesconhecida = semIdade && !a.faixaTabela && faixaPorIdade;
     return a;
 }
 
@@ -247,6 +269,8 @@ QString CRelatoriosDetalhePST::gravarFatoresCalc()
                 descricao = QString::fromLatin1(n->descricao);
                 normal = QString::fromLatin1(n->normal) + unid;
                 variacao = QString::fromLatin1(n->variacao) + unid;
+            } else if (a.idadeDesconhecida) {
+                descricao = textoIdadeDesconhecida();
             }
         }
         const QString nome = f->nomeExibido();
@@ -295,10 +319,10 @@ const CRelatoriosDetalhePST::Linha& CRelatoriosDetalhePST::linha(int i) const
     auto* self = const_cast<CRelatoriosDetalhePST*>(this);
     validarCache();
     if (!m_linhasValidas) {
-        m_linhas = QVector<Linha>(rowCount());
+        m_linhas.assign(std::size_t(std::max(0, rowCount())), Linha());
         m_linhasValidas = true;
     }
-    Linha& l = m_linhas[i];
+    Linha& l = m_linhas[std::size_t(i)];
 #ifdef TAVUKO_COM_ITENS
     if (!l.valida) {
         CRelatoriosDetalhe* item = itens->at(i);
@@ -392,7 +416,10 @@ QVariant CRelatoriosDetalhePST::data(const QModelIndex& indice, int papel) const
             return textoIdioma(QStringLiteral("Sem valor"), QStringLiteral("No value"));
         if (!a.temCandidatos)
             return textoIdioma(QStringLiteral("Sem normalidade"), QStringLiteral("No normal values"));
-        return a.faixaTabela ? QString::fromLatin1(a.faixaTabela->descricao) : textoIdioma(QStringLiteral("Fora das normalidades"), QStringLiteral("Outside the normal values"));
+        if (a.faixaTabela)
+            return QString::fromLatin1(a.faixaTabela->descricao);
+        return a.idadeDesconhecida ? textoIdadeDesconhecida()
+                                   : textoIdioma(QStringLiteral("Fora das normalidades"), QStringLiteral("Outside the normal values"));
     }
     default:
         return QVariant();
@@ -437,6 +464,9 @@ QString CRelatoriosDetalhePST::gerarTextoValores(int colunasTabela, bool classif
                     s += QString::fromLatin1(n->variacao) + u + QLatin1Char(';');
                 }
                 s += QString::fromLatin1(n->descricao);
+            } else if (a.temCandidatos && classificar && a.idadeDesconhecida) {
+                // No colour (nor normal and variation texts): only the status.
+                s = QStringLiteral(" ;") + (colunasTabela >= 5 ? QStringLiteral(" ; ;") : QString()) + textoIdadeDesconhecida();
             }
             texto += s;
         } else if (tipoGrafico(k) || f->tipo == 1) {

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class CFatores;
 class CFatoresNormalidade;
 class CFatoresNormalidadePST;
@@ -65,6 +67,9 @@ public:
         // excluded (value text, FatoresCalc files).
         const CFatoresNormalidade* faixaTabela = nullptr;
         const CFatoresNormalidade* faixaTexto = nullptr;
+        // No birth or attendance date, and no range for every age holds the value: the
+        // status says the age is unknown instead of judging the value.
+        bool idadeDesconhecida = false;
     };
     Avaliacao avaliar(CFatores* fator);
 
@@ -76,6 +81,8 @@ public:
     static bool tipoValorTabela(int k);
     static bool tipoValorTexto(int k);
     static bool tipoGrafico(int k);
+    // "Idade desconhecida" / "Age unknown".
+    static QString textoIdadeDesconhecida();
     QString unidade(const CFatores* fator) const;
 
 private:
@@ -92,13 +99,20 @@ private:
 
     QHash<int, QList<CFatoresNormalidade*>> m_indice;
     bool m_indexado = false;
-    double m_idade = 0;
-    mutable QVector<Linha> m_linhas;
+    int m_idade = 0;
+    // A plain vector: the rows are filled in place, with no shared copy to detach from.
+    mutable std::vector<Linha> m_linhas;
     mutable bool m_linhasValidas = false;
     mutable quint64 m_assinatura = 0;
 };
 
-// Age in completed years between two "dd/MM/yyyy" texts.
+// What calcularIdade gives when either text is no date (an empty birth date included).
+constexpr int IDADE_DESCONHECIDA = -2147483647 - 1;
+// Age in completed years between two "dd/MM/yyyy" texts; IDADE_DESCONHECIDA when either
+// text does not name a calendar date.
 int calcularIdade(const QString& referencia, const QString& nascimento);
+// Whether a normal value's age range holds every age (0 to at least 120): the only ranges
+// that judge a patient of unknown age.
+bool faixaDeTodasIdades(double idadeInicio, double idadeFim);
 // The value cut to two decimals towards zero.
 double truncarDuasCasas(double valor);

@@ -44,7 +44,8 @@ QByteArray escaparXml(const QByteArray& bytes)
 bool gravarPaciXml(const QString& caminho, const CProjeto& projeto, const QString& pastaProjeto, bool anonimo)
 {
     const QString sistema = CParametros::getInstancia()->nomeArquivos;
-    const QByteArray nome = anonimo ? QByteArrayLiteral("Anonimo") : escaparXml(projeto.paciente);
+    // The whole name (the plan's), its letters outside ASCII as character references.
+    const QByteArray nome = anonimo ? QByteArrayLiteral("Anonimo") : escaparTexto(projeto.nomePaciente());
     const QByteArray indicacao = anonimo ? escaparTexto(sistema) : escaparXml(projeto.indicacao);
     const QByteArray sexo = projeto.sexo ? escaparXml(QByteArray(1, projeto.sexo)) : QByteArrayLiteral("M");
     const QByteArray codigo = QByteArray::number(projeto.seqAtend);

@@ -1,8 +1,13 @@
 #include "GravacaoEstudo.h"
 
+#include "ArquivoDanificado.h"
+#include "ArquivoGravacao.h"
+#include "ArquivoMantido.h"
+#include "ArquivoRegular.h"
 #include "DestinoGravacao.h"
 
 #include "CGravadorRegistro.h"
+#include "CParametros.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,13 +58,72 @@ bool travar(QLockFile* trava, const QString& arquivo, int esperaMs)
     return trava->tryLock(0);
 }
 
-// Renames over an existing target in one step.
+bool ehLink(const QString& caminho)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Puts a file written by the save in place of `destino`: renamed over it in one step, or,
+// where `destino` is a link to a regular file, written through the link into that file
+// (which keeps its owner and mode) and then removed. A link to anything else is refused.
 bool substituir(const QString& origem, const QString& destino, QString* erro)
 {
+    if (ehLink(destino)) {
+        const QString problema = problemaDestinoGravacao(destino);
+        if (!problema.isEmpty()) {
+            *erro = QStringLiteral("%1 %2").arg(destino, problema);
+            return false;
+        }
+        QByteArray dados;
+        const QString leitura = lerArquivoRegular(origem, &dados);
+        if (!leitura.isEmpty()) {
+            *erro = QStringLiteral("%1: %2").arg(origem, leitura);
+            return false;
+        }
+        ArquivoGravacao arquivo(destino);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit()) {
+            *erro = arquivo.errorString();
+            return false;
+        }
+        QFile::remove(origem);
+        return true;
+    }
     if (std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0)
         return true;
     *erro = QStringLiteral("%1: %2").arg(destino, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
+}
+
+// The save's own names hold what the save makes: ".gravando" a folder, ".gravando.lock" a
+// regular file. Anything else found there (a link, a FIFO, a device, a folder for the lock)
+// was not made by the program: it is renamed aside, never entered, emptied or locked on.
+// What was set aside, for the log; false when something could not be set aside.
+bool afastarEstranhos(const QString& pasta, QStringList* feito)
+{
+    bool ok = true;
+    for (const auto& [nome, pastaEsperada] : {std::pair<const char*, bool>{kPasta, true}, {kTrava, false}}) {
+        const QString caminho = pasta + QLatin1Char('/') + QLatin1String(nome);
+        struct stat st;
+        if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+            continue;
+        if (pastaEsperada ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+            continue;
+        const QString tipo = S_ISLNK(st.st_mode)    ? QStringLiteral("a link")
+                             : S_ISDIR(st.st_mode)  ? QStringLiteral("a folder")
+                             : S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO")
+                             : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("a device")
+                             : S_ISREG(st.st_mode)  ? QStringLiteral("a file")
+                                                    : QStringLiteral("not what a save makes");
+        const QString guardado = guardarDanificado(caminho);
+        if (guardado.isEmpty()) {
+            *feito << QStringLiteral("%1 is %2, not left by a save, and could not be set aside").arg(caminho, tipo);
+            ok = false;
+        } else {
+            *feito << QStringLiteral("%1 is %2, not left by a save: set aside as %3").arg(caminho, tipo, guardado);
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -91,6 +156,14 @@ QString GravacaoEstudo::caminho(const QString& nome) const { return pastaTempora
 
 bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
 {
+    QStringList afastados;
+    const bool semEstranhos = afastarEstranhos(m_pasta, &afastados);
+    if (!afastados.isEmpty())
+        gravarLog(afastados.join(QLatin1Char('\n')));
+    if (!semEstranhos) {
+        *erro = afastados.join(QLatin1Char('\n'));
+        return false;
+    }
     m_trava = novaTrava(m_pasta);
     if (!travar(m_trava.get(), m_pasta + QLatin1Char('/') + QLatin1String(kTrava), esperaMs)) {
         *erro = m_trava->error() == QLockFile::LockFailedError
@@ -116,11 +189,14 @@ bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
 bool GravacaoEstudo::moverLista(const QString& pasta, QString* erro)
 {
     const QString temporaria = nomePastaTemporaria(pasta);
-    QFile lista(temporaria + QLatin1Char('/') + QLatin1String(kLista));
-    if (!lista.open(QIODevice::ReadOnly))
+    QByteArray conteudo;
+    const QString problemaLista = lerArquivoRegular(temporaria + QLatin1Char('/') + QLatin1String(kLista), &conteudo,
+                                                    LIMITE_ARQUIVO_CONFIGURACAO);
+    if (!problemaLista.isEmpty()) {
+        *erro = QStringLiteral("%1/%2: %3").arg(temporaria, QLatin1String(kLista), problemaLista);
         return false;
-    const QList<QByteArray> linhas = lista.readAll().split('\n');
-    lista.close();
+    }
+    const QList<QByteArray> linhas = conteudo.split('\n');
     bool ok = true;
     for (const QByteArray& linha : linhas) {
         const QString nome = QString::fromUtf8(linha).trimmed();
@@ -128,8 +204,12 @@ bool GravacaoEstudo::moverLista(const QString& pasta, QString* erro)
         if (!arquivosEstudo().contains(nome))
             continue;
         const QString origem = temporaria + QLatin1Char('/') + nome;
-        // A name already moved by the interrupted save is not there any more.
-        if (QFileInfo::exists(origem) && !substituir(origem, pasta + QLatin1Char('/') + nome, erro))
+        // A name already moved by the interrupted save is not there any more; only a file
+        // the save wrote is moved (a link put in its place is not).
+        struct stat st;
+        if (::lstat(QFile::encodeName(origem).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (!substituir(origem, pasta + QLatin1Char('/') + nome, erro))
             ok = false;
     }
     if (ok)
@@ -173,20 +253,25 @@ bool GravacaoEstudo::concluir(QString* erro)
 
 QString GravacaoEstudo::recuperar(const QString& pastaProjeto)
 {
+    QStringList afastados;
+    if (!afastarEstranhos(pastaProjeto, &afastados))
+        return afastados.join(QLatin1Char('\n'));
+    const QString prefixo = afastados.isEmpty() ? QString() : afastados.join(QLatin1Char('\n')) + QLatin1Char('\n');
     const QString temporaria = nomePastaTemporaria(pastaProjeto);
-    if (!QFileInfo(temporaria).isDir())
-        return QString();
+    struct stat st;
+    if (::lstat(QFile::encodeName(temporaria).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return afastados.join(QLatin1Char('\n'));
     std::unique_ptr<QLockFile> trava = novaTrava(pastaProjeto);
     if (!travar(trava.get(), pastaProjeto + QLatin1Char('/') + QLatin1String(kTrava), 0))
-        return QString();   // another process is saving the study right now
-    if (QFileInfo::exists(temporaria + QLatin1Char('/') + QLatin1String(kLista))) {
+        return afastados.join(QLatin1Char('\n'));   // another process is saving the study right now
+    if (::lstat(QFile::encodeName(temporaria + QLatin1Char('/') + QLatin1String(kLista)).constData(), &st) == 0) {
         QString erro;
         if (moverLista(pastaProjeto, &erro))
-            return QStringLiteral("%1: an interrupted save was completed").arg(pastaProjeto);
-        return QStringLiteral("%1: an interrupted save could not be completed: %2").arg(pastaProjeto, erro);
+            return prefixo + QStringLiteral("%1: an interrupted save was completed").arg(pastaProjeto);
+        return prefixo + QStringLiteral("%1: an interrupted save could not be completed: %2").arg(pastaProjeto, erro);
     }
     QDir(temporaria).removeRecursively();
-    return QStringLiteral("%1: the files of an interrupted save were removed; the study is as saved before")
+    return prefixo + QStringLiteral("%1: the files of an interrupted save were removed; the study is as saved before")
         .arg(pastaProjeto);
 }
 

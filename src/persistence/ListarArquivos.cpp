@@ -3,6 +3,8 @@
 #include "ResolvedorCaminho.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
 static const QDir::SortFlags kOrdem = QDir::Name | QDir::IgnoreCase;
 
@@ -17,12 +19,20 @@ QStringList listarArquivos(const QString& pasta, const QString& padroes)
     return listarArquivosRecursivo(pasta, padroes, false);
 }
 
-QStringList listarArquivosRecursivo(const QString& pasta, const QString& padroes, bool recursivo)
+namespace {
+
+// `visitadas` holds the real paths of the folders listed above this one: a link back to one
+// of them (a loop) is not entered again, so each file is listed once.
+QStringList listarEm(const QString& pasta, const QString& padroes, bool recursivo, QSet<QString>& visitadas)
 {
     const QString real = ResolvedorCaminho::resolver(pasta);
     QDir dir(real);
     if (!dir.exists())
         return QStringList();
+    const QString canonica = QFileInfo(real).canonicalFilePath();
+    if (recursivo && (canonica.isEmpty() || visitadas.contains(canonica)))
+        return QStringList();
+    visitadas.insert(canonica);
     QStringList filtros;
     for (const QString& p : padroes.split(';')) {
         // An empty pattern matches nothing (no file has an empty name).
@@ -37,9 +47,18 @@ QStringList listarArquivosRecursivo(const QString& pasta, const QString& padroes
         for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, kOrdem)) {
             if (sub.startsWith('.'))
                 continue;
-            for (const QString& e : listarArquivosRecursivo(base + sub + '/', padroes, true))
+            for (const QString& e : listarEm(base + sub + '/', padroes, true, visitadas))
                 resultado << sub + '/' + e;
         }
     }
+    visitadas.remove(canonica);
     return resultado;
+}
+
+} // namespace
+
+QStringList listarArquivosRecursivo(const QString& pasta, const QString& padroes, bool recursivo)
+{
+    QSet<QString> visitadas;
+    return listarEm(pasta, padroes, recursivo, visitadas);
 }

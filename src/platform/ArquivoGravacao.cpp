@@ -14,5 +14,11 @@ bool ArquivoGravacao::open(OpenMode modo)
         setErrorString(QStringLiteral("%1 %2").arg(fileName(), problema));
         return false;
     }
-    return QSaveFile::open(modo);
+    // The owner and mode of the file replaced (a link's target included) pass to the
+    // temporary file before it is renamed into place.
+    const DonoArquivo dono = donoArquivo(fileName());
+    if (!QSaveFile::open(modo))
+        return false;
+    aplicarDono(dono, handle());
+    return true;
 }

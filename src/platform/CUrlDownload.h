@@ -3,25 +3,41 @@
 // service that the program was written against. It keeps that service's contract:
 // the call blocks its caller and answers with one of four result codes.
 //
-// The same transfer serves every HTTP exchange of the program (transferir): a GET or a POST
-// whose body goes to a file, to memory, or both, as it arrives. A server cannot make it
-// hold or write more than its limit, nor keep it waiting for ever:
+// The same transfer serves every HTTP exchange of the program (transferir, and iniciar for
+// one the caller does not wait for): a GET or a POST (a body, or multipart form parts read
+// as they are sent) whose reply body goes to a file, to memory, or both, as it arrives.
+// The exchange runs on a thread of its own (libcurl) while the caller waits in a local
+// event loop, so the caller's window keeps painting and taking input, and the deadline
+// and Cancel act whatever the server sends. A server cannot make it hold or write more
+// than its limit, nor keep it waiting past its deadline:
 //  - the body goes to a temporary file beside the target and replaces the target only
 //    after the whole body arrived (the announced Content-Length, when there is one) with a
 //    success status; a failed transfer keeps the previous file and leaves no new one;
+//  - the body is taken as sent: identity encoding is asked for, and a compressed reply
+//    (which was not asked for) is refused before any of it is kept, so nothing is inflated;
 //  - a file body is written as it streams and may not exceed limiteArquivo() (nor an
 //    announced length above it; a quarter of it when no length is announced); a body kept
-//    in memory may not exceed limiteMemoria(); the network layer reads at most 4 MiB ahead;
-//  - a transfer that stays silent longer than the inactivity limit is abandoned, and so is
-//    one that, past that limit, has averaged less than taxaMinima() bytes per second (its
-//    deadline grows with what arrived: a large file at a fair rate goes on, a trickle ends);
-//  - a status outside 2xx is a failure (redirects are followed only where asked, to the
-//    same scheme, host and port), and so is a compressed body that does not inflate;
+//    in memory may not exceed limiteMemoria(); chunked bodies are counted as they arrive;
+//  - the header section may hold at most 200 lines and 64 KiB, one Content-Length only
+//    (two that differ are refused), and no redirect is ever followed: a 3xx is a failure;
+//  - every exchange has a whole deadline suited to its kind: prazoTotalMs when given; a
+//    small reply (one kept in memory, a list or table: Pedido::pequeno) prazoPequeno();
+//    a file by its expected size (tamanhoEsperado, else the announced length, else its
+//    limit) at taxaMinima() plus the inactivity limit. Within it, a transfer that stays
+//    silent longer than the inactivity limit is abandoned, and so is one that, past that
+//    limit, has averaged less than taxaMinima() bytes per second. A PrazoConjunto bounds
+//    every transfer made while it lives by one deadline for all of them;
 //  - cancelarTodas ends every transfer now waiting.
-// Events (paint and input included) are processed while waiting, so a Cancel button works.
+// Trusted authorities: those of Qt's default TLS configuration (the system's, plus any the
+// program adds to it).
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
+
+class QObject;
 
 class CUrlDownload
 {
@@ -48,9 +64,19 @@ public:
         GrandeDemais,       // announced or sent more than the limit
         Incompleto,         // fewer bytes than announced
         Vazio,              // a file with no content
-        Compressao,         // a compressed body that does not inflate
+        Compressao,         // a compressed body (never asked for)
         Cancelada,
+        RespostaInvalida,   // a malformed reply: header section too long, conflicting lengths, bad chunk
         Outra
+    };
+
+    // One part of a multipart/form-data body: its Content-Disposition value and its bytes,
+    // or, when `arquivo` is set, the content of that file, read while it is sent.
+    struct Parte
+    {
+        QByteArray disposicao;
+        QByteArray corpo;
+        QString arquivo;
     };
 
     // One exchange: what to send and where the body goes.
@@ -59,9 +85,11 @@ public:
         QUrl url;
         QString caminho;                      // the file to write; empty: none
         QByteArray* memoria = nullptr;        // the body in memory too (may be null)
-        const QByteArray* corpoPost = nullptr;// null: GET
+        const QByteArray* corpoPost = nullptr;// null: GET (unless partes is not empty)
+        QList<Parte> partes;                  // not empty: a multipart/form-data POST
         QByteArray tipoConteudo;              // Content-Type of the POST body
-        bool seguirRedirecionamento = true;   // same scheme, host and port only
+        bool pequeno = false;                 // a list or table: the small deadline
+        qint64 tamanhoEsperado = 0;           // > 0: the size the deadline is reckoned by
         int prazoTotalMs = 0;                 // > 0: the whole exchange within this time
         int inatividadeMs = 0;                // 0: tempoInatividade()
         qint64 limiteBytes = 0;               // > 0: at most this body (below the general limit)
@@ -78,6 +106,7 @@ public:
         Falha falha = Nenhuma;     // why it failed
         qint64 anunciado = -1;     // the announced Content-Length, -1 when none
         qint64 limite = 0;         // the most this transfer could take
+        qint64 prazoMs = 0;        // the whole deadline it had
         QString detalhe;           // the network layer's own words, when it failed
         QByteArray dataModif;      // the reply header "DataModif"
     };
@@ -86,15 +115,54 @@ public:
     static int baixar(const QUrl& url, const QString& caminho);
     // Runs one exchange; returns relatorio.resultado.
     static Relatorio transferir(const Pedido& pedido);
+    // Starts one exchange whose body is kept in memory and returns at once; when it ends,
+    // pronto is called on the GUI thread with the report and the body (empty on a
+    // failure), unless contexto was destroyed meanwhile. cancelarTodas ends it too.
+    using Pronto = std::function<void(const Relatorio&, const QByteArray&)>;
+    static void iniciar(const Pedido& pedido, QObject* contexto, Pronto pronto);
 
     // Ends every transfer now waiting: each returns as cancelled and writes nothing.
     static void cancelarTodas();
-    // The number of transfers now waiting.
+    // The number of transfers now waiting (those started by iniciar not counted).
     static int pendentes();
+    // The number of those started by iniciar that have not ended yet.
+    static int pendentesAssincronas();
+
+    // One deadline for every transfer made while it lives (on the GUI thread): each ends at
+    // the latest when it expires, and those made after that fail at once as timed out.
+    // Nested ones keep the earlier end.
+    class PrazoConjunto
+    {
+    public:
+        explicit PrazoConjunto(qint64 ms);
+        ~PrazoConjunto();
+        PrazoConjunto(const PrazoConjunto&) = delete;
+        PrazoConjunto& operator=(const PrazoConjunto&) = delete;
+
+    private:
+        qint64 anterior;
+    };
+    // While it lives (on the GUI thread), the PrazoConjunto now living is set aside: what
+    // the user chose to wait for (a question, the download they asked for) is not bounded
+    // by it, and its end moves by the time spent here.
+    class ForaDoPrazoConjunto
+    {
+    public:
+        ForaDoPrazoConjunto();
+        ~ForaDoPrazoConjunto();
+        ForaDoPrazoConjunto(const ForaDoPrazoConjunto&) = delete;
+        ForaDoPrazoConjunto& operator=(const ForaDoPrazoConjunto&) = delete;
+
+    private:
+        qint64 anterior;
+        qint64 inicio;
+    };
 
     // Milliseconds without any data after which a transfer is abandoned (default 30000).
     static void definirTempoInatividade(int ms);
     static int tempoInatividade();
+    // The whole deadline of a small reply: twice the inactivity limit (60 s by default).
+    static int prazoPequeno();
     // Limits (tests shorten them): the largest file body (default 16 GiB), the largest
     // body kept in memory (default 64 MiB) and the lowest average rate in bytes per second
     // (default 4096).
@@ -102,4 +170,7 @@ public:
     static qint64 limiteArquivo();
     static qint64 limiteMemoria();
     static qint64 taxaMinima();
+    // The most lines and bytes of a reply's header section.
+    static constexpr int kMaxLinhasCabecalho = 200;
+    static constexpr int kMaxBytesCabecalho = 64 * 1024;
 };

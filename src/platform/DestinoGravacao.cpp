@@ -1,11 +1,14 @@
 #include "DestinoGravacao.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,11 +95,73 @@ bool criarPastaSemLinks(const QString& pasta, QString* erro)
 
 void restringirAoDono(const QString& arquivo)
 {
-    if (!QFileInfo::exists(arquivo)) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        f.close();
+    const QByteArray nome = QFile::encodeName(arquivo);
+    struct stat proprio;
+    if (::lstat(nome.constData(), &proprio) == 0) {
+        if (S_ISREG(proprio.st_mode))
+            ::chmod(nome.constData(), S_IRUSR | S_IWUSR);
+        return;
     }
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+DonoArquivo donoArquivo(const QString& arquivo)
+{
+    DonoArquivo d;
+    struct stat st;
+    if (::stat(QFile::encodeName(arquivo).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        d.valido = true;
+        d.dono = st.st_uid;
+        d.grupo = st.st_gid;
+        d.modo = st.st_mode & 07777;
+    }
+    return d;
+}
+
+void aplicarDono(const DonoArquivo& dono, int fd, const QString& arquivo)
+{
+    if (!dono.valido)
+        return;
+    const QByteArray nome = QFile::encodeName(arquivo);
+    // The owner first: a change of owner clears the set-id bits the mode then gives back.
+    if (fd >= 0) {
+        if (::fchown(fd, dono.dono, dono.grupo) != 0) {
+            // not ours to give: the file stays the writer's
+        }
+        ::fchmod(fd, dono.modo);
+    } else {
+        if (::chown(nome.constData(), dono.dono, dono.grupo) != 0) {
+            // not ours to give: the file stays the writer's
+        }
+        ::chmod(nome.constData(), dono.modo);
+    }
+}
+
+QStringList limparTemporariosGravacao(const QString& pasta, const QStringList& nomes, int idadeMinima)
+{
+    QStringList removidos;
+    const QDir dir(pasta);
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
+    for (const QString& nome : nomes) {
+        const QStringList achados = dir.entryList({nome + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& achado : achados) {
+            const QString sufixo = achado.mid(nome.size() + 1);
+            bool valido = sufixo.size() == 6;
+            for (const QChar ch : sufixo)
+                valido = valido && ch.unicode() < 128 && ch.isLetterOrNumber();
+            if (!valido)
+                continue;
+            const QString caminho = dir.filePath(achado);
+            const QByteArray bytes = QFile::encodeName(caminho);
+            struct stat st;
+            if (::lstat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+                || agora - qint64(st.st_mtime) < idadeMinima)
+                continue;
+            if (::unlink(bytes.constData()) == 0)
+                removidos << caminho;
+        }
+    }
+    return removidos;
 }

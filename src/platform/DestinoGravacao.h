@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Empty when `arquivo` may be written: it does not exist (and is no dangling link), or it
 // is a regular file, or a link whose final target is a regular file. Otherwise what it is,
@@ -22,5 +23,29 @@ bool criarPastaSemLinks(const QString& pasta, QString* erro = nullptr);
 
 // Makes `arquivo` readable and writable by its owner only, creating it empty when missing,
 // so that a later replacement (QSaveFile keeps the permissions of the file it replaces)
-// is never readable by others either. For files that hold passwords.
+// is never readable by others either. For files that hold passwords. A link is left as it
+// is (the file it leads to keeps its mode, as every write through a link keeps it), and
+// nothing is created where a link points.
 void restringirAoDono(const QString& arquivo);
+
+// The owner and mode of the regular file a save replaces (through links), given back to
+// the file that replaces it: a save through a link to another user's file leaves that file
+// theirs, with the mode it had.
+struct DonoArquivo
+{
+    bool valido = false;
+    unsigned dono = 0;
+    unsigned grupo = 0;
+    unsigned modo = 0;
+};
+DonoArquivo donoArquivo(const QString& arquivo);
+// Gives `dono` to the open file `fd` (or, with fd < 0, to `arquivo`); a change of owner the
+// process may not make is left out, the mode is still given.
+void aplicarDono(const DonoArquivo& dono, int fd, const QString& arquivo = QString());
+
+// Removes what a save of one of `nomes` in `pasta` left when its process was killed before
+// it renamed its temporary file into place: the regular files (never links) of this user
+// named "<name>.XXXXXX" (six letters or digits, as QSaveFile names them) last written more
+// than `idadeMinima` seconds ago, so that a save under way in another process keeps its
+// file. Returns the names removed, for the log.
+QStringList limparTemporariosGravacao(const QString& pasta, const QStringList& nomes, int idadeMinima = 600);

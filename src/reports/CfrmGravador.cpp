@@ -1,6 +1,7 @@
 // The publishing window: construction, stored settings, the destination folder, and the
 // actions of its buttons.
 #include "CfrmGravador.h"
+#include "ArquivoIni.h"
 
 #include "CControleExame.h"
 #include "CParametros.h"
@@ -75,7 +76,11 @@ CfrmGravador::CfrmGravador(QWidget* pai) : QMainWindow(pai)
     connect(ui->btnPublicar, &QAbstractButton::clicked, this, &CfrmGravador::publicar);
     // 3. - 5.
     {
-        QSettings ini(arquivoConfiguracao(), QSettings::IniFormat);
+        QString problema;
+        const std::unique_ptr<QSettings> leitura = abrirIniLeitura(arquivoConfiguracao(), &problema);
+        if (!problema.isEmpty())
+            gravarLog(QStringLiteral("Settings not read: ") + problema);
+        QSettings& ini = *leitura;
         ini.beginGroup(QStringLiteral("CD"));
         ui->txtPasta->setText(ini.value(QStringLiteral("pastaCD"), QStringLiteral("c:/temp/CD/")).toString());
         if (c)
@@ -234,12 +239,15 @@ bool CfrmGravador::executarGerar(bool pelaJanela)
         falhas << dicomXml;
     // 7.
     {
-        QSettings ini(arquivoConfiguracao(), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("CD"));
-        ini.setValue(QStringLiteral("pastaCD"), ui->txtPasta->text());
-        ini.setValue(QStringLiteral("GravarCompactacao") + aparelhoDe(c), nivel);
-        ini.setValue(QStringLiteral("SeparaPaciente"), ui->chkSeparaPaciente->isChecked() ? "S" : "N");
-        ini.setValue(QStringLiteral("SeparaIndicaco"), ui->chkSepararDentista->isChecked() ? "S" : "N");
+        QString erro;
+        if (!gravarIni(arquivoConfiguracao(), [&](QSettings& ini) {
+                ini.beginGroup(QStringLiteral("CD"));
+                ini.setValue(QStringLiteral("pastaCD"), ui->txtPasta->text());
+                ini.setValue(QStringLiteral("GravarCompactacao") + aparelhoDe(c), nivel);
+                ini.setValue(QStringLiteral("SeparaPaciente"), ui->chkSeparaPaciente->isChecked() ? "S" : "N");
+                ini.setValue(QStringLiteral("SeparaIndicaco"), ui->chkSepararDentista->isChecked() ? "S" : "N");
+            }, &erro))
+            gravarLog(QStringLiteral("Settings not written: ") + erro);
     }
     if (!falhas.isEmpty()) {
         mensagem(textoIdioma(QStringLiteral("Não foi possível gravar:\n%1"), QStringLiteral("Could not write:\n%1"))
@@ -348,16 +356,26 @@ void CfrmGravador::publicar()
         falhas << n;
     // 3.
     if (falhas.isEmpty() && ui->chkPublicar->isChecked()) {
-        for (const char* ext : {".dvux", ".dfx"})
-            if (!c->salvarVolume(QFile::encodeName(n + QLatin1String(ext)).constData(), nivel, original, cortar, 0))
+        // The files go beside the numbered folder, named after it: the message names them.
+        QStringList gravados;
+        for (const char* ext : {".dvux", ".dfx"}) {
+            if (c->salvarVolume(QFile::encodeName(n + QLatin1String(ext)).constData(), nivel, original, cortar, 0))
+                gravados << n + QLatin1String(ext);
+            else
                 falhas << n + QLatin1String(ext);
+        }
         for (const ArquivoCopia& a : arquivosPublicacao(pastaProjetoSemBarra(c))) {
             const QString origem = ResolvedorCaminho::resolver(a.origem);
-            if (QFileInfo(origem).isFile() && !copiarSubstituindo(origem, n + a.nome))
+            if (!QFileInfo(origem).isFile())
+                continue;
+            if (copiarSubstituindo(origem, n + a.nome))
+                gravados << n + a.nome;
+            else
                 falhas << n + a.nome;
         }
         if (falhas.isEmpty())
-            dizer(textoIdioma(QStringLiteral("Publicado em %1"), QStringLiteral("Published to %1")).arg(n));
+            dizer(textoIdioma(QStringLiteral("Publicado; arquivos gravados:\n%1"), QStringLiteral("Published; files written:\n%1"))
+                      .arg(gravados.join(QLatin1Char('\n'))));
     }
     // 4.
     if (falhas.isEmpty() && ui->chkDFXImagens->isChecked()) {

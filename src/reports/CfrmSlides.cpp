@@ -301,9 +301,21 @@ void CfrmSlides::novoDetalhe()
     mostrarDetalhe(detalheAtual);
 }
 
+bool CfrmSlides::apresentacaoAberta()
+{
+    if (!nomeApresentacao.isEmpty())
+        return true;
+    // What was typed stays in the fields for after the opening.
+    avisar(textoIdioma(QStringLiteral("Abra uma apresentação antes de gravar: um duplo clique na lista de apresentações "
+                                      "(ou Novo para criar uma)."),
+                       QStringLiteral("Open a presentation before saving: double-click it in the list of presentations "
+                                      "(or New to make one).")));
+    return false;
+}
+
 void CfrmSlides::salvar()
 {
-    if (nomeApresentacao.isEmpty())
+    if (!apresentacaoAberta())
         return;
     const bool gravou = gravarApresentacao();
     mostrarApresentacao();
@@ -313,7 +325,7 @@ void CfrmSlides::salvar()
 
 void CfrmSlides::salvarSlide()
 {
-    if (nomeApresentacao.isEmpty() || !slideAtual)
+    if (!apresentacaoAberta() || !slideAtual)
         return;
     slideAtual->titulo = campo(ui->txtSlideTitulo->text(), 200);
     QList<CSlide*>& lista = *apresentacao->slides;
@@ -329,7 +341,7 @@ void CfrmSlides::salvarSlide()
 
 void CfrmSlides::salvarDetalhe()
 {
-    if (nomeApresentacao.isEmpty() || !detalheAtual || !slideAtual)
+    if (!apresentacaoAberta() || !detalheAtual || !slideAtual)
         return;
     CImagemSlide* d = detalheAtual;
     d->titulo = campo(ui->txtImgTitulo->text(), 200);

@@ -111,5 +111,8 @@ private:
     // was read is shown for work.
     void avisarDanificada(const QString& nome, const QString& problema, bool aberta);
     void avisar(const QString& texto);
+    // True when a presentation is open (double click in the list, or New); otherwise the
+    // user is told that one must be opened before saving.
+    bool apresentacaoAberta();
     bool modoGeracao = false;
 };

@@ -321,6 +321,9 @@ void CfrmSlides::iniciarExportador(const QString& tipo, CControleExame* c, bool 
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
     }
+    // The progress box goes before anything else is said, so no box sits under it.
+    progresso.reset();
+    progresso.hide();
     // The document the exporter made is told by name.
     const QFileInfo documento(c->pastaProjeto + QStringLiteral("/Relatorio.pdf"));
     if (tipo == QLatin1String("pdf") && !CProcessLauncher::emExecucao(pid) && documento.exists()

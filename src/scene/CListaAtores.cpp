@@ -21,15 +21,12 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
-#include <vtkCellArray.h>
-#include <vtkMassProperties.h>
 #include <vtkNew.h>
 #include <vtkParametricFunctionSource.h>
 #include <vtkParametricSpline.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
-#include <vtkTriangleFilter.h>
 #include <vtkImageProperty.h>
 #include <vtkImageSlice.h>
 #include <vtkMapper.h>
@@ -524,12 +521,14 @@ void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segu
         static_cast<float>(static_cast<int>(CParametros::getInstancia()->espLinha)));
 }
 
-double CListaAtores::comprimentoCurva(int indice) const
+namespace
 {
-    const CAtor* e = at(indice);
-    if (!e->curva || e->curva->itens->isEmpty())
-        return 0.0;
-    const double zmax = controle ? controle->limites()[5] : 0.0;
+// The outline of a curve element as its actor draws it: the interpolated curve through its
+// points, axial curves laid on the view's plane (zmax the volume's top).
+vtkSmartPointer<vtkPoints> contornoDesenhado(const CAtor* e, double zmax)
+{
+    if (!e || !e->curva || e->curva->itens->isEmpty())
+        return nullptr;
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *e->curva->itens) {
         // Points are absolute: the template reader has already moved landmark-tied points
@@ -543,6 +542,16 @@ double CListaAtores::comprimentoCurva(int indice) const
     }
     auto fonte = splineDe(pontos, e->curva->fechado, 0);
     vtkPoints* amostras = fonte->GetOutput()->GetPoints();
+    if (!amostras)
+        return nullptr;
+    vtkSmartPointer<vtkPoints> saida = amostras;
+    return saida;
+}
+} // namespace
+
+double CListaAtores::comprimentoCurva(int indice) const
+{
+    vtkSmartPointer<vtkPoints> amostras = contornoDesenhado(at(indice), controle ? controle->limites()[5] : 0.0);
     if (!amostras || amostras->GetNumberOfPoints() < 2)
         return 0.0;
     double total = 0.0;
@@ -558,23 +567,26 @@ double CListaAtores::comprimentoCurva(int indice) const
 
 double CListaAtores::calcularAreaCurva(int indice) const
 {
+    // The area the user sees: the outline drawn through the clicked points (the same
+    // interpolated curve as the element's actor), not the polygon of the clicks. The
+    // outline is planar; its area is half the length of its vector area (Newell), which
+    // holds for concave outlines too.
     const CAtor* e = at(indice);
     if (!e->curva || e->curva->itens->size() < 3)
         return 0.0;
-    vtkNew<vtkPoints> pontos;
-    vtkNew<vtkCellArray> poligono;
-    poligono->InsertNextCell(e->curva->itens->size());
-    for (const CItemTemplate* p : *e->curva->itens)
-        poligono->InsertCellPoint(pontos->InsertNextPoint(p->x, p->y, p->z));
-    vtkNew<vtkPolyData> dados;
-    dados->SetPoints(pontos);
-    dados->SetPolys(poligono);
-    vtkNew<vtkTriangleFilter> triangulos;
-    triangulos->SetInputData(dados);
-    vtkNew<vtkMassProperties> massa;
-    massa->SetInputConnection(triangulos->GetOutputPort());
-    massa->Update();
-    return massa->GetSurfaceArea();
+    vtkSmartPointer<vtkPoints> amostras = contornoDesenhado(e, controle ? controle->limites()[5] : 0.0);
+    const vtkIdType n = amostras ? amostras->GetNumberOfPoints() : 0;
+    if (n < 3)
+        return 0.0;
+    double area[3] = {0, 0, 0}, a[3], b[3];
+    for (vtkIdType i = 0; i < n; ++i) {
+        amostras->GetPoint(i, a);
+        amostras->GetPoint((i + 1) % n, b);
+        area[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        area[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        area[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    return 0.5 * vtkMath::Norm(area);
 }
 
 bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida, int resolucao,

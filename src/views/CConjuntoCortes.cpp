@@ -142,6 +142,13 @@ void CConjuntoCortes::renderizarTodos()
         controle->renderizarConjuntoJanelas();
 }
 
+void CConjuntoCortes::reexibirDadosPaciente()
+{
+    for (CCorte2d* c : cortes)
+        if (c && c->getCodigo() != 8 && c->getDesenhos())
+            c->getDesenhos()->reexibirDadosPaciente();
+}
+
 void CConjuntoCortes::renderizarPanoramica()
 {
     if (controle && controle->temConjuntoJanelas())
@@ -162,6 +169,8 @@ void CConjuntoCortes::selecionarCortes(int comando)
 
 void CConjuntoCortes::setFerramenta(int codigo, bool renderizar)
 {
+    // Another tool ends a measurement still waiting for its label point.
+    CMedidas::encerrarRotulo();
     for (CCorte2d* c : cortes)
         c->setFerramenta(codigo);
     if (renderizar)
@@ -364,8 +373,10 @@ void CConjuntoCortes::excluirDesenhoAtual()
     {
         if (!controle)
             return;
-        if (indiceDesenhoAtual >= 0 && indiceDesenhoAtual < controle->qtdPontosMarcados())
+        if (indiceDesenhoAtual >= 0 && indiceDesenhoAtual < controle->qtdPontosMarcados()) {
             controle->removerPontoMarcado(indiceDesenhoAtual);
+            controle->setModificado(true);
+        }
         indiceDesenhoAtual = qMax(0, indiceDesenhoAtual - 1);
         controle->atualizaEstadoToolbar();
         return;

@@ -42,6 +42,9 @@ public:
     CCorte2d* getCorte(int codigo);
     void removerRenderizadores();
     void renderizarTodos();
+    // The patient lines of every slice view's overlay shown again for their time (after the
+    // patient data changed), and the views drawn.
+    void reexibirDadosPaciente();
     void renderizarPanoramica();
     void atualizarPainelCortes();
     void selecionarCortes(int comando);

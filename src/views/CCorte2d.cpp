@@ -436,10 +436,30 @@ void CCorte2d::setPlano(vtkPlane* plano)
 // ---------------------------------------------------------------------------------------
 // Tools and styles
 
+namespace
+{
+// The cross-sections' window belongs to the panoramic window set while there is one: its
+// pane's style maps a measurement's clicks to the tile under them (millimetres of that
+// cross-section), which this view's own picking cannot. Under a measurement tool the view
+// leaves the window's style alone.
+bool estiloDoPainel(int codigo, IControleVistas* controle, int ferramenta)
+{
+    const bool medida = ferramenta == 1 || ferramenta == 5 || ferramenta == 8 || ferramenta == 14 ||
+                        ferramenta == 15 || ferramenta == 16;
+    return medida && codigo == 8 && controle && controle->temConjuntoJanelas();
+}
+} // namespace
+
 void CCorte2d::setFerramenta(int codigoFerramenta)
 {
     if (imagem)
         imagem->SetPickable(codigoFerramenta == 0);
+    if (estiloDoPainel(codigo, controle, codigoFerramenta))
+    {
+        if (estiloMouse)
+            estiloMouse->setFerramenta(codigoFerramenta);
+        return;
+    }
     if (codigoFerramenta == 4)
     {
         if (interator && estiloCurva)

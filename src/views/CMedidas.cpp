@@ -111,9 +111,84 @@ CMedidas::CMedidas()
 {
 }
 
+namespace
+{
+struct RotuloPendente
+{
+    CMedidas* lista = nullptr;
+    CDesenho2d* medida = nullptr;
+    const void* dono = nullptr;
+};
+RotuloPendente& pendente()
+{
+    static RotuloPendente p;
+    return p;
+}
+} // namespace
+
 CMedidas::~CMedidas()
 {
     limpar();
+}
+
+void CMedidas::aguardarRotulo(CMedidas* lista, CDesenho2d* medida, const void* dono)
+{
+    encerrarRotulo();
+    pendente() = {lista, medida, dono};
+}
+
+CDesenho2d* CMedidas::rotuloAguardado(const void* dono)
+{
+    const RotuloPendente& p = pendente();
+    if (!p.lista || !p.medida || p.dono != dono || !p.lista->medidas.contains(p.medida))
+        return nullptr;
+    return p.medida;
+}
+
+void CMedidas::concluirRotulo()
+{
+    pendente() = {};
+}
+
+bool CMedidas::encerrarRotulo()
+{
+    const RotuloPendente p = pendente();
+    pendente() = {};
+    if (!p.lista || !p.medida || !p.lista->medidas.contains(p.medida))
+        return false;
+    CDesenho2d* m = p.medida;
+    if (!m->sufixo.contains(QChar(0x00B0)))
+    {
+        // A distance keeps its line, its value shown at its second point.
+        m->lnkX = m->x2;
+        m->lnkY = m->y2;
+        m->lnkZ = m->z2;
+        return true;
+    }
+    p.lista->medidas.removeAll(p.medida);
+    if (p.lista->medidaAtual == p.medida)
+    {
+        p.lista->medidaAtual = nullptr;
+        p.lista->pontaSelecionada = 0;
+    }
+    delete p.medida;
+    return true;
+}
+
+bool CMedidas::descartarSeNula(CDesenho2d* m)
+{
+    if (!m || !medidas.contains(m) || !(m->tipo == 2 || m->tipo == 3 || m->tipo == 4))
+        return false;
+    if (distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2) >= kPontoUnico)
+        return false;
+    medidas.removeAll(m);
+    if (medidaAtual == m)
+    {
+        medidaAtual = nullptr;
+        pontaSelecionada = 0;
+    }
+    delete m;
+    return true;
 }
 
 int CMedidas::tipoMedida(int ferramenta)
@@ -135,6 +210,9 @@ CDesenho2d* CMedidas::novaMedida(int tipo)
 {
     auto* m = new CDesenho2d;
     medidaAtual = m;
+    // A measurement, an arrow or a text stamped on a pane is a change to the study.
+    if (controle)
+        controle->setModificado(true);
     m->cor = cor;
     medidas.append(m);
     if (tipo == 3)
@@ -289,8 +367,12 @@ void CMedidas::removerMedida(int lado)
     }
     if (medidaAtual && medidaAtual->lado == lado)
     {
+        if (pendente().medida == medidaAtual)
+            pendente() = {};
         medidas.removeAll(medidaAtual);
         delete medidaAtual;
+        if (controle)
+            controle->setModificado(true);
     }
     medidaAtual = nullptr;
 }
@@ -307,6 +389,8 @@ void CMedidas::removerMedidaAtual()
 
 void CMedidas::limpar()
 {
+    if (pendente().lista == this)
+        pendente() = {};
     qDeleteAll(medidas);
     medidas.clear();
     medidaAtual = nullptr;

@@ -56,6 +56,22 @@ public:
     void removerMedidaAtual();
     // Removes every item.
     void limpar();
+
+    // A measurement whose value waits for its label point (the click after the drag). One
+    // at a time in the whole program: `dono` is the pane's interaction style that placed
+    // it, and only that pane's next click places the label.
+    static void aguardarRotulo(CMedidas* lista, CDesenho2d* medida, const void* dono);
+    // The measurement waiting for the label click of the pane `dono`, or null.
+    static CDesenho2d* rotuloAguardado(const void* dono);
+    // The label was placed: nothing waits any more.
+    static void concluirRotulo();
+    // Ends a measurement still waiting for its label (a tool change, Escape, a click on
+    // another pane): a distance takes its label at its second point; an angle, whose third
+    // point the label click is, is removed. True when one was ended.
+    static bool encerrarRotulo();
+    // Removes the item `m` when its two points coincide (a click without a drag): a
+    // distance, line or arrow of zero length is no measurement. True when removed.
+    bool descartarSeNula(CDesenho2d* m);
     // One object per item, in list order.
     QJsonArray toJson() const;
 

@@ -1,4 +1,5 @@
 #include "CVolume3d.h"
+#include "ArquivoIni.h"
 
 #include "CConjuntoCortes.h"
 #include "CCorte2d.h"
@@ -796,9 +797,12 @@ int lerShiftFiltro()
         CParametros::getInstancia()->caminhoDados("filtros/", controle->aparelho() + ".ini"));
     if (!QFileInfo::exists(ini))
         return s;
-    QSettings config(ini, QSettings::IniFormat);
+    QString problema;
+    const std::unique_ptr<QSettings> config = abrirIniLeitura(ini, &problema);
+    if (!problema.isEmpty())
+        gravarLog(QStringLiteral("Scanner settings not read: ") + problema);
     bool ok = false;
-    const int valor = config.value(QStringLiteral("Config/shift")).toString().trimmed().toInt(&ok);
+    const int valor = config->value(QStringLiteral("Config/shift")).toString().trimmed().toInt(&ok);
     return ok ? valor : s;
 }
 

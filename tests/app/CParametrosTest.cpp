@@ -3,6 +3,7 @@
 #include "support/FakePerguntador.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -444,4 +446,64 @@ TEST(CParametros, SettingsFilesOfEveryKind)
             EXPECT_TRUE(QDir(c.dir.path() + "/pasta").isEmpty() || !QFileInfo::exists(c.dir.path() + "/pasta"));
         }
     }
+}
+
+// A settings file too large to be read whole (a share's damaged copy, 3 GB): read as empty,
+// it would be rewritten with the defaults and the user's keys lost. It is kept aside
+// whole under another name, the user is told, and the defaults are used.
+TEST(CParametros, SettingsFileThatCannotBeReadWholeIsKeptAsideNotRewritten)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\r\nep=7\r\nadminUser=chefe\r\n");
+    const qint64 tamanho = qint64(3) << 30;
+    ASSERT_EQ(::truncate(QFile::encodeName(c.ini()).constData(), tamanho), 0);   // sparse
+    FakePerguntador perguntador;
+    c.carregar();
+    EXPECT_EQ(c.p->espessuraPlano, 3);
+    const QStringList guardados = QDir(c.base).entryList({"Tavuko.ini.damaged-*"}, QDir::Files);
+    ASSERT_EQ(guardados.size(), 1);
+    const QString guardado = c.base + "/" + guardados.first();
+    EXPECT_EQ(QFileInfo(guardado).size(), tamanho);
+    QFile f(guardado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(64).startsWith("[Config]\r\nep=7\r\nadminUser=chefe"));
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains(guardado)) << perguntador.perguntas[0].texto.toStdString();
+    // The new file holds the defaults and is of a size a settings file can be.
+    EXPECT_LT(QFileInfo(c.ini()).size(), 1 << 20);
+}
+
+// A save killed half-way (kill -9) leaves its temporary file beside the settings, some
+// holding the account's content. The next start removes those of this user that are older
+// than any save takes; a younger one (another program's save under way), a link and the
+// files themselves stay.
+TEST(CParametros, StartRemovesTemporaryFilesOfKilledSaves)
+{
+    ConfigTemporaria c;
+    c.escreverIni("[Config]\r\nep=7\r\n");
+    auto criar = [&](const QString& nome, int idade) {
+        const QString caminho = c.base + "/" + nome;
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("usuario=ana\n");
+        f.close();
+        const QDateTime quando = QDateTime::currentDateTime().addSecs(-idade);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+        return caminho;
+    };
+    const QString velhoIni = criar("Tavuko.ini.Ab12Cd", 3600);
+    const QString velhaConta = criar("3duser.ini.Q1w2E3", 3600);
+    const QString novo = criar("Tavuko_janelas.ini.Zz99Yy", 0);
+    const QString outro = criar("Tavuko.ini.bak", 3600);
+    const QString alvo = criar("alheio.txt", 3600);
+    ASSERT_TRUE(QFile::link(alvo, c.base + "/Tavuko_Abrir.txt.Lk0000"));
+    c.carregar();
+    EXPECT_FALSE(QFileInfo::exists(velhoIni));
+    EXPECT_FALSE(QFileInfo::exists(velhaConta));
+    EXPECT_TRUE(QFileInfo::exists(novo));
+    EXPECT_TRUE(QFileInfo::exists(outro));
+    EXPECT_TRUE(QFileInfo(c.base + "/Tavuko_Abrir.txt.Lk0000").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(alvo));
+    EXPECT_EQ(c.p->espessuraPlano, 7);
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 using Entrada = TestHttpServer::EntradaLista;
@@ -187,8 +188,8 @@ TEST_F(DownloadDadosTest, ExamplesAreRefreshedWhenOlderOrOfAnotherSizeOwnFilesSt
     lista.arquivos = {CArquivoServidor{"/velho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
                       CArquivoServidor{"/tamanho.dcm", "", "05/03/2024 14:30", 4, 0, ""},
                       CArquivoServidor{"/igual.dcm", "", "05/03/2024 14:30", 4, 0, ""}};
-    for (const QString& nome : {"velho.dcm", "tamanho.dcm", "igual.dcm"})
-        servirArquivo("/" + nome, "NOVO");
+    for (const char* nome : {"velho.dcm", "tamanho.dcm", "igual.dcm"})
+        servirArquivo(QStringLiteral("/") + QLatin1String(nome), "NOVO");
 
     auto preparar = [&]() {
         escrever(destino + "velho.dcm", "VVVV");
@@ -456,5 +457,80 @@ TEST_F(DownloadDadosTest, AnEntryNamedLikeAnExistingFolderIsNotCountedAsPresent)
     EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
     EXPECT_TRUE(QFileInfo(destino + "caso1").isDir());
     EXPECT_EQ(ler(destino + "caso1/dentro.dcm"), QByteArray("meu"));
+    EXPECT_FALSE(motivo.isEmpty());
+}
+
+// A data server sending at 5 KB/s (above the minimum rate) a list as large as the memory
+// limit: the start's data downloads end within one small reply's deadline, however many
+// bytes keep coming.
+TEST_F(DownloadDadosTest, ASlowDataServerHoldsTheStartNoLongerThanOneDeadline)
+{
+    TestHttpServer::Resposta lenta;
+    lenta.tipo = "text/xml";
+    lenta.gerado = CUrlDownload::limiteMemoria();
+    lenta.bytesPorSegundo = 5000;
+    servidor.responder("/cli/p/getdados.aspx", lenta);
+    p->gravarValor("tryDownload", QString(), false);
+    definirTempoLimiteHttp(1500);   // a small reply's deadline: 3 s
+    // Only catches a hang: the transfers are ended after 30 s.
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [] { cancelarRequisicoesHttp(); });
+    vigia.start(30000);
+    QElapsedTimer t;
+    t.start();
+    baixarArquivosDadosInicio();
+    vigia.stop();
+    EXPECT_LT(t.elapsed(), CUrlDownload::prazoPequeno() + 2000);
+    // Both lists were asked for or given up within that time, and neither left a list file.
+    EXPECT_GE(servidor.pedidos("/cli/p/getdados.aspx").size(), 1);
+    EXPECT_FALSE(QFileInfo(p->caminhoDados("atualizar-tavuko-7.xml")).size() > 0
+                 && QFileInfo(p->caminhoDados("atualizar-tavuko-7.xml")).size() >= CUrlDownload::limiteMemoria());
+    EXPECT_EQ(p->lerValor("tryDownload"), QString());
+}
+
+// In the data-file dialog: an entry with no usable size (missing, zero, negative, past
+// 2^31) gets the small-file cap, and a redirect to a login page on the same server is no
+// file.
+TEST_F(DownloadDadosTest, ASizelessEntryIsCappedAndASameHostRedirectSavesNothing)
+{
+    CUrlDownload::definirLimites(0, 1 << 20, 0);   // the small-file cap: 1 MiB here
+    TestHttpServer::Resposta grande;
+    grande.gerado = 3 << 20;
+    grande.tipo = "application/octet-stream";
+    TestHttpServer::Resposta login;
+    login.status = 302;
+    login.corpo = "<html>login</html>";
+    login.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/login.aspx")));
+    servidor.responder("/login.aspx", "<html><form>Login</form></html>");
+    servidor.tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho != QLatin1String("/install/getfile.aspx"))
+            return r;
+        const QString f = pedido.consulta.queryItemValue("f", QUrl::FullyDecoded);
+        if (f == "/pequeno.bin") {
+            r.status = 200;
+            r.corpo = TestHttpServer::corpoBom();
+            return r;
+        }
+        return f == "/login.bin" ? login : grande;
+    });
+    Entrada sem = entrada("/sem.bin", 0);
+    sem.comSize = false;
+    QByteArray xml = TestHttpServer::listaArquivos({sem, entrada("/enorme.bin", 7), entrada("/zero.bin", 0),
+                                                    entrada("/negativo.bin", -5), entrada("/login.bin", 20),
+                                                    entrada("/pequeno.bin", 1000)});
+    // A size past what 32 bits hold.
+    xml.replace("<size>7</size>", "<size>6442450944</size>");
+    servidor.responder("/cli/p/getdados.aspx", xml);
+    const QString destino = pasta.path() + "/dados/";
+    QString motivo;
+    CListaArquivosServidor lista;
+    sincronizarPastaServidor(lista, 2, "exemplos");
+    ASSERT_EQ(lista.arquivos.size(), 6);
+    EXPECT_FALSE(baixarArquivosComProgresso(lista, "exemplos", destino, QString(), nullptr, &motivo));
+    CUrlDownload::definirLimites(0, 0, 0);
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files), QStringList{"pequeno.bin"});
     EXPECT_FALSE(motivo.isEmpty());
 }

@@ -285,7 +285,7 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
     {
         const char* rota;
         F falha;           // of the file download and of the in-memory request
-        F falhaPlataforma; // of the platform download (same-origin redirects followed)
+        F falhaPlataforma; // of the platform download
         const char* palavra;
     };
     const Caso casos[] = {
@@ -293,13 +293,19 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         {"/sem-fim", F::GrandeDemais, F::GrandeDemais, "too large"},
         {"/gotejo", F::Lento, F::Lento, "too slowly"},
         {"/redireciona", F::StatusHttp, F::StatusHttp, "redirected"},
-        {"/301", F::StatusHttp, F::Nenhuma, "HTTP 301"},
+        {"/301", F::StatusHttp, F::StatusHttp, "HTTP 301"},
+        {"/302", F::StatusHttp, F::StatusHttp, "redirected"},  // to this very server: no more followed
         {"/404", F::StatusHttp, F::StatusHttp, "HTTP 404"},
         {"/500", F::StatusHttp, F::StatusHttp, "HTTP 500"},
         {"/503", F::StatusHttp, F::StatusHttp, "HTTP 503"},
         {"/curto", F::Incompleto, F::Incompleto, "incomplete"},
         {"/longo", F::Nenhuma, F::Nenhuma, ""},  // what the length announces is the body
         {"/gzip-ruim", F::Compressao, F::Compressao, "compressed"},
+        {"/gzip-bomba", F::Compressao, F::Compressao, "compressed"},
+        {"/pedaco-gigante", F::GrandeDemais, F::GrandeDemais, "too large"},
+        {"/pedaco-ffff", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
+        {"/cabecalhos", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
+        {"/comprimentos", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
     };
     const QString destino = pasta.path() + "/baixados";
     QDir().mkpath(destino);

@@ -157,55 +157,62 @@ TEST_F(AnalisesPadraoTeste, DownloadDoServicoTrazOsMesmosArquivos)
     ASSERT_NE(buscarPorId(&baixados, AnalisesPadrao::ID_STEINER), nullptr);
 }
 
+// Steiner's normal values hold every age: a record without a birth date (unknown age) is
+// judged by them as one with a birth date is.
 TEST_F(AnalisesPadraoTeste, SteinerAvaliaOsPontosMarcadosESemValorNaoEJulgado)
 {
     ASSERT_TRUE(AnalisesPadrao::semear(p->pastaDados));
-    delete janela->build;
-    janela->build = new CBuildPST();
-    CControleExame* c = abrirEstudo();
-    c->projeto->sexo = 'M';
-    c->projeto->dataNasc = "01/01/2000";
-    c->projeto->dataAtend = "01/01/2020";
-    c->calculoCefalometrico()->temCortes = [] { return true; };
-    auto marcar = [&](int id, double x, double y, double z) {
-        auto* d = new CDesenho;
-        d->tipo = 6;
-        d->id = id;
-        d->setPontoInicial(x, y, z);
-        c->pontosMarcados->adicionar(d);
-    };
-    // S behind N; A at 82 degrees from N-S at N, B at 76: SNA normal, SNB below, ANB 6 above.
-    const double rad = M_PI / 180.0;
-    marcar(101, 0, 0, 0);
-    marcar(102, 70, 0, 0);
-    marcar(103, 70 - 50 * std::cos(82 * rad), 50 * std::sin(82 * rad), 0);
-    marcar(104, 70 - 60 * std::cos(76 * rad), 60 * std::sin(76 * rad), 0);
+    for (const char* nascimento : {"01/01/2000", ""}) {
+        SCOPED_TRACE(*nascimento ? "with a birth date" : "without a birth date");
+        excluirJanelas([](QWidget* w) { return w->inherits("CFrmRelatorioFatores"); });
+        fecharEstudo();
+        delete janela->build;
+        janela->build = new CBuildPST();
+        CControleExame* c = abrirEstudo();
+        c->projeto->sexo = 'M';
+        c->projeto->dataNasc = nascimento;
+        c->projeto->dataAtend = "01/01/2020";
+        c->calculoCefalometrico()->temCortes = [] { return true; };
+        auto marcar = [&](int id, double x, double y, double z) {
+            auto* d = new CDesenho;
+            d->tipo = 6;
+            d->id = id;
+            d->setPontoInicial(x, y, z);
+            c->pontosMarcados->adicionar(d);
+        };
+        // S behind N; A at 82 degrees from N-S at N, B at 76: SNA normal, SNB below, ANB 6 above.
+        const double rad = M_PI / 180.0;
+        marcar(101, 0, 0, 0);
+        marcar(102, 70, 0, 0);
+        marcar(103, 70 - 50 * std::cos(82 * rad), 50 * std::sin(82 * rad), 0);
+        marcar(104, 70 - 60 * std::cos(76 * rad), 60 * std::sin(76 * rad), 0);
 
-    CRelatoriosPST* doEstudo = c->dadosProjeto->getRelatorios();
-    ASSERT_NE(buscarPorId(doEstudo, AnalisesPadrao::ID_STEINER), nullptr);
-    c->copiarAvaliacaoAtual(buscarPorId(doEstudo, AnalisesPadrao::ID_STEINER));
-    ASSERT_TRUE(abrirJanelaRegistrada(QStringLiteral("frmRelatorioFatores"), janela,
-                                      QVariantMap{{"id", AnalisesPadrao::ID_STEINER}, {"mostrarValores", true}}));
-    CFrmRelatorioFatores* w = nullptr;
-    for (auto* j : janela->findChildren<CFrmRelatorioFatores*>("frmRelatorioFatores"))
-        if (j->isVisible())
-            w = j;
-    ASSERT_NE(w, nullptr);
-    QAbstractItemModel* m = filho<QTableView>(w, "grdLista")->model();
-    ASSERT_EQ(m->rowCount(), 7);
-    auto celula = [&](int l, int col) { return m->index(l, col).data().toString(); };
-    EXPECT_EQ(celula(0, 0), "SNA");
-    EXPECT_TRUE(celula(0, 1).startsWith("82")) << celula(0, 1).toStdString();
-    EXPECT_EQ(celula(0, 3), "Normal");
-    EXPECT_TRUE(celula(1, 1).startsWith("76")) << celula(1, 1).toStdString();
-    EXPECT_EQ(celula(1, 3), "Abaixo do normal");
-    EXPECT_TRUE(celula(2, 1).startsWith("6")) << celula(2, 1).toStdString();
-    EXPECT_EQ(celula(2, 3), "Acima do normal");
-    // SN.GoMe needs Go and Me, which are not marked: no value, and so no judgement.
-    EXPECT_EQ(celula(3, 0), "SN.GoMe");
-    EXPECT_EQ(celula(3, 1), QString::fromUtf8("Não calculado"));
-    EXPECT_EQ(celula(3, 3), "Sem valor");
-    EXPECT_FALSE(m->index(3, 2).data(Qt::DecorationRole).isValid());
+        CRelatoriosPST* doEstudo = c->dadosProjeto->getRelatorios();
+        ASSERT_NE(buscarPorId(doEstudo, AnalisesPadrao::ID_STEINER), nullptr);
+        c->copiarAvaliacaoAtual(buscarPorId(doEstudo, AnalisesPadrao::ID_STEINER));
+        ASSERT_TRUE(abrirJanelaRegistrada(QStringLiteral("frmRelatorioFatores"), janela,
+                                          QVariantMap{{"id", AnalisesPadrao::ID_STEINER}, {"mostrarValores", true}}));
+        CFrmRelatorioFatores* w = nullptr;
+        for (auto* j : janela->findChildren<CFrmRelatorioFatores*>("frmRelatorioFatores"))
+            if (j->isVisible())
+                w = j;
+        ASSERT_NE(w, nullptr);
+        QAbstractItemModel* m = filho<QTableView>(w, "grdLista")->model();
+        ASSERT_EQ(m->rowCount(), 7);
+        auto celula = [&](int l, int col) { return m->index(l, col).data().toString(); };
+        EXPECT_EQ(celula(0, 0), "SNA");
+        EXPECT_TRUE(celula(0, 1).startsWith("82")) << celula(0, 1).toStdString();
+        EXPECT_EQ(celula(0, 3), "Normal");
+        EXPECT_TRUE(celula(1, 1).startsWith("76")) << celula(1, 1).toStdString();
+        EXPECT_EQ(celula(1, 3), "Abaixo do normal");
+        EXPECT_TRUE(celula(2, 1).startsWith("6")) << celula(2, 1).toStdString();
+        EXPECT_EQ(celula(2, 3), "Acima do normal");
+        // SN.GoMe needs Go and Me, which are not marked: no value, and so no judgement.
+        EXPECT_EQ(celula(3, 0), "SN.GoMe");
+        EXPECT_EQ(celula(3, 1), QString::fromUtf8("Não calculado"));
+        EXPECT_EQ(celula(3, 3), "Sem valor");
+        EXPECT_FALSE(m->index(3, 2).data(Qt::DecorationRole).isValid());
+    }
 }
 
 TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)

@@ -166,6 +166,9 @@ TEST_F(ControleProjetoTeste, ModelAndPictureStudiesKeepTheOldViewState)
 {
     for (int modo : {1, 2}) {
         controle->pastaProjeto = caminho(QString("estudo%1_imagens").arg(modo));
+        // A study of its own each round: what the last round's folder held on disk is not
+        // this folder's.
+        controle->impressaoEstudo.clear();
         QDir().mkpath(controle->pastaProjeto);
         QFile antigo(controle->pastaProjeto + "/reload.dat");
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));

@@ -126,7 +126,17 @@ TEST_F(CurvasElementoTeste, ComprimentoAreaEAmostragem)
     CAtor* reta = curva(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
     EXPECT_NEAR(lista->comprimentoCurva(1), 20.0, 1e-6);
     CAtor* quadrado = curva(0, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
-    EXPECT_NEAR(lista->calcularAreaCurva(2), 16.0, 1e-9);
+    // The area of the outline drawn through the points, not of their polygon: four corners
+    // of a square closed give a rounded outline beyond the square.
+    quadrado->curva->fechado = true;
+    EXPECT_GT(lista->calcularAreaCurva(2), 16.5);
+    quadrado->curva->fechado = false;
+    // Eight points on a circle of radius 5 (polygon 70.7 mm2): the outline is the circle.
+    CAtor* circulo = curva(0, {});
+    for (int k = 0; k < 8; ++k)
+        circulo->adicionarPonto(0, 10 + 5 * std::cos(k * M_PI / 4), 10 + 5 * std::sin(k * M_PI / 4), 2);
+    circulo->curva->fechado = true;
+    EXPECT_NEAR(lista->calcularAreaCurva(3), 25 * M_PI, 0.01 * 25 * M_PI);
 
     vtkNew<vtkPolyData> saida;
     ASSERT_TRUE(lista->amostrarCurva(reta, saida));

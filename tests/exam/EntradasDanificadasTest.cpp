@@ -241,9 +241,15 @@ TEST_F(EntradasDanificadas, ArquivosDicomDanificadosNaoEncerramOProcesso)
              return d.b;
          },
          false},
-        // Padding after the described pixels: the described bytes are read.
-        {"pixel data longer than the header says",
-         [] { return Dicom::arquivo().imagem(4, 4).pixels(20).b; }, true},
+        // A few bytes of padding after the described pixels: the described bytes are read.
+        {"pixel data padded after what the header says",
+         [] { return Dicom::arquivo().imagem(8, 8).pixels(65).b; }, true},
+        // A tenth of a frame or more beyond: the header does not describe the pixels (Rows
+        // halved would open half of each slice).
+        {"pixel data twice what the header says",
+         [] { return Dicom::arquivo().imagem(4, 8).pixels(64).b; }, false},
+        {"pixel data a tenth of a frame longer than the header says",
+         [] { return Dicom::arquivo().imagem(8, 8).pixels(64 + 7).b; }, false},
         {"pixel data shorter than the header says",
          [] { return Dicom::arquivo().imagem(4, 4).pixels(12).b; }, false},
         {"implicit syntax announced, explicit data",
@@ -699,4 +705,37 @@ TEST_F(EntradasDanificadas, NomesEmLatin1Abrem)
     // The probe, another process, gets the name as bytes too.
     const Resultado r = sondar(pasta);
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+}
+
+// A series of grey slices with one colour slice under the same Series Instance UID: read as
+// one volume, the colour picture would pass for a slice. The open is refused naming it.
+TEST_F(EntradasDanificadas, ColourSliceAmongGreySlicesIsNamed)
+{
+    auto fatia = [](int z, bool rgb) {
+        Dicom d = Dicom::arquivo();
+        d.el(0x0008, 0x0060, "CS", "CT").el(0x0020, 0x000e, "UI", "1.2.3.4.11");
+        d.el(0x0020, 0x0013, "IS", QByteArray::number(z + 1));
+        d.el(0x0020, 0x0032, "DS", "0\\0\\" + QByteArray::number(z));
+        d.el(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0");
+        d.us(0x0028, 0x0002, rgb ? 3 : 1).el(0x0028, 0x0004, "CS", rgb ? "RGB" : "MONOCHROME2");
+        if (rgb)
+            d.us(0x0028, 0x0006, 0);
+        d.us(0x0028, 0x0010, 4).us(0x0028, 0x0011, 4).el(0x0028, 0x0030, "DS", "0.5\\0.5");
+        d.us(0x0028, 0x0100, 8).us(0x0028, 0x0101, 8).us(0x0028, 0x0102, 7).us(0x0028, 0x0103, 0);
+        const QByteArray v(16 * (rgb ? 3 : 1), char(40 + z * 10));
+        d.longo(0x7fe0, 0x0010, "OB", quint32(v.size()), v);
+        return d.b;
+    };
+    const QString pasta = caminho("cor_entre_cinzas");
+    for (int z = 0; z < 4; ++z)
+        ASSERT_TRUE(gravar(pasta + QString("/s%1.dcm").arg(z), fatia(z, z == 2)));
+    const Resultado r = sondar(pasta);
+    ASSERT_TRUE(r.terminou);
+    EXPECT_EQ(r.codigo, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.erro.contains("s2.dcm")) << r.erro.toStdString();
+    // The grey slices alone open.
+    QFile::remove(pasta + "/s2.dcm");
+    ASSERT_TRUE(gravar(pasta + "/s2.dcm", fatia(2, false)));
+    const Resultado cinza = sondar(pasta);
+    EXPECT_EQ(cinza.codigo, 0) << cinza.erro.toStdString();
 }

@@ -17,6 +17,7 @@
 #include "CProjetoPST.h"
 #include "CRelatorios.h"
 #include "CRelatoriosPST.h"
+#include "CRecentesPST.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -396,5 +398,131 @@ TEST_F(EstudoDanificado, ProjectFolderLinkIsNeverFollowedBySaves)
         EXPECT_TRUE(QFileInfo(pasta + "_imagens").isSymLink());
         CParametros::getInstancia()->criarPasta(pasta + "_imagens/sub");
         EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(pasta + "/../fora")));
+    }
+}
+
+namespace {
+// A folder of files and a sub-folder that lies outside the study: what a link in the study
+// may point at, and must find intact.
+QStringList pastaAlheia(const QString& pasta)
+{
+    QDir().mkpath(pasta + "/sub");
+    escrever(pasta + "/a.txt", "a");
+    escrever(pasta + "/sub/b.txt", "b");
+    return {pasta + "/a.txt", pasta + "/sub/b.txt"};
+}
+
+QString log()
+{
+    return QString::fromLocal8Bit(ler(CParametros::getInstancia()->caminhoLog()));
+}
+} // namespace
+
+// The save's own names in a study folder hold something the program did not make: a link to
+// a folder of files, a link to a file, a FIFO, a folder where the lock goes. Opening and then
+// saving the study leaves every file outside the study as it was, sets each foreign entry
+// aside under another name (named in the log) and saves the study.
+TEST_F(EstudoDanificado, ForeignEntriesAtTheSaveNamesAreSetAsideNeverEntered)
+{
+    const struct
+    {
+        const char* nome;
+        const char* entrada;
+        std::function<void(const QString& entrada, const QString& fora)> montar;
+    } casos[] = {
+        {"save folder links to a folder", ".gravando", [](const QString& e, const QString& fora) { ASSERT_TRUE(QFile::link(fora, e)); }},
+        {"lock links to a folder", ".gravando.lock", [](const QString& e, const QString& fora) { ASSERT_TRUE(QFile::link(fora, e)); }},
+        {"lock links to a file", ".gravando.lock", [](const QString& e, const QString& fora) { ASSERT_TRUE(QFile::link(fora + "/a.txt", e)); }},
+        {"save folder is a FIFO", ".gravando", [](const QString& e, const QString&) { ASSERT_EQ(mkfifo(QFile::encodeName(e).constData(), 0600), 0); }},
+        {"lock is a folder", ".gravando.lock", [](const QString& e, const QString& fora) {
+             QDir().mkpath(e);
+             escrever(e + "/dentro.txt", "d");
+             Q_UNUSED(fora);
+         }},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString base = caminho(QString("alheio%1").arg(n++));
+        const QString pasta = base + "/estudo";
+        const QString volume = salvarEstudo(pasta);
+        const QStringList alheios = pastaAlheia(base + "/fora");
+        const QString entrada = pasta + "/" + caso.entrada;
+        caso.montar(entrada, base + "/fora");
+        const QByteArray antes = ler(pasta + "/paciente.cef");
+
+        novoControle();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        for (const QString& a : alheios)
+            EXPECT_TRUE(QFileInfo::exists(a)) << a.toStdString() << " removed by the open";
+        EXPECT_EQ(ler(pasta + "/paciente.cef"), antes);
+        EXPECT_TRUE(log().contains(entrada + " is a")) << "the foreign entry is not named in the log";
+
+        controle->projeto->seqAtend = 4321;
+        controle->modificado = true;
+        EXPECT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+        for (const QString& a : alheios)
+            EXPECT_TRUE(QFileInfo::exists(a)) << a.toStdString() << " removed by the save";
+        EXPECT_TRUE(QFileInfo::exists(base + "/fora/sub"));
+        if (QString(caso.nome) == "lock is a folder")
+            EXPECT_EQ(QDir(pasta).entryList({".gravando.lock.damaged-*"}, QDir::AllEntries | QDir::Hidden).size(), 1);
+        novoControle();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        EXPECT_EQ(controle->projeto->seqAtend, 4321);
+    }
+}
+
+// A study file that is a link to another user's file: the save writes the new study through
+// the link into that file, which keeps its owner and mode; the link stays a link.
+TEST_F(EstudoDanificado, StudyFileLinkedToARegularFileIsWrittenThroughKeepingOwnerAndMode)
+{
+    const QString pasta = caminho("ligado/estudo");
+    const QString volume = salvarEstudo(pasta);
+    const QString alvo = caminho("ligado/outro/paciente.cef");
+    QDir().mkpath(QFileInfo(alvo).path());
+    ASSERT_TRUE(QFile::rename(pasta + "/paciente.cef", alvo));
+    ASSERT_TRUE(QFile::link(alvo, pasta + "/paciente.cef"));
+    const QByteArray nomeAlvo = QFile::encodeName(alvo);
+    // Another user's file (as root the test can give it away; otherwise only its mode).
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(nomeAlvo.constData(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(nomeAlvo.constData(), 0640), 0);
+
+    novoControle();
+    ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+    controle->projeto->seqAtend = 777;
+    controle->modificado = true;
+    ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+
+    EXPECT_TRUE(QFileInfo(pasta + "/paciente.cef").isSymLink());
+    struct stat st;
+    ASSERT_EQ(::stat(nomeAlvo.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    novoControle();
+    ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+    EXPECT_EQ(controle->projeto->seqAtend, 777);
+}
+
+// A study folder named in Latin-1 bytes (not UTF-8), as a share written by Windows holds
+// it: the study opens, and the recent list (UTF-8 fields) gets no entry that points nowhere,
+// however often it is opened.
+TEST_F(EstudoDanificado, StudyFolderNotNamedInUtf8AddsNoBrokenRecentEntry)
+{
+    const QString pasta = QFile::decodeName(QFile::encodeName(caminho("")) + "Jos\xe9");
+    const QString volume = salvarEstudo(pasta);
+    ASSERT_TRUE(QFileInfo::exists(volume));
+    const int antes = CRecentesPST().size();
+    for (int i = 0; i < 2; ++i) {
+        novoControle();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+    }
+    CRecentesPST relida;
+    EXPECT_LE(relida.size(), antes);
+    for (const QString& e : relida.lista()) {
+        EXPECT_FALSE(e.contains(QChar(0xfffd)) || e.contains('?')) << e.toStdString();
     }
 }

@@ -503,6 +503,36 @@ TEST_F(ExportacaoDicom, AnonymisedCopyNamesAndNoDirectIdentifierSurvives)
     EXPECT_EQ(dcmtkValor(f, DCM_Rows), "4");
 }
 
+// A second anonymised export of a folder whose "anonimo" folder already holds a series
+// (an earlier export, another series) is refused naming that folder: two series are never
+// mixed under one name, and the files there stay as they were.
+TEST_F(ExportacaoDicom, AnonymisedCopyIntoAFolderHoldingASeriesIsRefused)
+{
+    SerieDicomTeste serie;
+    serie.fatias = 2;
+    serie.escrever(caminho("estudo"));
+    QDir().mkpath(caminho("estudo/anonimo"));
+    SerieDicomTeste outra;
+    outra.fatias = 3;
+    outra.prefixo = "Paciente VUX ";
+    const QStringList antigos = outra.escrever(caminho("estudo/anonimo"));
+    QMap<QString, QByteArray> antes;
+    for (const QString& a : antigos) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        antes[a] = f.readAll();
+    }
+    EXPECT_FALSE(controle->exportarDicomAnonimo(QFile::encodeName(caminho("estudo")).constData()));
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains(caminho("estudo/anonimo"))) << perguntador.perguntas[0].texto.toStdString();
+    EXPECT_EQ(QDir(caminho("estudo/anonimo")).entryList(QDir::Files).size(), antigos.size());
+    for (const QString& a : antigos) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes[a]) << a.toStdString();
+    }
+}
+
 TEST_F(ExportacaoDicom, AnonymisedCopyReportsNoDicomAndFailures)
 {
     QDir().mkpath(caminho("vazio"));

@@ -4,6 +4,7 @@
 #include "support/LimiteTravamento.h"
 #include "SerieDicomTeste.h"
 #include "support/PacsHostilTeste.h"
+#include "support/ProxyLentoTeste.h"
 #include "support/ServidorPacsTeste.h"
 
 #include <QDir>
@@ -132,6 +133,45 @@ TEST_F(Pacs, FindAndMoveRunAsJobsWithProgress)
     const ResultadoPacs c = cancelada->esperar();
     EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_TRUE(c.ok || c.cancelado) << c.erro.toStdString();
+}
+
+// A large instance on a slow link: it takes longer to arrive than the move may stay silent,
+// and the move's association stays open while its bytes keep arriving. (The program's
+// limit is 60 s and the failing case 400 MB at 5 MB/s; here 2 s and 512 KB at 150 KB/s.)
+TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArrive)
+{
+    if (!ServidorPacsTeste::disponivel())
+        GTEST_SKIP() << "dcmqrscp or storescu is not installed";
+    QTemporaryDir pasta;
+    ConexaoPacs c;
+    c.aeChamador = "TAVUKOTEST";
+    c.portaLocal = ServidorPacsTeste::portaLivre();
+    ProxyLentoTeste proxy(c.portaLocal, 150000);
+    ASSERT_GT(proxy.porta(), 0);
+    ServidorPacsTeste servidor(pasta.path(), c.aeChamador, proxy.porta());
+    ASSERT_TRUE(servidor.iniciar()) << servidor.erro.toStdString();
+    c.host = "127.0.0.1";
+    c.porta = servidor.porta;
+    c.aeChamado = servidor.aeTitle;
+    SerieDicomTeste serie;
+    serie.paciente = "LENTO^UM";
+    serie.colunas = 512;
+    serie.linhas = 512;
+    serie.fatias = 1;
+    ASSERT_TRUE(servidor.armazenar(serie.escrever(pasta.path() + "/fonte"))) << servidor.erro.toStdString();
+    const ResultadoPacs busca = consultarPacsDetalhado(c, "LENTO^UM");
+    ASSERT_EQ(busca.estudos.size(), 1) << busca.erro.toStdString();
+
+    LimitesPacs limites;
+    limites.silencioMove = 2;
+    QElapsedTimer t;
+    t.start();
+    auto move = TarefaPacs::moverEstudos(c, {busca.estudos[0].uidEstudo}, pasta.path() + "/recebido", limites);
+    const ResultadoPacs r = move->esperar();
+    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recebidos, 1);
+    EXPECT_EQ(QDir(pasta.path() + "/recebido").entryList(QDir::Files).size(), 1);
+    EXPECT_GT(t.elapsed(), 2500);   // the instance took longer than the silence limit
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "views/CCorte2d.h"
 
 #include <vtkImageData.h>
+#include <vtkImageProperty.h>
 #include <vtkWeakPointer.h>
 
 #include <QBuffer>
@@ -528,7 +529,7 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
     ASSERT_TRUE(converterArquivos(escrever("be", 3), "dcmconv", {"+tb"}));            // big endian
     ASSERT_TRUE(converterArquivos(escrever("def", 3), "dcmconv", {"+td"}));           // deflated
     for (const QString& f : escrever("pad", 3))
-        ASSERT_TRUE(mudarPixels(f, 128));
+        ASSERT_TRUE(mudarPixels(f, 2));
     for (const QString& f : escrever("un", 3))
         ASSERT_TRUE(comSequenciaUN(f));
     // Colour pictures, as a camera or a secondary capture gives them: an RGB JPEG (YBR_FULL_422
@@ -587,7 +588,7 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
         {"imp0000.dcm", 3, nullptr, nullptr},
         {"be0001.dcm", 3, nullptr, nullptr},
         {"def0000.dcm", 3, nullptr, nullptr},
-        {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 512 bytes, the header describes 384; the first 384 are read"},
+        {"pad0002.dcm", 3, nullptr, "/pad0000.dcm: the pixel data holds 386 bytes, the header describes 384; the first 384 are read"},
         {"un0000.dcm", 3, nullptr, nullptr},
         {"rgbjpeg.dcm", 1, nullptr, nullptr},
         {"rgbcru.dcm", 1, nullptr, nullptr},
@@ -717,4 +718,101 @@ TEST_F(AberturaJanela, SegundoEstudoIlegivelNaoFechaOAberto)
     EXPECT_EQ(janela->controleExame, aberto);
     EXPECT_FALSE(QFileInfo::exists(t.path() + "/ruim_imagens"));
     liberarEstudo(janela);
+}
+
+// File > Open > "Open single slice file" with a study open: a damaged pick is told before
+// the open study closes; a good one restarts the program, and the new process opens that
+// file alone, not the folder it lies in (whose other file is another, damaged series).
+TEST_F(AberturaJanela, ArquivoUnicoComEstudoAbertoAbreEsseArquivo)
+{
+    serie(t.path() + "/aberto");
+    janela->abrirG(t.path() + "/aberto");
+    CControleExame* aberto = janela->controleExame;
+    ASSERT_NE(aberto, nullptr);
+    p->gravarValor("NaoFechar", "", false);
+    SerieDicomTeste um;
+    um.fatias = 1;
+    um.colunas = 24;
+    um.linhas = 20;
+    um.prefixo = "um";
+    const QStringList unico = um.escrever(t.path() + "/mista");
+    ASSERT_EQ(unico.size(), 1);
+    SerieDicomTeste ruim;
+    ruim.fatias = 1;
+    ruim.prefixo = "badVR";
+    ruim.numeroQuadros = "1A";
+    ruim.escrever(t.path() + "/mista");
+
+    // The damaged file picked: told, the open study stays, no restart.
+    perguntador->responder(t.path() + "/mista/badVR0000.dcm");
+    perguntador->responder(1);   // Open single slice file
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    EXPECT_TRUE(reinicios.isEmpty());
+    EXPECT_EQ(janela->controleExame, aberto);
+    const QStringList ditos = textos();
+    EXPECT_TRUE(std::any_of(ditos.begin(), ditos.end(), [](const QString& s) { return s.contains("badVR0000.dcm"); }))
+        << ditos.join(" | ").toStdString();
+
+    // The good file: the program restarts with it.
+    perguntador->perguntas.clear();
+    perguntador->responder(unico.first());
+    perguntador->responder(1);
+    EXPECT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    ASSERT_EQ(reinicios.size(), 1);
+    EXPECT_EQ(janela->controleExame, aberto);
+
+    // The new process starts with the path of the marker: that file opens, alone.
+    liberarEstudo(janela);
+    p->gravarValor("NaoFechar", "S", false);
+    perguntador->perguntas.clear();
+    janela->podeExecutar(reinicios.first());
+    ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+    int d[3];
+    janela->controleExame->getImagemAtual()->GetDimensions(d);
+    EXPECT_EQ(d[0], 24);
+    EXPECT_EQ(d[1], 20);
+    for (const QString& s : textos())
+        EXPECT_FALSE(s.contains("badVR")) << s.toStdString();
+    // The choice is used once.
+    EXPECT_TRUE(p->lerValor("ArquivoUnicoReabrir").isEmpty());
+    liberarEstudo(janela);
+}
+
+// A single 16-bit slice whose values lie far below the scanner's window (an MR of 0 to
+// 900) opened with File > Open > "Open single slice file": its pane is not black.
+TEST_F(AberturaJanela, CorteUnicoDe16BitsNaoAbrePreto)
+{
+    // The scanner's 2-D filter: a bone window of a CT, where 0 to 900 is black.
+    QDir(p->caminhoDados("filtros/unit")).removeRecursively();
+    QDir().mkpath(p->caminhoDados("filtros/unit"));
+    CFiltro2d osso;
+    osso.filtroMpr.window = 2000;
+    osso.filtroMpr.level = 1500;
+    osso.filtroMpr.ambiente = osso.filtroMpr.difuso = osso.filtroMpr.opacidade = 1;
+    ASSERT_TRUE(osso.salvarArquivo(p->caminhoDados("filtros/unit/Padrao_0.7.f2d")));
+    SerieDicomTeste mr;
+    mr.modelo = "Unit";
+    mr.fatias = 1;
+    mr.colunas = mr.linhas = 64;
+    mr.prefixo = "mr";
+    mr.gerador = [](int x, int y, int) { return (x * 7 + y * 7) % 900; };
+    const QStringList arquivos = mr.escrever(t.path() + "/mr");
+    ASSERT_EQ(arquivos.size(), 1);
+    janela->resize(1200, 900);
+    janela->show();
+    perguntador->responder(arquivos.first());
+    perguntador->responder(1);   // Open single slice file
+    ASSERT_TRUE(janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr));
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
+    vtkImageProperty* prop = e->conjuntoCortes->getCorteAxial()->getPropriedade();
+    // The grey of the image's mean value: the window maps it well inside black and white.
+    const double meio = 450, baixo = prop->GetColorLevel() - prop->GetColorWindow() / 2;
+    const double cinza = (meio - baixo) / prop->GetColorWindow();
+    EXPECT_GT(cinza, 0.2) << "window " << prop->GetColorWindow() << " level " << prop->GetColorLevel();
+    EXPECT_LT(cinza, 0.8);
+    liberarEstudo(janela);
+    janela->hide();
+    QDir(p->caminhoDados("filtros/unit")).removeRecursively();
 }

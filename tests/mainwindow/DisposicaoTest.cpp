@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QUrlQuery>
 
 namespace {
@@ -242,6 +243,21 @@ TEST_F(Disposicao, FuncoesDeVisibilidade)
     EXPECT_TRUE(a->isHidden());
     VUXQuilm::setVisivelDaJanela(janela->janela3d, a, true);
     EXPECT_FALSE(a->isHidden());
+}
+
+// Every button of the top tool strip says what it does when the pointer rests on it, in
+// the interface's language (the case manager's button included).
+TEST_F(Disposicao, BotoesDaBarraDeFerramentasTemDica)
+{
+    const bool portugues = CParametros::getInstancia()->idioma.startsWith("pt");
+    const QList<QToolButton*> botoes =
+        janela->ui->stackedWidget_2Page1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_GT(botoes.size(), 10);
+    for (QToolButton* b : botoes) {
+        EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().contains("||")) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(janela->ui->btnProcessos->toolTip(), portugues ? "Gerenciador de casos" : "Case manager");
 }
 
 // ---- messages ----

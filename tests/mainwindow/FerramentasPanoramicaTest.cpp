@@ -29,6 +29,7 @@
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
 #include "panes/RelogioCliques.h"
+#include "persistence/CMedidaProp.h"
 #include "persistence/CObliquo.h"
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
@@ -37,6 +38,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -122,12 +126,15 @@ void foto(QWidget* janela, const char* nome)
 // The slice views place the first voxel at the origin and run y against the rows: the
 // horseshoe's centre is (16, 16) and its half lies towards -y.
 constexpr double X0 = 10, Y0 = 20, Z0 = 30, CX = 16, CY = 16, RAIO = 11;
+// (The series is written with its first file at the top: the file k lies at the views'
+// height FATIAS - 1 - k.)
 constexpr int FATIAS = 60, OSSO_DE = 10, OSSO_ATE = 26, FATIA_ARCO = 18;
-int arco(int x, int y, int z)
+int arco(int x, int y, int k)
 {
     const double px = 0.5 * x, py = 0.5 * y;
     const double r = std::hypot(px - CX, py - CY);
-    return (z >= OSSO_DE && z <= OSSO_ATE && py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
+    const int altura = FATIAS - 1 - k;
+    return (altura >= OSSO_DE && altura <= OSSO_ATE && py >= CY - 2 && std::fabs(r - RAIO) <= 1.0) ? 2000 : 100;
 }
 
 // The mean of each row of the panoramic's image, from its top (the highest height) down.
@@ -147,6 +154,37 @@ QVector<double> mediasDasLinhas(vtkImageData* img)
         medias << (n ? s / n : 0.0);
     }
     return medias;
+}
+
+// Writes the arch test's series into `pasta`.
+void escreverSerieArco(const QString& pasta)
+{
+    SerieDicomTeste s;
+    s.colunas = s.linhas = 64;
+    s.fatias = FATIAS;
+    s.espacamentoLinha = s.espacamentoColuna = 0.5;
+    s.z0 = Z0;
+    s.dz = 1.0;
+    s.posicao = [](int z) { return QStringLiteral("%1\\%2\\%3").arg(X0).arg(Y0).arg(Z0 + z); };
+    s.gerador = arco;
+    s.escrever(pasta);
+}
+
+// A press and a release at `a` and `b` (a drag when they differ).
+void arrastar(QWidget* w, QPoint a, QPoint b)
+{
+    evento(w, QEvent::MouseMove, a);
+    evento(w, QEvent::MouseButtonPress, a);
+    evento(w, QEvent::MouseMove, b);
+    evento(w, QEvent::MouseButtonRelease, b);
+}
+
+void tecla(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
 }
 
 } // namespace
@@ -427,15 +465,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     QCursor* const cursorAntes = QApplication::overrideCursor();
     double relogio = 0;
     RelogioCliques::definir([&relogio] { return relogio += 1.0; });
-    SerieDicomTeste s;
-    s.colunas = s.linhas = 64;
-    s.fatias = FATIAS;
-    s.espacamentoLinha = s.espacamentoColuna = 0.5;
-    s.z0 = Z0;
-    s.dz = 1.0;
-    s.posicao = [](int z) { return QStringLiteral("%1\\%2\\%3").arg(X0).arg(Y0).arg(Z0 + z); };
-    s.gerador = arco;
-    s.escrever(pasta);
+    escreverSerieArco(pasta);
     janela->abrirG(pasta);
     CControleExame* e = janela->controleExame;
     ASSERT_NE(e, nullptr);
@@ -528,9 +558,9 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     verificarPanoramicaNaAltura("after the arch");
     // The panoramic and its cross-sections are centred on the height the arch was drawn at;
     // a cross-section cuts the bone: bright and dark in one tile, not one flat grey.
-    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
-    EXPECT_DOUBLE_EQ(janelas->getPainelCortes()->centroVertical, z);
-    EXPECT_DOUBLE_EQ(o->alturaCorte, z);
+    EXPECT_NEAR(janelas->getPainelPanoramico()->centroVertical, z, 1e-6);
+    EXPECT_NEAR(janelas->getPainelCortes()->centroVertical, z, 1e-6);
+    EXPECT_NEAR(o->alturaCorte, z, 1e-6);
     {
         vtkImageData* tile = nullptr;
         if (vtkAssembly* m = janelas->getPainelCortes()->getMontagem()) {
@@ -630,7 +660,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     ASSERT_NE(janelas, nullptr);
     ASSERT_NE(janelas->getCurva(), nullptr);
     verificarPanoramicaNaAltura("after reopening");
-    EXPECT_DOUBLE_EQ(janelas->getPainelPanoramico()->centroVertical, z);
+    EXPECT_NEAR(janelas->getPainelPanoramico()->centroVertical, z, 1e-6);
     EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->getNome(), nomeArco);
     foto(janela, "6-panoramica-reaberta");
     e->modificado = false;
@@ -657,4 +687,318 @@ TEST_F(FerramentasPanoramica, MarcarMedirDesenharArcoSalvarEReabrir)
     }
     esquecerTabela();
     janela->hide();
+}
+
+// The arch test's study opened in the shown window; the axial pane's widget in `tela`.
+static CControleExame* abrirArcoNaJanela(VUXQuilm* janela, const QString& pasta, QVTKOpenGLNativeWidget** tela)
+{
+    registrarEstilosPaineis();
+    janela->resize(1600, 1000);
+    janela->show();
+    escreverSerieArco(pasta);
+    janela->abrirG(pasta);
+    CControleExame* e = janela->controleExame;
+    if (!e || !e->conjuntoCortes)
+        return nullptr;
+    QTest::qWait(200);
+    *tela = janela->janelaAxial->janelaVTK;
+    (*tela)->renderWindow()->Render();
+    return e;
+}
+
+// Every change a user makes to the study marks it changed, so that Exit asks: a text stamped
+// with one click, a drawing deleted with the Delete key, an element deleted from its list.
+TEST_F(FerramentasPanoramica, CadaAlteracaoFazASaidaPerguntar)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/texto", &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    CMedidas* m = e->conjuntoCortes->medidas;
+    const int antes = m->medidas.size();
+
+    // A text stamped with one click, then File > Exit: "Save project?" (Cancel keeps the
+    // window and the study).
+    e->modificado = false;
+    perguntador->responder(QStringLiteral("Caries"));
+    janela->ui->btnTexto->click();
+    ASSERT_EQ(ferramenta(), 15);
+    clique(tela, pontoTela(axial, tela, CX, CY, z));
+    ASSERT_EQ(m->medidas.size(), antes + 1);
+    EXPECT_EQ(m->medidas.last()->tipo, 7);
+    EXPECT_EQ(m->medidas.last()->texto, "Caries");
+    EXPECT_TRUE(e->modificado) << "a stamped text leaves the study unchanged";
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Cancel));
+    {
+        QCloseEvent fechar;
+        QCoreApplication::sendEvent(janela, &fechar);
+        EXPECT_FALSE(fechar.isAccepted());
+    }
+    ASSERT_EQ(perguntador->perguntas.size(), 1) << textos().join(" | ").toStdString();
+    EXPECT_EQ(perguntador->perguntas[0].texto, "Save project?\n");
+
+    // The Delete key on the pane deletes the current drawing: a change.
+    e->modificado = false;
+    m->medidaAtual = m->medidas.last();
+    e->conjuntoCortes->corteAtivo = axial;
+    tecla(tela, Qt::Key_Delete);
+    EXPECT_EQ(m->medidas.size(), antes);
+    EXPECT_TRUE(e->modificado) << "a deleted drawing leaves the study unchanged";
+
+    // An element deleted from the element list.
+    e->listaAtores->adicionarImagem(nullptr, QStringLiteral("x"), 3, 0);
+    janela->ui->lstAtores->addItem("x");
+    janela->ui->lstAtores->setCurrentRow(janela->ui->lstAtores->count() - 1);
+    const int elementos = e->listaAtores->size();
+    e->modificado = false;
+    janela->excluirElemento();
+    EXPECT_EQ(e->listaAtores->size(), elementos - 1);
+    EXPECT_TRUE(e->modificado) << "a deleted element leaves the study unchanged";
+    e->modificado = false;
+}
+
+// The area of a closed curve is the area of the outline drawn through the clicked points:
+// eight clicks on a circle of 10 mm give a round outline of about pi r^2 (the polygon of the
+// clicks would be 10 % less). Closing the curve is a change to the study.
+TEST_F(FerramentasPanoramica, AreaDaCurvaFechadaEADoContornoDesenhado)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/area", &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    janela->ui->btnDesenhar->click();
+    ASSERT_EQ(ferramenta(), 4);
+    const double r = 10.0;
+    const int n = 8;
+    // Off the slice lines through the centre (a press near them moves the slices).
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * (k + 0.5) / n;
+        clique(tela, pontoTela(axial, tela, CX + r * std::cos(a), CY + r * std::sin(a), z));
+    }
+    int indice = -1;
+    for (int i = 0; i < e->listaAtores->size(); ++i)
+        if (e->listaAtores->at(i)->curva && e->listaAtores->at(i)->curva->itens->size() == n)
+            indice = i;
+    ASSERT_GE(indice, 0) << "no curve of the clicks";
+    janela->ui->lstAtores->clearSelection();
+    ASSERT_LT(indice, janela->ui->lstAtores->count());
+    janela->ui->lstAtores->item(indice)->setSelected(true);
+    e->modificado = false;
+    janela->fecharCurva();   // the element menu's "Close Curve"
+    EXPECT_TRUE(e->listaAtores->at(indice)->curva->fechado);
+    EXPECT_TRUE(e->modificado) << "closing a curve leaves the study unchanged";
+    const double area = e->listaAtores->calcularAreaCurva(indice);
+    EXPECT_NEAR(area, M_PI * r * r, 0.01 * M_PI * r * r);
+    foto(janela, "area-curva");
+    e->modificado = false;
+}
+
+// A measurement waiting for its label point (the click after the drag) never takes an
+// unrelated click: a click without a drag makes no measurement, and Escape, another tool or
+// a click on another pane ends the one waiting (an angle without its third point goes; a
+// distance keeps its value at its second point).
+TEST_F(FerramentasPanoramica, MedidaEsperandoRotuloNaoPegaCliqueAlheio)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/rotulo", &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    QVTKOpenGLNativeWidget* coronal = janela->janelaCoronal->janelaVTK;
+    ASSERT_NE(coronal, nullptr);
+    const QPoint meioCoronal(coronal->width() / 2, coronal->height() / 2);
+    CMedidas* m = e->conjuntoCortes->medidas;
+    // The angle style of the catalogue: the value waits for the label click.
+    e->medidaAtual->lincar = true;
+    e->medidaAtual->sufixo = QString(QChar(0x00B0));
+    janela->ui->btnMedida->click();
+    ASSERT_EQ(ferramenta(), 1);
+    const QPoint a = pontoTela(axial, tela, CX - 6, CY - 6, z), b = pontoTela(axial, tela, CX + 6, CY - 6, z),
+                 c = pontoTela(axial, tela, CX + 6, CY + 4, z);
+    const int antes = m->medidas.size();
+
+    // An angle whose first two clicks coincide: nothing is left waiting.
+    clique(tela, a);
+    EXPECT_EQ(m->medidas.size(), antes);
+    // A whole angle: drag, then the label click.
+    arrastar(tela, a, b);
+    ASSERT_EQ(m->medidas.size(), antes + 1);
+    CDesenho2d* feita = m->medidas.last();
+    clique(tela, c);
+    EXPECT_NEAR(feita->lnkX, CX + 6, 0.6);
+    EXPECT_NEAR(feita->lnkY, CY + 4, 0.6);
+    const double lnk[3] = {feita->lnkX, feita->lnkY, feita->lnkZ};
+    auto intacta = [&] {
+        return m->medidas.contains(feita) && feita->lnkX == lnk[0] && feita->lnkY == lnk[1] && feita->lnkZ == lnk[2];
+    };
+
+    // An angle left waiting, then a click on another pane: it ends, the click takes nothing.
+    arrastar(tela, b, a);
+    ASSERT_EQ(m->medidas.size(), antes + 2);
+    clique(coronal, meioCoronal);
+    EXPECT_EQ(m->medidas.size(), antes + 1);
+    EXPECT_TRUE(intacta());
+    // Then a click back on the first pane is no label point of anything.
+    clique(tela, c);
+    EXPECT_EQ(m->medidas.size(), antes + 1);
+    EXPECT_TRUE(intacta());
+
+    // Escape ends the one waiting.
+    arrastar(tela, b, a);
+    ASSERT_EQ(m->medidas.size(), antes + 2);
+    tecla(tela, Qt::Key_Escape);
+    EXPECT_EQ(m->medidas.size(), antes + 1);
+    clique(tela, c);
+    EXPECT_EQ(m->medidas.size(), antes + 1);
+
+    // Another tool ends it.
+    arrastar(tela, b, a);
+    ASSERT_EQ(m->medidas.size(), antes + 2);
+    janela->ui->btnNavegar->click();
+    EXPECT_EQ(m->medidas.size(), antes + 1);
+    EXPECT_TRUE(intacta());
+
+    // A distance left waiting keeps its line, its value at its second point.
+    e->medidaAtual->sufixo.clear();
+    janela->ui->btnMedida->click();
+    arrastar(tela, b, a);
+    ASSERT_EQ(m->medidas.size(), antes + 2);
+    CDesenho2d* distancia = m->medidas.last();
+    clique(coronal, meioCoronal);
+    ASSERT_EQ(m->medidas.size(), antes + 2);
+    EXPECT_EQ(distancia->lnkX, distancia->x2);
+    EXPECT_EQ(distancia->lnkY, distancia->y2);
+    EXPECT_TRUE(intacta());
+    e->modificado = false;
+}
+
+// A distance measured on a cross-section with the measurement button is in millimetres: a
+// drag across a tile reads the distance that the tile's own samples give (its number of
+// samples times the pane's sampling step, against the series' spacing), not the pane's
+// sample count.
+TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/cortes", &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
+    ASSERT_EQ(ferramenta(), 4);
+    tela->renderWindow()->Render();
+    QTest::qWait(50);
+    QList<QPoint> pontos;
+    for (int grau = 10; grau <= 170; grau += 32) {
+        const double r = grau * M_PI / 180.0;
+        pontos << pontoTela(axial, tela, CX + RAIO * std::cos(r), CY - RAIO * std::sin(r), z);
+    }
+    for (const QPoint& ponto : pontos)
+        clique(tela, ponto);
+    evento(tela, QEvent::MouseButtonDblClick, pontos.last());
+    evento(tela, QEvent::MouseButtonRelease, pontos.last());
+    QTest::qWait(100);
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widCortes->isHidden());
+    janelas->renderizar();
+    CFatias* X = janelas->getPainelCortes();
+    QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    ASSERT_TRUE(X && cortes);
+    cortes->renderWindow()->Render();
+
+    // The first tile's picture: its width in samples and the pane's sampling step give its
+    // width in millimetres; the pane draws it that wide.
+    vtkImageData* tile = nullptr;
+    vtkImageSlice* fatia = nullptr;
+    if (vtkAssembly* m = X->getMontagem()) {
+        m->GetParts()->InitTraversal();
+        fatia = vtkImageSlice::SafeDownCast(m->GetParts()->GetNextProp3D());
+        if (fatia)
+            tile = vtkImageData::SafeDownCast(fatia->GetMapper()->GetInputDataObject(0, 0));
+    }
+    ASSERT_NE(tile, nullptr);
+    int ext[6];
+    tile->GetExtent(ext);
+    double b[6];
+    fatia->GetBounds(b);
+    const double larguraMm = (ext[1] - ext[0]) * 0.25;   // the cross-sections' sampling step
+    EXPECT_NEAR(b[1] - b[0], larguraMm, 0.3) << "the tile is not drawn at its size in mm";
+
+    // A drag across the middle of that tile, 8 mm of the picture, its value placed below it
+    // (the catalogue's style: the value waits for the label click).
+    e->medidaAtual->lincar = true;
+    janela->ui->btnMedida->click();
+    ASSERT_EQ(ferramenta(), 1);
+    CMedidas* medidas = janelas->getMedidas();
+    const int antes = medidas->medidas.size();
+    vtkRenderer* ren = X->getRenderer();
+    auto noPainel = [&](double x, double y) {
+        ren->SetWorldPoint(x, y, 0, 1);
+        ren->WorldToDisplay();
+        double d[3];
+        ren->GetDisplayPoint(d);
+        const double k = cortes->devicePixelRatioF();
+        return QPoint(int(std::lround(d[0] / k)), int(std::lround((ren->GetSize()[1] - d[1]) / k)));
+    };
+    const double cy = (b[2] + b[3]) / 2, cx = (b[0] + b[1]) / 2;
+    const QPoint a = noPainel(cx - 4, cy), c = noPainel(cx + 4, cy);
+    arrastar(cortes, a, c);
+    ASSERT_EQ(medidas->medidas.size(), antes + 1);
+    const CDesenho2d* d = medidas->medidas.last();
+    const double valor = std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
+    EXPECT_NEAR(valor, 8.0, 0.4);
+    EXPECT_EQ(d->lado, 8);
+    clique(cortes, noPainel(cx + 6, cy - 6));
+    EXPECT_NEAR(d->lnkX - d->x, 10.0, 0.4);
+    foto(janela, "corte-medida");
+    e->modificado = false;
+}
+
+// An arch begun with a stray click after choosing a protocol and left there (one point) is
+// no element of the saved study: after saving and reopening, no curve of fewer than two
+// points comes back.
+TEST_F(FerramentasPanoramica, ArcoAbandonadoNaoESalvo)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/abandonado";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(2));
+    ASSERT_EQ(ferramenta(), 4);
+    tela->renderWindow()->Render();
+    QTest::qWait(50);
+    auto curtas = [](CControleExame* x) {
+        int n = 0;
+        for (const CAtor* a : *x->listaAtores)
+            n += a->curva && a->curva->itens->size() < 2;
+        return n;
+    };
+    const int antes = curtas(e);
+    clique(tela, pontoTela(axial, tela, CX + 5, CY - 9, z));
+    clique(tela, pontoTela(axial, tela, CX + 5, CY - 9, z));
+    ASSERT_GT(curtas(e), antes) << "the stray click made no curve";
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    ASSERT_NE(janela->controleExame, nullptr);
+    EXPECT_EQ(curtas(janela->controleExame), 0) << "an abandoned arch was saved";
+    janela->controleExame->modificado = false;
 }

@@ -107,7 +107,7 @@ TEST_F(NadaSePerde, UpdatePhasesKeepsTheWorkOfThePhases)
         ASSERT_NE(arco, nullptr);
         ASSERT_NE(arco->pai, nullptr);
         EXPECT_EQ(arco->pai->numero, 1);
-X
+        EXPECT_EQ(arco->getDescricao().toStdString(), "Arco novo");   // the definitions' phase
         ASSERT_EQ(arco->atores.size(), 1);
         EXPECT_EQ(arco->atores.first()->nome, "Curva A");
         EXPECT_EQ(pontosX(fases, "Curva A"), (QList<double>{40, 50, 60}));

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 
 #include <limits>
@@ -166,7 +168,16 @@ TEST_F(RegistroPacientes, SaveWritesTheRecordAndTheStudyAndTheCaptionFollows)
     f->form()->dateDataAtend->setDate(QDate(2010, 3, 2));
     f->form()->cmbSexo->setCurrentIndex(1);
     const QPointer<CfrmPaciente> viva(f);
+    // Another name than the study's: the study changes hands only after the question, here
+    // answered Yes (its default is No).
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
     f->salvar();
+    ASSERT_EQ(perguntador->textos().size(), 2) << perguntador->textos().join(" | ").toStdString();
+    EXPECT_EQ(perguntador->textos()[0], QString::fromUtf8("Colocar Maria Conceição no estudo aberto de Paciente do estudo?"));
+    EXPECT_EQ(perguntador->perguntas[0].padrao, int(QMessageBox::No));
+    EXPECT_TRUE(perguntador->textos()[1].startsWith(QString::fromUtf8("O estudo aberto agora é de Maria Conceição")))
+        << perguntador->textos()[1].toStdString();
 
     const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
     ASSERT_EQ(r.size(), CPaciente::TAMANHO);
@@ -208,7 +219,11 @@ TEST_F(RegistroPacientes, NameAndIndicationLimits)
         f->form()->txtId->setText("7");
         f->form()->txtNome->setText(c.nome);
         f->form()->txtIndicacao->setText(c.indicacao);
+        // A name the record cannot hold whole is written only when the user agrees (the
+        // question's default is No).
+        perguntador->responder(int(QMessageBox::Yes));
         f->salvar();
+        perguntador->esquecerRespostas();
         EXPECT_EQ(QFile::exists(pastaPacientes + "/7.pac"), c.grava) << c.nome.toStdString();
         if (c.grava)
             EXPECT_EQ(campo(lerBytes(pastaPacientes + "/7.pac"), 4, 52), c.nomeGravado);
@@ -611,4 +626,98 @@ TEST_F(RegistroPacientes, HojeEscolhidoNoCalendarioFica)
     QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
     EXPECT_EQ(estudo->projeto->dataAtend, hoje.toString("dd/MM/yyyy").toLatin1());
     EXPECT_EQ(estudo->projeto->paciente, "Nome Digitado");
+}
+
+// File > Print... on a study whose plan holds a name the Latin-1 record cannot: the patient
+// form it opens shows the whole name, its Save takes the record's "?" form for the same
+// person (no change-of-owner question) and leaves the whole name in the plan, and the
+// report data of the next Print... carry the whole name as character references.
+TEST_F(RegistroPacientes, PrintKeepsANameOutsideLatin1Whole)
+{
+    const QString nome = QString::fromUtf8("Łukasz Zółć 山田 Γιώργος محمد");
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->aparelho = "unit";
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    estudo->projeto->setPaciente(nome);
+    estudo->projeto->seqAtend = 8;
+    // The patient registered before, in the record's form; the study without its date, so
+    // Print... asks for the patient's data first.
+    gravarPac(pastaPacientes, 8, textoParaCampo(nome, 52));
+    QAction* imprimir = janela->findChild<QAction*>(QStringLiteral("actionImprimir"));
+    ASSERT_NE(imprimir, nullptr);
+    const QString programaAntes = VUXQuilm::programaRelatorio();
+    VUXQuilm::programaRelatorio() = QStandardPaths::findExecutable("true");
+    imprimir->trigger();
+    CfrmPaciente* f = formAberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->form()->txtNome->text(), nome);
+    f->form()->dateDataAtend->setDate(QDate(2026, 12, 15));
+    perguntador->perguntas.clear();
+    // The user goes on past the warning that the record keeps those letters as "?" (the
+    // box's default is No).
+    perguntador->responder(QMessageBox::Yes);
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(avisos().join("|").contains("Colocar")) << avisos().join("|").toStdString();
+    EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
+    EXPECT_TRUE(lerBytes(estudo->pastaProjeto + "/paciente.plan").contains(("<paciente>" + nome + "</paciente>").toUtf8()));
+    EXPECT_TRUE(lerBytes(estudo->pastaProjeto + "/projeto.json").contains(nome.toUtf8()));
+
+    // The record's "?" form typed over the name (as a form filled from the record shows
+    // it) names the same person and leaves the whole name in place.
+    f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    f->form()->txtId->setText("8");
+    f->form()->txtNome->setText(QString::fromLatin1(textoParaCampo(nome, 50)));
+    perguntador->perguntas.clear();
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(avisos().join("|").contains("Colocar")) << avisos().join("|").toStdString();
+    EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
+
+    imprimir->trigger();
+    VUXQuilm::programaRelatorio() = programaAntes;
+    EXPECT_EQ(formAberto(), nullptr);   // the data are complete: no form this time
+    const QByteArray paci = lerBytes(estudo->pastaProjeto + "/paci.xml");
+    EXPECT_TRUE(paci.contains("<valor>\r\n&#321;ukasz Z&#243;&#322;&#263; &#23665;&#30000; "
+                              "&#915;&#953;&#974;&#961;&#947;&#959;&#962; &#1605;&#1581;&#1605;&#1583;\r\n</valor>"))
+        << paci.toStdString();
+}
+
+// A registered patient without dates put on a study that has them: the study keeps its
+// dates (an empty field of the record never replaces a filled field of the study), so
+// Print... goes on without asking for them again.
+TEST_F(RegistroPacientes, PuttingARegisteredPatientOnTheStudyKeepsItsDates)
+{
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->aparelho = "unit";
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    estudo->projeto->setPaciente("SAMPLE^HEAD");
+    estudo->projeto->dataAtend = "01/02/2021";
+    estudo->projeto->dataNasc = "03/04/1990";
+    estudo->projeto->indicacao = "Dr Lima";
+    gravarPac(pastaPacientes, 7, "Maria Teste");
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    // The registered patient picked from the list (a double click on its row).
+    QTableView* lista = f->form()->tableView;
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    emit lista->doubleClicked(lista->model()->index(0, 1));
+    ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(avisos().value(0), "Colocar Maria Teste no estudo aberto de SAMPLE^HEAD?");
+    EXPECT_EQ(estudo->projeto->paciente, "Maria Teste");
+    EXPECT_EQ(estudo->projeto->seqAtend, 7);
+    EXPECT_EQ(estudo->projeto->dataAtend, "01/02/2021");
+    EXPECT_EQ(estudo->projeto->dataNasc, "03/04/1990");
+    EXPECT_EQ(estudo->projeto->indicacao, "Dr Lima");
+    EXPECT_TRUE(lerBytes(estudo->pastaProjeto + "/projeto.json").contains("01/02/2021"));
+    EXPECT_TRUE(janela->verificarDadosPaciente());
+    EXPECT_EQ(formAberto(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -381,12 +382,13 @@ TEST_F(JanelaInicio, TabelaDePacientesLocais)
     CfrmInicio* j = inicio();
     j->ui->tabInicio->setCurrentWidget(j->ui->tabPaciente);
     aguardarLeituras(j);
-    // "/", the fixed Windows folder, the cloud, then the sub-folders; the configured folder
-    // is chosen where the fixed one does not exist.
+    // The configured folder (shown by its path, not as "/"), the fixed Windows folder, the
+    // cloud, then the sub-folders; the configured folder is chosen where the fixed one does
+    // not exist.
     QStringList entradas;
     for (int i = 0; i < j->ui->cmbPasta->count(); ++i)
         entradas << j->ui->cmbPasta->itemText(i);
-    EXPECT_EQ(entradas, (QStringList{"/", "c:/dicom/", "Tavu Cloud", "Clinica", "Outra"}));
+    EXPECT_EQ(entradas, (QStringList{QDir::cleanPath(dicom), "c:/dicom/", "Tavu Cloud", "Clinica", "Outra"}));
     EXPECT_EQ(j->ui->cmbPasta->currentIndex(), 0);
     QTableWidget* g = j->ui->grdPacientes;
     ASSERT_EQ(g->columnCount(), 6);
@@ -419,6 +421,28 @@ TEST_F(JanelaInicio, TabelaDePacientesLocais)
     emit g->doubleClicked(g->model()->index(0, 2));
     EXPECT_EQ(janela->ultimoCaminhoAberto, g->item(0, 0)->data(Qt::StatusTipRole).toString());
     EXPECT_FALSE(j->isVisible());
+
+    // A study open in the main window from outside the folder is listed first; one inside
+    // it is listed once, where the scan finds it.
+    QTemporaryDir fora;
+    CControleExame aberto;
+    aberto.pastaExame = fora.path() + "/Amostra";
+    aberto.projeto->setPaciente("Paciente Aberto");
+    aberto.projeto->seqAtend = 12;
+    CControleExame* antes = p->controleExame;
+    p->controleExame = &aberto;
+    j->ui->cmbPasta->setCurrentIndex(0);
+    j->btnPesquisarClick();
+    aguardarLeituras(j);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(0, 1)->text(), "Paciente Aberto");
+    EXPECT_EQ(g->item(0, 0)->text(), "12");
+    EXPECT_EQ(g->item(0, 0)->data(Qt::StatusTipRole).toString(), fora.path() + "/Amostra");
+    aberto.pastaExame = dicom + "/Clinica/A";
+    j->btnPesquisarClick();
+    aguardarLeituras(j);
+    EXPECT_EQ(g->rowCount(), 2);
+    p->controleExame = antes;
 }
 
 TEST_F(JanelaInicio, GaleriaEmOrdemEAbreOLadrilho)

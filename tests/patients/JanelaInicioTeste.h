@@ -46,9 +46,16 @@ protected:
     }
     void TearDown() override
     {
+        // A test that failed half-way may have left its own asker gone and its study open.
+        Perguntador::instalar(perguntador);
         if (QWidget* w = buscarInicio())
             w->hide();
-        liberarEstudo(janela);
+        // A study the window opened itself is freed here; the one of abrirEstudo() belongs to
+        // the fixture, which closes it (freeing it here too ended the run in a crash).
+        if (janela->controleExame && janela->controleExame != controle.get()) {
+            janela->controleExame->modificado = false;
+            liberarEstudo(janela);
+        }
         JanelaPrincipalTeste::TearDown();
     }
 

@@ -380,6 +380,69 @@ TEST_F(ServidorRemoto, DownloadDaNuvemSoOVolumeEscolhidoEDentroDoArmazenamento)
     EXPECT_FALSE(QFile::exists(pastas->path() + "/fora.cef"));
 }
 
+// The volume the user picks is fetched, not every one whose name it contains ("AA.dvux"
+// holds "A.dvux").
+TEST_F(ServidorRemoto, DownloadDaNuvemBuscaOVolumeEscolhidoENaoOsDeNomeParecido)
+{
+    const QString s = b + "/blob";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
+                        F::armazenamento({{"A.dvux", 3000, s + "/1/UA/dcm/00/A.dvux"},
+                                          {"AA.dvux", 3000, s + "/1/UA/dcm/00/AA.dvux"}}));
+    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/")) {
+            r.status = 200;
+            r.corpo = QByteArray(3000, 'v');
+        }
+        return r;
+    });
+    DownloadRemoto d;
+    d.escolherVolume = [](const QStringList& escolhas) { return escolhas.indexOf(QRegularExpression("^AA\\.dvux .*")); };
+    const DownloadRemoto::Resultado r = d.baixarNuvem("UA");
+    EXPECT_EQ(r.abrir, pastas->path() + "/DICOM/1/00/AA.dvux");
+    EXPECT_EQ(servidor->pedidos("/blob/1/UA/dcm/00/AA.dvux").size(), 1);
+    EXPECT_EQ(servidor->pedidos("/blob/1/UA/dcm/00/A.dvux").size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/DICOM/1/00/A.dvux"));
+}
+
+// Study files answered with a compressed body that inflates to many times its size: the
+// clinic and cloud downloads keep nothing of it and say why.
+TEST_F(ServidorRemoto, BombaComprimidaNoLugarDeUmArquivoNaoDeixaArquivo)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    TestHttpServer::Resposta bomba;
+    bomba.corpo = TestHttpServer::gzipDeZeros(16 << 20);
+    bomba.tipo = "application/octet-stream";
+    bomba.cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", F::atendimentoComImagens(77, {}));
+    servidor->responder("/api/mobile/imagens/77/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UB",
+                        F::armazenamento({{"Volume.dvux", 3000, b + "/blob/1/UB/dcm/00/Volume.dvux"}}));
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r = bomba;
+        if (pedido.caminho != "/p/getfile.aspx" && !pedido.caminho.startsWith("/blob/"))
+            r.status = 0;
+        return r;
+    });
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "77");
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_TRUE(r.erro.contains("compressed")) << r.erro.toStdString();
+        const QString estudo = pastas->path() + "/DICOM/000/000077_Dicom_Imagens";
+        EXPECT_TRUE(QDir(estudo).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << QDir(estudo).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    }
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UB");
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_TRUE(r.erro.contains("compressed")) << r.erro.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/DICOM/1/00/Volume.dvux"));
+    }
+}
+
 TEST_F(ServidorRemoto, ServidorMudoTerminaNoLimiteECancelarTerminaJa)
 {
     definirTempoLimiteHttp(700);

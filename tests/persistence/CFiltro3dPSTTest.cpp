@@ -2,12 +2,15 @@
 #include "FixtureBytes.h"
 
 #include "CFiltro3dPST.h"
+#include "support/NosArquivo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace fixture;
 
@@ -328,4 +331,27 @@ TEST(Filtro3d, ArquivoDeLista)
     gravar(pasta("p/grande.dat"), contagem(999999) + um);
     CFiltro3dPST::lerLista(lista, pasta("p/grande.dat"));
     EXPECT_LE(lista.size(), 2);   // only what the bytes can begin, never the count
+}
+
+// A settings file or a preset that is a FIFO (a share's leftovers): opening a preset reads
+// the density shift afresh from the settings file, and must return, unshifted, rather than
+// wait on the FIFO for good; a preset that is a FIFO reads nothing.
+TEST(Filtro3d, FifoSettingsOrPresetNeverHangsTheRead)
+{
+    PastaDados pasta;
+    CParametros* p = CParametros::getInstancia();
+    const QString baseAnterior = p->pastaBase;
+    p->pastaBase = pasta("base");
+    QDir().mkpath(p->pastaBase);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p->pastaBase + "/Tavuko.ini").constData(), 0600), 0);
+    gravar(pasta("Filtros/a.f3d"), cabecalho3d(true) + listas({200}, {200}, {200}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pasta("Filtros/fila.flt")).constData(), 0600), 0);
+    CFiltro3d f, g;
+    EXPECT_TRUE(terminaSemEsperar([&] { f.carregarArquivo(pasta("Filtros/a.f3d")); },
+                                  {p->pastaBase + "/Tavuko.ini"}));
+    ASSERT_EQ(f.color->size(), 1);
+    EXPECT_EQ(f.color->at(0)->x, 200);
+    EXPECT_TRUE(terminaSemEsperar([&] { g.carregarArquivo(pasta("Filtros/fila.flt")); },
+                                  {p->pastaBase + "/Tavuko.ini", pasta("Filtros/fila.flt")}));
+    p->pastaBase = baseAnterior;
 }

@@ -22,7 +22,10 @@ TEST(CalcularIdade, CompletedYearsAroundTheBirthday)
     EXPECT_EQ(calcularIdade("14/06/2010", "15/06/2000"), 9);
     EXPECT_EQ(calcularIdade("15/06/2010", "15/06/2000"), 10);
     EXPECT_EQ(calcularIdade("01/07/2010", "15/06/2000"), 10);
-    EXPECT_EQ(calcularIdade("31/02/2010", "15/06/2000"), -2001);   // no valid date: 0/0/0
+    // A text that is no date gives no age (not the 2010 years of a birth in year 0).
+    for (const char* nascimento : {"", "15/06", "31/02/2000", "ontem", "15/13/2000"})
+        EXPECT_EQ(calcularIdade("15/06/2010", nascimento), IDADE_DESCONHECIDA) << nascimento;
+    EXPECT_EQ(calcularIdade("", "15/06/2000"), IDADE_DESCONHECIDA);
 }
 
 TEST(TruncarDuasCasas, CutsTowardsZero)
@@ -135,4 +138,44 @@ TEST_F(FatoresCalcTest, WritesOneEscapedFactorPerCatalogueEntry)
     EXPECT_EQ(primeiro.value("variacao").toString(), "2 mm");
     EXPECT_EQ(fatores.at(2).toObject().value("valor").toString(), "");   // kind 38 is no value kind here
     EXPECT_EQ(fatores.at(1).toObject().value("unid").toString(), "");
+}
+
+// Without a birth date the age is unknown: only a range that holds every age (0 to at least
+// 120) judges the value; a value that only age-bound ranges could judge says the age is
+// unknown, in the files the printed report shows.
+TEST_F(FatoresCalcTest, WithoutABirthDateOnlyRangesForEveryAgeJudge)
+{
+    FakeControleExame::Instalar instalado(&exame);
+    exame.proj.dataNasc.clear();
+    fator(1, "Todas as idades", 4, 82);
+    fator(2, "So criancas", 4, 82);
+    fator(3, "Fora de todas", 4, 82);
+    fator(4, "Ate 119", 4, 82);
+    fator(5, "Mista", 4, 82);
+    CRelatoriosDetalhePST modelo(4, true);
+    auto& n = modelo.normalidades->registros;
+    n << normal(1, 1, 80, 85, 0, 200, "Normal");
+    n << normal(2, 2, 80, 85, 5, 12, "Normal infantil");
+    n << normal(3, 3, 90, 95, 0, 200, "Acima");
+    n << normal(4, 4, 80, 85, 0, 119, "Quase todas");
+    n << normal(5, 5, 80, 85, 5, 12, "Infantil") << normal(6, 5, 70, 90, 0, 120, "Geral");
+    modelo.gravarFatoresCalc();
+    QFile json(dir.path() + "/proj/FatoresCalc.json");
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    QStringList status;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.readAll()).object().value("fatores").toArray())
+        status << v.toObject().value("descricao").toString() + "|" + v.toObject().value("cor").toString();
+    const QString desconhecida = textoIdioma(QStringLiteral("Idade desconhecida"), QStringLiteral("Age unknown")) + "|";
+    EXPECT_EQ(status, QStringList({"Normal|10,20,30", desconhecida, "|", desconhecida, "Geral|10,20,30"}));
+
+    // With the birth date the age-bound ranges judge again.
+    exame.proj.dataNasc = "15/06/2000";
+    modelo.gravarFatoresCalc();
+    json.close();
+    QFile denovo(dir.path() + "/proj/FatoresCalc.json");
+    ASSERT_TRUE(denovo.open(QIODevice::ReadOnly));
+    status.clear();
+    for (const QJsonValue& v : QJsonDocument::fromJson(denovo.readAll()).object().value("fatores").toArray())
+        status << v.toObject().value("descricao").toString();
+    EXPECT_EQ(status, QStringList({"Normal", "Normal infantil", "", "Quase todas", "Infantil"}));
 }

@@ -82,6 +82,20 @@ TEST(Recentes, ArquivoAdicionarERemover)
     EXPECT_EQ(relido.size(), 19);
 }
 
+// One study reached under two forms of its path (a trailing "/", a doubled one) is listed
+// once, also when the file already holds it twice.
+TEST(Recentes, UmEstudoComDuasFormasDoCaminhoApareceUmaVez)
+{
+    PastaBase base;
+    gravar(base.arquivo(), contagem(3) + campo("/a/Cranium") + campo("/b") + campo("/a/Cranium/"));
+    CRecentesPST recentes;
+    EXPECT_EQ(recentes.lista(), QStringList({"/a/Cranium", "/b"}));
+    recentes.adicionar("/a//Cranium/");
+    EXPECT_EQ(recentes.lista(), QStringList({"/a//Cranium/", "/b"}));
+    recentes.adicionar("/b/");
+    EXPECT_EQ(recentes.lista(), QStringList({"/b/", "/a//Cranium/"}));
+}
+
 TEST(Recentes, EntradasLongasContagensETruncamento)
 {
     PastaBase base;

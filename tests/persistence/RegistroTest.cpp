@@ -141,6 +141,14 @@ TEST(ListarArquivos, PadroesRecursaoEPastasOcultas)
     // The folder is found whatever the letter case it is named with.
     EXPECT_EQ(listarArquivos(pasta("filtros/"), "*.f3d"), QStringList({"a.f3d"}));
     EXPECT_TRUE(listarArquivos(pasta("nada/"), "*.f3d").isEmpty());
+
+    // A link back to a folder above (a loop a share may hold) is not entered again: each
+    // preset is listed once. A link to a folder elsewhere is still listed through.
+    ASSERT_TRUE(QFile::link(pasta("Filtros"), pasta("Filtros/grupo/volta")));
+    gravar(pasta("Outros/f.f3d"), "x");
+    ASSERT_TRUE(QFile::link(pasta("Outros"), pasta("Filtros/outros")));
+    EXPECT_EQ(listarArquivosRecursivo(raiz, "*.flt;*.f3d", true),
+              QStringList({"a.f3d", "D.FLT", "grupo/b.flt", "grupo/fundo/e.f3d", "outros/f.f3d"}));
 }
 
 TEST(Ponto3d, JsonECopia)

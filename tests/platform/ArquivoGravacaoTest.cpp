@@ -1,14 +1,18 @@
 // Whole-file saves refuse destinations a save must not write, and write the rest.
 #include "ArquivoGravacao.h"
+#include "ArquivoIni.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace
 {
@@ -27,6 +31,32 @@ QByteArray ler(const QString& caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
+
+// A regular file of another user (as root the test gives it away; otherwise only its mode
+// differs from a new file's), at `caminho` with `conteudo`.
+void arquivoAlheio(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    const QByteArray nome = QFile::encodeName(caminho);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(nome.constData(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+}
+
+// The owner and mode `arquivoAlheio` gave are still those of `caminho`.
+void mantemDono(const QString& caminho)
+{
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(caminho).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
 } // namespace
 
 TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
@@ -43,7 +73,12 @@ TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
     QFile::link(base + "fifo", base + "para-fifo");
     QFile::link(base + "pasta", base + "para-pasta");
     QFile::link(base + "sumiu/nada.txt", base + "pendente");
-    QFile::link("/dev/null", base + "para-dispositivo");
+    // A device node made in the test's own folder (never one under /dev: a fault must not be
+    // able to replace the machine's devices); without the right to make one, a FIFO.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::mknod(QFile::encodeName(base + "no").constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    QFile::link(base + (root ? "no" : "fifo"), base + "para-dispositivo");
     QFile::link(base + "alvo.txt", base + "para-regular");
 
     struct Caso
@@ -55,7 +90,7 @@ TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
         {"para-fifo", "is a link to a FIFO"},
         {"para-pasta", "is a link to a folder"},
         {"pendente", "is a link to a missing target"},
-        {"para-dispositivo", "is a link to a device"},
+        {"para-dispositivo", root ? "is a link to a device" : "is a link to a FIFO"},
         {"fifo", "is a FIFO"},
         {"pasta", "is a folder"},
         {"novo.txt", ""},
@@ -81,4 +116,63 @@ TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
     EXPECT_TRUE(QFileInfo(base + "para-dispositivo").isSymLink());
     EXPECT_TRUE(QFileInfo(base + "para-regular").isSymLink());
     EXPECT_EQ(ler(base + "alvo.txt"), QByteArray("new"));
+}
+
+// A save through a link to another user's regular file writes that file, which keeps its
+// owner and mode; a plain file replaced keeps them too.
+TEST(ArquivoGravacao, WritingThroughALinkKeepsTheTargetsOwnerAndMode)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString alvo = d.path() + "/outro/conta.ini";
+    QDir().mkpath(d.path() + "/outro");
+    arquivoAlheio(alvo, "old");
+    ASSERT_TRUE(QFile::link(alvo, d.path() + "/ligado.ini"));
+    for (const QString& caminho : {d.path() + "/ligado.ini", alvo}) {
+        SCOPED_TRACE(caminho.toStdString());
+        QString erro;
+        ASSERT_TRUE(gravar(caminho, "new", &erro)) << qPrintable(erro);
+        EXPECT_EQ(ler(alvo), QByteArray("new"));
+        mantemDono(alvo);
+    }
+    EXPECT_TRUE(QFileInfo(d.path() + "/ligado.ini").isSymLink());
+}
+
+// Ini files through the same rule: written through a link to a regular file (owner and mode
+// kept, the other keys kept); refused over a FIFO, a dangling link, or a file too large to
+// be read whole (QSettings would rewrite it without the keys it could not read), which
+// stays as it was.
+TEST(ArquivoGravacao, IniFilesFollowTheSameRule)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString alvo = d.path() + "/outro.ini";
+    arquivoAlheio(alvo, "[Config]\nchave=1\n");
+    ASSERT_TRUE(QFile::link(alvo, d.path() + "/ligado.ini"));
+    QString erro;
+    ASSERT_TRUE(gravarIni(d.path() + "/ligado.ini", [](QSettings& s) { s.setValue("Config/nova", 2); }, &erro))
+        << qPrintable(erro);
+    EXPECT_TRUE(QFileInfo(d.path() + "/ligado.ini").isSymLink());
+    EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/chave").toInt(), 1);
+    EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/nova").toInt(), 2);
+    mantemDono(alvo);
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.path() + "/fila.ini").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(d.path() + "/sumido/x.ini", d.path() + "/pendente.ini"));
+    const QString grande = d.path() + "/grande.ini";
+    QFile g(grande);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("[Config]\nchave=1\n");
+    ASSERT_TRUE(g.resize(qint64(3) << 30));   // sparse
+    g.close();
+    for (const char* n : {"fila.ini", "pendente.ini", "grande.ini"}) {
+        SCOPED_TRACE(n);
+        QString problema;
+        EXPECT_EQ(abrirIniLeitura(d.path() + "/" + n, &problema)->value("Config/chave", 7).toInt(), 7);
+        EXPECT_TRUE(problema.startsWith(d.path() + "/" + n)) << qPrintable(problema);
+        EXPECT_FALSE(gravarIni(d.path() + "/" + n, [](QSettings& s) { s.setValue("Config/nova", 2); }, &erro));
+        EXPECT_TRUE(erro.startsWith(d.path() + "/" + n)) << qPrintable(erro);
+    }
+    EXPECT_EQ(QFileInfo(grande).size(), qint64(3) << 30);
+    EXPECT_FALSE(QFileInfo::exists(d.path() + "/sumido"));
 }

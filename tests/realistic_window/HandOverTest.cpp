@@ -32,6 +32,7 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     QDir().mkpath(dir.path() + "/dados/realistic");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
     WritePresetFiles();
+    KeepThePathTracerWindowInFront();
     VUXQuilm::abrirEndereco() = [](const QUrl&) {};
 
     auto janela = std::make_unique<CFrmRealistic>();

@@ -33,6 +33,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
         QSettings().remove("recentFileList");
         WritePresetFiles();
+        KeepThePathTracerWindowInFront();
     }
     void TearDown() override
     {

@@ -61,6 +61,7 @@ protected:
         QDir().mkpath(dir.path() + "/dados/realistic");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
         WritePresetFiles();
+        KeepThePathTracerWindowInFront();
         gButtonState = 0;
         window = new CMainWindow;
         window->showNormal();

@@ -2,6 +2,7 @@
 // with the event loop running, and a private preset folder for every test.
 #pragma once
 
+#include "CMainWindow.h"
 #include "CParametros.h"
 #include "QRenderThread.h"
 #include "RealisticServices.h"
@@ -12,10 +13,12 @@
 #include "QPresetFile.h"
 #include "QTransferFunction.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QThread>
 #include <cmath>
 #include <functional>
@@ -85,4 +88,21 @@ inline void LookAtTheVolume()
     gScene.Camera.Target = Vec3f(0.5f, 0.5f, 0.5f);
     gScene.Camera.Up = Vec3f(0.0f, 1.0f, 0.0f);
     gScene.DirtyFlags.SetFlag(CameraChanged);
+}
+
+// The X server of a test run is shared with other test programs, whose windows take the
+// keyboard focus now and then. The path-tracer window rests while another application is in
+// front, so the tests that wait for it to render keep it in front as its user would: a focus
+// taken by another program is given back to the shown path-tracer window within this one
+// (Qt's own activation, which another program cannot take). Connected once per process.
+inline void KeepThePathTracerWindowInFront()
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* Focus) {
+        if (!Focus && gMainWindow && gMainWindow->isVisible() && !gMainWindow->isMinimized())
+            QApplication::setActiveWindow(gMainWindow);
+    });
 }

@@ -12,6 +12,7 @@
 
 #include "CStatus.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ protected:
         p->gravarValor("hostWeb", QString(), false);
         QDir().mkpath(dir.path() + "/dados/realistic");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+        KeepThePathTracerWindowInFront();
     }
     void TearDown() override
     {
@@ -75,6 +77,25 @@ protected:
     QTemporaryDir dir;
     FakePerguntador asker;
 };
+
+namespace {
+// True once the iteration count stays the same over 300 ms: the iteration under way when the
+// window went to rest has ended, on a loaded machine too. False when it never stops.
+bool IterationsStopped()
+{
+    QElapsedTimer t;
+    t.start();
+    auto before = SceneIterations();
+    while (t.elapsed() < LIMITE_TRAVAMENTO_MS) {
+        QTest::qWait(300);
+        const auto now = SceneIterations();
+        if (now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+} // namespace
 
 TEST_F(WindowUseTest, EveryToolButtonShowsAnIcon)
 {
@@ -181,6 +202,11 @@ vtkSmartPointer<vtkImageData> BoxVolume()
 
 TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
 {
+    // Whether it renders depends on being the window in front, which is the display's to
+    // say: tests running beside this one take the focus and the processors. It runs alone
+    // through its own serial entry.
+    if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
+        GTEST_SKIP() << "runs alone on the display (WindowUseTest.InFrontAlone)";
     WritePresetFiles();
     QWidget main;
     QSignalSpy presetsChosen(&gStatus, &CStatus::LoadPreset);
@@ -241,6 +267,11 @@ TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
 
 TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
 {
+    // Whether it renders depends on being the window in front, which is the display's to
+    // say: tests running beside this one take the focus and the processors. It runs alone
+    // through its own serial entry.
+    if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
+        GTEST_SKIP() << "runs alone on the display (WindowUseTest.InFrontAlone)";
     WritePresetFiles();
     auto* window = new CMainWindow;
     window->show();
@@ -258,9 +289,9 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     int held = SceneIterations();
     EXPECT_LT(CpuShareOver(600), 0.15);
     EXPECT_EQ(SceneIterations(), held);
-    // Shown again: it goes on.
+    // Shown again: it comes to the front and goes on.
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+    EXPECT_TRUE(WaitFor([&] { return window->isActiveWindow() && SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // Minimised: the same.
     window->setWindowState(Qt::WindowMinimized);
@@ -270,7 +301,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     EXPECT_EQ(SceneIterations(), held);
     window->setWindowState(Qt::WindowNoState);
     window->show();
-    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+    EXPECT_TRUE(WaitFor([&] { return window->isActiveWindow() && SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 
     // In the background (another window is active): the same; active again, it goes on.
     // (Qt's own activation: the X server is shared with other tests' windows.)
@@ -279,11 +310,23 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     QApplication::setActiveWindow(&outra);
     ASSERT_EQ(QApplication::activeWindow(), &outra);
     ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
-    QTest::qWait(100);   // the iteration under way ends
+    ASSERT_TRUE(IterationsStopped());   // the iteration under way ends, however slow
     held = SceneIterations();
     QTest::qWait(300);
     EXPECT_EQ(SceneIterations(), held);
     outra.hide();
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
+
+    // Behind another application (the user clicked into another program: no window of this
+    // one is active, which is what Qt makes of the focus leaving it): the same, and the
+    // processor rests; in front again, it goes on.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
+    ASSERT_TRUE(IterationsStopped());
+    held = SceneIterations();
+    EXPECT_LT(CpuShareOver(600), 0.15);
+    EXPECT_EQ(SceneIterations(), held);
     QApplication::setActiveWindow(window);
     EXPECT_TRUE(WaitFor([&] { return SceneIterations() > held; }, LIMITE_TRAVAMENTO_MS));
 

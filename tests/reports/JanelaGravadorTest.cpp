@@ -307,7 +307,15 @@ TEST_F(JanelaGravador, PublicarRecusaEstudoNaoSalvoEGravaOsArquivos)
     EXPECT_EQ(ler(n + "pos.dat"), "POS");
     EXPECT_EQ(ler(n + "dicom.xml"), "XML");
     EXPECT_FALSE(QFileInfo::exists(n + ".plan"));   // no source, nothing copied
-    EXPECT_TRUE(perguntador->textos().contains("Publicado em " + n)) << perguntador->textos().join("|").toStdString();
+    // The message names the files written (they lie beside the numbered folder, which
+    // stays empty of them), each of them there and not empty.
+    const QString esperado = "Publicado; arquivos gravados:\n"
+                             + QStringList({n + ".dvux", n + ".dfx", n + ".cef", n + "pos.dat", n + "dicom.xml"}).join('\n');
+    EXPECT_TRUE(perguntador->textos().contains(esperado)) << perguntador->textos().join("|").toStdString();
+    for (const QString& texto : perguntador->textos())
+        if (texto.startsWith("Publicado"))
+            for (const QString& arquivo : texto.split('\n').mid(1))
+                EXPECT_GT(QFileInfo(arquivo).size(), 0) << arquivo.toStdString();
     QStringList zip = membros(n + "md.zip");
     zip.removeAll("./");
     EXPECT_EQ(zip.size(), 4) << zip.join(' ').toStdString();

@@ -5,6 +5,16 @@
 #include "EstudoNaJanela.h"
 
 #include "AnalisesPadrao.h"
+#include "CBuildPST.h"
+#include "CCalculoCefalometrico.h"
+#include "CDesenho.h"
+#include "CListaDesenhos.h"
+#include "CfrmPaciente.h"
+#include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
+#include "views/CVUXDesenhos.h"
+#include "JanelasPacientes.h"
+#include "ui_CfrmPaciente.h"
 #include "CImpressao.h"
 #include "CImpressaoPST.h"
 #include "CProjeto.h"
@@ -24,6 +34,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+#include <cmath>
 
 namespace
 {
@@ -174,6 +189,116 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
         janela->grab().save(pasta + "/janela-relatorio.png");
     }
     janela->hide();
+}
+
+// A patient whose name the Latin-1 record cannot hold and whose birth date is not known:
+// File > Print... asks for the study's date through the patient form, which shows and keeps
+// the whole name; the report page then carries the whole name, and Steiner's factors the
+// statuses of its ranges for every age.
+TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
+{
+    registrarJanelasPacientes();
+    ASSERT_TRUE(DadosIniciais::gravarPaginasPadrao(p->pastaDados));
+    for (const char* pasta : {"FatoresNormalidade", "Relatorios", "Pontos", "Fatores", "Paciente"})
+        QDir(p->caminhoDados(QLatin1String(pasta))).removeRecursively();
+    QFile::remove(p->caminhoDados("AnalisesPadrao.txt"));
+    ASSERT_TRUE(AnalisesPadrao::semear(p->pastaDados));
+    delete janela->build;
+    janela->build = new CBuildPST();
+    CControleExame* c = estudo();
+    ASSERT_TRUE(c);
+    const QString nome = QString::fromUtf8("Łukasz Zółć Γιώργος Παπάς");
+    c->projeto->setPaciente(nome);
+    c->projeto->dataAtend.clear();
+    c->projeto->dataNasc.clear();
+    c->projeto->sexo = 'M';
+    c->projeto->aparelho = "unit";
+    p->criarPasta(p->caminhoDados("Filtros"));
+    QFile ini(p->caminhoDados("Filtros/unit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    // Steiner's landmarks: SNA normal, SNB below, ANB above (as its ranges for every age say).
+    c->calculoCefalometrico()->temCortes = [] { return true; };
+    auto marcar = [&](int id, double x, double y, double z) {
+        auto* d = new CDesenho;
+        d->tipo = 6;
+        d->id = id;
+        d->setPontoInicial(x, y, z);
+        c->pontosMarcados->adicionar(d);
+    };
+    const double rad = M_PI / 180.0;
+    marcar(101, 0, 0, 0);
+    marcar(102, 70, 0, 0);
+    marcar(103, 70 - 50 * std::cos(82 * rad), 50 * std::sin(82 * rad), 0);
+    marcar(104, 70 - 60 * std::cos(76 * rad), 60 * std::sin(76 * rad), 0);
+
+    // File > Print...: the study lacks its date, so the patient form comes first.
+    VUXQuilm::programaRelatorio() = QStandardPaths::findExecutable("true");
+    janela->findChild<QAction*>("actionImprimir")->trigger();
+    CfrmPaciente* form = nullptr;
+    for (CfrmPaciente* f : janela->findChildren<CfrmPaciente*>())
+        if (f->isVisible())
+            form = f;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->form()->txtNome->text(), nome);
+    form->form()->dateDataAtend->setDate(QDate(2026, 12, 15));
+    // The slice panes' patient lines show for a while after the study opens: here a minute
+    // has passed, as it has when the user comes to the form.
+    ASSERT_NE(c->conjuntoCortes, nullptr);
+    QList<CVUXDesenhos*> sobreposicoes;
+    for (int codigo : {1, 2, 3})
+        if (CCorte2d* corte = c->conjuntoCortes->getCorte(codigo))
+            if (CVUXDesenhos* d = corte->getDesenhos()) {
+                delete d->inicioDadosPaciente;
+                d->inicioDadosPaciente = new QDateTime(QDateTime::currentDateTime().addSecs(-60));
+                sobreposicoes << d;
+            }
+    ASSERT_FALSE(sobreposicoes.isEmpty());
+    perguntador->perguntas.clear();
+    // The user goes on past the warning that the record keeps some letters as "?" (the
+    // box's default is No).
+    perguntador->responder(QMessageBox::Yes);
+    QTest::mouseClick(form->form()->btnSalvar, Qt::LeftButton);
+    // The new patient data are shown in the panes again (from their next paint).
+    for (CVUXDesenhos* d : sobreposicoes)
+        EXPECT_TRUE(!d->inicioDadosPaciente || d->inicioDadosPaciente->msecsTo(QDateTime::currentDateTime()) < 15000);
+    EXPECT_FALSE(textos().join("|").contains("Put ")) << textos().join("|").toStdString();
+    EXPECT_EQ(c->projeto->nomePaciente(), nome);
+    EXPECT_TRUE(c->projeto->dataNasc.isEmpty());
+
+    // The report page made by the report program.
+    VUXQuilm::programaRelatorio() = QStringLiteral(TAVUKO_PROGRAMA_RELATORIO);
+    janela->show();
+    janela->carregarFases();
+    clicarLinha("Relatorio");
+    perguntador->perguntas.clear();
+    QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
+    QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
+    const QString pdf = c->pastaProjeto + "/Relatorio.pdf";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
+    const QString texto = executar("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(texto.contains("Patient: " + nome)) << texto.toStdString();
+    const QStringList linhas = texto.split('\n');
+    auto linhaDe = [&](const QString& fator) {
+        for (const QString& l : linhas)
+            if (l.trimmed().startsWith(fator + " "))
+                return l.simplified();
+        return QString();
+    };
+    // The statuses of Steiner's ranges, in the interface's language (English here).
+    EXPECT_TRUE(linhaDe("SNA").endsWith(" Normal")) << linhaDe("SNA").toStdString();
+    EXPECT_TRUE(linhaDe("SNB").endsWith(" Below normal")) << linhaDe("SNB").toStdString();
+    EXPECT_TRUE(linhaDe("ANB").endsWith(" Above normal")) << linhaDe("ANB").toStdString();
+    EXPECT_FALSE(texto.contains("Age unknown"));
+    EXPECT_FALSE(texto.contains("Outside the normal values"));
+    if (!qEnvironmentVariableIsEmpty("TAVUKO_FOTOS"))
+        QFile::copy(pdf, qEnvironmentVariable("TAVUKO_FOTOS") + "/relatorio-nome-inteiro.pdf");
+    janela->hide();
+    for (CfrmPaciente* f : janela->findChildren<CfrmPaciente*>())
+        delete f;
+    for (const char* pasta : {"FatoresNormalidade", "Relatorios", "Pontos", "Fatores", "Paciente", "Filtros"})
+        QDir(p->caminhoDados(QLatin1String(pasta))).removeRecursively();
+    QFile::remove(p->caminhoDados("AnalisesPadrao.txt"));
 }
 
 TEST_F(ProgramaRelatorio_, GravacaoQueNaoComecaDevolveOBotaoEAEntrada)

@@ -25,6 +25,9 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QThread>
@@ -526,6 +529,94 @@ TEST_F(Slides, EsperaPeloExportadorTerminaSemEncerraLo)
     // Left running, it finishes its document.
     EXPECT_TRUE(esperarArquivo(pdf));
     EXPECT_EQ(argumentos().value(0), "preview");
+}
+
+// Save before a presentation is opened (it opens by a double click in the list) says so,
+// and keeps what was typed; once the presentation is open the same button writes it.
+TEST_F(Slides, SalvarAntesDeAbrirUmaApresentacaoDizQueFaltaAbrir)
+{
+    p->criarPasta(p->caminhoDados("Slide"));
+    ASSERT_TRUE(gravar("Consulta", {}));
+    CfrmSlides* j = pelaAcao("actionSlides");
+    ASSERT_NE(j, nullptr);
+    j->ui->tabWidget->setCurrentIndex(1);
+    const QString aviso = textoIdioma(
+        QStringLiteral("Abra uma apresentação antes de gravar: um duplo clique na lista de apresentações (ou Novo "
+                       "para criar uma)."),
+        QStringLiteral("Open a presentation before saving: double-click it in the list of presentations (or New to "
+                       "make one)."));
+    QTest::mouseClick(j->ui->btnSlideNovo, Qt::LeftButton);
+    j->ui->txtSlideTitulo->setText("Cefalometria lateral");
+    for (QPushButton* salvar : {j->ui->btnSlideSalvar, j->ui->btnImgSalvar}) {
+        SCOPED_TRACE(salvar->objectName().toStdString());
+        perguntador->perguntas.clear();
+        QTest::mouseClick(salvar, Qt::LeftButton);
+        ASSERT_EQ(perguntador->perguntas.size(), 1);
+        EXPECT_EQ(perguntador->perguntas[0].texto, aviso);
+        EXPECT_EQ(j->ui->txtSlideTitulo->text(), "Cefalometria lateral");
+    }
+    CSlidePST lida;
+    ASSERT_TRUE(lida.abrir("Consulta"));
+    EXPECT_TRUE(lida.slides->isEmpty());
+
+    // Opened, the slide typed is saved.
+    QListWidgetItem* item = j->ui->lstArqs->findItems("Consulta", Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    emit j->ui->lstArqs->itemDoubleClicked(item);
+    QTest::mouseClick(j->ui->btnSlideNovo, Qt::LeftButton);
+    j->ui->txtSlideTitulo->setText("Cefalometria lateral");
+    perguntador->perguntas.clear();
+    QTest::mouseClick(j->ui->btnSlideSalvar, Qt::LeftButton);
+    EXPECT_FALSE(perguntador->textos().contains(aviso));
+    CSlidePST gravada;
+    ASSERT_TRUE(gravada.abrir("Consulta"));
+    ASSERT_EQ(gravada.slides->size(), 1);
+    EXPECT_EQ(gravada.slides->at(0)->titulo, "Cefalometria lateral");
+}
+
+// Make PDF: the exporter takes a while, so the progress box shows; the box that names the
+// document written comes after the progress box is gone, never under it.
+TEST_F(Slides, ArquivoGravadoDitoDepoisDeFecharOProgresso)
+{
+    ASSERT_NE(estudo(), nullptr);
+    consulta();
+    CfrmSlides* j = gerando("Consulta");
+    ASSERT_NE(j, nullptr);
+    j->ui->chkGerarNovamente->setChecked(false);
+    j->ui->chkAbrirArq->setChecked(false);
+    QFile marca(aplicacao->path() + "/VUXExportaDoc.exe.esperar");
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    struct VendoProgresso : FakePerguntador
+    {
+        QStringList ditos, sobProgresso;
+        QMessageBox::StandardButton mensagem(QMessageBox::Icon i, QWidget* pai, const QString& titulo,
+                                             const QString& texto, QMessageBox::StandardButtons b,
+                                             QMessageBox::StandardButton padrao) override
+        {
+            ditos << texto;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                    sobProgresso << texto;
+            return FakePerguntador::mensagem(i, pai, titulo, texto, b, padrao);
+        }
+    };
+    VendoProgresso vendo;
+    bool progressoVisto = false;
+    QTimer olhar;
+    QObject::connect(&olhar, &QTimer::timeout, [&] {
+        for (QWidget* w : j->findChildren<QProgressDialog*>())
+            progressoVisto = progressoVisto || w->isVisible();
+    });
+    olhar.start(50);
+    QTest::mouseClick(j->ui->btnGerarPDF, Qt::LeftButton);
+    olhar.stop();
+    Perguntador::instalar(perguntador);
+    EXPECT_TRUE(progressoVisto);
+    const QString pdf = janela->controleExame->pastaProjeto + "/Relatorio.pdf";
+    EXPECT_TRUE(vendo.ditos.contains("File written:\n" + QFileInfo(pdf).absoluteFilePath()))
+        << vendo.ditos.join("|").toStdString();
+    EXPECT_TRUE(vendo.sobProgresso.isEmpty()) << vendo.sobProgresso.join("|").toStdString();
 }
 
 TEST_F(Slides, VideoGravadoEOArquivoQueOSlideDeVideoNomeia)

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <zlib.h>
+
 struct TestHttpServer::Estado
 {
     mutable QMutex mutex;
@@ -155,6 +157,31 @@ void enviarGotas(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     relogio->start(r.gotejarMs);
 }
 
+// Sends the body at a fixed rate, a tenth of a second's worth at a time.
+void enviarComTaxa(QTcpSocket* socket, const TestHttpServer::Resposta& r)
+{
+    auto* relogio = new QTimer(socket);
+    auto restante = std::make_shared<qint64>(r.gerado >= 0 ? r.gerado : r.corpo.size());
+    auto corpo = std::make_shared<QByteArray>(r.corpo);
+    const int porVez = qMax(1, r.bytesPorSegundo / 10);
+    QObject::connect(relogio, &QTimer::timeout, socket, [socket, restante, corpo, porVez, relogio]() {
+        if (socket->state() != QAbstractSocket::ConnectedState || *restante <= 0) {
+            relogio->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 n = qMin<qint64>(*restante, porVez);
+        if (!corpo->isEmpty()) {
+            socket->write(corpo->left(int(n)));
+            corpo->remove(0, int(n));
+        } else {
+            socket->write(QByteArray(int(n), '\0'));
+        }
+        *restante -= n;
+    });
+    relogio->start(100);
+}
+
 void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
@@ -162,12 +189,49 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + textoStatus(r.status) + "\r\n";
     saida += "Content-Type: " + r.tipo + "\r\n";
     const qint64 tamanho = r.anunciado >= 0 ? r.anunciado : r.gerado >= 0 ? r.gerado : r.corpo.size();
-    if (!r.semFim && !r.semTamanho)
+    if (!r.pedaco.isEmpty())
+        saida += "Transfer-Encoding: chunked\r\n";
+    else if (!r.semFim && !r.semTamanho)
         saida += "Content-Length: " + QByteArray::number(tamanho) + "\r\n";
     saida += "Connection: close\r\n";
     for (const auto& c : r.cabecalhos)
         saida += c.first + ": " + c.second + "\r\n";
+    if (r.linhasCabecalho > 0) {
+        // Sent in pieces as the socket drains, like any long reply.
+        socket->write(saida);
+        auto restantes = std::make_shared<int>(r.linhasCabecalho);
+        auto linhas = [socket, restantes, r]() {
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            while (socket->bytesToWrite() < (1 << 20) && *restantes > 0) {
+                QByteArray bloco;
+                for (int i = 0; i < 4096 && *restantes > 0; ++i, --*restantes)
+                    bloco += "X-L" + QByteArray::number(*restantes) + ": a\r\n";
+                socket->write(bloco);
+            }
+            if (*restantes == 0) {
+                *restantes = -1;
+                socket->write("\r\n" + r.corpo);
+                socket->disconnectFromHost();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, linhas);
+        linhas();
+        return;
+    }
     saida += "\r\n";
+    if (!r.pedaco.isEmpty()) {
+        socket->write(saida + r.pedaco + "\r\n");
+        TestHttpServer::Resposta semFim = r;
+        semFim.semFim = true;
+        enviarFluxo(socket, semFim);
+        return;
+    }
+    if (r.bytesPorSegundo > 0) {
+        socket->write(saida);
+        enviarComTaxa(socket, r);
+        return;
+    }
     if (r.semFim || r.gerado >= 0) {
         socket->write(saida);
         enviarFluxo(socket, r);
@@ -417,6 +481,73 @@ void TestHttpServer::rotasHostis()
     responder(QStringLiteral("/json-ruim"), r);
 
     responder(QStringLiteral("/ok"), corpoBom());
+
+    r = Resposta();
+    r.tipo = "application/octet-stream";
+    r.corpo = gzipDeZeros(16 << 20);
+    r.cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    responder(QStringLiteral("/gzip-bomba"), r);
+
+    r = Resposta();
+    r.tipo = "application/octet-stream";
+    r.pedaco = "7fffffffffffffff";
+    responder(QStringLiteral("/pedaco-gigante"), r);
+    r.pedaco = "ffffffffffffffff";
+    responder(QStringLiteral("/pedaco-ffff"), r);
+
+    r = Resposta();
+    r.corpo = corpoBom();
+    r.linhasCabecalho = 200000;
+    responder(QStringLiteral("/cabecalhos"), r);
+
+    r = Resposta();
+    r.tipo = "application/octet-stream";
+    r.gerado = 64LL << 20;
+    r.bytesPorSegundo = 5000;
+    responder(QStringLiteral("/lento"), r);
+
+    r = Resposta();
+    r.status = 302;
+    r.tipo = "text/html";
+    r.corpo = "<html><body>login</body></html>";
+    r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
+    responder(QStringLiteral("/302"), r);
+
+    r = Resposta();
+    r.corpo = corpoBom();
+    r.cabecalhos.append(qMakePair(QByteArray("Content-Length"), QByteArray("999")));
+    responder(QStringLiteral("/comprimentos"), r);
+}
+
+QByteArray TestHttpServer::gzipDeZeros(qint64 n, const QByteArray& inicio)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    static const QByteArray zeros(1 << 20, '\0');
+    QByteArray saida;
+    char buffer[1 << 16];
+    qint64 restante = n;
+    int fluxo = Z_NO_FLUSH;
+    QByteArray primeiro = inicio;
+    do {
+        const qint64 vez = qMin<qint64>(restante, zeros.size());
+        const QByteArray pedaco = primeiro.isEmpty() ? QByteArray::fromRawData(zeros.constData(), int(vez))
+                                                     : primeiro + zeros.left(int(vez));
+        primeiro.clear();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pedaco.constData()));
+        z.avail_in = static_cast<uInt>(pedaco.size());
+        restante -= vez;
+        fluxo = restante == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, fluxo);
+            saida.append(buffer, int(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    } while (fluxo != Z_FINISH);
+    deflateEnd(&z);
+    return saida;
 }
 
 QByteArray TestHttpServer::listaArquivos(const QList<EntradaLista>& entradas, bool comArqs)

@@ -36,6 +36,10 @@ public:
         int gotejarMs = 0;       // > 0: one byte of the body every so many milliseconds
         qint64 anunciado = -1;   // >= 0: this Content-Length, whatever the body holds
         bool semTamanho = false; // no Content-Length header (the body ends with the connection)
+        int linhasCabecalho = 0; // > 0: this many extra short header lines before the body
+        QByteArray pedaco;       // not empty: a chunked body whose one chunk announces this
+                                 // hexadecimal size, followed by zeros for as long as read
+        int bytesPorSegundo = 0; // > 0: the body (corpo, or `gerado` zeros) at this rate
     };
 
     // The table of hostile replies every network client is tried against, by route:
@@ -43,9 +47,16 @@ public:
     // plain-http login page, "/301", "/404", "/500", "/503", "/curto" a Content-Length larger
     // than the body, "/longo" one smaller than the body, "/gigante" 2.2 GB of zeros,
     // "/gzip-ruim" a gzip body that does not inflate, "/json-ruim" malformed JSON, "/ok" a
-    // good body of 1000 bytes.
+    // good body of 1000 bytes; and the replies a network layer may process before the
+    // program's caps act: "/gzip-bomba" 16 KB of gzip that inflate to 16 MiB,
+    // "/pedaco-gigante" one chunk announced as 7fffffffffffffff bytes, "/pedaco-ffff" one
+    // announced as ffffffffffffffff, "/cabecalhos" 200 000 header lines, "/lento" a 64 MiB
+    // body at 5 KB/s, "/302" a redirect to "/ok" on this very server, "/comprimentos" two
+    // Content-Length headers that differ.
     void rotasHostis();
     static QByteArray corpoBom();
+    // inicio followed by n zero bytes, gzip-compressed.
+    static QByteArray gzipDeZeros(qint64 n, const QByteArray& inicio = QByteArray());
 
     struct Pedido
     {

@@ -27,7 +27,7 @@ std::string threadsVivas()
         while (const dirent* e = readdir(d)) {
             if (e->d_name[0] == '.')
                 continue;
-            char caminho[64];
+            char caminho[320];
             std::snprintf(caminho, sizeof caminho, "/proc/self/task/%s/comm", e->d_name);
             if (FILE* f = std::fopen(caminho, "r")) {
                 char nome[64] = {};

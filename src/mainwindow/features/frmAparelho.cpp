@@ -1,4 +1,5 @@
 #include "frmAparelho.h"
+#include "ArquivoIni.h"
 #include "ui_frmAparelho.h"
 
 #include "Atualizacao.h"
@@ -104,13 +105,13 @@ void frmAparelho::Salvar()
         const int valor = ui->sldShift->value();
         const QString arquivo = arquivoAparelho(aparelho);
         CParametros::getInstancia()->criarPasta(QFileInfo(arquivo).absolutePath());
-        {
-            QSettings ini(arquivo, QSettings::IniFormat);
-            ini.beginGroup(QStringLiteral("Config"));
-            ini.setValue(QStringLiteral("shift"), valor);
-            ini.endGroup();
-            ini.sync();
-        }
+        QString erro;
+        if (!gravarIni(arquivo, [&](QSettings& ini) {
+                ini.beginGroup(QStringLiteral("Config"));
+                ini.setValue(QStringLiteral("shift"), valor);
+                ini.endGroup();
+            }, &erro))
+            gravarLog(QStringLiteral("Scanner settings not written: ") + erro);
         consultarMensagens(QStringLiteral("shift Aparelho %0=%1").arg(aparelho).arg(valor));
     }
     close();

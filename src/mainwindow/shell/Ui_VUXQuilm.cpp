@@ -398,7 +398,7 @@ void Ui_VUXQuilm::criarAreaTrabalho(QMainWindow* janela)
         {&btnAbrir, "btnAbrir", "abrir.png", "Abrir DICOM", false, false, false},
         {&btnSalvar, "btnSalvar", "salvar.png", "Salvar", false, false, false},
         {&btnExportar, "btnExportar", "export.png", "Exportar", false, false, false},
-        {&btnProcessos, "btnProcessos", "laudo.png", "", true, true, false},
+        {&btnProcessos, "btnProcessos", "laudo.png", "Gerenciador de casos||Case manager", true, true, false},
         {&btnImprimir, "btnImprimir", "printer32.png", "Imprimir", false, false, false},
         {&btnPadrao, "btnPadrao", "large-tiles.png", "Visualizar 3d+MPR", false, false, false},
         {&btnPan, "btnPan", "pan.png", u8"Panorâmica", false, false, false},

@@ -173,12 +173,8 @@ void VUXQuilm::construir()
     if (p->idioma.startsWith(QLatin1String("ar"), Qt::CaseInsensitive))
         qApp->setLayoutDirection(Qt::RightToLeft);
 
-    if (p->lerValor(QStringLiteral("tryDownload")).isEmpty()) {
-        p->gravarValor(QStringLiteral("tryDownload"), QStringLiteral("S"), true);
-        baixarArquivosDados(p->nomeArquivos.toLower(), false);
-        p->gravarValor(QStringLiteral("tryDownload"), QString(), true);
-    }
-    baixarArquivosDados(QStringLiteral("pludex"), false);
+    // Within one small reply's deadline, both lists and their files together.
+    baixarArquivosDadosInicio();
 
     conectarForm();
     mostraLoading(15);

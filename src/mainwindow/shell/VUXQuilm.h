@@ -43,8 +43,7 @@ class QElapsedTimer;
 class QFrame;
 class QListWidget;
 class QListWidgetItem;
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "CUrlDownload.h"
 class QPixmap;
 class QSplashScreen;
 class QSplitter;
@@ -249,7 +248,6 @@ public:
     // wanted), false for Cancel. A failed save asks again.
     bool perguntarSalvar();
     // The network manager of the last opening's logo request (null before the first).
-    QNetworkAccessManager* gerenciadorRede = nullptr;
     // The native window handle kept at the last opening.
     quintptr handleJanela = 0;
     // The recent-study actions, by position.
@@ -306,7 +304,8 @@ public slots:
     virtual void LigarRealistic();
     virtual void setDadosPacTB();
     virtual bool verificarDadosPaciente();
-    virtual void slot_netwManagerFinished(QNetworkReply* reply);
+    // The clinic logo's answer: its body and the transfer's report.
+    virtual void slot_netwManagerFinished(const QByteArray& corpo, const CUrlDownload::Relatorio& relatorio);
     virtual void exibirCoronal();
     // The panoramic view: panoramic, cross-section and axial panes in layout 0.
     virtual void exibeJanelasPanCortes();

@@ -255,6 +255,18 @@ int VUXQuilm::podeExecutar(const QString& arquivo)
         QCoreApplication::processEvents();
         return 0;
     }
+    // A single DICOM file picked before a restart opens as that file, once.
+    CParametros* p = CParametros::getInstancia();
+    const QString unico = p->lerValor(QStringLiteral("ArquivoUnicoReabrir"));
+    if (!unico.isEmpty()) {
+        p->gravarValor(QStringLiteral("ArquivoUnicoReabrir"), QString(), true);
+        QString caminho = arquivo;
+        caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (QFileInfo(caminho).absoluteFilePath() == unico && QFileInfo(unico).isFile()) {
+            abrirG(unico, 0);
+            return 0;
+        }
+    }
     const QString minusculo = arquivo.toLower();
     if (minusculo.endsWith(QLatin1String(".cef")) || minusculo.endsWith(QLatin1String(".plan"))
         || minusculo.endsWith(QLatin1String(".dcm"))) {
@@ -591,6 +603,10 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
             p->gravarArquivoAbrir(arq);
             if (!dicomEscolhido.isEmpty())
                 p->gravarValor(QStringLiteral("DicomEscolhidoReabrir"), dicomEscolhido, true);
+            // One DICOM file opened as a study of its own: the new process opens that file,
+            // not the folder it lies in.
+            if (tpExtensao == 0 && QFileInfo(arq).isFile())
+                p->gravarValor(QStringLiteral("ArquivoUnicoReabrir"), QFileInfo(arq).absoluteFilePath(), true);
             reiniciarPrograma()();
             // The new process shows its own cursor; should this one stay (the restart
             // could not start), it must not stay busy.

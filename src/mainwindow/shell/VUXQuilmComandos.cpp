@@ -1,6 +1,7 @@
 // The command dispatcher: the command log, the commands that work without a study
 // (group A), the study guard and the commands that need a study (group B).
 #include "VUXQuilm.h"
+#include "ArquivoIni.h"
 
 #include "CAmbienteAtualizacao.h"
 
@@ -363,14 +364,17 @@ void VUXQuilm::comandoFlip()
         consultarMensagens(QStringLiteral("Flip Aparelho %0=%1").arg(aparelho, botoes[escolha]));
         // The scanner name comes from the DICOM header: one safe file-name component.
         const QString pasta = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("filtros/")));
-        QDir().mkpath(pasta);
-        QSettings ini(pasta + (pasta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                          + nomeArquivoSeguro(aparelho) + QStringLiteral(".ini"),
-                      QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Config"));
-        ini.setValue(QStringLiteral("flip"), QStringLiteral("%0/%1").arg(eixo1).arg(eixo2));
-        ini.endGroup();
-        ini.sync();
+        p->criarPasta(pasta);
+        QString erro;
+        if (!gravarIni(pasta + (pasta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+                           + nomeArquivoSeguro(aparelho) + QStringLiteral(".ini"),
+                       [&](QSettings& ini) {
+                           ini.beginGroup(QStringLiteral("Config"));
+                           ini.setValue(QStringLiteral("flip"), QStringLiteral("%0/%1").arg(eixo1).arg(eixo2));
+                           ini.endGroup();
+                       },
+                       &erro))
+            gravarLog(QStringLiteral("Scanner settings not written: ") + erro);
     }
     controleExame->espelharVolume(eixo1, eixo2);
 }

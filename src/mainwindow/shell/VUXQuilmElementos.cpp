@@ -302,8 +302,10 @@ void VUXQuilm::excluirElemento()
                 fases->removeOne(fase);
         const int antes = lista->size();
         lista->excluirElemento(i);
-        if (lista->size() < antes)
+        if (lista->size() < antes) {
             delete ui->lstAtores->takeItem(i);
+            e->modificado = true;
+        }
     }
     reconstruirListaCanais();
     if (e->conjuntoCortes)

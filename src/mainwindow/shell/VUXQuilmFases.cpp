@@ -600,6 +600,8 @@ void VUXQuilm::removerNode()
         pai->removeChild(item);
     delete item;
     removerFaseDoPlano(fase);
+    if (controleExame)
+        controleExame->modificado = true;
 }
 
 void VUXQuilm::removerTodosSubs() { removerTodosSubs(ui->tvwFases->currentItem()); }
@@ -617,8 +619,11 @@ void VUXQuilm::removerTodosSubs(QTreeWidgetItem* selecionado)
             removerTodosSubs(filho);
         selecionado->removeChild(filho);
         delete filho;
-        if (fase)
+        if (fase) {
             removerFaseDoPlano(fase);
+            if (controleExame)
+                controleExame->modificado = true;
+        }
     }
 }
 

@@ -34,9 +34,11 @@
 #include "CVectorWidget.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 
 #include <vtkImageData.h>
+#include <vtkImageProperty.h>
 #include <vtkRenderer.h>
 
 #include <QApplication>
@@ -48,8 +50,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QTabWidget>
 #include <QTableView>
@@ -57,6 +57,31 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace
+{
+void janelaNivelDoProprioCorte(CControleExame* e)
+{
+    vtkImageData* imagem = e->getImagemAtual();
+    if (!imagem || !e->conjuntoCortes || imagem->GetDimensions()[2] != 1)
+        return;
+    double faixa[2];
+    imagem->GetScalarRange(faixa);
+    if (!(faixa[1] > faixa[0]))
+        return;
+    const double janela = faixa[1] - faixa[0], nivel = (faixa[0] + faixa[1]) / 2.0;
+    for (CCorte2d* c : e->conjuntoCortes->getCortes())
+        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr) {
+            p->SetColorWindow(janela);
+            p->SetColorLevel(nivel);
+        }
+    if (vtkImageProperty* p = e->conjuntoCortes->propriedade2)
+        {
+            p->SetColorWindow(janela);
+            p->SetColorLevel(nivel);
+        }
+}
+} // namespace
 
 void VUXQuilm::prepararEstudo()
 {
@@ -202,6 +227,9 @@ void VUXQuilm::prepararEstudo()
         for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi2, ui->widCoro2})
             w->hide();
     }
+    // A study of one slice (an MR, a scout, a single CT slice) is no scanner volume: the
+    // scanner's window and level would show it black; its own values give them.
+    janelaNivelDoProprioCorte(e);
 
     marcarEtapa("preparo-fases");
     // 12.
@@ -288,8 +316,6 @@ void VUXQuilm::prepararEstudo()
     // 23. The clinic logo (asynchronous; an empty host is offline).
     const QString servidor = CServidores::servidorWeb();
     if (!servidor.isEmpty()) {
-        gerenciadorRede = new QNetworkAccessManager(this);
-        connect(gerenciadorRede, SIGNAL(finished(QNetworkReply*)), this, SLOT(slot_netwManagerFinished(QNetworkReply*)));
         QString clinica = e->projeto ? QString::fromLatin1(e->projeto->idclinica).trimmed() : QString();
         if (clinica.isEmpty())
             clinica = QStringLiteral("3889");
@@ -302,7 +328,10 @@ void VUXQuilm::prepararEstudo()
         consulta.addQueryItem(QStringLiteral("nologo"), QStringLiteral("S"));
         url.setQuery(consulta);
         // The logo is kept in memory: its size and time are bounded like every reply's.
-        vigiarRespostaHttp(gerenciadorRede->get(QNetworkRequest(url)));
+        requisicaoAssincrona(url.toString(QUrl::FullyEncoded), this,
+                             [this](const QByteArray& corpo, const QUrl&, const CUrlDownload::Relatorio& r) {
+                                 slot_netwManagerFinished(corpo, r);
+                             });
     }
 
     // 24. (The panes are drawn, and the progress dialog closed, by the opening that called.)
@@ -341,17 +370,14 @@ void VUXQuilm::carregarDesenhos()
                 QString(), arquivo);
 }
 
-void VUXQuilm::slot_netwManagerFinished(QNetworkReply* reply)
+void VUXQuilm::slot_netwManagerFinished(const QByteArray& corpo, const CUrlDownload::Relatorio& relatorio)
 {
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "Error in" << reply->url().toString() << ":" << reply->errorString();
+    if (relatorio.resultado != CUrlDownload::Sucesso) {
+        qDebug() << "Error in the clinic logo:" << textoFalhaHttp(relatorio);
         return;
     }
     QPixmap figura;
-    if (!figura.loadFromData(reply->readAll()))
+    if (!figura.loadFromData(corpo))
         return;
     ui->lblFrag->setPixmap(figura);
     const QString logo = QStringLiteral("%0/%1").arg(CParametros::getInstancia()->pastaBase, QStringLiteral("logo3d.png"));

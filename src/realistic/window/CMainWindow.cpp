@@ -326,11 +326,11 @@ void CMainWindow::UpdateRecentFileActions()
 
 void CMainWindow::UpdateRenderVisibility()
 {
-    // Hidden, minimised or in the background (another window of the program is the active
-    // one): the tracer rests until the window is shown and in front again.
-    QWidget* ativa = QApplication::activeWindow();
+    // Hidden, minimised or in the background: the tracer rests until the window is shown and
+    // in front again. In the background means that it is not the active window: another
+    // window of this program is, or none is because another application is in front.
     if (gRenderThread)
-        gRenderThread->Hidden = !isVisible() || isMinimized() || (ativa && ativa != window());
+        gRenderThread->Hidden = !isVisible() || isMinimized() || QApplication::activeWindow() != window();
 }
 
 bool CMainWindow::event(QEvent* e)
@@ -338,10 +338,9 @@ bool CMainWindow::event(QEvent* e)
     if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::WindowStateChange
         || e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
         QTimer::singleShot(0, this, &CMainWindow::UpdateRenderVisibility);
-    // A window opened comes to the front (once it is on the screen), so that it renders
-    // rather than rest behind the window that opened it.
-    if (e->type() == QEvent::Show && !Opened) {
-        Opened = true;
+    // A window opened or shown again comes to the front (once it is on the screen), so that
+    // it renders rather than rest behind the window that opened it.
+    if (e->type() == QEvent::Show) {
         QTimer::singleShot(150, this, [this] {
             if (isVisible() && !isMinimized() && !isActiveWindow()) {
                 raise();

@@ -70,7 +70,6 @@ private:
     void SetCurrentFile(const QString& Path);
     void UpdateRecentFileActions();
     bool CamerasStarted = false;
-    bool Opened = false;   // the first show brought the window to the front
     bool DocksNarrowHidden = false;
 };
 

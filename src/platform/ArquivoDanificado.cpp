@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString guardarDanificado(const QString& arquivo)
+QString guardarDanificado(const QString& arquivo, bool mover)
 {
     const QFileInfo info(arquivo);
     if (!info.exists() && !info.isSymLink())
@@ -14,6 +14,6 @@ QString guardarDanificado(const QString& arquivo)
     QString destino = base;
     for (int i = 2; QFileInfo::exists(destino) || QFileInfo(destino).isSymLink(); ++i)
         destino = base + QStringLiteral("-%1").arg(i);
-    const bool ok = info.isFile() && !info.isSymLink() ? QFile::copy(arquivo, destino) : QFile::rename(arquivo, destino);
+    const bool ok = !mover && info.isFile() && !info.isSymLink() ? QFile::copy(arquivo, destino) : QFile::rename(arquivo, destino);
     return ok ? destino : QString();
 }

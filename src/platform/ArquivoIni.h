@@ -1,0 +1,22 @@
+#pragma once
+// Settings-type files (ini files the program keeps: settings, window positions, account,
+// a scanner's filter settings) read and written through the checks of every file the
+// program keeps. Read: only a regular file within the size such a file can be, or nothing
+// (a FIFO would hang the reader, a file too large to read whole would read as empty).
+// Written: never over a FIFO, device, folder or dangling link, never over a file that could
+// not be read whole (QSettings merges the old keys on writing: a file it cannot read would
+// be rewritten without them), through a temporary file renamed into place; a file written
+// through a link keeps its owner and mode.
+#include <QSettings>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A QSettings over `caminho` when it may be read; otherwise over nothing (every key reads
+// its default) and, in `problema`, what is wrong ("<path> is a FIFO").
+std::unique_ptr<QSettings> abrirIniLeitura(const QString& caminho, QString* problema = nullptr);
+
+// Opens `caminho`, lets `escrever` set its keys and writes it; false, with why in `erro`,
+// when the file may not be written or the write failed.
+bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& escrever, QString* erro = nullptr);
