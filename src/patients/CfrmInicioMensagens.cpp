@@ -105,8 +105,9 @@ namespace {
 // The program ends as the user's close ends it (a modified study is offered for saving), and
 // what it asks then is in the language its windows show: the language chosen, already in the
 // settings, takes effect when it starts again. Afterwards (should the user stay) the choice
-// is kept for whatever writes the settings later.
-void encerrarNoIdiomaAtual(const QString& atual, const QString& escolhido)
+// is kept for whatever writes the settings later. Both are copies: the caller passes the
+// setting itself, which is changed in between.
+void encerrarNoIdiomaAtual(const QString atual, const QString escolhido)
 {
     CParametros* p = CParametros::getInstancia();
     p->idioma = atual;

@@ -211,7 +211,9 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
 
 void CCorte2d::registrarNomeVista(int codigoVista)
 {
-    const QString nome = nomeVista(codigoVista);
+    // The element list shows the name in the interface's language (only "Sagital" differs).
+    const QString nome = codigoVista == 2 ? textoIdioma(nomeVista(codigoVista), QStringLiteral("Sagittal"))
+                                          : nomeVista(codigoVista);
     if (controle && imagem && !nome.isEmpty())
         controle->adicionarVolume(imagem, nome);
 }

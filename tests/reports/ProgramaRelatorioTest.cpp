@@ -161,7 +161,7 @@ TEST_F(ProgramaRelatorio_, BotaoPdfDaPaginaPadraoGravaPdfBrancoComTextoEImagens)
     ASSERT_TRUE(QFileInfo(pdf).size() > 0);
     // The PDF is opened and joins the gallery.
     EXPECT_EQ(abertos.value(0), QUrl::fromLocalFile(pdf));
-    EXPECT_FALSE(janela->ui->lstGaleria->findItems("Relatorio.pdf", Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(janela->ui->lstGaleria->findItems(QFileInfo(pdf).fileName(), Qt::MatchExactly).isEmpty());
 
     // The text of the page with the patient's data in place of the keys.
     const QString texto = executar("pdftotext", {pdf, "-"});
@@ -270,11 +270,11 @@ TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
     VUXQuilm::programaRelatorio() = QStringLiteral(TAVUKO_PROGRAMA_RELATORIO);
     janela->show();
     janela->carregarFases();
-    clicarLinha("Relatorio");
+    clicarLinha(textoIdioma("Relatorio", "Report"));
     perguntador->perguntas.clear();
     QTest::mousePress(janela->ui->btnPDF, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
-    const QString pdf = c->pastaProjeto + "/Relatorio.pdf";
+    const QString pdf = c->pastaProjeto + "/" + textoIdioma("Relatorio", "Report") + ".pdf";
     ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
     const QString texto = executar("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(texto.contains("Patient: " + nome)) << texto.toStdString();

@@ -1,5 +1,6 @@
 // The slice-view set: construction of its views, tools, shared settings, landmark cursor.
 #include "EstudoVistas.h"
+#include "app/CParametros.h"
 #include "persistence/CFiltroCorte.h"
 #include "persistence/CPontos.h"
 #include "scene/CCaixaRecorte.h"
@@ -42,10 +43,22 @@ TEST_F(ConjuntoCortes, ViewsStartAtTheVolumeCentre)
             EXPECT_DOUBLE_EQ(n[k], normais[i][k]);
         }
     }
-    EXPECT_EQ(estudo->nomes, QStringList({"Coronal", "Sagital", "Axial"}));
+    EXPECT_EQ(estudo->nomes, QStringList({"Coronal", textoIdioma("Sagital", "Sagittal"), "Axial"}));
     EXPECT_EQ(conjunto->getCortes().size(), 3);
     EXPECT_EQ(conjunto->getCorte(2), conjunto->getCorteSagital());
     EXPECT_EQ(conjunto->getCorte(9), nullptr);
+}
+
+// The element list names the views in the interface's language: under English the sagittal
+// view's element is "Sagittal" (the other names are the same in both).
+TEST_F(ConjuntoCortes, ViewNamesFollowTheInterfaceLanguage)
+{
+    CParametros* p = CParametros::getInstancia();
+    const QString antes = p->idioma;
+    p->idioma = "en-US";
+    criarMpr();
+    p->idioma = antes;
+    EXPECT_EQ(estudo->nomes, QStringList({"Coronal", "Sagittal", "Axial"}));
 }
 
 TEST_F(ConjuntoCortes, ExtraCodesAndUnknownCodes)
@@ -68,7 +81,7 @@ TEST_F(ConjuntoCortes, ExtraCodesAndUnknownCodes)
     EXPECT_EQ(conjunto->corteCortes, cortes);
     EXPECT_DOUBLE_EQ(cortes->getTamanhoEixo(), 400);
     // The cross-section view registers no name.
-    EXPECT_EQ(estudo->nomes, QStringList({"Coronal", "Sagital", "Axial", "Coronal 2", "Axial 3"}));
+    EXPECT_EQ(estudo->nomes, QStringList({"Coronal", textoIdioma("Sagital", "Sagittal"), "Axial", "Coronal 2", "Axial 3"}));
     // Rendering everything skips the cross-section view and survives any count of views.
     conjunto->renderizarTodos();
 }
