@@ -131,6 +131,8 @@ protected:
         lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
         EXPECT_GT(embutida.size(), 100);
         const IdiomaTextos idiomas(&embutida);
+        EXPECT_TRUE(idiomas.dicionariosAusentes().isEmpty())
+            << "the spell checker's dictionaries are missing (scripts/install-deps.sh installs hunspell-en-us and hunspell-pt-br): " << idiomas.dicionariosAusentes().join(' ').toStdString();
         auto arquivo = arquivoTextos();
         QTextStream saida(arquivo.get());
         QTextStream* destino = arquivo ? &saida : nullptr;
@@ -218,6 +220,8 @@ TEST(IdiomaTextosTeste, AllowListsDecide)
     g->English = g->Texto = "Gallery";
     tabela.adicionar(g);
     IdiomaTextos idiomas(&tabela);
+    ASSERT_TRUE(idiomas.dicionariosAusentes().isEmpty())
+        << "the spell checker's dictionaries are missing (scripts/install-deps.sh installs hunspell-en-us and hunspell-pt-br): " << idiomas.dicionariosAusentes().join(' ').toStdString();
     idiomas.aceitarNomes({"Zavier Rozav"});
     struct Caso
     {

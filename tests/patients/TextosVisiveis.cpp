@@ -237,6 +237,16 @@ IdiomaTextos::~IdiomaTextos()
     delete m_dicionarios;
 }
 
+QStringList IdiomaTextos::dicionariosAusentes() const
+{
+    QStringList r;
+    if (!m_dicionarios->ingles)
+        r << QStringLiteral(TAVUKO_HUNSPELL_DIR "/en_US.dic");
+    if (!m_dicionarios->portugues)
+        r << QStringLiteral(TAVUKO_HUNSPELL_DIR "/pt_BR.dic");
+    return r;
+}
+
 void IdiomaTextos::aceitarNomes(const QStringList& nomes)
 {
     for (const QString& n : nomes)

@@ -62,6 +62,10 @@ public:
     bool ingles(const QString& texto) const { return naoIngles(texto).isEmpty(); }
     bool portugues(const QString& texto) const { return naoPortugues(texto).isEmpty(); }
 
+    // The spell checker's dictionaries that could not be opened ("en_US", "pt_BR"): empty
+    // when both judge. Without them every word is refused, so the walks stop first.
+    QStringList dicionariosAusentes() const;
+
     // The words of a text left to judge once names are taken out.
     static QStringList palavras(const QString& texto);
 

@@ -209,6 +209,8 @@ protected:
         janela = new VUXQuilm();
         lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
         idiomas = std::make_unique<IdiomaTextos>(&embutida);
+        ASSERT_TRUE(idiomas->dicionariosAusentes().isEmpty())
+            << "the spell checker's dictionaries are missing (scripts/install-deps.sh installs hunspell-en-us and hunspell-pt-br): " << idiomas->dicionariosAusentes().join(' ').toStdString();
         QStringList fixos;
         for (const char* t : kTextosDeTodosOsIdiomas)
             fixos << QString::fromUtf8(t);
