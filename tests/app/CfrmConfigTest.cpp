@@ -218,7 +218,7 @@ TEST_F(CfrmConfigTest, AnotherLanguageShowsAndStoresEnglish)
     CfrmConfig janela(nullptr);
     EXPECT_EQ(janela.form()->cmbIdioma->currentText(), QString("en-us"));
     EXPECT_EQ(janela.windowTitle(), QString("Settings"));
-    EXPECT_EQ(janela.form()->chkAnonimo->text(), QString("Anonimous Mode/Course"));
+    EXPECT_EQ(janela.form()->chkAnonimo->text(), QString("Anonymous Mode/Course"));
     janela.salvar();
     EXPECT_EQ(ini("lang2").toString(), QString("en-us"));
     // A changed language says that it needs the program reopened.

@@ -25,6 +25,7 @@
 #include "Ui_VUXQuilm.h"
 #include "support/ServicoAnalises.h"
 
+#include <QApplication>
 #include <QTableView>
 
 #include <cmath>
@@ -212,6 +213,12 @@ TEST_F(AnalisesPadraoTeste, SteinerAvaliaOsPontosMarcadosESemValorNaoEJulgado)
         EXPECT_EQ(celula(3, 1), QString::fromUtf8("Não calculado"));
         EXPECT_EQ(celula(3, 3), "Sem valor");
         EXPECT_FALSE(m->index(3, 2).data(Qt::DecorationRole).isValid());
+        // The judgements are read whole: the description column is as wide as its longest.
+        auto* grade = filho<QTableView>(w, "grdLista");
+        QApplication::processEvents();
+        for (int l = 0; l < m->rowCount(); ++l)
+            EXPECT_GE(grade->columnWidth(3), grade->fontMetrics().horizontalAdvance(celula(l, 3)) + 8)
+                << celula(l, 3).toStdString() << " in " << grade->columnWidth(3) << " px";
     }
 }
 

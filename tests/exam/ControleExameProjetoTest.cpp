@@ -2,6 +2,7 @@
 #include "ExameTeste.h"
 
 #include "CBuildPST.h"
+#include "CParametros.h"
 #include "CCalculoCefalometrico.h"
 #include "CPontos.h"
 #include "CDesenho.h"
@@ -69,7 +70,8 @@ TEST_F(ControleProjetoTeste, PhaseNumbersSkipTheReservedRange)
     EXPECT_EQ(fases->at(1)->pai, pai);
     EXPECT_EQ(fases->at(1)->getDescricao(), "Primeira");
     EXPECT_EQ(fases->at(2)->numero, 9101);
-    EXPECT_EQ(fases->at(2)->getDescricao(), "Nova posicao");
+    // Named in the interface's language.
+    EXPECT_EQ(fases->at(2)->getDescricao(), textoIdioma("Nova posicao", "New position"));
     ASSERT_EQ(controle->dadosProjeto->getPosicoes()->size(), posicoes + 2);
     EXPECT_EQ(fases->at(2)->posicao, controle->dadosProjeto->getPosicoes()->last());
     EXPECT_TRUE(QString::fromLatin1(fases->at(2)->posicao->filtro3d.constData()).startsWith("fltPac"));

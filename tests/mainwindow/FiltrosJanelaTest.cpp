@@ -76,7 +76,7 @@ protected:
     {
         janela->menuController("pGaleriaPaciente", QString());
         for (QDialog* d : janela->findChildren<QDialog*>())
-            if (d->isVisible() && d->windowTitle() == "Filter galery")
+            if (d->isVisible() && d->windowTitle() == "Filter gallery")
                 return d;
         return nullptr;
     }

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -317,7 +318,10 @@ TEST_F(ListasEstudo, PlanoVazioGanhaRaizesUmaVezEAsLinhasTemCaixaEMais)
     EXPECT_EQ(arvore->topLevelItem(1)->text(0), "Dynamic Report");
     EXPECT_EQ(arvore->topLevelItem(2)->text(0), "Saved");
     EXPECT_EQ(arvore->headerItem()->text(2), "+");
-    EXPECT_EQ(arvore->columnWidth(0), 350);
+    // The names take the width the panel leaves; the colour and "+" columns stay in sight.
+    EXPECT_EQ(arvore->header()->sectionResizeMode(0), QHeaderView::Stretch);
+    EXPECT_EQ(arvore->header()->sectionResizeMode(2), QHeaderView::Fixed);
+    EXPECT_EQ(arvore->columnWidth(2), 22);
     auto* caixa = qobject_cast<QCheckBox*>(arvore->itemWidget(arvore->topLevelItem(1), 1));
     ASSERT_NE(caixa, nullptr);
     EXPECT_EQ(caixa->objectName(), "8999");

@@ -288,7 +288,7 @@ TEST_F(PlanoOclusograma, PosicaoNumeradaDepoisDe9000ComSeuAchadoEVoltaAoClicar)
     CFases* segunda = buscarFase(*janela->build->getFases(), 9102);
     ASSERT_NE(segunda, nullptr);
     EXPECT_EQ(segunda->pai, f120);
-    EXPECT_EQ(segunda->getDescricao(), "Nova posicao");
+    EXPECT_EQ(segunda->getDescricao(), textoIdioma("Nova posicao", "New position"));
 
     // Clicking the first position brings its slice back.
     axial->setPosicao(alturaGravada + 5);

@@ -73,7 +73,7 @@ TEST(Regiao, SortedByAbbreviationBytesAndSearched)
     EXPECT_EQ(t->rowCount(), 6);
     EXPECT_EQ(t->columnCount(), 3);
     regioes.preencherTabela(t, "MAND");
-    EXPECT_EQ(coluna(t, 0), QStringList({"Nenhum", "Mandibula anterior", "Mandibula posterior"}));
+    EXPECT_EQ(coluna(t, 0), QStringList({textoIdioma("Nenhum", "None"), "Mandibula anterior", "Mandibula posterior"}));
     EXPECT_EQ(t->item(1, 1)->statusTip(), "a");
     EXPECT_EQ(t->currentRow(), 0);
     EXPECT_EQ(t->currentColumn(), 0);
@@ -112,7 +112,7 @@ TEST(Descricao, TextsSortingPickerAndLookup)
     descricoes.preencherTabela(t, "REABSORCAO");   // accents and case folded
     EXPECT_EQ(coluna(t, 0), QStringList({textoIdioma("Nenhum", "None"), QString::fromUtf8("Reabsorção radicular")}));
     descricoes.preencherTabela(t, "ci");           // by reference
-    EXPECT_EQ(coluna(t, 0), QStringList({"Nenhum", "Cisto"}));
+    EXPECT_EQ(coluna(t, 0), QStringList({textoIdioma("Nenhum", "None"), "Cisto"}));
     descricoes.preencherTabela(t, "zzz");
     EXPECT_EQ(t->rowCount(), 1);
 

@@ -1,6 +1,7 @@
 // Report definitions, their items and the report catalogue.
 #include "FixtureBytes.h"
 
+#include "CParametros.h"
 #include "CRelatoriosPST.h"
 #include "support/FakeControleExame.h"
 
@@ -147,7 +148,7 @@ TEST(Relatorios, ModeloMarcadorDeLugarBuscaEOrdem)
     for (auto* r : modelo.registros)
         ids << r->id;
     EXPECT_EQ(ids, QList<int>({2, 5, 7, -1}));
-    EXPECT_EQ(modelo.data(modelo.index(3, 1)).toString(), "Nenhum");
+    EXPECT_EQ(modelo.data(modelo.index(3, 1)).toString(), textoIdioma("Nenhum", "None"));
     EXPECT_EQ(modelo.registros.last()->tipo, 1);
     modelo.ordenar(0);
     EXPECT_EQ(modelo.registros.first()->id, -1);

@@ -2,6 +2,7 @@
 // byte for byte, the models of slides and picture entries.
 #include "CImagemSlide.h"
 #include "CImagemSlidePST.h"
+#include "CParametros.h"
 #include "CPonto3d.h"
 #include "CRelatorios.h"
 #include "CSlide.h"
@@ -97,7 +98,7 @@ TEST(Slide, PresentationRoundTripsByteForByte)
     EXPECT_EQ(*s->registrosC->at(0)->pontos->at(1), CPonto3d(4, 0, 0));
     EXPECT_EQ(*s->registrosC->at(0)->pontos->at(0), CPonto3d(1.5, -2, 3));
     EXPECT_EQ(modelo.data(modelo.index(1, 0)).toString(), "Fim");
-    EXPECT_EQ(modelo.headerData(0, Qt::Horizontal).toString(), "Titulo");
+    EXPECT_EQ(modelo.headerData(0, Qt::Horizontal).toString(), textoIdioma("Titulo", "Title"));
 
     ASSERT_TRUE(modelo.salvar("Copia"));
     EXPECT_EQ(ler(dados("Slide/Copia.sld")), fixture);
@@ -186,7 +187,7 @@ TEST(ImagemSlide, CellsShowTitlesAndReportNames)
     EXPECT_EQ(modelo.data(modelo.index(0, 1)).toString(), "Ricketts");
     EXPECT_EQ(modelo.data(modelo.index(1, 0)).toString(), QString::fromUtf8("Sem t\xC3\xADtulo"));
     EXPECT_EQ(modelo.data(modelo.index(1, 1)).toString(), "");
-    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), "Relatorio");
+    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), textoIdioma("Relatorio", "Report"));
     EXPECT_EQ(modelo.getRelatorio(5)->nome, QByteArray("Ricketts"));
     EXPECT_EQ(modelo.getRelatorio(77)->id, 0);
 }

@@ -1,5 +1,6 @@
 // Vector definitions: 216-byte records of "Vetores/", the built-in families, the order
 // numbering, additions under a typed name and the combo box.
+#include "CParametros.h"
 #include "CVetor.h"
 #include "CVetorPST.h"
 #include "FixtureBytes.h"
@@ -153,7 +154,18 @@ TEST(Vetor, ComboAndJson)
     EXPECT_FALSE(combo.signalsBlocked());
     ASSERT_EQ(combo.count(), 13);
     EXPECT_EQ(combo.itemData(4).toInt(), 4);
-    EXPECT_EQ(combo.itemText(0), "1 Canal Mandibular");
+    // The kinds are shown in the interface's language (the stored names are Portuguese).
+    EXPECT_EQ(combo.itemText(0), textoIdioma("1 Canal Mandibular", "1 Mandibular Canal"));
+    CParametros* p = CParametros::getInstancia();
+    const QString idioma = p->idioma;
+    for (const char* outro : {"en-US", "pt-BR"}) {
+        p->idioma = outro;
+        vec.preencherCombo(&combo, true);
+        const bool ingles = p->idioma.startsWith("en");
+        EXPECT_EQ(combo.itemText(4), ingles ? "5 Collateral Canal" : "5 Canal Colateral") << outro;
+        EXPECT_EQ(combo.itemText(11), ingles ? "C Intercanal" : "C Canal Interconduto") << outro;
+    }
+    p->idioma = idioma;
     vec.preencherCombo(&combo, false);
     EXPECT_GT(mudou.count(), 0);
 
