@@ -40,6 +40,8 @@
 #include "CfrmSuporte.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -140,6 +142,33 @@ QStringList textosCortados(QWidget* janela)
         }
         if (!texto.trimmed().isEmpty() && precisa > tem)
             r << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(caminho(w, janela), texto).arg(precisa).arg(tem);
+    }
+    return r;
+}
+
+// Controls of the main window's right panel that run past the edge of what shows them (a
+// panel, a page, a scroll area that does not scroll sideways): "Finish" cut to "Finis" is
+// cut whatever its control's own width.
+QStringList controlesForaDoPainel(QWidget* janela)
+{
+    QStringList r;
+    QWidget* painel = janela->findChild<QWidget*>(QStringLiteral("widRightframe"));
+    if (!painel || !painel->isVisible())
+        return r;
+    for (QWidget* w : painel->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 1
+            || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        const QRect proprio(w->mapTo(janela, QPoint(0, 0)), w->size());
+        QRect visivel = proprio;
+        bool rola = false;
+        for (QWidget* a = w->parentWidget(); a && a != janela; a = a->parentWidget()) {
+            visivel &= QRect(a->mapTo(janela, QPoint(0, 0)), a->size());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(a))
+                rola = rola || area->horizontalScrollBar()->maximum() > 0;
+        }
+        if (!rola && !visivel.isEmpty() && visivel.width() < proprio.width())
+            r << QStringLiteral("%1: %2 px of %3 shown").arg(caminho(w, janela)).arg(visivel.width()).arg(proprio.width());
     }
     return r;
 }
@@ -371,6 +400,19 @@ protected:
                 QTest::qWait(100);
                 lidas.remove(janela);
                 ler(janela, QStringLiteral("main[%1:%2]").arg(abas->objectName()).arg(i));
+                if (!ingles)
+                    continue;
+                for (const QString& c : controlesForaDoPainel(janela))
+                    cortados << QStringLiteral("main[%1:%2] %3").arg(abas->objectName()).arg(i).arg(c);
+                // Each section of the page's accordion, opened by its button.
+                for (QAbstractButton* secao : abas->widget(i)->findChildren<QAbstractButton*>()) {
+                    if (!secao->objectName().startsWith(QLatin1String("btnACC")) || !secao->isVisible())
+                        continue;
+                    QTest::mouseClick(secao, Qt::LeftButton);
+                    QTest::qWait(100);
+                    for (const QString& c : controlesForaDoPainel(janela))
+                        cortados << QStringLiteral("main[%1:%2 %3] %4").arg(abas->objectName()).arg(i).arg(secao->objectName(), c);
+                }
             }
         }
         // Every menu of the menu bar, opened.

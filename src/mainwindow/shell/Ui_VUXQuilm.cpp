@@ -622,18 +622,19 @@ void Ui_VUXQuilm::criarPagina3d()
     wgACLuzes->setFixedHeight(150);
     QWidget* l = wgACLuzes;
     label_14 = rotulo(l, "label_14", QStringLiteral("Luz"), 15, 5, 47, 13);
-    sldLuzX = slider(l, "sldLuzX", 15, 22, 271, 22, -2000, 2000, -500, false);
-    sldLuzY = slider(l, "sldLuzY", 15, 49, 271, 22, -2000, 2000, 500, false);
-    sldLuzZ = slider(l, "sldLuzZ", 15, 75, 271, 22, -2000, 2000, 500, false);
+    // The page shows some 360 px of the panel's 400: the controls end before its edge.
+    sldLuzX = slider(l, "sldLuzX", 15, 22, 266, 22, -2000, 2000, -500, false);
+    sldLuzY = slider(l, "sldLuzY", 15, 49, 266, 22, -2000, 2000, 500, false);
+    sldLuzZ = slider(l, "sldLuzZ", 15, 75, 266, 22, -2000, 2000, 500, false);
     QSpinBox** luzes[] = {&txtLuzX, &txtLuzY, &txtLuzZ};
     const char* nomesLuz[] = {"txtLuzX", "txtLuzY", "txtLuzZ"};
     for (int i = 0; i < 3; ++i) {
-        QSpinBox* s = criarEm<QSpinBox>(l, nomesLuz[i], 305, 25 + 20 * i, 71, 22);
+        QSpinBox* s = criarEm<QSpinBox>(l, nomesLuz[i], 288, 25 + 20 * i, 66, 22);
         s->setRange(-2000, 2000);
         s->setValue(0);
         *luzes[i] = s;
     }
-    btnAplicarLuz = botaoEm(l, "btnAplicarLuz", QStringLiteral("Ok"), 300, 100, 75, 23);
+    btnAplicarLuz = botaoEm(l, "btnAplicarLuz", QStringLiteral("Ok"), 288, 100, 66, 23);
     btnResetLuzes = botaoEm(l, "btnResetLuzes", QStringLiteral("Reset"), 135, 105, 75, 23);
 
     btnACCPontos = botao(tabFiltros3d, "btnACCPontos", QStringLiteral("Pontos"));
@@ -786,11 +787,12 @@ void Ui_VUXQuilm::criarPaginaElementos()
     widSubCanal->setMinimumHeight(300);
     label_29 = rotulo(widSubCanal, "label_29", QStringLiteral("1."), 20, 10, 20, 20);
     cmbCanais = criarEm<QComboBox>(widSubCanal, "cmbCanais", 45, 10, 246, 22);
-    btnRemoverPresetCanal = botaoEm(widSubCanal, "btnRemoverPresetCanal", QStringLiteral("-"), 355, 5, 23, 23);
+    // The page shows some 355 px of the panel's 400: every control ends before its edge.
+    btnRemoverPresetCanal = botaoEm(widSubCanal, "btnRemoverPresetCanal", QStringLiteral("-"), 298, 9, 23, 23);
     frame = painel(widSubCanal, "frame");
     frame->setGeometry(10, 40, 380, 30);
     frame->setMinimumHeight(30);
-    lstCanal = criarEm<QListWidget>(widSubCanal, "lstCanal", 20, 75, 360, 100);
+    lstCanal = criarEm<QListWidget>(widSubCanal, "lstCanal", 20, 75, 330, 100);
     lstCanal->setMaximumHeight(100);
     lstCanal->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstCanal->setIconSize(QSize(50, 50));
@@ -813,36 +815,36 @@ void Ui_VUXQuilm::criarPaginaElementos()
         return b;
     };
     btnAngular_Canal = canalBotao("btnAngular_Canal", QStringLiteral(":/img/img/Angular.png"), QStringLiteral("..."),
-                                  QStringLiteral("MPR"), 140, 0, 31, 28);
+                                  QStringLiteral("MPR"), 115, 0, 31, 28);
     btnAngular_Canal->setIconSize(QSize(24, 24));
     btnAngular_Canal->setStyleSheet(estiloPreto);
     btnEspelharCanal = canalBotao("btnEspelharCanal", QStringLiteral(":/img/img/espelhar.png"), QStringLiteral("..."),
-                                  QStringLiteral("Espelhar"), 185, 0, 31, 28);
+                                  QStringLiteral("Espelhar"), 152, 0, 31, 28);
     btnEspelharCanal->setIconSize(QSize(24, 24));
     btnEspelharCanal->setStyleSheet(estiloPreto);
     btnCanal = canalBotao("btnCanal", QStringLiteral(":/img/img/Nao.png"), QStringLiteral("Marcar"),
-                          QStringLiteral("Canal"), 230, 2, 69, 25);
+                          QStringLiteral("Canal"), 189, 2, 69, 25);
     btnCanal->setIconSize(QSize(16, 16));
     btnCanal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnCanal->setAutoExclusive(true);
     btnCanal->setStyleSheet(estiloBranco);
-    btnFinalizarCanal = botaoEm(frame, "btnFinalizarCanal", QStringLiteral("Finalizar"), 305, 2, 70, 25);
+    btnFinalizarCanal = botaoEm(frame, "btnFinalizarCanal", QStringLiteral("Finalizar"), 264, 2, 70, 25);
 
     QWidget* w = widget;
-    chkMarcarSemAjustar = criarEm<QCheckBox>(w, "chkMarcarSemAjustar", 0, 5, 221, 17);
+    chkMarcarSemAjustar = criarEm<QCheckBox>(w, "chkMarcarSemAjustar", 0, 5, 192, 17);
     chkMarcarSemAjustar->setText(QStringLiteral("Marcar sem ajustar||Mark without adjusting"));
-    chkCanalMPR = criarEm<QCheckBox>(w, "chkCanalMPR", 235, 5, 140, 17);
+    chkCanalMPR = criarEm<QCheckBox>(w, "chkCanalMPR", 196, 5, 138, 17);
     chkCanalMPR->setText(QStringLiteral("Mostrar na MPR||Show in MPR"));
-    label_9 = rotulo(w, "label_9", QStringLiteral("Espessura:"), -6, 35, 81, 16, true);
+    label_9 = rotulo(w, "label_9", QStringLiteral("Espessura:"), 0, 35, 75, 16, true);
     spbCanalEsp = criarEm<QDoubleSpinBox>(w, "spbCanalEsp", 85, 31, 62, 22);
     spbCanalEsp->setValue(1.0);
     ckbContorno = criarEm<QCheckBox>(w, "ckbContorno", 157, 34, 85, 17);
     ckbContorno->setText(QStringLiteral("Contorno:"));
     ckbContorno->setLayoutDirection(Qt::RightToLeft);
-    label_13 = rotulo(w, "label_13", QStringLiteral("Cor :"), 257, 34, 31, 16);
-    btnCanalCor = botaoEm(w, "btnCanalCor", QString(), 293, 30, 75, 23);
+    label_13 = rotulo(w, "label_13", QStringLiteral("Cor :"), 248, 34, 40, 16);
+    btnCanalCor = botaoEm(w, "btnCanalCor", QString(), 292, 30, 42, 23);
     label_10 = rotulo(w, "label_10", QString::fromUtf8(u8"Transparência :"), 3, 60, 97, 16, true);
-    sldCanalTrans = slider(w, "sldCanalTrans", 106, 59, 246, 22, 0, 100, 100);
+    sldCanalTrans = slider(w, "sldCanalTrans", 106, 59, 228, 22, 0, 100, 100);
     btnSalvarCanalComo = botaoEm(w, "btnSalvarCanalComo", QStringLiteral("Salvar Como...||Save as..."), 195, 85, 121, 23);
     lblInstrucaoCanal = criar<QLabel>(fmeCanalMand, "lblInstrucaoCanal");
     lblInstrucaoCanal->setMinimumSize(300, 33);
@@ -877,7 +879,7 @@ void Ui_VUXQuilm::criarPaginaElementos()
     fmePinos->setMinimumHeight(111);
     lblTextoImplante = rotulo(fmePinos, "lblTextoImplante", QStringLiteral("Adicionar um novo implante :"), 5, 0, 171,
                               16);
-    label_16 = rotulo(fmePinos, "label_16", QStringLiteral("Espessura:"), -10, 20, 77, 16, true);
+    label_16 = rotulo(fmePinos, "label_16", QStringLiteral("Espessura:"), 0, 20, 67, 16, true);
     sldEspesImpl = criarEm<QDoubleSpinBox>(fmePinos, "sldEspesImpl", 72, 16, 62, 22);
     sldEspesImpl->setValue(2.0);
     lblComprimento = rotulo(fmePinos, "lblComprimento", QStringLiteral("Comprimento:"), 140, 19, 104, 16, true);
