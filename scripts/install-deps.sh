@@ -20,6 +20,7 @@ PACKAGES=(
   libarchive-tools
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng sox
   poppler-utils
+  fonts-ipafont-gothic
 )
 
 missing=()
