@@ -21,6 +21,7 @@ PACKAGES=(
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng sox
   poppler-utils
   libhunspell-dev hunspell-en-us hunspell-pt-br
+  fonts-ipafont-gothic
 )
 
 missing=()

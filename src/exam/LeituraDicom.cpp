@@ -334,10 +334,10 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     auto leitor = vtkSmartPointer<CLeitorDicomRapido>::New();
     leitor->setConverter(converter);
     QString arquivoEscolhido;
+    QStringList arquivos;
     if (QFileInfo(caminho).isDir()) {
         // The series to read (the user picks one when there are several); the folder's
         // other files are passed over with a log line.
-        QStringList arquivos;
         QString erro;
         const QString escolhido = arquivoEscolhidoEm(caminho);
         switch (arquivosDaSerieEscolhida(caminho, &arquivos, &erro, escolhido)) {
@@ -379,11 +379,14 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
             p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);
             return false;
         }
-        // The file the user picked, not the folder it lies in (whose other files are other
-        // series).
-        if (resposta == QMessageBox::Yes)
-            return lerDicomArquivoUnico(
-                destino, QFile::encodeName(arquivoEscolhido.isEmpty() ? caminho : arquivoEscolhido).constData());
+        // The file the user picked, or the one file of the series read, not the folder it
+        // lies in (whose other files are other series, damaged ones too).
+        if (resposta == QMessageBox::Yes) {
+            QString arquivo = arquivoEscolhido;
+            if (arquivo.isEmpty())
+                arquivo = arquivos.size() == 1 ? arquivos.first() : caminho;
+            return lerDicomArquivoUnico(destino, QFile::encodeName(arquivo).constData());
+        }
     }
     return true;
 }

@@ -19,6 +19,8 @@
 #include "frmAparelho.h"
 #include "views/CConjuntoCortes.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QCalendarWidget>
@@ -27,6 +29,7 @@
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -566,6 +569,7 @@ CfrmPaciente* abrirPacienteRegistro(QWidget* principal, bool importar)
         for (CfrmPaciente* aberta : principal->findChildren<CfrmPaciente*>(QString(), Qt::FindDirectChildrenOnly))
             if (aberta->isVisible())
                 janela = aberta;
+    const bool nova = !janela;
     if (!janela) {
         janela = new CfrmPaciente(principal);
         janela->setAttribute(Qt::WA_DeleteOnClose);
@@ -574,6 +578,22 @@ CfrmPaciente* abrirPacienteRegistro(QWidget* principal, bool importar)
     if (importar)
         janela->importarDicom();
     janela->show();
+    if (nova && principal && principal->isVisible()) {
+        // In the main window's lower right corner, over the tool tabs and the last pane rather
+        // than the 3-D pane, so that the study's first pictures stay in view while the form
+        // is filled in. The form's frame is taken to be as wide as the main window's.
+        const QRect area = principal->frameGeometry();
+        const QMargins moldura(principal->geometry().left() - area.left(), principal->geometry().top() - area.top(),
+                               area.right() - principal->geometry().right(),
+                               area.bottom() - principal->geometry().bottom());
+        QRect limite = area;
+        if (const QScreen* tela = principal->screen())
+            limite &= tela->availableGeometry();
+        const QSize tamanho = janela->size().grownBy(moldura);
+        // (A window's position is that of its frame.)
+        janela->move(std::max(limite.left(), limite.right() + 1 - tamanho.width()),
+                     std::max(limite.top(), limite.bottom() + 1 - tamanho.height()));
+    }
     janela->raise();
     janela->activateWindow();
     return janela;

@@ -3,6 +3,9 @@
 #include "ArquivoMantido.h"
 #include "DestinoGravacao.h"
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 std::unique_ptr<QSettings> abrirIniLeitura(const QString& caminho, QString* problema)
 {
     const QString p = problemaArquivoMantido(caminho);
@@ -39,4 +42,16 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
         return false;
     }
     return true;
+}
+
+QString arquivoConfiguracaoUsuario()
+{
+    QString organizacao = QCoreApplication::organizationName();
+    if (organizacao.isEmpty())
+        organizacao = QStringLiteral("Unknown Organization");
+    QString aplicacao = QCoreApplication::applicationName();
+    if (aplicacao.isEmpty())
+        aplicacao = QStringLiteral("Unknown Application");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + organizacao
+           + QLatin1Char('/') + aplicacao + QStringLiteral(".conf");
 }

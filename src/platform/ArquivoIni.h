@@ -20,3 +20,9 @@ std::unique_ptr<QSettings> abrirIniLeitura(const QString& caminho, QString* prob
 // Opens `caminho`, lets `escrever` set its keys and writes it; false, with why in `erro`,
 // when the file may not be written or the write failed.
 bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& escrever, QString* erro = nullptr);
+
+// The user's settings file of the application in the platform's native place, as QSettings()
+// would address it from the organisation and application names (on Linux
+// "$XDG_CONFIG_HOME/<organisation>/<application>.conf"), for reading and writing it through
+// the two functions above rather than through a QSettings that opens it unchecked.
+QString arquivoConfiguracaoUsuario();

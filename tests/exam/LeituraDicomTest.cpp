@@ -401,6 +401,42 @@ TEST_F(LeituraDicom, ArquivoUnicoPerguntaSeEhDicomSingleFile)
     EXPECT_EQ(CParametros::getInstancia()->lerValor("UltimoAberto"), QString());
 }
 
+TEST_F(LeituraDicom, UmaFatiaNaPastaLidaSemOsArquivosDeOutraSerie)
+{
+    // A folder holding one JPEG 2000 slice and, listed before it, a damaged file of another
+    // series (as a clinic's export folders hold them). Opened as a single file, the slice is
+    // read alone: the damaged file is nobody's choice and never refuses it.
+    SerieDicomTeste serie;
+    serie.fatias = 1;
+    serie.colunas = 16;
+    serie.linhas = 12;
+    serie.comSinal = false;   // the JPEG 2000 codec keeps unsigned 16-bit data exactly
+    serie.prefixo = "z";
+    const QStringList brutos = serie.escrever(caminho("bruta"));
+    const QString dir = caminho("pasta");
+    QDir().mkpath(dir);
+    ASSERT_TRUE(gdcmconv("--j2k", brutos[0], dir + "/z.dcm"));
+    SerieDicomTeste outra;
+    outra.prefixo = "a";
+    const QStringList danificado = outra.escrever(caminho("outra"));
+    {
+        QFile origem(danificado[0]);
+        ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+        QFile f(dir + "/a.dcm");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(origem.readAll().chopped(20));
+    }
+    perguntador.responder(QMessageBox::Yes);
+    ASSERT_TRUE(abrir(dir)) << controle->erroLeitura.toStdString();
+    int ext[6];
+    controle->imagem->GetExtent(ext);
+    EXPECT_EQ(ext[1], serie.colunas - 1);
+    EXPECT_EQ(ext[5], 0);
+    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(3, 0, 0, 0), SerieDicomTeste::valor(3, 0, 0));
+    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(3, serie.linhas - 1, 0, 0),
+              SerieDicomTeste::valor(3, serie.linhas - 1, 0));
+}
+
 TEST_F(LeituraDicom, InclinacaoGantry)
 {
     SerieDicomTeste s;

@@ -147,6 +147,24 @@ TEST_F(RegistroPacientes, FormShowsItsPagesAndFields)
     EXPECT_EQ(f->form()->btnCancelar->text(), "Close");
 }
 
+// Opened over a shown main window, the form sits in its lower right corner, clear of the
+// 3-D pane in the upper left quarter, so the study's first pictures stay in view.
+TEST_F(RegistroPacientes, FormOpensInTheLowerRightCornerClearOfThe3dPane)
+{
+    janela->setGeometry(20, 20, 1600, 1000);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    CfrmPaciente* f = abrirPeloMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    const QRect principal = janela->frameGeometry();
+    const QRect form = f->frameGeometry();
+    EXPECT_TRUE(principal.contains(form)) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
+    const QRect quarto3d(principal.topLeft(), principal.size() / 2);
+    EXPECT_FALSE(form.intersects(quarto3d)) << form.x() << "," << form.y();
+    janela->hide();
+}
+
 TEST_F(RegistroPacientes, SaveWritesTheRecordAndTheStudyAndTheCaptionFollows)
 {
     CControleExame* estudo = abrirEstudo();

@@ -740,6 +740,8 @@ TEST_F(JanelaProcessos, SemServidorOuSemCasoCadaBotaoDizPorque)
     CParametros::getInstancia()->gravarValor("hostNuvem", "", false);
     CfrmInicio* inicio = JanelaInicioTeste::inicio();
     ASSERT_NE(inicio, nullptr);
+    // The start window may be one an earlier test left with another app name typed in.
+    inicio->ui->txtApp->setText("tavucloud");
     perguntador->perguntas.clear();
     inicio->ui->btnLogin->click();
     ASSERT_FALSE(perguntas().isEmpty());

@@ -311,6 +311,46 @@ TEST_F(ServidorRemoto, DownloadDaClinicaMontaAsPastasEApagaPaginasAusentes)
     EXPECT_TRUE(segundo.filter("/f/").isEmpty());
 }
 
+// The study list failing: a server error reads as an empty list and the fallback volume is
+// still fetched and opened; a certificate this program does not trust ends the download with
+// its reason, asking for none of the study files (they would meet the same refusal).
+TEST_F(ServidorRemoto, ListaDoEstudoQueFalhaOuCertificadoRecusado)
+{
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/88",
+                        F::atendimentoComImagens(88, {{"a.jpg", b + "/f/a.jpg"}}));
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho == "/api/mobile/imagens/88/vux/lomr@7351") {
+            r.status = 500;
+            r.corpo = "erro interno";
+        } else if (pedido.caminho == "/p/getfile.aspx" && pedido.consulta.queryItemValue("cmp") == ".dvux") {
+            r.status = 200;
+            r.corpo = QByteArray(3000, 'v');
+        } else if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "jpg";
+        }
+        return r;
+    });
+    DownloadRemoto d;
+    DownloadRemoto::Resultado r = d.baixarClinica(b, "88");
+    EXPECT_FALSE(r.semResposta);
+    EXPECT_EQ(r.abrir, pastas->path() + "/Imagens/000/000088_Dicom_Imagens");
+    EXPECT_TRUE(QFile::exists(r.abrir + "/volume.dvux"));
+
+    QTemporaryDir chaves;
+    QString certificado, chave;
+    ASSERT_TRUE(TestHttpServer::criarCertificado(chaves.path(), &certificado, &chave));
+    TestHttpServer seguro(certificado, chave);
+    seguro.responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", F::atendimentoComImagens(77, {}));
+    r = d.baixarClinica(seguro.base(), "77");
+    EXPECT_TRUE(r.semResposta);
+    EXPECT_TRUE(r.erro.contains("certificate")) << r.erro.toStdString();
+    EXPECT_TRUE(r.abrir.isEmpty());
+    EXPECT_TRUE(seguro.pedidos("/p/getfile.aspx").isEmpty());
+}
+
 TEST_F(ServidorRemoto, DownloadDaClinicaSemVolumeListadoESemRegistro)
 {
     // No volume listed: the study folder is the picture side's, and the fallback volume opens.

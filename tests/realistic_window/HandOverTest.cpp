@@ -30,7 +30,7 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     p->arquivoIni = dir.path() + "/Tavuko.ini";
     p->gravarValor("tryDownload", "N", false);
     QDir().mkpath(dir.path() + "/dados/realistic");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
     WritePresetFiles();
     KeepThePathTracerWindowInFront();
     VUXQuilm::abrirEndereco() = [](const QUrl&) {};

@@ -3,6 +3,7 @@
 // the hand-over of a volume in memory, the film controls, and the picture the render view
 // shows after some iterations.
 #include "CMainWindow.h"
+#include "ArquivoIni.h"
 #include "support/FakePerguntador.h"
 #include "QFrameBuffer.h"
 #include "QLight.h"
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 class MainWindowTest : public ::testing::Test
@@ -30,8 +33,8 @@ protected:
         QDir().mkpath(dir.path() + "/dados/realistic");
         QCoreApplication::setOrganizationName("TavukoTest");
         QCoreApplication::setApplicationName("realistic-window");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
-        QSettings().remove("recentFileList");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
+        QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).remove("recentFileList");
         WritePresetFiles();
         KeepThePathTracerWindowInFront();
     }
@@ -106,7 +109,7 @@ TEST_F(MainWindowTest, RefusesFoldersWithoutAProjectAndKeepsNineRecentFiles)
     EXPECT_EQ(asker.perguntas[0].titulo, "Abrir");
     EXPECT_EQ(asker.perguntas[0].texto, "Somente arquivos gerados pelo Tavuko!");
     EXPECT_EQ(gRenderThread, nullptr);
-    EXPECT_TRUE(QSettings().value("recentFileList").toStringList().isEmpty());
+    EXPECT_TRUE(QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).value("recentFileList").toStringList().isEmpty());
 
     // Projects whose volume is missing still enter the list (the thread reports the load).
     QStringList opened;
@@ -123,11 +126,33 @@ TEST_F(MainWindowTest, RefusesFoldersWithoutAProjectAndKeepsNineRecentFiles)
     window->Open(dir.path() + "/p5/Volume.dvux");
     opened.removeAll(dir.path() + "/p5/Volume.dvux");
     opened.prepend(dir.path() + "/p5/Volume.dvux");
-    const QStringList recent = QSettings().value("recentFileList").toStringList();
+    const QStringList recent = QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).value("recentFileList").toStringList();
     EXPECT_EQ(recent, opened.mid(0, 9));
     EXPECT_EQ(window->RecentFileActions[0]->text(), "&1 Volume.dvux");
     EXPECT_EQ(window->RecentFileActions[0]->data().toString(), dir.path() + "/p5/Volume.dvux");
     EXPECT_TRUE(window->RecentFileActions[8]->isVisible());
+}
+
+// The user's settings file is one the program keeps: a FIFO there (a share, a damaged home)
+// neither hangs the window nor is replaced.
+TEST_F(MainWindowTest, ASettingsFileThatIsAFifoIsLeftAloneAndNothingHangs)
+{
+    const QString store = arquivoConfiguracaoUsuario();
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+    auto* window = new CMainWindow;
+    const QString folder = dir.path() + "/p";
+    QDir().mkpath(folder);
+    QFile project(folder + "/paciente.cef");
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.close();
+    window->Open(folder + "/Volume.dvux");
+    EXPECT_FALSE(window->RecentFileActions[0]->isVisible());
+    EXPECT_EQ(QFileInfo(store).isFile(), false);
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(store).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(QFile::encodeName(store).constData());
 }
 
 TEST_F(MainWindowTest, FilmTypesRelabelTheButtonsAndSizesStayInRange)

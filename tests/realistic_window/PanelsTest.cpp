@@ -2,6 +2,7 @@
 // fine adjust, ramps and node panels, the light and background groups, the camera groups and
 // the start screen's device table.
 #include "AppearancePanels.h"
+#include "ArquivoIni.h"
 #include "CameraPanels.h"
 #include "InputControls.h"
 #include "LightingPanels.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         qputenv("TAVUKO_BASE", QFile::encodeName(base.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.path() + "/settings"));
         CParametros::getInstancia()->avancado = true;
         gTransferFunction = QTransferFunction::Default();
         gLighting = QLighting::Default();
@@ -306,7 +308,7 @@ TEST_F(PanelsTest, StartScreenListsTheDeviceAndStoresTheCheckBox)
     EXPECT_EQ(CudaVersionText(10010), "10.10");
     EXPECT_EQ(CudaVersionText(9000), "9.0");
     EXPECT_EQ(CudaVersionText(9020), "9.20");
-    QSettings().remove("startup/dialog/show");
+    QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).remove("startup/dialog/show");
     {
         QStartupDialog dialog;
         ASSERT_GE(dialog.HardwareWidget.CudaDevices.rowCount(), 1);
@@ -316,6 +318,6 @@ TEST_F(PanelsTest, StartScreenListsTheDeviceAndStoresTheCheckBox)
         EXPECT_FALSE(dialog.HardwareWidget.CudaDevices.data(dialog.HardwareWidget.CudaDevices.index(0, 1)).toString().isEmpty());
         dialog.ShowAtStartup.setChecked(false);
     }
-    EXPECT_EQ(QSettings().value("startup/dialog/show").toBool(), false);
+    EXPECT_EQ(QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).value("startup/dialog/show").toBool(), false);
 }
 }

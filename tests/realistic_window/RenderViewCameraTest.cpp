@@ -59,7 +59,7 @@ protected:
         CParametros::getInstancia()->pastaDados = dir.path() + "/dados/";
         CParametros::getInstancia()->idioma = "en-US";
         QDir().mkpath(dir.path() + "/dados/realistic");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
         WritePresetFiles();
         KeepThePathTracerWindowInFront();
         gButtonState = 0;

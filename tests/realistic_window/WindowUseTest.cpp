@@ -63,7 +63,7 @@ protected:
         p->idioma = "en-US";
         p->gravarValor("hostWeb", QString(), false);
         QDir().mkpath(dir.path() + "/dados/realistic");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/settings");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
         KeepThePathTracerWindowInFront();
     }
     void TearDown() override

@@ -207,7 +207,7 @@ TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
     janela->build = new CBuildPST();
     CControleExame* c = estudo();
     ASSERT_TRUE(c);
-    const QString nome = QString::fromUtf8("Łukasz Zółć Γιώργος Παπάς");
+    const QString nome = QString::fromUtf8("Łukasz Zółć 山田 Γιώργος محمد");
     c->projeto->setPaciente(nome);
     c->projeto->dataAtend.clear();
     c->projeto->dataNasc.clear();
@@ -276,7 +276,10 @@ TEST_F(ProgramaRelatorio_, NomeInteiroEStatusSemDataDeNascimentoNoPdf)
     QTest::mouseRelease(janela->ui->btnPDF, Qt::LeftButton);
     const QString pdf = c->pastaProjeto + "/" + textoIdioma("Relatorio", "Report") + ".pdf";
     ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 60000)) << textos().join("|").toStdString();
-    const QString texto = executar("pdftotext", {"-layout", pdf, "-"});
+    // The text as a reader sees it: Arabic comes out of the PDF in its shaped (presentation)
+    // forms between direction marks, which compatibility normalisation takes back.
+    QString texto = executar("pdftotext", {"-layout", pdf, "-"}).normalized(QString::NormalizationForm_KC);
+    texto.remove(QRegularExpression(QStringLiteral("[\u202a-\u202e]")));
     EXPECT_TRUE(texto.contains("Patient: " + nome)) << texto.toStdString();
     const QStringList linhas = texto.split('\n');
     auto linhaDe = [&](const QString& fator) {

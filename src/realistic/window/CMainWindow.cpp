@@ -2,6 +2,7 @@
 
 #include "StartupDialog.h"
 
+#include "ArquivoIni.h"
 #include "CControleExame.h"
 #include "CParametros.h"
 #include "CVolume3d.h"
@@ -296,13 +297,17 @@ void CMainWindow::SetCurrentFile(const QString& Path)
 {
     NomeArq = Path;
     setWindowFilePath(Path);
-    QSettings settings;
-    QStringList files = settings.value("recentFileList").toStringList();
+    // The user's settings file is read and written through the checks of every file the
+    // program keeps (a FIFO or device there would hang or be replaced).
+    const QString store = arquivoConfiguracaoUsuario();
+    QStringList files = abrirIniLeitura(store)->value("recentFileList").toStringList();
     files.removeAll(Path);
     files.prepend(Path);
     while (files.size() > MaxRecentFiles)
         files.removeLast();
-    settings.setValue("recentFileList", files);
+    QString problem;
+    if (!gravarIni(store, [&](QSettings& settings) { settings.setValue("recentFileList", files); }, &problem))
+        Log(problem, 2);
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<CMainWindow*>(widget))
             window->UpdateRecentFileActions();
@@ -312,8 +317,7 @@ void CMainWindow::SetCurrentFile(const QString& Path)
 
 void CMainWindow::UpdateRecentFileActions()
 {
-    QSettings settings;
-    const QStringList files = settings.value("recentFileList").toStringList();
+    const QStringList files = abrirIniLeitura(arquivoConfiguracaoUsuario())->value("recentFileList").toStringList();
     const int n = qMin(files.size(), int(MaxRecentFiles));
     for (int i = 0; i < n; ++i) {
         RecentFileActions[i]->setText(tr("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));

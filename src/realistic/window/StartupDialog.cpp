@@ -1,5 +1,6 @@
 #include "StartupDialog.h"
 
+#include "ArquivoIni.h"
 #include "CStatus.h"
 #include "CudaUtilities.h"
 #include "PathTracerUi.h"
@@ -201,5 +202,9 @@ QStartupDialog::QStartupDialog(QWidget* pParent) : QDialog(pParent)
 
 QStartupDialog::~QStartupDialog()
 {
-    QSettings().setValue("startup/dialog/show", ShowAtStartup.isChecked());
+    const bool show = ShowAtStartup.isChecked();
+    QString problem;
+    if (!gravarIni(arquivoConfiguracaoUsuario(), [&](QSettings& settings) { settings.setValue("startup/dialog/show", show); },
+                   &problem))
+        Log(problem, 2);
 }
