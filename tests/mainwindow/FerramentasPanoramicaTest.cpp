@@ -34,6 +34,7 @@
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
+#include "views/CVolume3d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
@@ -71,6 +73,7 @@
 #include <vtkActor.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -1148,5 +1151,32 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
     pan = janela->janelaPan->janelaVTK;
     foto(janela, "canal-reaberto-outro-arco");
     EXPECT_LT(pixelsDaCor(pan->renderWindow(), cor), 50) << "the canal is drawn across the other arch's panoramic";
+    e->modificado = false;
+}
+
+// The 3-D view's background is the black-to-dark-blue gradient at the first open of a study
+// and again when it is opened a second time (the display design written at the first open
+// keeps it).
+TEST_F(FerramentasPanoramica, FundoDegradeNaPrimeiraENaSegundaAbertura)
+{
+    QFile::remove(p->caminhoDados(QStringLiteral("design.shw")));
+    const QString pasta = t.path() + "/fundo";
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->volume3d && e->volume3d->renderer);
+    auto fundo = [](vtkRenderer* r) {
+        double a[3], b[3];
+        r->GetBackground(a);
+        r->GetBackground2(b);
+        return std::make_tuple(bool(r->GetGradientBackground()), a[0] + a[1] + a[2], b[2]);
+    };
+    EXPECT_EQ(fundo(e->volume3d->renderer), std::make_tuple(true, 0.0, 0.5)) << "first open";
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_TRUE(e && e->volume3d && e->volume3d->renderer);
+    EXPECT_EQ(fundo(e->volume3d->renderer), std::make_tuple(true, 0.0, 0.5)) << "second open";
     e->modificado = false;
 }
