@@ -42,6 +42,7 @@ AdaptadorExamePST::AdaptadorExamePST(CControleExame* controle)
 QString AdaptadorExamePST::pastaEstudo() const { return c->pastaExame; }
 QString AdaptadorExamePST::pastaProjeto() const { return c->pastaProjeto; }
 bool AdaptadorExamePST::arquivoUnico() const { return c->arquivoUnico; }
+QString AdaptadorExamePST::arquivoEstudo() const { return c->arquivoExame; }
 
 void AdaptadorExamePST::limitesVolume(double limites[6]) const
 {

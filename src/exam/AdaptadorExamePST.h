@@ -15,6 +15,7 @@ public:
     QString pastaEstudo() const override;
     QString pastaProjeto() const override;
     bool arquivoUnico() const override;
+    QString arquivoEstudo() const override;
     void limitesVolume(double limites[6]) const override;
     CProjeto* projeto() override;
     CBuildPST* buildPST() override;

@@ -284,6 +284,7 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         pastaProjeto = pastaExame;
     }
     arquivoUnico = !pasta;
+    arquivoExame = pasta ? QString() : info.absoluteFilePath();
     const bool arquivoVolume = caminho.endsWith(QLatin1String(".dvux"))
         || caminho.endsWith(QLatin1String(".dfx"), Qt::CaseInsensitive);
     if (arquivoVolume)

@@ -245,6 +245,8 @@ public:
     // The DICOM file the user picked in the open dialog when its folder is opened (empty
     // otherwise): its series is read, and damaged files beside it may be left out.
     QString arquivoDicomEscolhido;
+    // The file opened, for a study of one file; empty otherwise.
+    QString arquivoExame;
     bool fatiado = false;
     bool modificado = false;
     bool mostrarDesenhosAvaliacao = true;

@@ -135,6 +135,7 @@ void CFatias::setCurva(vtkPolyData* c)
     curva = c;
     manterPosicoes = false;
     alterado = curvaAlterada = true;
+    curvaPendente = true;
 }
 
 void CFatias::setQualidade(bool q)
@@ -349,6 +350,7 @@ void CFatias::prepararCurvaPanoramica()
     if (curvaAlterada) {
         curvaPanoramica->setVolume(imagem);
         curvaPanoramica->setCurva(curva, alturaAchatamento());
+        curvaPendente = false;
     }
 }
 
@@ -478,6 +480,8 @@ CFiltroCorte* CFatias::getFiltroCorte()
 
 void CFatias::pontoEDirecao(double pos, double ponto[3], double direcao[3])
 {
+    if (curvaPendente)
+        prepararCurvaPanoramica();
     if (curvaPanoramica)
         curvaPanoramica->pontoEDirecao(pos, ponto, direcao);
 }
@@ -485,6 +489,10 @@ void CFatias::pontoEDirecao(double pos, double ponto[3], double direcao[3])
 void CFatias::projetarNaCurva(const double ponto[3], double resultado[3])
 {
     resultado[0] = resultado[1] = resultado[2] = 0.0;
+    // A new arch is taken at the next build; the curves mapped before that build (a protocol
+    // just chosen) are mapped along the new arch, not the one shown before.
+    if (curvaPendente)
+        prepararCurvaPanoramica();
     if (curvaPanoramica)
         curvaPanoramica->pontoMaisProximo(ponto, resultado, alturaReferencia);
 }

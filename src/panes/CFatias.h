@@ -139,6 +139,8 @@ public:
     int modoCortes = 0;
     double fatia = 0.0;
     double espessura = 12.0;
+    // setCurva gave an arch that the panoramic curve object has not taken yet.
+    bool curvaPendente = false;
     int operacaoSlab = 2;
     int orientacaoSlab = 0;
     double posicao = 0.0;

@@ -526,17 +526,23 @@ void CImagemInteractorStyle::adicionarPontoCurva(double x, double y, double z)
     if (curvaAtual < 0 || curvaAtual >= lista->size())
         return;
     CAtor* e = lista->at(curvaAtual);
+    const bool nova = !e->curva || e->curva->itens->isEmpty();
     e->adicionarPonto(0, x, y, z);
-    if (comprimento != 0.0 && estilo) {
-        e->comprimento = comprimento;
+    // A canal takes the colour and thickness of its kind, as one traced in a slice view does.
+    if (nova && estilo) {
         e->cor = estilo->cor;
         e->espessura = estilo->espessura;
+    }
+    if (comprimento != 0.0 && estilo) {
+        e->comprimento = comprimento;
         e->corteParasag = alvoSelecao;
         e->adicionarPonto(0, x, y, z + comprimento);
     }
     lista->atualizarCurva(curvaAtual);
     exame->modificado = true;
-    auto amostra = vtkSmartPointer<vtkPolyData>::New();
-    lista->amostrarCurva(e, amostra, 499);
-    conjunto->getPainelPanoramico()->curvas.append(amostra);
+    // The outlines the panes draw are indexed like the elements and lie in the panoramic's
+    // own coordinates (offset across the arch, height, arc position): refilled whole, so that
+    // the new point shows at once on the panoramic and on the cross-section through it.
+    atualizarCurvasFatias();
+    conjunto->renderizar();
 }

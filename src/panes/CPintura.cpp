@@ -35,6 +35,7 @@
 #include <vtkTextProperty.h>
 
 #include <cmath>
+#include <algorithm>
 
 vtkStandardNewMacro(CPintura);
 
@@ -477,6 +478,7 @@ void CPintura::desenharContornos(vtkContext2D* p, double a, double esquerda, dou
     const double Z = exame->limites[5];
     const double v = P->centroVertical;
     const double t = escalaTexto;
+    const double meiaEspessura = std::max(P->getEspessura() / 2.0, 1.0);
     // The arch the panoramic is made along lies at its own height over the whole pane: drawn
     // there it would hide the teeth it was drawn for. The other curves (canals) are drawn.
     const CObliquo* obliquo = exame->conjuntoCortes ? exame->conjuntoCortes->getObliquoAtual() : nullptr;
@@ -505,6 +507,10 @@ void CPintura::desenharContornos(vtkContext2D* p, double a, double esquerda, dou
                 continue;
             double d[2];
             if (!cortes) {
+                // The panoramic shows the slab of its thickness about the arch: a curve that
+                // lies outside it (a canal of the other arch) is not in the picture.
+                if (std::fabs(Q[0]) > meiaEspessura)
+                    continue;
                 tela(Q[0], Q[1], Q[2], d);
             } else {
                 if (std::fabs(Q[2] - a) > 0.5)

@@ -55,8 +55,18 @@ QString nomeDoElemento(quint16 g, quint16 e)
 
 CDicomInfoPST::CDicomInfoPST()
 {
-    if (IExamePST* exame = IExamePST::atual())
-        carregar(exame->pastaEstudo());
+    IExamePST* exame = IExamePST::atual();
+    if (!exame)
+        return;
+    // A study of one file is that file: its folder's other files and the summary stored
+    // beside them belong to other studies.
+    const QString arquivo = exame->arquivoUnico() ? exame->arquivoEstudo() : QString();
+    if (!arquivo.isEmpty()) {
+        const QFileInfo fi(arquivo);
+        lerCabecalhoDicom(fi.absolutePath(), fi.absoluteFilePath());
+        return;
+    }
+    carregar(exame->pastaEstudo());
 }
 
 CDicomInfoPST::CDicomInfoPST(const QString& pasta)

@@ -32,6 +32,8 @@ public:
     virtual QString pastaEstudo() const = 0;
     virtual QString pastaProjeto() const = 0;
     virtual bool arquivoUnico() const = 0;
+    // The file of a study opened from one file (empty for a folder or a volume file).
+    virtual QString arquivoEstudo() const = 0;
     // Volume bounds in millimetres: min x, max x, min y, max y, min z, max z.
     virtual void limitesVolume(double limites[6]) const = 0;
 

@@ -26,6 +26,9 @@ namespace
 template <typename T>
 void amostrarTrilinear(vtkImageData* volume, const double* pts, vtkIdType n, T* saida)
 {
+    // What lies outside the volume is air: the darkest value the volume holds, not 0 (which
+    // is soft tissue on a CT in Hounsfield units).
+    const T ar = static_cast<T>(volume->GetPointData()->GetScalars()->GetRange(0)[0]);
     int ext[6];
     volume->GetExtent(ext);
     double o[3], sp[3];
@@ -65,7 +68,7 @@ void amostrarTrilinear(vtkImageData* volume, const double* pts, vtkIdType n, T* 
                 prox[a] = i0 < ultimo ? passo[a] : 0;
             }
             if (fora) {
-                saida[i] = 0;
+                saida[i] = ar;
                 continue;
             }
             const T* v = dados + base;

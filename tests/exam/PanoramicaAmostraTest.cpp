@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -93,7 +94,7 @@ struct Serie
         double f[3];
         for (int a = 0; a < 3; ++a) {
             if (p[a] < 0 || p[a] > n[a] - 1)
-                return 0;
+                return ar();   // outside the series: air, its darkest value
             i0[a] = std::min(int(std::floor(p[a])), n[a] - 2);
             f[a] = p[a] - i0[a];
         }
@@ -106,6 +107,13 @@ struct Serie
         }
         return r;
     }
+    double ar() const
+    {
+        if (std::isnan(arCache))
+            arCache = v.empty() ? 0.0 : double(*std::min_element(v.begin(), v.end()));
+        return arCache;
+    }
+    mutable double arCache = std::numeric_limits<double>::quiet_NaN();
 };
 
 // A polyline walked by arc length: the point and the unit horizontal normal at s.

@@ -16,6 +16,7 @@
 #include "support/TestHttpServer.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "views/CVUXDesenhos.h"
 
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
@@ -815,4 +816,52 @@ TEST_F(AberturaJanela, CorteUnicoDe16BitsNaoAbrePreto)
     liberarEstudo(janela);
     janela->hide();
     QDir(p->caminhoDados("filtros/unit")).removeRecursively();
+}
+
+// Two single slices of one folder opened one after the other with File > Open > "Open
+// single slice file": the overlay of each carries its own header (rows and columns, model),
+// not the folder's first file's nor the one opened before.
+TEST_F(AberturaJanela, CorteUnicoMostraSeuProprioCabecalho)
+{
+    const QString pasta = t.path() + "/varios";
+    auto escrever = [&](const char* prefixo, int colunas, int linhas, const char* modelo) {
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.colunas = colunas;
+        s.linhas = linhas;
+        s.modelo = modelo;
+        s.prefixo = prefixo;
+        s.gerador = [](int x, int y, int) { return (x * 7 + y * 7) % 900; };
+        return s.escrever(pasta).value(0);
+    };
+    // "a..." is the folder's first file; the second picked is the other.
+    const QString primeiro = escrever("a", 64, 64, "Alfa");
+    const QString segundo = escrever("b", 48, 40, "Beta");
+    janela->resize(1200, 900);
+    janela->show();
+    auto abrir = [&](const QString& arquivo) -> CVUXDesenhos* {
+        perguntador->responder(arquivo);
+        perguntador->responder(1);   // Open single slice file
+        if (!janela->abrirPastaBln("actionAbrir_DICOM_single_file", nullptr) || !janela->controleExame)
+            return nullptr;
+        CCorte2d* axial = janela->controleExame->conjuntoCortes->getCorteAxial();
+        axial->renderizar();
+        return axial->getDesenhos();
+    };
+    CVUXDesenhos* d = abrir(segundo);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textoLinhasColunas, "R/C : 40x48");
+    EXPECT_EQ(d->textoModelo, "Beta");
+    liberarEstudo(janela);
+    d = abrir(primeiro);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textoLinhasColunas, "R/C : 64x64");
+    EXPECT_EQ(d->textoModelo, "Alfa");
+    liberarEstudo(janela);
+    d = abrir(segundo);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textoLinhasColunas, "R/C : 40x48");
+    EXPECT_EQ(d->textoModelo, "Beta");
+    liberarEstudo(janela);
+    janela->hide();
 }

@@ -10,6 +10,7 @@
 #include "Ui_VUXQuilm.h"
 #include "vuxVideo.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QToolButton>
@@ -108,6 +109,21 @@ TEST_F(ComandosFamilias, BtnCortarDuasVezesSemAtualizarAToolbar)
     janela->menuController("actionCortar", QString());
     EXPECT_EQ(c->fatiado, inicial);
     EXPECT_EQ(c->eixoFatia, 0);
+}
+
+// Edit > Undo 3d clipping > All undoes every 3-D crop: the crop box goes too (and stays off
+// when it was off).
+TEST_F(ComandosFamilias, DesfazerTodosOsRecortesTiraACaixa)
+{
+    CControleExame* c = abrirVolume();
+    ASSERT_NE(c->volume3d, nullptr);
+    janela->ui->actionCortar->trigger();
+    ASSERT_TRUE(c->fatiado);
+    janela->ui->actionDesfazer_recorte_3d_Todos->trigger();
+    EXPECT_FALSE(c->fatiado) << "the crop box is left";
+    EXPECT_EQ(c->eixoFatia, 0);
+    janela->ui->actionDesfazer_recorte_3d_Todos->trigger();
+    EXPECT_FALSE(c->fatiado);
 }
 
 TEST_F(ComandosFamilias, PlanosDeRecorte3dOpostosPelaFatiaAxial)

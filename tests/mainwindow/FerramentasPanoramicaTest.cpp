@@ -34,6 +34,7 @@
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
+#include "views/CVolume3d.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
@@ -71,6 +73,7 @@
 #include <vtkActor.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -1001,4 +1004,179 @@ TEST_F(FerramentasPanoramica, ArcoAbandonadoNaoESalvo)
     ASSERT_NE(janela->controleExame, nullptr);
     EXPECT_EQ(curtas(janela->controleExame), 0) << "an abandoned arch was saved";
     janela->controleExame->modificado = false;
+}
+
+namespace {
+
+// The pixels of a render window in a colour (each channel within 40 of it), counted over the
+// whole window.
+int pixelsDaCor(vtkRenderWindow* rw, int cor)
+{
+    rw->Render();
+    vtkNew<vtkWindowToImageFilter> captura;
+    captura->SetInput(rw);
+    captura->SetInputBufferTypeToRGB();
+    captura->ReadFrontBufferOff();
+    captura->Update();
+    vtkImageData* figura = captura->GetOutput();
+    int d[3];
+    figura->GetDimensions(d);
+    const int r = (cor >> 16) & 0xff, g = (cor >> 8) & 0xff, b = cor & 0xff;
+    int n = 0;
+    for (int y = 0; y < d[1]; ++y)
+        for (int x = 0; x < d[0]; ++x) {
+            const auto* px = static_cast<unsigned char*>(figura->GetScalarPointer(x, y, 0));
+            n += std::abs(px[0] - r) <= 40 && std::abs(px[1] - g) <= 40 && std::abs(px[2] - b) <= 40;
+        }
+    return n;
+}
+
+} // namespace
+
+// A canal traced with the canal button and clicks on the panoramic pane is drawn at once, in
+// its colour, on the panoramic and on the cross-section through it; saved and reopened, it is
+// drawn on its own arch's panoramic and not across the panoramic of the other arch, drawn at
+// another height.
+TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/canal";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    // An arch of a protocol drawn on an axial slice: the scroll bar to the slice, the
+    // protocol chosen, clicks along the horseshoe ended by a double click.
+    auto desenharArco = [&](int protocolo, int fatia, double raio) {
+        QScrollBar* barra = janela->janelaAxial->sb;
+        barra->setSliderDown(true);
+        barra->setSliderPosition(fatia);
+        barra->setSliderDown(false);
+        tela->renderWindow()->Render();
+        janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
+        ASSERT_EQ(ferramenta(), 4);
+        tela->renderWindow()->Render();
+        QTest::qWait(50);
+        const double z = axial->getPosicao();
+        QList<QPoint> pontos;
+        for (int grau = 10; grau <= 170; grau += 32) {
+            const double r = grau * M_PI / 180.0;
+            pontos << pontoTela(axial, tela, CX + raio * std::cos(r), CY - raio * std::sin(r), z);
+        }
+        for (const QPoint& ponto : pontos)
+            clique(tela, ponto);
+        evento(tela, QEvent::MouseButtonDblClick, pontos.last());
+        evento(tela, QEvent::MouseButtonRelease, pontos.last());
+        QTest::qWait(100);
+    };
+    // The upper arch high in the bone, the lower arch 12 mm below it and 7 mm further in,
+    // beyond the half thickness of the upper arch's panoramic (6 mm).
+    desenharArco(1, 24, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    desenharArco(2, 12, RAIO - 7);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    QVTKOpenGLNativeWidget* pan = janela->janelaPan->janelaVTK;
+    QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    ASSERT_TRUE(pan && cortes);
+    janelas->renderizar();
+
+    // The canal button, then four clicks across the middle of the panoramic pane.
+    const int cor = e->estiloCanal->cor & 0xFFFFFF;
+    ASSERT_EQ(cor, 0xFF0000);
+    const int elementos = e->listaAtores->size();
+    const int antesPan = pixelsDaCor(pan->renderWindow(), cor);
+    janela->ui->btnCanal->click();
+    ASSERT_EQ(ferramenta(), 4);
+    // Across the middle of the panoramic's picture (the arch runs along world z), from a fifth
+    // to four fifths of its length.
+    {
+        double b[6];
+        CFatias* P = janelas->getPainelPanoramico();
+        ASSERT_NE(P->getImagemSlice(), nullptr);
+        P->getImagemSlice()->GetBounds(b);
+        vtkRenderer* ren = P->getRenderer();
+        for (int k = 0; k < 4; ++k) {
+            ren->SetWorldPoint((b[0] + b[1]) / 2, (b[2] + b[3]) / 2, b[4] + (b[5] - b[4]) * (0.2 + 0.2 * k), 1);
+            ren->WorldToDisplay();
+            double d[3];
+            ren->GetDisplayPoint(d);
+            const double f = pan->devicePixelRatioF();
+            clique(pan, QPoint(int(std::lround(d[0] / f)), int(std::lround((ren->GetSize()[1] - d[1]) / f))));
+        }
+    }
+    ASSERT_EQ(e->listaAtores->size(), elementos + 1) << "no canal element";
+    CAtor* canal = e->listaAtores->at(elementos);
+    ASSERT_TRUE(canal->curva);
+    EXPECT_EQ(canal->curva->itens->size(), 4);
+    EXPECT_EQ(canal->cor & 0xFFFFFF, cor) << "the canal is not in its colour";
+    EXPECT_TRUE(e->modificado);
+    janelas->renderizar();
+    foto(janela, "canal-tracado");
+    const int naPan = pixelsDaCor(pan->renderWindow(), cor);
+    EXPECT_GT(naPan, antesPan + 200) << "the canal is not drawn on the panoramic";
+    EXPECT_GT(pixelsDaCor(cortes->renderWindow(), cor), 20) << "the canal is not drawn on the cross-section";
+
+    // The canal button pressed again: the next click starts another canal.
+    janela->ui->btnCanal->click();
+    clique(pan, QPoint(pan->width() / 2, pan->height() / 3));
+    EXPECT_EQ(e->listaAtores->size(), elementos + 2) << "the second canal went on the first";
+    EXPECT_EQ(canal->curva->itens->size(), 4);
+
+    // Saved and reopened: on its own arch's panoramic, not on the other's.
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    auto mostrarArco = [&](int protocolo) {
+        janela->ui->cmbObliquos->setCurrentIndex(0);
+        janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
+        QTest::qWait(100);
+        janelas = CConjuntoJanelas::doExame(e);
+        if (janelas)
+            janelas->renderizar();
+        return janelas && !janela->ui->widPan->isHidden();
+    };
+    ASSERT_TRUE(mostrarArco(2));
+    pan = janela->janelaPan->janelaVTK;
+    foto(janela, "canal-reaberto-seu-arco");
+    EXPECT_GT(pixelsDaCor(pan->renderWindow(), cor), 200) << "the canal is not drawn on its arch's panoramic";
+    ASSERT_TRUE(mostrarArco(1));
+    pan = janela->janelaPan->janelaVTK;
+    foto(janela, "canal-reaberto-outro-arco");
+    EXPECT_LT(pixelsDaCor(pan->renderWindow(), cor), 50) << "the canal is drawn across the other arch's panoramic";
+    e->modificado = false;
+}
+
+// The 3-D view's background is the black-to-dark-blue gradient at the first open of a study
+// and again when it is opened a second time (the display design written at the first open
+// keeps it).
+TEST_F(FerramentasPanoramica, FundoDegradeNaPrimeiraENaSegundaAbertura)
+{
+    QFile::remove(p->caminhoDados(QStringLiteral("design.shw")));
+    const QString pasta = t.path() + "/fundo";
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->volume3d && e->volume3d->renderer);
+    auto fundo = [](vtkRenderer* r) {
+        double a[3], b[3];
+        r->GetBackground(a);
+        r->GetBackground2(b);
+        return std::make_tuple(bool(r->GetGradientBackground()), a[0] + a[1] + a[2], b[2]);
+    };
+    EXPECT_EQ(fundo(e->volume3d->renderer), std::make_tuple(true, 0.0, 0.5)) << "first open";
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_TRUE(e && e->volume3d && e->volume3d->renderer);
+    EXPECT_EQ(fundo(e->volume3d->renderer), std::make_tuple(true, 0.0, 0.5)) << "second open";
+    e->modificado = false;
 }

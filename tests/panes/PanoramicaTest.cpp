@@ -192,7 +192,9 @@ TEST(CurvaPanoramica, PontoMaisProximoComSinalDoLado)
     }
 }
 
-TEST(CurvaPanoramica, AmostraTrilinearComZeroFora)
+// Outside the volume the samples take the air value (the volume's darkest), not 0: a
+// cross-section tile past the edge of a CT is black like the air around the head.
+TEST(CurvaPanoramica, AmostraTrilinearComArFora)
 {
     auto vol = vtkSmartPointer<vtkImageData>::New();
     vol->SetDimensions(3, 3, 3);
@@ -200,15 +202,17 @@ TEST(CurvaPanoramica, AmostraTrilinearComZeroFora)
     vol->AllocateScalars(VTK_SHORT, 1);
     auto* v = static_cast<short*>(vol->GetScalarPointer());
     for (int i = 0; i < 27; ++i)
-        v[i] = static_cast<short>((i % 3) * 100);   // grows with x: 0, 100, 200
+        v[i] = static_cast<short>((i % 3) * 100 - 1000);   // grows with x: -1000, -900, -800
     auto pts = vtkSmartPointer<vtkPoints>::New();
     pts->InsertNextPoint(1, 1, 1);     // halfway between x 0 and 2
     pts->InsertNextPoint(4, 4, 4);     // the last voxel
     pts->InsertNextPoint(-0.1, 1, 1);  // outside
+    pts->InsertNextPoint(2, 2, 9);     // above the last slice
     auto valores = CCurvaPanoramica::amostrar(vol, pts);
-    EXPECT_EQ(valores->GetTuple1(0), 50);
-    EXPECT_EQ(valores->GetTuple1(1), 200);
-    EXPECT_EQ(valores->GetTuple1(2), 0);
+    EXPECT_EQ(valores->GetTuple1(0), -950);
+    EXPECT_EQ(valores->GetTuple1(1), -800);
+    EXPECT_EQ(valores->GetTuple1(2), -1000);
+    EXPECT_EQ(valores->GetTuple1(3), -1000);
 }
 
 // ---------------------------------------------------------------------------------------

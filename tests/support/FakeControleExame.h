@@ -23,6 +23,7 @@ public:
     QString pastaEstudo() const override { return estudo; }
     QString pastaProjeto() const override { return projetoPasta; }
     bool arquivoUnico() const override { return unico; }
+    QString arquivoEstudo() const override { return arquivo; }
     void limitesVolume(double b[6]) const override
     {
         for (int i = 0; i < 6; ++i)
@@ -92,6 +93,7 @@ public:
     QString estudo;
     QString projetoPasta;
     bool unico = false;
+    QString arquivo;
     double limites[6] = {0, 320, 0, 320, 0, 320};
     CProjeto proj;
     CBuildPST* store = nullptr;

@@ -135,6 +135,9 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
     } else if (e("actionDesfazer_recorte_3d_Todos")) {
         if (c->volume3d)
             c->volume3d->desfazerRecortes(true);
+        // Every 3-D crop: the crop box too.
+        if (c->fatiado)
+            alternarRecorte(true);
     } else if (e("ActionDesfazer_recorte_3dUltimo")) {
         if (c->volume3d)
             c->volume3d->desfazerUltimoRecorte();

@@ -19,6 +19,9 @@
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 #include "exam/IConjuntoJanelas.h"
+#include "CConjuntoJanelas.h"
+#include "CFatias.h"
+#include "CImagemInteractorStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,6 +225,13 @@ void VUXQuilm::adicionarCurva(const QString& objName)
         if (c->perfilExibicao) {
             c->perfilExibicao->guias = false;
             c->perfilExibicao->canalMandibular = true;
+        }
+        // The next click on the panoramic or its cross-sections starts a new element rather
+        // than adding to the canal or implant traced there before.
+        if (CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(c)) {
+            for (CFatias* painel : {janelas->getPainelPanoramico(), janelas->getPainelCortes()})
+                if (painel && painel->getEstilo())
+                    painel->getEstilo()->setCurvaAtual(0);
         }
         cortes->prepararNovaCurva();
         if (CAtor* estilo = c->estiloCanal) {

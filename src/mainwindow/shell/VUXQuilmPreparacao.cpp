@@ -253,6 +253,10 @@ void VUXQuilm::prepararEstudo()
             if (e->volume3d && e->volume3d->renderer)
                 e->volume3d->renderer->SetGradientBackground(e->perfilExibicao->degrade);
         } else {
+            // The first design written is what the panes show: the 3-D view opens on its
+            // gradient background, so a later open keeps it.
+            if (e->volume3d && e->volume3d->renderer)
+                e->perfilExibicao->degrade = e->volume3d->renderer->GetGradientBackground();
             e->perfilExibicao->salvarArquivo(design);
         }
     }
