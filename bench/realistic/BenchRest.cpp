@@ -12,11 +12,15 @@
 //   bench_realistic_rest [--rounds R] [--volume DICOM-FOLDER] [--pictures FOLDER] [--no-reference]
 //                        [--size WxH] [--trace]
 // --size renders another film size than the window's own (for a quicker look); --trace
-// prints each noise estimate of the accumulation with its iteration.
+// prints each noise estimate of the accumulation with its iteration. --calibrate renders
+// 1024 iterations without resting and prints, for every look at the noise, the core-seconds
+// spent so far, the noise estimate and the same figure against the 1024-iteration picture:
+// what a noise target would cost and what picture it would rest on.
 //
 // Needs an X server (run under xvfb-run -s "-screen 0 1920x1080x24"). Prints a note and
 // succeeds when there is no sample.
 #include "CMainWindow.h"
+#include "CStatus.h"
 #include "CParametros.h"
 #include "CScene.h"
 #include "CpuDevice.h"
@@ -43,6 +47,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -102,6 +108,72 @@ bool SavePicture(const std::vector<unsigned char>& Rgb, const QString& Path)
         return false;
     return QImage(Rgb.data(), w, h, w * 3, QImage::Format_RGB888).copy().save(Path, "PNG");
 }
+// Renders 1024 iterations in the window opened on Volume and prints the table described
+// above.
+int Calibrate(vtkImageData* Volume, const QString& Base, int Width, int Height)
+{
+    struct CLook
+    {
+        double CoreSeconds = 0.0;
+        std::vector<unsigned char> Picture;
+    };
+    std::map<int, CLook> looks;
+    std::mutex mutex;
+    const double cpu0 = ProcessCpuSeconds();
+    CMainWindow* window = AbrirRealistic(nullptr, Volume, Base + "/study");
+    if (!gRenderThread)
+        return 1;
+    gRenderThread->NoiseTarget = 0.0f;
+    gRenderThread->IterationBudget = 1024;
+    if (Width > 0 && Height > 0) {
+        gCamera.GetFilm().SetWidth(Width);
+        gCamera.GetFilm().SetHeight(Height);
+    }
+    // On the render thread, right after each frame is published.
+    const QMetaObject::Connection hook = QObject::connect(
+        &gStatus, &CStatus::PostRenderFrame, &gStatus,
+        [&] {
+            const int n = SceneIterations();
+            if (!QRenderThread::IsNoiseLook(n) && n != 1024)
+                return;
+            CLook look;
+            look.CoreSeconds = ProcessCpuSeconds() - cpu0;
+            look.Picture = RenderSession::CopyFrame();
+            std::lock_guard<std::mutex> lock(mutex);
+            looks[n] = std::move(look);
+        },
+        Qt::DirectConnection);
+    if (!WaitFor([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return looks.count(1024) > 0;
+        }, 3600000)) {
+        std::fprintf(stderr, "no 1024 iterations within an hour\n");
+        return 1;
+    }
+    QObject::disconnect(hook);
+    StopRenderThread();
+    delete window;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::vector<unsigned char>& last = looks[1024].Picture;
+    {
+        QMutexLocker frameLock(&gFrameBuffer.Mutex);
+        std::printf("film %d x %d\n", gFrameBuffer.Width, gFrameBuffer.Height);
+    }
+    std::printf("iterations  core-seconds  estimate  against-1024 (levels on the bytes that differ)\n");
+    for (const auto& look : looks) {
+        const auto half = looks.find(look.first / 2);
+        const float estimate = half == looks.end() || half->second.Picture.size() != look.second.Picture.size()
+                                   ? -1.0f
+                                   : QRenderThread::EstimateNoise(half->second.Picture.data(),
+                                                                  look.second.Picture.data(), look.second.Picture.size());
+        const float truth = last.size() == look.second.Picture.size()
+                                ? QRenderThread::EstimateNoise(last.data(), look.second.Picture.data(), last.size())
+                                : -1.0f;
+        std::printf("%10d  %12.1f  %8.2f  %8.2f\n", look.first, look.second.CoreSeconds, double(estimate),
+                    double(truth));
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,7 +183,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     int rounds = 1;
     QString volumeFolder, pictures;
-    bool reference = true, trace = false;
+    bool reference = true, trace = false, calibrate = false;
     int width = 0, height = 0;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--rounds" && i + 1 < args.size())
@@ -124,13 +196,15 @@ int main(int argc, char** argv)
             reference = false;
         else if (args[i] == "--trace")
             trace = true;
+        else if (args[i] == "--calibrate")
+            calibrate = true;
         else if (args[i] == "--size" && i + 1 < args.size()) {
             width = args[++i].section('x', 0, 0).toInt();
             height = args[i].section('x', 1, 1).toInt();
         }
         else {
             std::fprintf(stderr, "usage: bench_realistic_rest [--rounds R] [--volume DICOM-FOLDER] [--pictures FOLDER] "
-                                 "[--no-reference]\n");
+                                 "[--no-reference] [--size WxH] [--trace] [--calibrate]\n");
             return 2;
         }
     }
@@ -162,6 +236,8 @@ int main(int argc, char** argv)
     volume->GetDimensions(dims);
     std::printf("volume %s: %d x %d x %d; %d threads; load %.2f\n", qPrintable(volumeFolder), dims[0], dims[1],
                 dims[2], CpuDevice::Instance().GetThreadCount(), LoadAverage());
+    if (calibrate)
+        return Calibrate(volume, base.path(), width, height);
     std::vector<double> coreSeconds, wallSeconds, restIterations, levels;
     for (int r = 0; r < rounds; ++r) {
         const double loadBefore = LoadAverage();

@@ -361,7 +361,7 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
         QMutexLocker lock(&gFrameBuffer.Mutex);
         converged.assign(gFrameBuffer.Pixels, gFrameBuffer.Pixels + gFrameBuffer.NoPixels * 3);
     }
-    EXPECT_GE(rest, 4 * QRenderThread::NoiseInterval);
+    EXPECT_GE(rest, QRenderThread::MinRestIterations);
     EXPECT_LT(gRenderThread->NoiseEstimate, QRenderThread::DefaultNoiseTarget);
     QThread::msleep(200);
     EXPECT_EQ(SceneIterations(), rest);
@@ -392,46 +392,47 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
 
     // Without a noise target only the budget ends it.
     gRenderThread->NoiseTarget = 0.0f;
-    gRenderThread->IterationBudget = rest + 3 * QRenderThread::NoiseInterval;
+    gRenderThread->IterationBudget = rest + 48;
     gTransferFunction.SetDensityScale(60.0f);
-    ASSERT_TRUE(WaitFor([&] { return SceneIterations() >= rest + 3 * QRenderThread::NoiseInterval; }, 120000));
+    ASSERT_TRUE(WaitFor([&] { return SceneIterations() >= rest + 48; }, 120000));
     EXPECT_FALSE(gRenderThread->Converged);
 }
 
-// The noise of a picture from how much it changed over the last iterations: a change of c
-// levels over k iterations, n into the accumulation, leaves about c * sqrt(n / k).
-TEST(RenderThreadNoise, EstimatedFromTheChangeSinceTheLastLook)
+// The noise of a picture from how far it lies from the picture at half its iterations: the
+// mean difference on the bytes that differ, as one would compare it with a long
+// accumulation; the looks come four an octave, each with an earlier look as its half.
+TEST(RenderThreadNoise, MeasuredAgainstThePictureAtHalfTheIterations)
 {
     struct Case
     {
-        int step;         // every byte of the new picture is this much above the old one
-        int everyNth;     // ... on every n-th byte only (1: all)
-        int iterations, interval;
+        int step;       // the new picture lies this much above the old one ...
+        int everyNth;   // ... on every n-th byte (1: all)
+        int largeEvery; // and 10 levels above it on every n-th byte (0: none)
         float expected;
     };
     const Case cases[] = {
-        {0, 1, 64, 16, 0.0f},       // no change: converged
-        {1, 1, 64, 16, 2.0f},       // one level everywhere: sqrt(64 / 16) = 2
-        {1, 4, 64, 16, 2.0f},       // a quarter of the bytes: the rest is still background
-        {2, 1, 256, 16, 8.0f},      // later in the accumulation the same change weighs more
-        {-3, 1, 32, 16, 4.2426f},   // darker counts as much as brighter
-        {1, 1, 16, 16, -1.0f},      // no estimate before one interval has passed since the start
+        {0, 1, 0, 0.0f},    // no change: converged
+        {1, 1, 0, 1.0f},    // one level everywhere
+        {1, 4, 0, 1.0f},    // a quarter of the bytes: the still background does not water it down
+        {-3, 2, 0, 3.0f},   // darker counts as much as brighter
+        {1, 2, 10, 1.9f},   // 18 bytes of 1 level and 2 of 10 levels: the far ones weigh in
     };
     for (const Case& c : cases) {
-        std::vector<unsigned char> before(300, 100), after(300, 100), moving(300, 0);
-        for (size_t i = 0; i < after.size(); i += size_t(c.everyNth))
-            after[i] = static_cast<unsigned char>(100 + c.step);
-        EXPECT_NEAR(QRenderThread::EstimateNoise(before.data(), after.data(), moving.data(), before.size(),
-                                                 c.iterations, c.interval),
-                    c.expected, 1e-3)
-            << c.step << " " << c.everyNth << " " << c.iterations;
+        std::vector<unsigned char> half(40, 100), now(40, 100);
+        for (size_t i = 0; i < now.size(); i += size_t(c.everyNth))
+            now[i] = static_cast<unsigned char>(100 + c.step);
+        for (size_t i = 0; c.largeEvery && i < now.size(); i += size_t(c.largeEvery) * 2)
+            now[i] = 110;
+        EXPECT_NEAR(QRenderThread::EstimateNoise(half.data(), now.data(), now.size()), c.expected, 1e-4)
+            << c.step << " " << c.everyNth << " " << c.largeEvery;
     }
-    EXPECT_LT(QRenderThread::EstimateNoise(nullptr, nullptr, nullptr, 0, 64, 16), 0.0f);
-    // Bytes that moved once count on: a still look after a moving one is quiet, not absent.
-    std::vector<unsigned char> a(8, 10), b(8, 10), moving(8, 0);
-    b[0] = 14;
-    EXPECT_NEAR(QRenderThread::EstimateNoise(a.data(), b.data(), moving.data(), 8, 32, 16), 4.0f * std::sqrt(2.0f), 1e-3);
-    EXPECT_NEAR(QRenderThread::EstimateNoise(b.data(), b.data(), moving.data(), 8, 48, 16), 0.0f, 1e-6);
-    EXPECT_EQ(moving[0], 1);
-    EXPECT_EQ(moving[1], 0);
+    EXPECT_LT(QRenderThread::EstimateNoise(nullptr, nullptr, 0), 0.0f);
+
+    std::vector<int> looks;
+    for (int n = 0; n <= 260; ++n)
+        if (QRenderThread::IsNoiseLook(n))
+            looks.push_back(n);
+    EXPECT_EQ(looks, (std::vector<int>{16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256}));
+    for (int n : looks)
+        EXPECT_TRUE(n < 32 || QRenderThread::IsNoiseLook(n / 2)) << n;
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 QMutex gSceneMutex;
@@ -511,25 +512,28 @@ bool QRenderThread::Idle()
     return gScene.DirtyFlags.Get() == 0 && (Converged || gScene.NoIterations >= budget);
 }
 
-float QRenderThread::EstimateNoise(const unsigned char* previous, const unsigned char* current, unsigned char* moving,
-                                   size_t bytes, int iterations, int interval)
+bool QRenderThread::IsNoiseLook(const int iterations)
 {
-    if (!previous || !current || !moving || bytes == 0 || interval <= 0 || iterations <= interval)
+    if (iterations < 16)
+        return false;
+    // m * 2^shift with m of 4 to 7: zero below the three highest bits.
+    int shift = 0;
+    while ((iterations >> shift) > 7)
+        ++shift;
+    return (iterations & ((1 << shift) - 1)) == 0;
+}
+
+float QRenderThread::EstimateNoise(const unsigned char* half, const unsigned char* current, const size_t bytes)
+{
+    if (!half || !current || bytes == 0)
         return -1.0f;
-    // The running mean moves by about sigma * sqrt(interval) / n over `interval` iterations,
-    // while what is left of its noise is about sigma / sqrt(n): the change scaled by
-    // sqrt(n / interval), over the bytes where the picture moves.
     quint64 sum = 0, count = 0;
     for (size_t i = 0; i < bytes; ++i) {
-        const int change = std::abs(int(current[i]) - int(previous[i]));
-        moving[i] |= change != 0;
+        const int change = std::abs(int(current[i]) - int(half[i]));
         sum += quint64(change);
-        count += moving[i];
+        count += change != 0;
     }
-    if (count == 0)
-        return 0.0f;
-    const double change = double(sum) / double(count);
-    return float(change * std::sqrt(double(iterations) / double(interval)));
+    return count ? float(double(sum) / double(count)) : 0.0f;
 }
 
 void QRenderThread::RenderLoop()
@@ -583,8 +587,9 @@ void QRenderThread::RenderLoop()
 
     CTiming singleScattering, blur, estimate, denoise, framesPerSecond;
     CScene scene;
-    // The picture at the last noise estimate, and where it has moved in this accumulation.
-    std::vector<unsigned char> earlier, moving;
+    // The pictures of this accumulation's looks at its noise whose doubles are still to come,
+    // by iteration.
+    std::map<int, std::vector<unsigned char>> looks;
 
     while (!Abort) {
         if (Idle()) {
@@ -630,8 +635,7 @@ void QRenderThread::RenderLoop()
         if (restart || scene.DirtyFlags.HasFlag(FilmResized) || iterations == 0) {
             Converged = false;
             NoiseEstimate = -1.0f;
-            earlier.clear();
-            moving.clear();
+            looks.clear();
         }
 
         scene.DenoiseParams.WindowRadius = 3.0f;
@@ -673,34 +677,37 @@ void QRenderThread::RenderLoop()
 
         {
             QMutexLocker lock(&Mutex);
-            QMutexLocker frameLock(&gFrameBuffer.Mutex);
-            if (HostFrame && frameBytes > 0 && DisplayEstimateBytes() == frameBytes) {
-                // Into the host frame and the published frame in one pass on all cores.
-                gFrameBuffer.Set(width, height, nullptr);
-                const bool sized = gFrameBuffer.Pixels && size_t(gFrameBuffer.NoPixels) * 3 == frameBytes;
-                CopyDisplayEstimate(HostFrame, sized ? gFrameBuffer.Pixels : nullptr);
-            } else {
-                if (HostFrame && frameBytes > 0)
-                    HandleCudaError(cudaMemcpy(HostFrame, GetDisplayEstimate(), frameBytes, cudaMemcpyDeviceToHost));
-                gFrameBuffer.Set(width, height, HostFrame);
+            {
+                QMutexLocker frameLock(&gFrameBuffer.Mutex);
+                if (HostFrame && frameBytes > 0 && DisplayEstimateBytes() == frameBytes) {
+                    // Into the host frame and the published frame in one pass on all cores.
+                    gFrameBuffer.Set(width, height, nullptr);
+                    const bool sized = gFrameBuffer.Pixels && size_t(gFrameBuffer.NoPixels) * 3 == frameBytes;
+                    CopyDisplayEstimate(HostFrame, sized ? gFrameBuffer.Pixels : nullptr);
+                } else {
+                    if (HostFrame && frameBytes > 0)
+                        HandleCudaError(
+                            cudaMemcpy(HostFrame, GetDisplayEstimate(), frameBytes, cudaMemcpyDeviceToHost));
+                    gFrameBuffer.Set(width, height, HostFrame);
+                }
             }
             const float target = NoiseTarget;
-            if (HostFrame && frameBytes > 0 && target > 0.0f && done % NoiseInterval == 0) {
-                if (earlier.size() == frameBytes) {
-                    moving.resize(frameBytes, 0);
-                    const float noise =
-                        EstimateNoise(earlier.data(), HostFrame, moving.data(), frameBytes, done, NoiseInterval);
+            if (HostFrame && frameBytes > 0 && target > 0.0f && IsNoiseLook(done)) {
+                const auto half = looks.find(done / 2);
+                if (half != looks.end() && half->second.size() == frameBytes) {
+                    const float noise = EstimateNoise(half->second.data(), HostFrame, frameBytes);
                     NoiseEstimate = noise;
-                    // Never on the first few looks: an accumulation's first pictures can be
-                    // still by chance.
-                    if (noise >= 0.0f && noise < target && done >= 4 * NoiseInterval && !Converged) {
+                    // Never in the first iterations: a small picture can be still by chance.
+                    if (noise >= 0.0f && noise < target && done >= MinRestIterations && !Converged) {
                         Converged = true;
                         Log("Converged after " + QString::number(done) + " iterations (noise "
                                 + QString::number(double(noise), 'f', 2) + "): rendering waits for a change",
                             "control-pause");
                     }
                 }
-                earlier.assign(HostFrame, HostFrame + frameBytes);
+                looks.erase(looks.begin(), looks.upper_bound(done / 2));
+                if (!Converged)
+                    looks[done].assign(HostFrame, HostFrame + frameBytes);
             }
         }
 

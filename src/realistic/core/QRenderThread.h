@@ -61,23 +61,28 @@ public:
     std::atomic<int> IterationBudget{DefaultIterationBudget};
     static constexpr int DefaultIterationBudget = 1024;
     // The picture counts as converged before the budget once its noise is under NoiseTarget:
-    // the mean difference, in 8-bit levels, that the accumulation would still make to a
-    // byte of the picture where it moves, estimated every NoiseInterval iterations from how
-    // much the picture changed since the last estimate, from 4 * NoiseInterval iterations
-    // on. The loop then rests as after the budget. 0 leaves only the budget.
+    // the mean difference, in 8-bit levels, between the picture and the one the accumulation
+    // had at half its iterations, on the bytes where the two differ. The running mean after
+    // n iterations differs from the one after n / 2 about as much as from the picture the
+    // accumulation would end on, so this is how far the picture still is from where it
+    // settles, measured as a user comparing it with a long accumulation would. It is looked
+    // at after the iterations IsNoiseLook names (four an octave) and may end the
+    // accumulation from MinRestIterations on. The loop then rests as after the budget. 0
+    // leaves only the budget.
     std::atomic<float> NoiseTarget{DefaultNoiseTarget};
-    static constexpr float DefaultNoiseTarget = 1.0f;
-    static constexpr int NoiseInterval = 16;
+    static constexpr float DefaultNoiseTarget = 2.0f;
+    static constexpr int MinRestIterations = 64;
     // The last estimate (negative before the first of an accumulation), and whether the
     // current accumulation has converged.
     std::atomic<float> NoiseEstimate{-1.0f};
     std::atomic<bool> Converged{false};
-    // The noise of a picture from `previous` (taken `interval` iterations before, both
-    // `bytes` long) and `current`, `iterations` into the accumulation. `moving` (`bytes`
-    // long, zero at the start of the accumulation) marks the bytes that have changed at any
-    // estimate so far: the still background does not water the estimate down.
-    static float EstimateNoise(const unsigned char* previous, const unsigned char* current, unsigned char* moving,
-                               size_t bytes, int iterations, int interval);
+    // Whether the noise is looked at after `iterations` iterations: 16, 20, 24, 28, 32, 40,
+    // 48, 56, 64, 80 ... (4, 5, 6 or 7 times a power of two, at least 16). Each look's half is
+    // an earlier look, so the loop keeps only the pictures of the last octave.
+    static bool IsNoiseLook(int iterations);
+    // The mean difference, in levels, of `current` against `half` (both `bytes` long) on the
+    // bytes that differ; 0 when none does, negative without pictures.
+    static float EstimateNoise(const unsigned char* half, const unsigned char* current, size_t bytes);
     QMutex Mutex;
 
 public slots:
