@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 #include <vtkImageData.h>
@@ -94,7 +95,15 @@ inline void LookAtTheVolume()
 // keyboard focus now and then. The path-tracer window rests while another application is in
 // front, so the tests that wait for it to render keep it in front as its user would: a focus
 // taken by another program is given back to the shown path-tracer window within this one
-// (Qt's own activation, which another program cannot take). Connected once per process.
+// (Qt's own activation, which another program cannot take), when the focus leaves and, since
+// a deactivation can follow without a further focus change, on a short watch as well. A test
+// about the rest behind other windows turns the watch off (KeepInFrontWatch() = false).
+inline bool& KeepInFrontWatch()
+{
+    static bool on = true;
+    return on;
+}
+
 inline void KeepThePathTracerWindowInFront()
 {
     static bool connected = false;
@@ -105,4 +114,11 @@ inline void KeepThePathTracerWindowInFront()
         if (!Focus && gMainWindow && gMainWindow->isVisible() && !gMainWindow->isMinimized())
             QApplication::setActiveWindow(gMainWindow);
     });
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [] {
+        if (KeepInFrontWatch() && gMainWindow && gMainWindow->isVisible() && !gMainWindow->isMinimized()
+            && !QApplication::activeModalWidget() && QApplication::activeWindow() != gMainWindow->window())
+            QApplication::setActiveWindow(gMainWindow->window());
+    });
+    watch->start(200);
 }

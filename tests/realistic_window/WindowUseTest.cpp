@@ -65,6 +65,8 @@ protected:
         QDir().mkpath(dir.path() + "/dados/realistic");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
         KeepThePathTracerWindowInFront();
+        // These tests put other windows in front on purpose, and run alone on the display.
+        KeepInFrontWatch() = false;
     }
     void TearDown() override
     {
@@ -72,6 +74,7 @@ protected:
         delete gMainWindow;
         QCoreApplication::processEvents();
         CParametros::getInstancia()->gravarValor("hostWeb", QString(), false);
+        KeepInFrontWatch() = true;
     }
 
     QTemporaryDir dir;
