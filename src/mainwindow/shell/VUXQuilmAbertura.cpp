@@ -50,11 +50,13 @@
 #include <QProcess>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>

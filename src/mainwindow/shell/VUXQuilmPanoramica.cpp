@@ -27,6 +27,7 @@
 #include "views/CCorte2d.h"
 
 #include <QComboBox>
+#include <QAction>
 #include <QFile>
 #include <QListWidget>
 #include <QDoubleSpinBox>

@@ -14,9 +14,12 @@
 #include "Ui_VUXQuilm.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 
