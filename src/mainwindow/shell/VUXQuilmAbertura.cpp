@@ -33,6 +33,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
@@ -638,7 +639,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     novo->modoAbertura = modoAberturaDoCaminho(arq);
     // 8. Open quality.
     int nivel = 0;
-    if (p->lerValor(QStringLiteral("MostraCompactar")) == QLatin1String("S") && novo->modoAbertura == 0) {
+    if (p->lerValor(QStringLiteral("MostraCompactar")) == QLatin1String("S") && novo->modoAbertura == ModoAbertura::Volume) {
         CSelecionarDialog2 dialogo(this);
         dialogo.setLimites(0, 7);
         dialogo.exibir();
@@ -728,7 +729,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     espera.desenhar(novo->dialogoProgresso);
     marcarEtapa("desenhado");
     // The study's start picture, once per study, of the panes as they are now drawn.
-    if (novo->modoAbertura == 0 && !novo->arquivoUnico)
+    if (novo->modoAbertura == ModoAbertura::Volume && !novo->arquivoUnico)
         gerarImagemInicio();
     if (novo->dialogoProgresso) {
         novo->dialogoProgresso->setValue(100);
@@ -743,7 +744,7 @@ void VUXQuilm::controlesDoEstudo()
     if (!e)
         return;
     bool v = true;
-    if (e->modoAbertura == 1 || e->modoAbertura == 2) {
+    if (e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem) {
         if (e->perfilExibicao)
             e->perfilExibicao->guias = false;
         v = false;
@@ -772,7 +773,7 @@ void VUXQuilm::controlesDoEstudo()
     for (QAction* a : {ui->actionModo_de_Pesquisa, ui->actionMarcar_Pontos, ui->actionCortar,
                        ui->actionReiniciar_Panoramica})
         a->setVisible(v);
-    if (e->modoAbertura == 1)
+    if (e->modoAbertura == ModoAbertura::Modelo)
         ui->actionAbrir_Imagem->setVisible(false);
     else
         ui->menuAdicionar->menuAction()->setVisible(v);

@@ -12,6 +12,7 @@
 #include "CVolume3d.h"
 #include "EsquemaToolbar.h"
 #include "Ui_VUXQuilm.h"
+#include "views/ModoAbertura.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ void VUXQuilm::atualizaEstadoToolbar()
     if (controleExame)
         atualizarEstadoExame();
     aplicarEsquemaToolbar();
-    if (controleExame && controleExame->modoAbertura != 0)
+    if (controleExame && controleExame->modoAbertura != ModoAbertura::Volume)
         ocultarFerramentasVolume();
 }
 
