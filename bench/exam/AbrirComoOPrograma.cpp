@@ -10,6 +10,7 @@
 #include "CodecNomesArquivo.h"
 #include "LeituraDicom.h"
 #include "Perguntador.h"
+#include "views/ModoAbertura.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ std::unique_ptr<CControleExame> abrir(const QString& caminho, QString* erro)
     CControleExame* anterior = p->controleExame;
     p->controleExame = controle.get();
     controle->tipoExame = tipo;
-    controle->modoAbertura = 0;
+    controle->modoAbertura = ModoAbertura::Volume;
     if (!controle->abrirExame(QFile::encodeName(aberto).constData(), 0)) {
         if (erro)
             *erro = controle->erroLeitura.isEmpty() ? QStringLiteral("cancelled") : controle->erroLeitura;

@@ -37,6 +37,7 @@
 #include "Perguntador.h"
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkActor.h>
 #include <vtkBMPReader.h>
@@ -291,12 +292,12 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         arquivoUnico = false;
 
     if (dadosProjeto) {
-        const bool caminhoProprio = modoAbertura == 0 && (tipoExame == 0 || tipoExame >= 3);
+        const bool caminhoProprio = modoAbertura == ModoAbertura::Volume && (tipoExame == 0 || tipoExame >= 3);
         dadosProjeto->getRecentes()->adicionar(caminhoProprio ? caminho : pastaExame);
         // The DICOM summary of an earlier study must not answer for this one.
         dadosProjeto->limparDicomInfo();
     }
-    if (modoAbertura == 0) {
+    if (modoAbertura == ModoAbertura::Volume) {
         // A save interrupted in this folder is finished or undone before anything is read.
         const QString recuperacao = GravacaoEstudo::recuperar(pastaProjeto);
         if (!recuperacao.isEmpty())
@@ -319,7 +320,7 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
     if (!volume3d)
         volume3d = new CVolume3d();
 
-    if (modoAbertura == 0) {
+    if (modoAbertura == ModoAbertura::Volume) {
         if (!lerVolume(caminho, nivelReducao)) {
             falharAbertura();
             return false;
@@ -577,7 +578,7 @@ vtkImageData* CControleExame::getVolumeExibido()
 
 double CControleExame::getPosicaoCorte(char eixo)
 {
-    if (modoAbertura != 0 || !conjuntoCortes)
+    if (modoAbertura != ModoAbertura::Volume || !conjuntoCortes)
         return 0.0;
     CCorte2d* corte = nullptr;
     switch (eixo) {
@@ -626,7 +627,7 @@ void CControleExame::renderizar3d()
 {
     if (!(limites[5] > 0))
         return;
-    if ((modoAbertura == 0 || modoAbertura == 1) && !arquivoUnico && volume3d && volume3d->janela)
+    if ((modoAbertura == ModoAbertura::Volume || modoAbertura == ModoAbertura::Modelo) && !arquivoUnico && volume3d && volume3d->janela)
         volume3d->janela->Render();
     for (vtkRenderer* r : renderizadoresExtras)
         if (r && r->GetRenderWindow())
@@ -735,7 +736,7 @@ bool CControleExame::foraDoRecorte(const CAtor* elemento)
 
 void CControleExame::aplicarRecorte(bool ligar)
 {
-    if (modoAbertura != 0)
+    if (modoAbertura != ModoAbertura::Volume)
         return;
     const bool ignorar = CParametros::getInstancia()->lerValor(QStringLiteral("ignorarRecorte")) == QLatin1String("S");
     const CCaixaRecorte* caixa = conjuntoCortes ? conjuntoCortes->caixaRecorte : nullptr;

@@ -19,6 +19,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
@@ -170,7 +171,7 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
     if (oculto)
         listaAtores->setVisibilidade(elemento, false);
 
-    if (modoAbertura == 2) {
+    if (modoAbertura == ModoAbertura::Imagem) {
         // Picture study: the picture is the study; it faces the camera of its view.
         const QList<CCorte2d*> cortes = conjuntoCortes ? conjuntoCortes->getCortes() : QList<CCorte2d*>();
         if (CCorte2d* terceira = cortes.value(2, nullptr))

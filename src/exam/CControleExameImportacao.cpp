@@ -19,6 +19,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,7 +269,7 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
         conjuntoCortes->renderizarTodos();
     }
 
-    if (modoAbertura == 1 && renderer3d) {
+    if (modoAbertura == ModoAbertura::Modelo && renderer3d) {
         mapper->GetBounds(limites);
         renderer3d->ResetCamera();
         renderer3d->GetActiveCamera()->SetParallelScale(limites[5] * 0.125);

@@ -39,6 +39,7 @@
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 #include "IConjuntoJanelas.h"
+#include "views/ModoAbertura.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -681,7 +682,7 @@ bool CControleExame::salvarProjeto()
         dadosProjeto->salvarFiltrosPosicoes();
         escrito(QStringLiteral("posicao.dat"), dadosProjeto->salvarPastaProjeto(gravacao.pastaTemporaria()));
     }
-    if (modoAbertura == 0) {
+    if (modoAbertura == ModoAbertura::Volume) {
         CPosicao estado;
         salvarEstadoVisualizacao(&estado);
         escrito(QStringLiteral("reload.dat"),

@@ -4,6 +4,7 @@
 #include "CControleExame.h"
 #include "views/CConjuntoCortes.h"
 #include "views/FuncoesTransferenciaPadrao.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkImageData.h>
 #include <vtkPlane.h>
@@ -47,7 +48,7 @@ void CCranio::fatiar(int eixo)
     CControleExame* controle = CControleExame::atual();
     // Slice cursor: x of the sagittal, y of the coronal, z of the axial view.
     double cursor[3] = {0, 0, 0};
-    if (controle && controle->conjuntoCortes && controle->modoAbertura == 0)
+    if (controle && controle->conjuntoCortes && controle->modoAbertura == ModoAbertura::Volume)
         controle->conjuntoCortes->getPosicaoCortes(cursor);
     const double x = cursor[0], y = cursor[1], z = cursor[2];
     auto p1 = vtkSmartPointer<vtkPlane>::New();

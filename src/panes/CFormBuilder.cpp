@@ -9,6 +9,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -180,7 +181,7 @@ void CFormBuilder::conectarExame()
 
     // Frames of a size are for volumes; mesh and picture studies keep the whole view.
     if (tipo != 4 && cmbTamanhos)
-        cmbTamanhos->setEnabled(exame->modoAbertura < 2);
+        cmbTamanhos->setEnabled(exame->modoAbertura < ModoAbertura::Imagem);
 }
 
 void CFormBuilder::abrirImagem(const char* arquivo)

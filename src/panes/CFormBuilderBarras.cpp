@@ -7,6 +7,7 @@
 #include "IconesJanelaVista.h"
 #include "LayoutJanelaVista.h"
 #include "TabelaTraducao.h"
+#include "views/ModoAbertura.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -197,7 +198,7 @@ void CFormBuilder::criarControlesExame()
 {
     using namespace LayoutJanelaVista;
     vtkImageData* imagem = exame ? exame->getImagemAtual() : nullptr;
-    const int modo = exame ? exame->modoAbertura : 0;
+    const int modo = exame ? exame->modoAbertura : ModoAbertura::Volume;
 
     if (temEspessura(tipo)) {
         lblEspessura = rotuloTopo(textoChave(QStringLiteral("ltrEspessura"), QStringLiteral("Espessura : ")), 58, 59);
@@ -207,7 +208,7 @@ void CFormBuilder::criarControlesExame()
         spnThickness->setToolTip(textoIdioma(QStringLiteral("Espessura"), QStringLiteral("Thickness")));
         spnThickness->setMaximum(300);
         spnThickness->setValue(espessuraInicial(tipo, imagem ? imagem->GetSpacing()[0] : 1.0));
-        spnThickness->setEnabled(modo == 0);
+        spnThickness->setEnabled(modo == ModoAbertura::Volume);
         spnThickness->installEventFilter(this);
         colocarNoTopo(spnThickness, 50, 55);
         spnThickness->show();

@@ -16,6 +16,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -212,7 +213,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
         painelCortes->deslocar(-paginas * passoPagina);
         painelCortes->renderizar();
     }
-    if (sender() && exame->modoAbertura == 0 && gravouTudo) {
+    if (sender() && exame->modoAbertura == ModoAbertura::Volume && gravouTudo) {
         CFases* atual = exame->faseAtual;
         exame->novaFaseCaptura(nomeCurto);
         exame->faseAtual = atual;

@@ -19,6 +19,7 @@
 #include "views/CCorte2d.h"
 #include "panes/CfrmFiltro2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -302,7 +303,7 @@ void CFormBuilder::interacao()
 
 void CFormBuilder::recorte3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0 || tipo != 0 || !exame->volume3d)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != 0 || !exame->volume3d)
         return;
     CVolume3d* v = exame->volume3d;
     if (v->modoRecorte) {
@@ -318,7 +319,7 @@ void CFormBuilder::recorte3d()
 
 void CFormBuilder::pan3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0 || tipo != 0 || !exame->volume3d)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != 0 || !exame->volume3d)
         return;
     exame->volume3d->gerarPanoramica3d(1);
     exame->posicionarCamera('A', true);
@@ -361,7 +362,7 @@ void CFormBuilder::Contexto()
 
 void CFormBuilder::mudaFiltro()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume)
         return;
     const QString origem = sender() ? sender()->objectName() : QString();
     if (origem == QLatin1String("btnFiltroGaleria")) {
@@ -391,7 +392,7 @@ void CFormBuilder::mudaFiltro()
 
 void CFormBuilder::ligaCursor()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0 || !exame->perfilExibicao)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || !exame->perfilExibicao)
         return;
     CPerfilExibicao* perfil = exame->perfilExibicao;
     perfil->posicaoCirculo = !perfil->posicaoCirculo;
@@ -408,7 +409,7 @@ void CFormBuilder::alternarVolume()
 
 void CFormBuilder::chkThicknessTodos_click()
 {
-    if (!atualizarExame() || exame->modoAbertura != 0 || !chkThicknessTodos || !spnThickness)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || !chkThicknessTodos || !spnThickness)
         return;
     const double valor = spnThickness->value();
     if (chkThicknessTodos->isChecked()) {

@@ -22,5 +22,5 @@ public:
     qint32 avaliacao = 0;
     double tempo = 0.0;     // seconds
     QString complemento;
-    qint32 janela = 0;
+    qint32 janela = 0;      // the filmed pane (JanelaVideo.h)
 };

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QList>
 #include "ArquivoGravacao.h"
+#include "ModoAbertura.h"
 
 #include <QSaveFile>
 #include <cmath>
@@ -133,9 +134,9 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
     tipoBase = calcularTipoBase(codigoVista);
     janela = janelaVista;
 
-    const int modo = controle ? controle->modoAbertura() : 0;
+    const int modo = controle ? controle->modoAbertura() : ModoAbertura::Volume;
     vtkImageData* entrada = controle ? controle->getImagemAtual() : nullptr;
-    if (entrada && modo == 0)
+    if (entrada && modo == ModoAbertura::Volume)
     {
         mapper = vtkSmartPointer<vtkImageResliceMapper>::New();
         mapper->SetInputData(entrada);

@@ -16,6 +16,7 @@
 #include "persistence/CFiltro3d.h"
 #include "persistence/CFiltro3dPST.h"
 #include "platform/ResolvedorCaminho.h"
+#include "ModoAbertura.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -623,7 +624,7 @@ void CVolume3d::posicionarCamera(char letra, bool renderizarVista)
     camera->ParallelProjectionOn();
     renderer->UpdateLightsGeometryToFollowCamera();
     renderer->ResetCamera();
-    if (controle->modoAbertura() != 1)
+    if (controle->modoAbertura() != ModoAbertura::Modelo)
         ajustarEscalaParalela();
     if (renderizarVista)
         renderizar();

@@ -397,8 +397,12 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
     gravarArquivo(dados("Fatores/3.ftr"), fatorFixture(3, "S-Pog", 5));
     for (auto [id, p1, p2] : {std::tuple{1, 1, 2}, std::tuple{2, 2, 3}, std::tuple{3, 1, 3}}) {
         QByteArray b = lerArquivo(dados(QStringLiteral("Fatores/%1.ftr").arg(id)));
-        qToLittleEndian<qint32>(p1, b.data() + 116);
-        qToLittleEndian<qint32>(p2, b.data() + 120);
+        ASSERT_GE(b.size(), 124);
+        // The factor's two landmark ids, at 116 and 120.
+        char pontos[8];
+        qToLittleEndian<qint32>(p1, pontos);
+        qToLittleEndian<qint32>(p2, pontos + 4);
+        b.replace(116, 8, pontos, 8);
         gravarArquivo(dados(QStringLiteral("Fatores/%1.ftr").arg(id)), b);
     }
     QDir().mkpath(dados("FatoresNormalidade"));

@@ -17,6 +17,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "support/CapturaJanela.h"
+#include "views/ModoAbertura.h"
 
 #include <QImage>
 
@@ -335,7 +336,7 @@ TEST_F(ElementosNaVista, SegundaAxialCaixaAltaPropriedadesOcultaEIlegivel)
 TEST_F(ElementosNaVista, EstudoDeImagemMostraNaVistaENo3d)
 {
     abrirComVistas();
-    controle->modoAbertura = 2;
+    controle->modoAbertura = ModoAbertura::Imagem;
     CAtor* e = adicionar(foto("rx.png"), 3);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(mostra(vista(1), e->imagem));

@@ -556,7 +556,7 @@ TEST_F(AjustesVista, JanelaDeAngulacaoDefinePosicaoNatural)
     frmAngulacao* f = janela->angulacao;
     emit ui->btnAngular->pressed();
     ASSERT_TRUE(f->isVisible());
-    QTest::qWaitForWindowExposed(f);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8(u8"Angulações"));
     EXPECT_EQ(f->size(), QSize(416, 161));
     EXPECT_EQ(f->btnFinalizar->text(), QString::fromUtf8(u8"Definir como posição natural"));

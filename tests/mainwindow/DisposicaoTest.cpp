@@ -7,6 +7,7 @@
 
 #include "CParametros.h"
 #include "Ui_VUXQuilm.h"
+#include "views/ModoAbertura.h"
 
 #include <QFileInfo>
 #include <QAction>
@@ -168,10 +169,10 @@ TEST_F(Disposicao, NumeroGuardadoNoExameEAcoesDoMenu)
     }
     // "actionTodas" shows the five panes of a volume study, nothing on a mesh model.
     janela->ui->widAxi2->hide();
-    c->modoAbertura = 1;
+    c->modoAbertura = ModoAbertura::Modelo;
     janela->ui->actionTodas->trigger();
     EXPECT_TRUE(janela->ui->widAxi2->isHidden());
-    c->modoAbertura = 0;
+    c->modoAbertura = ModoAbertura::Volume;
     janela->ui->actionTodas->trigger();
     EXPECT_FALSE(janela->ui->widAxi2->isHidden());
     janela->ui->widAxi2->hide();
@@ -185,14 +186,14 @@ TEST_F(Disposicao, NumeroGuardadoNoExameEAcoesDoMenu)
 TEST_F(Disposicao, MprNumEstudoDeFiguraSoZeraADisposicao)
 {
     CControleExame* c = abrirEstudo();
-    c->modoAbertura = 2;
+    c->modoAbertura = ModoAbertura::Imagem;
     janela->setDisposicao(3);
     janela->ui->widPan->show();
     janela->exibirCoronal();
     EXPECT_EQ(c->disposicao, 0);
     EXPECT_FALSE(janela->ui->widPan->isHidden());           // nothing else changed
     EXPECT_EQ(linha1(), QStringList({"widSagi"}));
-    c->modoAbertura = 0;
+    c->modoAbertura = ModoAbertura::Volume;
     c->disposicao = 3;
     janela->exibirCoronal();
     EXPECT_TRUE(janela->ui->widPan->isHidden());

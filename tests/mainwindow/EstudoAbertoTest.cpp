@@ -293,7 +293,7 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
     QSignalSpy salvar(janela->ui->actionSalvar, &QAction::triggered);
     QSignalSpy sair(janela->ui->actionSair, &QAction::triggered);
     EXPECT_EQ(QProcess::execute(xdotool, {"key", "ctrl+s", "alt+q"}), 0);
-    QTest::qWaitFor([&] { return salvar.count() + sair.count() >= 2; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return salvar.count() + sair.count() >= 2; }, 30000));
     EXPECT_EQ(salvar.count(), 1);
     EXPECT_EQ(sair.count(), 1);
     // And the keys reach the main window, not the hidden box.

@@ -17,6 +17,7 @@
 #include "CFatias.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
+#include "CListaTraducoes.h"
 #include "CListaDesenhos.h"
 #include "CObliquoWidget.h"
 #include "CProjeto.h"

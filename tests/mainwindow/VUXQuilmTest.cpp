@@ -11,6 +11,7 @@
 #include "DefinicoesForm.h"
 #include "EsquemaToolbar.h"
 #include "Ui_VUXQuilm.h"
+#include "views/ModoAbertura.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,10 +278,10 @@ TEST_F(JanelaPrincipalTeste, EsquemaDoUsuarioMostraEOcultaControles)
     EXPECT_FALSE(janela->ui->btnFiltros->isHidden());
     // A model study keeps the volume tools hidden whatever the schema says.
     CControleExame* c = abrirEstudo();
-    c->modoAbertura = 1;
+    c->modoAbertura = ModoAbertura::Modelo;
     janela->atualizaEstadoToolbar();
     EXPECT_TRUE(janela->ui->btnExportar->isHidden());
-    c->modoAbertura = 0;
+    c->modoAbertura = ModoAbertura::Volume;
     p->gravarValor("Schema", "", false);
     p->gravarValor("VW", "", false);
     p->gravarValor("VW2", "", false);

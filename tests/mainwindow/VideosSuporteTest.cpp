@@ -8,6 +8,7 @@
 #include "CServidores.h"
 #include "CfrmSuporte.h"
 #include "Http.h"
+#include "JanelaVideo.h"
 #include "Ui_VUXQuilm.h"
 #include "support/TestHttpServer.h"
 
@@ -65,7 +66,7 @@ TEST_F(PaginaVideos, NovoSalvarClicarEExcluirDefinicoes)
     ui->txtVideoFim->setText("360");
     ui->cmbVideoEixo->setCurrentIndex(1);
     ui->txtVideoTempo->setText("12");
-    ui->cmbVideoJanela->setCurrentIndex(2);
+    ui->cmbVideoJanela->setCurrentIndex(ui->cmbVideoJanela->findText("Coronal"));
     ui->txtVideoComp->setText("lado esq");
     emit ui->btnVideoSalvar->pressed();
 
@@ -79,7 +80,7 @@ TEST_F(PaginaVideos, NovoSalvarClicarEExcluirDefinicoes)
     EXPECT_EQ(d->fim, 360);
     EXPECT_EQ(d->eixo, 1);
     EXPECT_EQ(d->tempo, 12.0);
-    EXPECT_EQ(d->janela, 2);
+    EXPECT_EQ(d->janela, JanelaVideo::Coronal);   // the stored code names the pane picked
     EXPECT_EQ(d->complemento, "lado esq");
     ASSERT_EQ(ui->grdVideos->model()->rowCount(), 1);
     EXPECT_EQ(ui->grdVideos->model()->index(0, 0).data().toString(), "1");
@@ -95,7 +96,7 @@ TEST_F(PaginaVideos, NovoSalvarClicarEExcluirDefinicoes)
     emit ui->grdVideos->pressed(linha);
     EXPECT_EQ(ui->txtVideoId->text(), "1");
     EXPECT_EQ(ui->txtVideoNome->text(), "Giro lateral");
-    EXPECT_EQ(ui->cmbVideoJanela->currentIndex(), 2);
+    EXPECT_EQ(ui->cmbVideoJanela->currentText(), "Coronal");
     EXPECT_EQ(ui->txtVideoTempo->text(), "12");
     janela->show();
     ui->tabWidget->setCurrentWidget(ui->tabAvaliacao);

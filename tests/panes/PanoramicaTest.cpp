@@ -48,16 +48,6 @@ vtkSmartPointer<vtkPolyData> retaX(double x0, double y, double z, double comprim
     return polilinha(pts);
 }
 
-// A U-shaped arch in the plane z, opening towards -y, of about the given length.
-vtkSmartPointer<vtkPolyData> arco(double cx, double cy, double raio, double z)
-{
-    std::vector<std::array<double, 3>> pts;
-    for (int i = 0; i <= 60; ++i) {
-        const double a = M_PI * i / 60.0;
-        pts.push_back({cx - raio * std::cos(a), cy + raio * std::sin(a), z});
-    }
-    return polilinha(pts);
-}
 } // namespace
 
 TEST(SplineToGrid, GradeDeCincoPontosPorFatiaAoLongoDaReta)

@@ -20,6 +20,7 @@
 #include "views/CVolume3d.h"
 #include "views/FuncoesTransferenciaPadrao.h"
 #include "views/NiveisMultiVolume.h"
+#include "views/ModoAbertura.h"
 
 #include <QDir>
 #include <QFile>
@@ -440,11 +441,11 @@ TEST_F(Volume3dFerramentas, CamerasPadraoLuzECubo)
     camera->GetDirectionOfProjection(d);
     EXPECT_NEAR(d[2], -1, 1e-9);
     EXPECT_NEAR(camera->GetViewUp()[1], 1, 1e-9);   // (0, -1, 0) rolled by 180 degrees
-    controle->modoAbertura = 1;
+    controle->modoAbertura = ModoAbertura::Modelo;
     camera->SetParallelScale(1234);
     v->posicionarCamera('L', false);
     EXPECT_NE(camera->GetParallelScale(), controle->limites[5] * 0.5);
-    controle->modoAbertura = 0;
+    controle->modoAbertura = ModoAbertura::Volume;
 
     v->setLuz(0, 0, 0);
     EXPECT_EQ(v->renderer->GetLights()->GetNumberOfItems(), 0);

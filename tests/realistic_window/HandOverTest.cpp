@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 
 #include "CStatus.h"
+#include "views/ModoAbertura.h"
 
 #include <QAbstractButton>
 #include <QSettings>
@@ -52,10 +53,10 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     EXPECT_FALSE(CFrmRealistic::entregaRecorte(controle.get()));
 
     // A model study is not handed over.
-    controle->modoAbertura = 1;
+    controle->modoAbertura = ModoAbertura::Modelo;
     janela->btnRealistic_Click();
     EXPECT_EQ(janela->RealisticWindow, nullptr);
-    controle->modoAbertura = 0;
+    controle->modoAbertura = ModoAbertura::Volume;
 
     QSignalSpy frames(&gStatus, &CStatus::PostRenderFrame);
     static_cast<QAbstractButton*>(janela->botaoRealistic)->pressed();

@@ -19,7 +19,7 @@ protected:
         view.resize(440, 225);
         view.SetEnabled(true);
         view.show();
-        QTest::qWaitForWindowExposed(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
     QPoint At(const QNode& Node) const { return view.NodePoint(Node.GetIntensity(), Node.GetOpacity()).toPoint(); }
     QTFView view;

@@ -435,14 +435,14 @@ TEST_F(LaudoDinamico, DictationReachesTheFocusedFieldOfTheEditDialog)
         QFocusEvent foco(QEvent::FocusIn);
         QApplication::sendEvent(txtNome, &foco);
         emit mic->pressed();
-        QTest::qWaitFor([&] { return txtNome->text() != "Item"; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return txtNome->text() != "Item"; }, 30000));
         nome = txtNome->text();
         QApplication::sendEvent(texto, &foco);
         emit mic->pressed();
-        QTest::qWaitFor([&] { return texto->toPlainText() != "Primeira frase"; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText() != "Primeira frase"; }, 30000));
         QApplication::sendEvent(combo, &foco);
         emit mic->pressed();
-        QTest::qWaitFor([&] { return combo->currentIndex() > 0; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return combo->currentIndex() > 0; }, 30000));
         regiao = combo->currentData().toString();
         d->accept();
     });

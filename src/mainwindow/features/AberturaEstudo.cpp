@@ -8,6 +8,7 @@
 #include "NomeArquivoSeguro.h"
 #include "ResolvedorCaminho.h"
 #include "views/CConjuntoCortes.h"
+#include "views/ModoAbertura.h"
 
 #include <QDate>
 #include <QDir>
@@ -34,10 +35,10 @@ int modoAberturaDoCaminho(const QString& caminho)
     const QString c = caminho.toLower();
     for (const char* e : {".stl", ".obj", ".ply", ".wrl"})
         if (c.endsWith(QLatin1String(e)))
-            return 1;
+            return ModoAbertura::Modelo;
     if (c.endsWith(QLatin1String(".jpg")) || c.endsWith(QLatin1String(".png")))
-        return 2;
-    return 0;
+        return ModoAbertura::Imagem;
+    return ModoAbertura::Volume;
 }
 
 const QStringList& extensoesArquivoProprio()

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <QDialog>
 #include <QFile>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressDialog>

@@ -26,6 +26,8 @@
 #include <QProgressDialog>
 #include <QSlider>
 
+#include <vtkActor.h>
+
 namespace {
 
 // The main window's scene-element list (its rows stand for the elements one to one).

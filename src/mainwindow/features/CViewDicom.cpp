@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 
+#include <vtkActor.h>
 #include <vtkProp.h>
 
 CViewDicom::CViewDicom(const QString& titulo, QWidget* pai, int) : CGUIGrid(titulo, pai)

@@ -146,8 +146,9 @@ frmDisplay::frmDisplay(QWidget* parent)
     connect(ui->sldGaussian, &QSlider::valueChanged, ui->lblSuavizacao, QOverload<int>::of(&QLabel::setNum));
     ui->cmbTipoFatiar->setItemText(0, textoIdioma(QStringLiteral("No Inicio"), QStringLiteral("Beginning")));
     ui->cmbTipoFatiar->setItemText(1, textoIdioma(QStringLiteral("No meio"), QStringLiteral("In the middle")));
-    connect(ui->cmbTipoFatiar, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &frmDisplay::trocaFatiar);
+    // The row's text, as the text overload Qt deprecates gave it.
+    connect(ui->cmbTipoFatiar, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int indice) { trocaFatiar(ui->cmbTipoFatiar->itemText(indice)); });
 
     // Profiles: the ".shw" files lying directly in the data folder.
     CPerfilExibicao* atual = perfil();

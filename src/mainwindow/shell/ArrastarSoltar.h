@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QMimeData;
+class QObject;
 class QUrl;
 class QWidget;
 

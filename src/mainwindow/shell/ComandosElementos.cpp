@@ -31,6 +31,7 @@
 #include <vtkImageData.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
 #include <QToolButton>

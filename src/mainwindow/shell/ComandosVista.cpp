@@ -13,6 +13,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <QAction>
 #include <QFrame>
@@ -119,7 +120,7 @@ bool VUXQuilm::comandosVista(const QString& ch, const QString&)
         if (cortes && cortes->corteAtivo)
             cortes->corteAtivo->espelhar();
     } else if (e("actionCadastro2D") || e("mnuFiltros2d") || e("btnFiltros")) {
-        if (c->modoAbertura == 0) {
+        if (c->modoAbertura == ModoAbertura::Volume) {
             if (ui->tabWidget->currentIndex() == 1)
                 CParametros::getInstancia()->mostrarMensagem(
                     textoIdioma(QStringLiteral("A aba de filtro já está aberta"), QStringLiteral("Filters tab already open!")),

@@ -26,6 +26,8 @@
 #include <QPrinter>
 #include <QTreeWidget>
 
+#include <vtkProp3D.h>
+
 #include <memory>
 #include <vector>
 

@@ -33,6 +33,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
@@ -50,11 +51,13 @@
 #include <QProcess>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -639,7 +642,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     novo->modoAbertura = modoAberturaDoCaminho(arq);
     // 8. Open quality.
     int nivel = 0;
-    if (p->lerValor(QStringLiteral("MostraCompactar")) == QLatin1String("S") && novo->modoAbertura == 0) {
+    if (p->lerValor(QStringLiteral("MostraCompactar")) == QLatin1String("S") && novo->modoAbertura == ModoAbertura::Volume) {
         CSelecionarDialog2 dialogo(this);
         dialogo.setLimites(0, 7);
         dialogo.exibir();
@@ -729,7 +732,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     espera.desenhar(novo->dialogoProgresso);
     marcarEtapa("desenhado");
     // The study's start picture, once per study, of the panes as they are now drawn.
-    if (novo->modoAbertura == 0 && !novo->arquivoUnico)
+    if (novo->modoAbertura == ModoAbertura::Volume && !novo->arquivoUnico)
         gerarImagemInicio();
     if (novo->dialogoProgresso) {
         novo->dialogoProgresso->setValue(100);
@@ -744,7 +747,7 @@ void VUXQuilm::controlesDoEstudo()
     if (!e)
         return;
     bool v = true;
-    if (e->modoAbertura == 1 || e->modoAbertura == 2) {
+    if (e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem) {
         if (e->perfilExibicao)
             e->perfilExibicao->guias = false;
         v = false;
@@ -773,7 +776,7 @@ void VUXQuilm::controlesDoEstudo()
     for (QAction* a : {ui->actionModo_de_Pesquisa, ui->actionMarcar_Pontos, ui->actionCortar,
                        ui->actionReiniciar_Panoramica})
         a->setVisible(v);
-    if (e->modoAbertura == 1)
+    if (e->modoAbertura == ModoAbertura::Modelo)
         ui->actionAbrir_Imagem->setVisible(false);
     else
         ui->menuAdicionar->menuAction()->setVisible(v);

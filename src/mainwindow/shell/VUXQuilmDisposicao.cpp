@@ -16,6 +16,7 @@
 #include "CfrmOclusograma.h"
 #include "IconesTavuko.h"
 #include "Ui_VUXQuilm.h"
+#include "views/ModoAbertura.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,7 +142,7 @@ void VUXQuilm::mostrarJanela()
         return;
     const QString nome = s->objectName();
 
-    if (nome == QLatin1String("actionTodas") && controleExame->modoAbertura == 0) {
+    if (nome == QLatin1String("actionTodas") && controleExame->modoAbertura == ModoAbertura::Volume) {
         for (QWidget* w : {ui->widAxi, ui->widAxi2, ui->wid3d, ui->widSagi, ui->widCoro})
             w->show();
     }
@@ -243,7 +244,7 @@ void VUXQuilm::exibirCoronal()
         return;
     const int anterior = controleExame->disposicao;
     controleExame->disposicao = 0;
-    if (controleExame->modoAbertura != 0)
+    if (controleExame->modoAbertura != ModoAbertura::Volume)
         return;
     esquecerExpansoes();
     for (QWidget* w : {ui->widAtm, ui->widPan, ui->widCortes, ui->widOclusao, ui->widOutras})

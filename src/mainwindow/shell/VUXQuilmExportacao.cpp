@@ -24,6 +24,7 @@
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkProp.h>
 #include <vtkSmartVolumeMapper.h>
 
 namespace {

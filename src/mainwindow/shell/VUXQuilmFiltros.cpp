@@ -22,6 +22,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/CfrmHistograma.h"
+#include "views/ModoAbertura.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -245,7 +246,7 @@ void VUXQuilm::defineFiltroPadrao()
 
 void VUXQuilm::carregarFiltro()
 {
-    if (!controleExame || controleExame->modoAbertura != 0)
+    if (!controleExame || controleExame->modoAbertura != ModoAbertura::Volume)
         return;
     const QString arquivo = escolherPreset(this);
     if (!arquivo.isEmpty())
@@ -254,7 +255,7 @@ void VUXQuilm::carregarFiltro()
 
 void VUXQuilm::adicionarFiltro()
 {
-    if (!controleExame || controleExame->modoAbertura != 0)
+    if (!controleExame || controleExame->modoAbertura != ModoAbertura::Volume)
         return;
     const QString arquivo = escolherPreset(this);
     if (!arquivo.isEmpty() && controleExame->volume3d)

@@ -20,6 +20,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkRenderWindow.h>
 
@@ -160,7 +161,7 @@ void VUXQuilm::gerarImagemInicio()
     if (!e)
         return;
     const QString alvo = QStringLiteral("%0/%1").arg(e->pastaProjeto, QStringLiteral("inicio.png"));
-    if (QFileInfo::exists(alvo) || e->modoAbertura != 0 || e->limites[5] == 0.0)
+    if (QFileInfo::exists(alvo) || e->modoAbertura != ModoAbertura::Volume || e->limites[5] == 0.0)
         return;
     CParametros::getInstancia()->criarPasta(e->pastaProjeto);
     QImage quadro(200, 200, QImage::Format_RGB32);
@@ -206,7 +207,7 @@ void VUXQuilm::gerarImagemJunta()
     QString nome = QStringLiteral("%0/%1").arg(e->pastaProjeto, QStringLiteral("capW_1.jpg"));
     for (int n = 2; QFileInfo::exists(nome); ++n)
         nome = QStringLiteral("%0/capW_%1.jpg").arg(e->pastaProjeto).arg(n);
-    if (e->modoAbertura != 0)
+    if (e->modoAbertura != ModoAbertura::Volume)
         return;
 
     QList<CFormBuilder*> usadas;
@@ -278,7 +279,7 @@ void VUXQuilm::carregarPastaGaleria(const QString& origem)
     CControleExame* e = controleExame;
     QString pasta = origem;
     QString prefixo;
-    if (e && (e->modoAbertura == 1 || e->modoAbertura == 2)) {
+    if (e && (e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem)) {
         // A study opened from one file keeps its pictures beside that file, named after it.
         const QFileInfo info(origem);
         pasta = info.absolutePath();
@@ -368,7 +369,7 @@ void VUXQuilm::selecionaCarimbosDuploClique(QListWidgetItem* item)
 {
     CControleExame* e = controleExame;
     const QString caminho = caminhoDoItem(item);
-    if (!e || e->modoAbertura != 0 || caminho.isEmpty() || !isPanVisible())
+    if (!e || e->modoAbertura != ModoAbertura::Volume || caminho.isEmpty() || !isPanVisible())
         return;
     e->adicionarImagem(QFile::encodeName(caminho).constData(), 6, 0, false);
     // The stamp belongs to the oblique section it was placed on.

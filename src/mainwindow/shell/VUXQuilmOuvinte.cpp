@@ -15,6 +15,7 @@
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
 #include "frmAngulacao.h"
+#include "views/ModoAbertura.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -187,7 +189,7 @@ void VUXQuilm::atualizaWL()
 void VUXQuilm::tabFiltroMudou(int aba)
 {
     CControleExame* e = controleExame;
-    if (aba != 1 || !e || e->modoAbertura != 0)
+    if (aba != 1 || !e || e->modoAbertura != ModoAbertura::Volume)
         return;
     QVBoxLayout* camada = ui->verticalLayout_13;
     if (frmFiltro2d && camada->indexOf(frmFiltro2d->getJanelaProp()) >= 0) {

@@ -25,8 +25,10 @@
 #include "persistence/CObliquo.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "views/ModoAbertura.h"
 
 #include <QComboBox>
+#include <QAction>
 #include <QFile>
 #include <QListWidget>
 #include <QDoubleSpinBox>
@@ -109,7 +111,7 @@ double alturaDoVolume(vtkImageData* imagem)
 void VUXQuilm::novoExibirPan(int tipo)
 {
     CControleExame* e = controleExame;
-    if (!e || e->modoAbertura != 0 || !e->conjuntoCortes)
+    if (!e || e->modoAbertura != ModoAbertura::Volume || !e->conjuntoCortes)
         return;
     CConjuntoCortes* cortes = e->conjuntoCortes;
 

@@ -36,6 +36,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
@@ -94,7 +95,7 @@ void VUXQuilm::prepararEstudo()
 
     // 1. The scanner's 2-D display filter.
     std::unique_ptr<CFiltro2d> filtro;
-    if (e->modoAbertura == 0) {
+    if (e->modoAbertura == ModoAbertura::Volume) {
         if (e->volume3d)
             e->volume3d->aplicarFiltro(0, 0);
         marcarEtapa("preparo-filtro3d");
@@ -177,7 +178,7 @@ void VUXQuilm::prepararEstudo()
                 continue;
             if (e->dialogoProgresso)
                 e->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Abrindo "), QStringLiteral("Opening ")) + nome);
-            if (modoAberturaDoCaminho(caminho) == 1)
+            if (modoAberturaDoCaminho(caminho) == ModoAbertura::Modelo)
                 e->abrirModelo(new QString(caminho));
             else
                 e->adicionarImagem(QFile::encodeName(caminho).constData(), fase->elemento, 0, fase->mostrar);
@@ -194,12 +195,12 @@ void VUXQuilm::prepararEstudo()
     ui->lstAtores->clearSelection();
 
     // 9. - 11. Panes by kind of study.
-    if (e->modoAbertura == 1) {
+    if (e->modoAbertura == ModoAbertura::Modelo) {
         ui->wid3d->show();
         for (QWidget* w : {ui->widAxi, ui->widAxi2, ui->widSagi, ui->widCoro, ui->widCoro2})
             w->hide();
         e->importarModelo(new QString(caminhoAberto), 0);
-    } else if (e->modoAbertura == 2) {
+    } else if (e->modoAbertura == ModoAbertura::Imagem) {
         ui->widAxi->show();
         for (QWidget* w : {ui->wid3d, ui->widAxi2, ui->widCoro2})
             w->hide();
@@ -271,7 +272,7 @@ void VUXQuilm::prepararEstudo()
     ui->widCortes->hide();
 
     // 18.
-    if (e->modoAbertura == 0) {
+    if (e->modoAbertura == ModoAbertura::Volume) {
         // The start picture waits until the panes are drawn at their final size (the
         // opening does it then): captured now, it would show panes not yet drawn.
         if (!e->arquivoUnico)
@@ -302,7 +303,7 @@ void VUXQuilm::prepararEstudo()
 
     // 20. The side panel opens on a page that is built: the 3-D presets for a volume, the
     // elements for a mesh or picture.
-    ui->tabWidget->setCurrentWidget(e->modoAbertura == 0 ? ui->tabFiltros3d : ui->tabAtores);
+    ui->tabWidget->setCurrentWidget(e->modoAbertura == ModoAbertura::Volume ? ui->tabFiltros3d : ui->tabAtores);
 
     // 21. The dynamic report panel: refreshed, or made in the report page, shown.
     if (laudo) {
@@ -445,5 +446,5 @@ void VUXQuilm::novoPaciente()
 void VUXQuilm::atualizarDadosPaci()
 {
     if (controleExame)
-        abrirJanelaRegistrada(QStringLiteral("paciente"), this, controleExame->modoAbertura == 0);
+        abrirJanelaRegistrada(QStringLiteral("paciente"), this, controleExame->modoAbertura == ModoAbertura::Volume);
 }

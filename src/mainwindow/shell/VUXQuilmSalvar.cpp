@@ -10,6 +10,7 @@
 #include "Rotinas.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
@@ -34,7 +35,7 @@ bool VUXQuilm::salvar()
     CControleExame* e = controleExame;
     if (!e)
         return true;
-    if (e->modoAbertura == 1) {
+    if (e->modoAbertura == ModoAbertura::Modelo) {
         // A mesh study is not a project: the routine that exports its meshes runs instead.
         if (executarRotina(QStringLiteral("Gerar3d")))
             return true;

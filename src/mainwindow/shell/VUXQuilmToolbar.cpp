@@ -12,11 +12,15 @@
 #include "CVolume3d.h"
 #include "EsquemaToolbar.h"
 #include "Ui_VUXQuilm.h"
+#include "views/ModoAbertura.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -33,7 +37,7 @@ void VUXQuilm::atualizaEstadoToolbar()
     if (controleExame)
         atualizarEstadoExame();
     aplicarEsquemaToolbar();
-    if (controleExame && controleExame->modoAbertura != 0)
+    if (controleExame && controleExame->modoAbertura != ModoAbertura::Volume)
         ocultarFerramentasVolume();
 }
 

@@ -16,6 +16,7 @@
 #include "CParametros.h"
 #include "CapturaImagem.h"
 #include "GeracaoVideos.h"
+#include "JanelaVideo.h"
 #include "Perguntador.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CVolume3d.h"
@@ -82,12 +83,12 @@ vtkRenderWindow* VUXQuilm::janelaDoVideo(int janela) const
 {
     CFormBuilder* f = nullptr;
     switch (janela) {
-    case 0:
+    case JanelaVideo::Vista3d:
         return controleExame && controleExame->volume3d ? controleExame->volume3d->janela.GetPointer() : nullptr;
-    case 1: f = janelaAxial; break;
-    case 2: f = janelaSagital; break;
-    case 3: f = janelaCoronal; break;
-    case 4: f = janelaAxial2; break;
+    case JanelaVideo::Axial: f = janelaAxial; break;
+    case JanelaVideo::Sagital: f = janelaSagital; break;
+    case JanelaVideo::Coronal: f = janelaCoronal; break;
+    case JanelaVideo::Axial2: f = janelaAxial2; break;
     default: return nullptr;
     }
     return f ? f->janelaRender : nullptr;
@@ -158,7 +159,7 @@ void VUXQuilm::timerGeraVideo()
         girarCameraVideo(camera, d->eixo, x->passos.passo, static_cast<int>(x->passoAtual * x->passos.passo));
         renderizador3d(c)->ResetCameraClippingRange();
         // A recording of the 3-D pane renders it once, as it grabs the frame.
-        if (!x->gravador || x->janelaFilmada != janelaDoVideo(0))
+        if (!x->gravador || x->janelaFilmada != janelaDoVideo(JanelaVideo::Vista3d))
             c->renderizar3d();
         ++x->passoAtual;
         if (x->gravador && !x->gravador->gravarQuadro()) {

@@ -3,6 +3,7 @@
 #include "CControleExame.h"
 #include "CMainWindow.h"
 #include "CParametros.h"
+#include "views/ModoAbertura.h"
 
 #include <vtkImageData.h>
 #include <vtkNew.h>
@@ -39,7 +40,7 @@ bool CFrmRealistic::entregaRecorte(CControleExame* exame)
 void CFrmRealistic::btnRealistic_Click()
 {
     CControleExame* exame = controleExame;
-    if (!exame || exame->modoAbertura != 0)
+    if (!exame || exame->modoAbertura != ModoAbertura::Volume)
         return;
     if (!entregaRecorte(exame)) {
         vtkImageData* volume = exame->getVolumeExibido();

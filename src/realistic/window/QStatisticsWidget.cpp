@@ -3,6 +3,8 @@
 #include "CStatus.h"
 #include "PathTracerUi.h"
 
+#include <QHeaderView>
+
 #include <QTreeWidgetItemIterator>
 
 namespace

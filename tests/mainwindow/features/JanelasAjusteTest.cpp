@@ -95,8 +95,8 @@ TEST_F(JanelasAjusteTest, ScannerWindowMovesTheViewLiveAndStoresTheShiftOnYes)
     EXPECT_EQ(janela->windowTitle(), QString::fromUtf8("Configuração do aparelho"));
     EXPECT_EQ(ui->sldShift->value(), 40);
     EXPECT_EQ(ui->lblDensidade->text(), QString("Valor = 0"));   // until the slider moves
-    EXPECT_EQ(ui->lblImg1->pixmap()->size(), QSize(151, 101));
-    EXPECT_FALSE(ui->lblImg2->pixmap()->isNull());
+    EXPECT_EQ(ui->lblImg1->pixmap(Qt::ReturnByValue).size(), QSize(151, 101));
+    EXPECT_FALSE(ui->lblImg2->pixmap(Qt::ReturnByValue).isNull());
 
     ui->sldShift->setValue(400);
     EXPECT_EQ(ui->lblDensidade->text(), QString("Valor = 400"));
