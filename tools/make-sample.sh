@@ -6,13 +6,20 @@ tool="$1"
 base="${TAVUKO_BASE:-${XDG_DATA_HOME:-$HOME/.local/share}/tavuko}"
 out="$base/samples/Cranium"
 stamp=3   # raise when the maker's output changes, so old samples are made again
-if [ -f "$out/IM0108.dcm" ] && [ "$(cat "$out/.made" 2>/dev/null)" = "$stamp" ]; then echo "$out"; exit 0; fi
+made() { [ -f "$out/IM0108.dcm" ] && [ "$(cat "$out/.made" 2>/dev/null)" = "$stamp" ]; }
+if made; then echo "$out"; exit 0; fi
+# Tests running at once may all ask for the sample: one makes it, the others wait for it.
+mkdir -p "$base/samples"
+exec 9>"$base/samples/.making"
+flock 9
+if made; then echo "$out"; exit 0; fi
 src=/usr/share/doc/invesalius-examples/examples/Cranium.inv3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+part=$(mktemp -d "$base/samples/.Cranium.XXXXXX")
+chmod 755 "$part"
+trap 'rm -rf "$work" "$part"' EXIT
 tar -xzf "$src" -C "$work" --wildcards '*/matrix.dat'
-mkdir -p "$out.part"
-"$tool" "$work"/*/matrix.dat "$out.part" >&2
-echo "$stamp" > "$out.part/.made"
-rm -rf "$out"; mv "$out.part" "$out"
+"$tool" "$work"/*/matrix.dat "$part" >&2
+echo "$stamp" > "$part/.made"
+rm -rf "$out"; mv "$part" "$out"
 echo "$out"
