@@ -49,8 +49,11 @@ sanitize: deps
 
 # What CI runs: the whole build with warnings as errors and without precompiled headers (a
 # file that does not include what it uses fails it), every test, then the sanitizer run.
+# Its own build folder: settings are applied when a folder is first configured, so an
+# existing build/ would keep its own.
+CI_BUILD ?= build-ci
 ci:
-	$(MAKE) test CMAKE_ARGS="-DTAVUKO_WERROR=ON -DTAVUKO_PCH=OFF"
+	$(MAKE) test BUILD=$(CI_BUILD) CMAKE_ARGS="-DTAVUKO_WERROR=ON -DTAVUKO_PCH=OFF"
 	$(MAKE) sanitize CMAKE_ARGS=-DTAVUKO_WERROR=ON
 
 # Each benchmark program once: the executable files named bench_* in the folders of
@@ -65,4 +68,4 @@ bench: build sample
 	 exit $$status
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD)
