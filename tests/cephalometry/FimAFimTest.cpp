@@ -27,6 +27,7 @@
 #include "JanelasCefalometria.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "support/AmostraEstudo.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -67,23 +68,6 @@ protected:
         QTest::qWait(300);
         w->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
     }
-
-    // The sample study, made once by the project's sample script; empty when it cannot be.
-    static QString amostra()
-    {
-#if defined(TAVUKO_SCRIPT_AMOSTRA) && defined(TAVUKO_FAZER_AMOSTRA)
-        QProcess script;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("TAVUKO_BASE", TAVUKO_BASE_AMOSTRA);
-        script.setProcessEnvironment(ambiente);
-        script.start("bash", {TAVUKO_SCRIPT_AMOSTRA, TAVUKO_FAZER_AMOSTRA});
-        if (!script.waitForFinished(300000) || script.exitCode() != 0)
-            return QString();
-        return QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed();
-#else
-        return QString();
-#endif
-    }
 };
 
 TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
@@ -91,7 +75,7 @@ TEST_F(FimAFim, DefinitionsMadeInTheWindowsAreEvaluatedOnTheSampleStudy)
 #if !defined(TAVUKO_SONDA)
     GTEST_SKIP() << "tavuko-probe not built";
 #else
-    const QString original = amostra();
+    const QString original = amostraEstudo();
     if (original.isEmpty() || !QFile::exists(original + "/IM0108.dcm"))
         GTEST_SKIP() << "no sample study (invesalius-examples missing)";
     // A fresh data folder where the probe finds it (the base folder + "/3d/"), and a copy of

@@ -269,13 +269,9 @@ protected:
 
 TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
 {
-    const QString original = amostraEstudo();
-    if (original.isEmpty())
-        GTEST_SKIP() << "no sample study (invesalius-examples missing)";
     const QString estudo = t.path() + "/Cranium";
-    QDir().mkpath(estudo);
-    for (const QString& nome : QDir(original).entryList({"*.dcm"}, QDir::Files))
-        QFile::copy(original + "/" + nome, estudo + "/" + nome);
+    if (copiarAmostra(estudo).isEmpty())
+        GTEST_SKIP() << "no sample study (invesalius-examples missing)";
     janela->abrirG(estudo);
     CControleExame* e = janela->controleExame;
     ASSERT_TRUE(e && e->conjuntoCortes);

@@ -23,9 +23,18 @@ inline QString amostraEstudo()
     p.setProcessEnvironment(amb);
     p.start(QStringLiteral("bash"), {QStringLiteral(TAVUKO_SOURCE_DIR "/tools/make-sample.sh"),
                                      QStringLiteral(TAVUKO_MAKE_SAMPLE)});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+    const bool terminou = p.waitForFinished(300000);
+    const QStringList linhas =
+        QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString pasta = linhas.isEmpty() ? QString() : linhas.last().trimmed();
+    if (!terminou || p.exitCode() != 0 || !QFileInfo::exists(pasta + QStringLiteral("/IM0108.dcm"))) {
+        // Said in the test's output: a sample that cannot be made is a fault of the set-up,
+        // and the tests that need it skip.
+        qWarning("the sample maker failed (exit %d, folder \"%s\"): %s", p.exitCode(), qPrintable(pasta),
+                 p.readAllStandardError().constData());
         return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+    return pasta;
 #else
     return {};
 #endif
@@ -41,7 +50,10 @@ inline QStringList copiarAmostra(const QString& destino)
     QDir().mkpath(destino);
     QStringList copias;
     for (const QString& nome : QDir(original).entryList({QStringLiteral("*.dcm")}, QDir::Files, QDir::Name)) {
-        QFile::copy(original + QLatin1Char('/') + nome, destino + QLatin1Char('/') + nome);
+        if (!QFile::copy(original + QLatin1Char('/') + nome, destino + QLatin1Char('/') + nome)) {
+            qWarning("the sample file %s could not be copied to %s", qPrintable(nome), qPrintable(destino));
+            return {};
+        }
         copias << destino + QLatin1Char('/') + nome;
     }
     return copias;
