@@ -5,7 +5,7 @@
 // hands it to the program's panoramic views manager as the panoramic command does (the arch
 // sampled at 2000 points, the axial height, the window height of the protocol) and writes
 // what the panoramic pane and the cross-section at the middle of the arch show, in the
-// volume's own values (float32, little-endian, row 0 first):
+// volume's own values (float32, little-endian, the pane's top row first):
 //   PREFIX-panoramic.raw  rows from the top of the window down, columns along the arch;
 //   PREFIX-cross.raw      rows from the top down, columns across the arch.
 // It prints panoramic=W H, panoramic_z=ZTOP ZBOTTOM, panoramic_arc=S0 S1, panoramic_slab=T,
@@ -50,7 +50,8 @@ int falhar(const char* texto)
 }
 
 // Writes the 2-D image (one of its axes collapsed to one sample) as float32 little-endian,
-// rows `eixoLinha` from its lowest index (the top) down, columns `eixoColuna`.
+// rows from the top of the pane down, columns `eixoColuna`. The panes look at their images
+// with the image's y axis up the screen: the top row is the highest index of `eixoLinha`.
 bool gravarRaw(const QString& arquivo, vtkImageData* img, int eixoColuna, int eixoLinha, int* w, int* h)
 {
     vtkDataArray* a = img ? img->GetPointData()->GetScalars() : nullptr;
@@ -66,7 +67,7 @@ bool gravarRaw(const QString& arquivo, vtkImageData* img, int eixoColuna, int ei
         for (int c = 0; c < *w; ++c) {
             int ijk[3] = {e[0], e[2], e[4]};
             ijk[eixoColuna] += c;
-            ijk[eixoLinha] += r;
+            ijk[eixoLinha] = e[2 * eixoLinha + 1] - r;
             const float v = static_cast<float>(a->GetComponent(img->ComputePointId(ijk), 0));
             char le[4];
             qToLittleEndian(v, le);
@@ -162,7 +163,7 @@ int executarSondaPanoramica(const QStringList& args)
     const double* s = imgPan->GetSpacing();
     const double zf = pan->alturaAchatamento();
     std::printf("panoramic=%d %d\n", w, h);
-    std::printf("panoramic_z=%.6g %.6g\n", zf - e[2] * s[1], zf - e[3] * s[1]);
+    std::printf("panoramic_z=%.6g %.6g\n", zf - e[3] * s[1], zf - e[2] * s[1]);
     std::printf("panoramic_arc=%.6g %.6g\n", e[4] * s[2], e[5] * s[2]);
     std::printf("panoramic_slab=%.6g\n", pan->getEspessura());
 
@@ -193,7 +194,7 @@ int executarSondaPanoramica(const QStringList& args)
     std::printf("cross=%d %d\n", w, h);
     std::printf("cross_from=%.6g %.6g\n", p0[0], p0[1]);
     std::printf("cross_to=%.6g %.6g\n", p1[0], p1[1]);
-    std::printf("cross_z=%.6g %.6g\n", zf - e[2] * sc[1], zf - e[3] * sc[1]);
+    std::printf("cross_z=%.6g %.6g\n", zf - e[3] * sc[1], zf - e[2] * sc[1]);
     std::printf("cross_arc=%.6g\n", cts->posicaoCorte(0, 0, 0));
     return 0;
 }

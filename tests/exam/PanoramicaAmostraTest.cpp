@@ -235,9 +235,12 @@ TEST_F(PanoramicaAmostra, PanoramicAndCrossSectionAreTheCurvedReformatOfTheSerie
         const double s0 = r.at("panoramic_arc")[0].toDouble(), s1 = r.at("panoramic_arc")[1].toDouble();
         const double T = r.at("panoramic_slab")[0].toDouble();
         EXPECT_NEAR(s1 - s0, arco.s.back(), 2.0) << "the panoramic spans the arch";
+        // Rows as the pane shows them: the top row is the head's higher part (heights grow
+        // downwards), the crowns of the upper teeth at the bottom.
+        EXPECT_LT(zTopo, zBase) << "the panoramic is written upside down against the pane";
         // The window is centred on the arch's height, unless that would take it past the
         // end of the series (then it ends there).
-        const double meia = (zTopo - zBase) / 2.0;
+        const double meia = (zBase - zTopo) / 2.0;
         const double zFim = serie.origem[2] + (serie.nz - 1) * serie.esp[2];
         EXPECT_NEAR((zTopo + zBase) / 2.0, std::min(z, zFim - meia), 1.0);
         const std::vector<double> pan = lerRaw(prefixo + "-panoramic.raw");
@@ -269,6 +272,7 @@ TEST_F(PanoramicaAmostra, PanoramicAndCrossSectionAreTheCurvedReformatOfTheSerie
         EXPECT_NEAR((a[0] + b[0]) / 2, meio[0], 1.0);
         EXPECT_NEAR((a[1] + b[1]) / 2, meio[1], 1.0);
         EXPECT_LT(std::fabs((b[0] - a[0]) * n[1] - (b[1] - a[1]) * n[0]) / std::hypot(b[0] - a[0], b[1] - a[1]), 0.1);
+        EXPECT_LT(czTopo, czBase) << "the cross-section is written upside down against the pane";
         EXPECT_NEAR((czTopo + czBase) / 2.0, z, 1.0);
         const std::vector<double> corte = lerRaw(prefixo + "-cross.raw");
         ASSERT_EQ(corte.size(), size_t(cw) * ch);
