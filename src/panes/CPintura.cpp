@@ -447,7 +447,11 @@ void CPintura::desenharRegua(vtkContext2D* p, double a, double b, double c)
                 P0[0] = P1[0] = 0;
             p->GetPen()->SetColorF(1, 1, 1);
             p->DrawLine(P0[0], P0[1], P0[0] + 3 * L, P1[1]);
-            if (rotulo)
+            // The panoramic's labels hug the pane's edge, just above their tick: further in
+            // they would lie across the teeth.
+            if (rotulo && pan)
+                texto(p, 2, P0[1] + 2, QString::number(n));
+            else if (rotulo)
                 texto(p, P0[0] + 4 * L, P0[1] - 3 * t * f, QString::number(n));
             p->GetPen()->SetColorF(0, 0, 0);
             p->DrawLine(P0[0], P0[1] + 1, P0[0] + 3 * L, P1[1] + 1);
@@ -457,7 +461,9 @@ void CPintura::desenharRegua(vtkContext2D* p, double a, double b, double c)
             tela(a + L, b, c + n, P1);
             p->GetPen()->SetColorF(1, 1, 1);
             p->DrawLine(P0[0], 0, P1[0], 3 * L);
-            if (rotulo)
+            if (rotulo && pan)
+                texto(p, P0[0] + 3, 2, QString::number(n));
+            else if (rotulo)
                 texto(p, P0[0] - 3 * t * f, 4 * L, QString::number(n));
             p->GetPen()->SetColorF(0, 0, 0);
             p->DrawLine(P0[0] + 1, 0, P1[0] + 1, 3 * L);

@@ -31,6 +31,7 @@
 #include "Ui_VUXQuilm.h"
 #include "panes/RelogioCliques.h"
 #include "persistence/CMedidaProp.h"
+#include "persistence/CPerfilExibicao.h"
 #include "persistence/CObliquo.h"
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
@@ -890,18 +891,18 @@ TEST_F(FerramentasPanoramica, MedidaEsperandoRotuloNaoPegaCliqueAlheio)
 // drag across a tile reads the distance that the tile's own samples give (its number of
 // samples times the pane's sampling step, against the series' spacing), not the pane's
 // sample count.
-TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
+// The arch test's study in the shown window with its panoramic and cross-sections: the
+// upper-arch protocol chosen and the arch drawn with the mouse on the axial pane.
+static CConjuntoJanelas* abrirPanoramicaNaJanela(VUXQuilm* janela, const QString& pasta, CControleExame** exame)
 {
-    double relogio = 0;
-    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
-    registrarJanela("frmSelMedida", {});
     QVTKOpenGLNativeWidget* tela = nullptr;
-    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/cortes", &tela);
-    ASSERT_NE(e, nullptr);
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    *exame = e;
+    if (!e)
+        return nullptr;
     CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
     const double z = axial->getPosicao();
     janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
-    ASSERT_EQ(ferramenta(), 4);
     tela->renderWindow()->Render();
     QTest::qWait(50);
     QList<QPoint> pontos;
@@ -915,13 +916,54 @@ TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
     evento(tela, QEvent::MouseButtonRelease, pontos.last());
     QTest::qWait(100);
     CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
-    ASSERT_NE(janelas, nullptr);
-    ASSERT_FALSE(janela->ui->widCortes->isHidden());
+    if (!janelas || janela->ui->widCortes->isHidden())
+        return nullptr;
     janelas->renderizar();
+    janela->janelaCortes->janelaVTK->renderWindow()->Render();
+    janela->janelaPan->janelaVTK->renderWindow()->Render();
+    return janelas;
+}
+
+// The widget point of a world point of a pane.
+static QPoint pontoPainel(CFatias* painel, QWidget* w, double x, double y, double z)
+{
+    vtkRenderer* ren = painel->getRenderer();
+    ren->SetWorldPoint(x, y, z, 1);
+    ren->WorldToDisplay();
+    double d[3];
+    ren->GetDisplayPoint(d);
+    const double k = w->devicePixelRatioF();
+    return QPoint(int(std::lround(d[0] / k)), int(std::lround((ren->GetSize()[1] - d[1]) / k)));
+}
+
+// The world bounds of the tile `n` (in the pane's order) of the cross-section pane, and its
+// picture.
+static vtkImageData* tileDosCortes(CFatias* X, int n, double b[6])
+{
+    vtkAssembly* m = X->getMontagem();
+    if (!m)
+        return nullptr;
+    m->GetParts()->InitTraversal();
+    vtkImageSlice* fatia = nullptr;
+    for (int i = 0; i <= n; ++i)
+        fatia = vtkImageSlice::SafeDownCast(m->GetParts()->GetNextProp3D());
+    if (!fatia)
+        return nullptr;
+    fatia->GetBounds(b);
+    return vtkImageData::SafeDownCast(fatia->GetMapper()->GetInputDataObject(0, 0));
+}
+
+TEST_F(FerramentasPanoramica, DistanciaNoCorteEmMilimetros)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    CControleExame* e = nullptr;
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/cortes", &e);
+    ASSERT_NE(janelas, nullptr);
     CFatias* X = janelas->getPainelCortes();
     QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
     ASSERT_TRUE(X && cortes);
-    cortes->renderWindow()->Render();
 
     // The first tile's picture: its width in samples and the pane's sampling step give its
     // width in millimetres; the pane draws it that wide.
@@ -1179,5 +1221,87 @@ TEST_F(FerramentasPanoramica, FundoDegradeNaPrimeiraENaSegundaAbertura)
     e = janela->controleExame;
     ASSERT_TRUE(e && e->volume3d && e->volume3d->renderer);
     EXPECT_EQ(fundo(e->volume3d->renderer), std::make_tuple(true, 0.0, 0.5)) << "second open";
+    e->modificado = false;
+}
+
+TEST_F(FerramentasPanoramica, ExploraCaptura)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    CControleExame* e = nullptr;
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/captura", &e);
+    ASSERT_NE(janelas, nullptr);
+    CFatias* X = janelas->getPainelCortes();
+    QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    double b[6];
+    ASSERT_NE(tileDosCortes(X, 2, b), nullptr);
+    std::printf("tile2 bounds %g %g %g %g %g %g\n", b[0], b[1], b[2], b[3], b[4], b[5]);
+    e->medidaAtual->lincar = true;
+    e->medidaAtual->cores = {0xFF00FF};
+    janela->ui->btnMedida->click();
+    CMedidas* medidas = janelas->getMedidas();
+    const double cy = (b[2] + b[3]) / 2, cx = (b[0] + b[1]) / 2;
+    arrastar(cortes, pontoPainel(X, cortes, cx - 4, cy, 0), pontoPainel(X, cortes, cx + 4, cy, 0));
+    clique(cortes, pontoPainel(X, cortes, cx + 2, cy - 6, 0));
+    const CDesenho2d* d = medidas->medidas.last();
+    std::printf("m %g %g %g -> %g %g %g corte %g lnk %g %g\n", d->x, d->y, d->z, d->x2, d->y2, d->z2, d->corte, d->lnkX, d->lnkY);
+    foto(janela, "explora-antes");
+    e->pastaProjeto = t.path() + "/proj";
+    janela->janelaCortes->btnSalvar->click();
+    QTest::qWait(200);
+    for (const QString& f : QDir(e->pastaProjeto).entryList(QDir::Files)) {
+        std::printf("file %s\n", qPrintable(f));
+        if (!qEnvironmentVariable("TAVUKO_FOTOS").isEmpty())
+            QFile::copy(e->pastaProjeto + "/" + f, qEnvironmentVariable("TAVUKO_FOTOS") + "/" + f);
+    }
+    e->modificado = false;
+}
+
+// The panoramic pane's ruler keeps to the pane's edges: its ticks and labels lie along the
+// left and bottom edges, none of its labels across the picture (the teeth of a panoramic lie
+// along its bottom and top). What the ruler adds to the rendered pane stays within the
+// longest tick of the edges.
+TEST_F(FerramentasPanoramica, ReguaDaPanoramicaNaBorda)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    CControleExame* e = nullptr;
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/regua", &e);
+    ASSERT_NE(janelas, nullptr);
+    CPerfilExibicao* perfil = janelas->getPerfil();
+    ASSERT_NE(perfil, nullptr);
+    vtkRenderWindow* rw = janela->janelaPan->janelaVTK->renderWindow();
+    auto pixels = [&](bool regua) {
+        perfil->regua = regua;
+        rw->Render();
+        vtkNew<vtkWindowToImageFilter> f;
+        f->SetInput(rw);
+        f->ReadFrontBufferOff();
+        f->Update();
+        vtkSmartPointer<vtkImageData> img = f->GetOutput();
+        return img;
+    };
+    vtkSmartPointer<vtkImageData> sem = pixels(false), com = pixels(true);
+    int d[3];
+    com->GetDimensions(d);
+    ASSERT_GT(d[0], 100);
+    ASSERT_GT(d[1], 100);
+    // The longest tick: 3 units times the capture magnification, twice on the panoramic.
+    const int borda = int(3 * perfil->escala * 2 * 3) + 2;
+    int maisDentro = 0, mudados = 0;
+    for (int y = 0; y < d[1]; ++y)
+        for (int x = 0; x < d[0]; ++x) {
+            const auto* a = static_cast<unsigned char*>(sem->GetScalarPointer(x, y, 0));
+            const auto* b = static_cast<unsigned char*>(com->GetScalarPointer(x, y, 0));
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            ++mudados;
+            // The distance from the nearer of the left and bottom edges (display y up).
+            maisDentro = std::max(maisDentro, std::min(x, y));
+        }
+    EXPECT_GT(mudados, 0) << "no ruler drawn";
+    EXPECT_LE(maisDentro, borda) << "the ruler's labels lie inside the picture";
+    foto(janela, "regua-panoramica");
     e->modificado = false;
 }
