@@ -528,6 +528,12 @@ void AdaptadorControleVistas::selecionarCortesPaineis(int comando)
         c->conjuntoJanelas->selecionarCortes(comando);
 }
 
+void AdaptadorControleVistas::devolverJanelaPainelCortes()
+{
+    if (c->conjuntoJanelas)
+        c->conjuntoJanelas->restaurarEstiloCortes();
+}
+
 void AdaptadorControleVistas::setFerramentaPaineis(int ferramenta, int tipoMedida)
 {
     if (!c->conjuntoJanelas)

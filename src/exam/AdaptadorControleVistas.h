@@ -138,6 +138,7 @@ public:
     void atualizarPainelCortes() override;
     void selecionarCortesPaineis(int comando) override;
     void setFerramentaPaineis(int ferramenta, int tipoMedida) override;
+    void devolverJanelaPainelCortes() override;
 
 private:
     CControleExame* c;

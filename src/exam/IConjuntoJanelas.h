@@ -22,6 +22,8 @@ public:
     virtual void renderizar() = 0;
     virtual void setFerramenta(int ferramenta) = 0;
     virtual void setTipoMedida(int tipo) = 0;
+    // The cross-section pane's own interaction style back on its window.
+    virtual void restaurarEstiloCortes() = 0;
     // 1 selects every shown position, 2 unselects them, 3 empties the selection.
     virtual void selecionarCortes(int acao) = 0;
     // The label the panes show (the study's).

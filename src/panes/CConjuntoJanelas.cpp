@@ -207,6 +207,11 @@ void CConjuntoJanelas::setFerramenta(int ferramenta)
     cortes->setFerramenta(ferramenta);
 }
 
+void CConjuntoJanelas::restaurarEstiloCortes()
+{
+    cortes->restaurarEstilo();
+}
+
 void CConjuntoJanelas::setTipoMedida(int tipo)
 {
     CMedidas::encerrarRotulo();

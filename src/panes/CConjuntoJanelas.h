@@ -70,6 +70,7 @@ public:
     void renderizar() override;
     void setFerramenta(int ferramenta) override;
     void setTipoMedida(int tipo) override;
+    void restaurarEstiloCortes() override;
     void setCentroVertical(double centro);
     // The axial height of the panoramic (the height of the axial slice the arch was drawn
     // on): the middle of the panoramic window and of the cross-section tiles.

@@ -444,7 +444,7 @@ namespace
 // The cross-sections' window belongs to the panoramic window set while there is one: its
 // pane's style maps a measurement's clicks to the tile under them (millimetres of that
 // cross-section), which this view's own picking cannot. Under a measurement tool the view
-// leaves the window's style alone.
+// hands the window back to the pane, whatever tool had put this view's style there.
 bool estiloDoPainel(int codigo, IControleVistas* controle, int ferramenta)
 {
     const bool medida = ferramenta == 1 || ferramenta == 5 || ferramenta == 8 || ferramenta == 14 ||
@@ -461,6 +461,7 @@ void CCorte2d::setFerramenta(int codigoFerramenta)
     {
         if (estiloMouse)
             estiloMouse->setFerramenta(codigoFerramenta);
+        controle->devolverJanelaPainelCortes();
         return;
     }
     if (codigoFerramenta == 4)

@@ -239,6 +239,8 @@ public:
     virtual void atualizarPainelCortes() {}
     virtual void selecionarCortesPaineis(int comando) { (void)comando; }
     virtual void setFerramentaPaineis(int ferramenta, int tipoMedida) { (void)ferramenta; (void)tipoMedida; }
+    // The cross-section pane takes its window's mouse back (its own interaction style).
+    virtual void devolverJanelaPainelCortes() {}
     // What the axial view's overlay draws of the panoramic window set (ruler marks, ticks at
     // arc positions, the pointer's cross-section and point); null without a views manager.
     virtual IMarcasPanoramicas* marcasPanoramicas() { return nullptr; }

@@ -39,6 +39,8 @@
 #include "views/CVolume3d.h"
 
 #include <QAction>
+#include <QImage>
+#include <QColor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1224,37 +1226,170 @@ TEST_F(FerramentasPanoramica, FundoDegradeNaPrimeiraENaSegundaAbertura)
     e->modificado = false;
 }
 
-TEST_F(FerramentasPanoramica, ExploraCaptura)
+// The angle at b of the points a, b, c (degrees).
+static double anguloEm(const double a[3], const double b[3], const double c[3])
+{
+    double u[3], v[3];
+    for (int k = 0; k < 3; ++k) {
+        u[k] = a[k] - b[k];
+        v[k] = c[k] - b[k];
+    }
+    const double nu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const double nv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return std::acos((u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (nu * nv)) * 180.0 / M_PI;
+}
+
+// Distances and angles measured with the measurement button on a cross-section are in the
+// tile's millimetres whatever tool was in use before (navigation, the curve tool): the pane
+// takes its window back from the slice view that those tools put there. The camera button's
+// real-size picture then draws the measurement on the tile where it was made.
+TEST_F(FerramentasPanoramica, MedidasNoCorteEmMilimetrosDepoisDeOutraFerramenta)
 {
     double relogio = 0;
     RelogioCliques::definir([&relogio] { return relogio += 1.0; });
     registrarJanela("frmSelMedida", {});
     CControleExame* e = nullptr;
-    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/captura", &e);
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/cortes2", &e);
     ASSERT_NE(janelas, nullptr);
     CFatias* X = janelas->getPainelCortes();
     QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    // The third tile: drawn at its size in millimetres (its samples times the pane's step).
     double b[6];
-    ASSERT_NE(tileDosCortes(X, 2, b), nullptr);
-    std::printf("tile2 bounds %g %g %g %g %g %g\n", b[0], b[1], b[2], b[3], b[4], b[5]);
+    vtkImageData* tile = tileDosCortes(X, 2, b);
+    ASSERT_NE(tile, nullptr);
+    int ext[6];
+    tile->GetExtent(ext);
+    EXPECT_NEAR(b[1] - b[0], (ext[1] - ext[0]) * 0.25, 0.3);
+    EXPECT_NEAR(b[3] - b[2], (ext[3] - ext[2]) * 0.25, 0.3);
+    const double cx = (b[0] + b[1]) / 2, cy = (b[2] + b[3]) / 2;
+    CMedidas* medidas = janelas->getMedidas();
     e->medidaAtual->lincar = true;
     e->medidaAtual->cores = {0xFF00FF};
+
+    // A distance of 8 mm after navigation, another after the curve tool.
+    for (QAbstractButton* antes : {static_cast<QAbstractButton*>(janela->ui->btnNavegar),
+                                   static_cast<QAbstractButton*>(janela->ui->btnDesenhar)}) {
+        SCOPED_TRACE(antes->objectName().toStdString());
+        antes->click();
+        janela->ui->btnMedida->click();
+        ASSERT_EQ(ferramenta(), 1);
+        const int n = medidas->medidas.size();
+        arrastar(cortes, pontoPainel(X, cortes, cx - 4, cy, 0), pontoPainel(X, cortes, cx + 4, cy, 0));
+        ASSERT_EQ(medidas->medidas.size(), n + 1) << "the measurement was not made by the pane";
+        const CDesenho2d* d = medidas->medidas.last();
+        EXPECT_NEAR(std::hypot(d->x2 - d->x, d->y2 - d->y), 8.0, 0.4);
+        EXPECT_EQ(d->lado, 8);
+        clique(cortes, pontoPainel(X, cortes, cx + 2, cy - 6, 0));
+        EXPECT_NEAR(d->lnkY - d->y, -6.0, 0.4);
+    }
+    // The second of them is taken away; the first stays for the picture.
+    medidas->medidaAtual = medidas->medidas.last();
+    medidas->removerMedida(8);
+
+    // An angle after navigation: its arms 8 mm and sqrt(45) mm, 63.4 degrees at the corner.
+    janela->ui->btnNavegar->click();
+    e->medidaAtual->sufixo = QString(QChar(0x00B0));
+    e->medidaAtual->cores = {0x00FF00};
+    janela->ui->btnMedida->click();
+    const int n = medidas->medidas.size();
+    arrastar(cortes, pontoPainel(X, cortes, cx - 4, cy + 8, 0), pontoPainel(X, cortes, cx + 4, cy + 8, 0));
+    ASSERT_EQ(medidas->medidas.size(), n + 1);
+    const CDesenho2d* g = medidas->medidas.last();
+    clique(cortes, pontoPainel(X, cortes, cx + 1, cy + 14, 0));
+    const double A[3] = {g->x, g->y, g->z}, B[3] = {g->x2, g->y2, g->z2}, C[3] = {g->lnkX, g->lnkY, g->lnkZ};
+    EXPECT_NEAR(std::hypot(B[0] - A[0], B[1] - A[1]), 8.0, 0.4);
+    EXPECT_NEAR(std::hypot(C[0] - B[0], C[1] - B[1]), std::sqrt(45.0), 0.4);
+    EXPECT_NEAR(anguloEm(A, B, C), std::atan2(6.0, 3.0) * 180 / M_PI, 3.0);
+    foto(janela, "corte-distancia-angulo");
+
+    // The camera button: the tiles' picture at real size (the capture scale 2), framed on
+    // the tiles; the distance's magenta lies on the third tile, 4 mm each side of its middle.
+    medidas->medidaAtual = nullptr;
+    e->pastaProjeto = t.path() + "/projeto";
+    QDir().mkpath(e->pastaProjeto);
+    double m[6];
+    X->getMontagem()->GetBounds(m);
+    janela->janelaCortes->btnSalvar->click();
+    const QStringList fotos = QDir(e->pastaProjeto).entryList({"*.jpg"}, QDir::Files);
+    ASSERT_EQ(fotos.size(), 1);
+    QImage imagem(e->pastaProjeto + "/" + fotos.first());
+    ASSERT_FALSE(imagem.isNull());
+    const double x0 = m[0] - 0.25, x1 = m[1] + 0.25;
+    auto coluna = [&](double x) { return (x - x0) / (x1 - x0) * imagem.width(); };
+    // Its line: the longest run of magenta in a row, from 4 mm left to 4 mm right of the
+    // tile's middle.
+    int fora = 0, dentro = 0, primeira = -1, ultima = -1;
+    for (int y = 0; y < imagem.height(); ++y) {
+        int inicio = -1;
+        for (int x = 0; x <= imagem.width(); ++x) {
+            const QColor c = x < imagem.width() ? imagem.pixelColor(x, y) : QColor(Qt::black);
+            const bool magenta = c.red() - c.green() > 50 && c.blue() - c.green() > 50;
+            if (magenta) {
+                ++((x < coluna(b[0]) || x > coluna(b[1])) ? fora : dentro);
+                if (inicio < 0)
+                    inicio = x;
+            } else if (inicio >= 0) {
+                if (x - inicio > ultima - primeira) {
+                    primeira = inicio;
+                    ultima = x - 1;
+                }
+                inicio = -1;
+            }
+        }
+    }
+    EXPECT_GT(dentro, 20) << "the distance is not drawn in the picture";
+    EXPECT_EQ(fora, 0) << "the distance is drawn outside its tile";
+    EXPECT_NEAR(primeira, coluna(cx - 4), 3.0);
+    EXPECT_NEAR(ultima, coluna(cx + 4), 3.0);
+    if (!qEnvironmentVariable("TAVUKO_FOTOS").isEmpty())
+        QFile::copy(e->pastaProjeto + "/" + fotos.first(), qEnvironmentVariable("TAVUKO_FOTOS") + "/corte-captura.jpg");
+    e->modificado = false;
+}
+
+// On the panoramic pane a measurement is in millimetres along the arch and down the
+// height: the pane shows the arch's length (the curve through the clicked arch points) and
+// the window's height at their size, and a distance along the arch and an angle read in
+// those millimetres.
+TEST_F(FerramentasPanoramica, MedidasNaPanoramicaEmMilimetros)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    CControleExame* e = nullptr;
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/pan", &e);
+    ASSERT_NE(janelas, nullptr);
+    CFatias* P = janelas->getPainelPanoramico();
+    QVTKOpenGLNativeWidget* pan = janela->janelaPan->janelaVTK;
+    vtkImageSlice* fatia = P->getImagemSlice();
+    ASSERT_NE(fatia, nullptr);
+    double b[6];
+    fatia->GetBounds(b);
+    // The arch drawn: points on a circle of 11 mm from 10 to 170 degrees, the curve through
+    // them a little longer than the chord polygon and shorter than the arc plus 10 %.
+    const double arco = RAIO * (160.0 * M_PI / 180.0);
+    EXPECT_GT(b[5] - b[4], 0.9 * arco);
+    EXPECT_LT(b[5] - b[4], 1.1 * arco);
+    EXPECT_NEAR(b[3] - b[2], P->altura > 0 ? P->altura : b[3] - b[2], 1.0);
+
+    e->medidaAtual->lincar = true;
+    e->medidaAtual->sufixo = QString(QChar(0x00B0));
+    janela->ui->btnNavegar->click();
     janela->ui->btnMedida->click();
     CMedidas* medidas = janelas->getMedidas();
-    const double cy = (b[2] + b[3]) / 2, cx = (b[0] + b[1]) / 2;
-    arrastar(cortes, pontoPainel(X, cortes, cx - 4, cy, 0), pontoPainel(X, cortes, cx + 4, cy, 0));
-    clique(cortes, pontoPainel(X, cortes, cx + 2, cy - 6, 0));
-    const CDesenho2d* d = medidas->medidas.last();
-    std::printf("m %g %g %g -> %g %g %g corte %g lnk %g %g\n", d->x, d->y, d->z, d->x2, d->y2, d->z2, d->corte, d->lnkX, d->lnkY);
-    foto(janela, "explora-antes");
-    e->pastaProjeto = t.path() + "/proj";
-    janela->janelaCortes->btnSalvar->click();
-    QTest::qWait(200);
-    for (const QString& f : QDir(e->pastaProjeto).entryList(QDir::Files)) {
-        std::printf("file %s\n", qPrintable(f));
-        if (!qEnvironmentVariable("TAVUKO_FOTOS").isEmpty())
-            QFile::copy(e->pastaProjeto + "/" + f, qEnvironmentVariable("TAVUKO_FOTOS") + "/" + f);
-    }
+    const int n = medidas->medidas.size();
+    const double zc = (b[4] + b[5]) / 2, yc = (b[2] + b[3]) / 2;
+    // Corner at (zc + 6, yc), first arm 12 mm along the arch, second 4 mm along and 8 mm
+    // down the height: 63.4 degrees.
+    arrastar(pan, pontoPainel(P, pan, 0, yc, zc - 6), pontoPainel(P, pan, 0, yc, zc + 6));
+    ASSERT_EQ(medidas->medidas.size(), n + 1);
+    const CDesenho2d* g = medidas->medidas.last();
+    EXPECT_EQ(g->lado, 4);
+    clique(pan, pontoPainel(P, pan, 0, yc - 8, zc + 2));
+    const double A[3] = {g->x, g->y, g->z}, B[3] = {g->x2, g->y2, g->z2}, C[3] = {g->lnkX, g->lnkY, g->lnkZ};
+    EXPECT_NEAR(std::sqrt(std::pow(B[1] - A[1], 2) + std::pow(B[2] - A[2], 2)), 12.0, 0.4);
+    EXPECT_NEAR(std::sqrt(std::pow(C[1] - B[1], 2) + std::pow(C[2] - B[2], 2)), std::sqrt(80.0), 0.4);
+    EXPECT_NEAR(anguloEm(A, B, C), std::atan2(8.0, 4.0) * 180 / M_PI, 3.0);
+    foto(janela, "panoramica-angulo");
     e->modificado = false;
 }
 
