@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -263,6 +264,7 @@ void CfrmHistograma::carregarFiltros()
     cmbFiltro->setCurrentIndex(cmbFiltro->count() ? indice : -1);
     carregando = false;
     selecionaFiltro(QString());
+    camadasCarregadas = camadas();
 }
 
 void CfrmHistograma::selecionaFiltro(const QString& send)
@@ -468,9 +470,29 @@ QPointF CfrmHistograma::pointToFilter(QPoint point)
     return grafico.pointToFilter(point);
 }
 
+void CfrmHistograma::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (camadas() == camadasCarregadas)
+        return;
+    carregarFiltros();
+    IControleVistas* c = IControleVistas::controleAtual();
+    grafico.calcularHistograma(c ? c->getImagemAtual() : nullptr);
+    widGrafico->update();
+}
+
 bool CfrmHistograma::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == widGrafico) {
+        // The curve draws and edits the layers of the study open now: the study the window
+        // was opened over may have closed since (its layers with it), and what was selected
+        // on those layers means nothing on these.
+        if (grafico.camadas != camadas()) {
+            grafico.camadas = camadas();
+            grafico.selecionados.clear();
+            grafico.camadaSelecionada = grafico.pontoSelecionado = -1;
+            grafico.pressionado = false;
+        }
         switch (evento->type()) {
         case QEvent::Paint: {
             QPainter pintor(widGrafico);

@@ -84,9 +84,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void montarFormulario();
+    // The layers of the study the list and the curve were loaded for: when the window is shown
+    // again over another study (or none), both are loaded again.
+    const QList<CFiltro3d*>* camadasCarregadas = nullptr;
     // The layer the property controls act on: the selected one, else layer 0; null without.
     CFiltro3d* camadaAtual();
     QList<CFiltro3d*>* camadas();

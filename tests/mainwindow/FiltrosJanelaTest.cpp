@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <vtkImageData.h>
@@ -264,6 +265,48 @@ TEST_F(FiltrosJanela, InstalacaoNovaListaOPresetEmbutidoEmTodaParte)
     EXPECT_EQ(listasDaArvore()[0]->count(), 2);
     EXPECT_FALSE(QFileInfo::exists(p->pastaDados + "Filtros"));
     QFile::remove(frmAparelho::arquivoAparelho("X1"));
+}
+
+TEST_F(FiltrosJanela, EditorAbertoSobreviveAOutroEstudoEDesenhaAsCamadasDele)
+{
+    escreverPreset(pastaFiltros() + "Pele.flt", 300);
+    janela->build->recarregarFiltros3d();
+    janela->show();
+    CControleExame* primeiro = abrirSerie("A");
+    ASSERT_TRUE(primeiro && primeiro->volume3d);
+    registrarJanelasAjuste();
+    janela->menuController("actionCadastro3D", QString());
+    auto* editor = janela->findChild<CfrmHistograma*>("frmHistograma");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    editor->grab();
+
+    // The editor stays open while another study is opened: the first closes, its layers go.
+    CControleExame* segundo = abrirSerie("B", 14);
+    ASSERT_TRUE(segundo && segundo->volume3d && segundo != primeiro);
+    ASSERT_TRUE(editor->isVisible());
+    // Drawn and clicked over the new study's layers, not the closed one's.
+    editor->grab();
+    auto* grafico = editor->findChild<QWidget*>("widGrafico");
+    ASSERT_NE(grafico, nullptr);
+    QTest::mouseClick(grafico, Qt::LeftButton, Qt::NoModifier, grafico->rect().center());
+    editor->grab();
+    EXPECT_EQ(editor->grafico.camadas, &segundo->volume3d->camadas);
+    ASSERT_FALSE(segundo->volume3d->camadas.isEmpty());
+
+    // Closed and opened again from the menu, it lists what the data folder holds now.
+    editor->close();
+    escreverPreset(pastaFiltros() + "Osso.flt", 900);
+    janela->build->recarregarFiltros3d();
+    abrirSerie("C", 10);
+    janela->menuController("actionCadastro3D", QString());
+    editor = janela->findChild<CfrmHistograma*>("frmHistograma");
+    ASSERT_NE(editor, nullptr);
+    QStringList nomes;
+    for (int i = 0; i < editor->cmbFiltro->count(); ++i)
+        nomes << editor->cmbFiltro->itemText(i);
+    EXPECT_TRUE(nomes.contains("Osso")) << nomes.join(", ").toStdString();
+    editor->close();
 }
 
 TEST_F(FiltrosJanela, PresetXmlAntigoFicaNoDiscoEOUsuarioESabe)

@@ -217,8 +217,11 @@ void VUXQuilm::editarFiltro()
     if (arquivo.isEmpty() || !build->getFiltros3d()->buscar(p->caminhoDados(QStringLiteral("filtros/"), arquivo)))
         return;
     auto* editor = findChild<CfrmHistograma*>(QStringLiteral("frmHistograma"));
-    if (!editor)
+    if (!editor) {
+        // Closed, it goes, as when the menu opens it.
         editor = new CfrmHistograma(this);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+    }
     if (editor->isHidden())
         editor->show();
 }
