@@ -7,7 +7,6 @@
 #include "ArquivosVolume.h"
 #include "CAtor.h"
 #include "CFases.h"
-#include "CListaTraducoes.h"
 #include "CFiltro2d.h"
 #include "CFiltro3d.h"
 #include "CParametros.h"
@@ -34,7 +33,10 @@ TEST(ArquivosLidos, NoReaderWaitsOnReadsOrReplacesANodeOrLink)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     CParametros* p = CParametros::getInstancia();
-    const QString baseAnterior = p->pastaBase, dadosAnterior = p->pastaDados;
+    const QString baseAnterior = p->pastaBase, dadosAnterior = p->pastaDados, idiomaAnterior = p->idioma;
+    p->idioma = "en-US";
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        p->gravarValor(QString::fromLatin1(chave), QString(), false);   // offline
     p->pastaBase = pasta.path() + "/base";
     p->pastaDados = p->pastaBase + "/3d/";
     const QString estudo = pasta.path() + "/estudo";
@@ -78,11 +80,8 @@ TEST(ArquivosLidos, NoReaderWaitsOnReadsOrReplacesANodeOrLink)
              EXPECT_TRUE(fases.isEmpty());
          }},
         {"data table", p->pastaDados + "tabela.json", [] { EXPECT_TRUE(lerArrayJsonDados("tabela.json").isEmpty()); }},
-        {"translation table", p->pastaDados + "traducao.xml",
-         [&] {
-             CListaTraducoes lista;
-             aplicarTraducaoArabe(&lista, p->pastaDados + "traducao.xml");
-         }},
+        // Read at every start, in the language of the settings.
+        {"translation table", p->pastaDados + "en-US.xml", [] { delete carregarTraducoes(); }},
         {"log", p->caminhoLog(), [p] { p->gravarLog("uma linha"); }},
     };
 
@@ -92,4 +91,7 @@ TEST(ArquivosLidos, NoReaderWaitsOnReadsOrReplacesANodeOrLink)
     }
     p->pastaBase = baseAnterior;
     p->pastaDados = dadosAnterior;
+    p->idioma = idiomaAnterior;
+    for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
+        p->valores.remove(QString::fromLatin1(chave));
 }
