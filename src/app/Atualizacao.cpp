@@ -1,4 +1,6 @@
 #include "Atualizacao.h"
+#include "DestinoGravacao.h"
+#include "ArquivoMantido.h"
 
 #include "CAmbienteAtualizacao.h"
 #include "CParametros.h"
@@ -81,7 +83,7 @@ QString urlDiversos(const QString& arquivo)
 bool programaPlausivel(const QString& caminho)
 {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() < CAmbienteAtualizacao::tamanhoMinimoPrograma())
+    if (!abrirLeituraRegular(arquivo) || arquivo.size() < CAmbienteAtualizacao::tamanhoMinimoPrograma())
         return false;
     const QByteArray inicio = arquivo.read(1024);
     if (inicio.trimmed().startsWith('<') || inicio.toLower().contains("<html"))
@@ -131,6 +133,9 @@ void consultarMensagens(const QString& evento)
                                    codificar(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zz"))),
                                    codificar(QCoreApplication::applicationVersion()), codificar(evento));
     const QString resposta = requisicaoHttp(url, QString(), nullptr, true);
+    // A failure (the text of a refused certificate among them) carries no command.
+    if (!respostaHttpUtil(resposta))
+        return;
     if (resposta.contains(QLatin1String("<html"))) {
         // An error page: keep it for support, fetched at most once a month.
         baixarParaArquivo(url + QStringLiteral("-erro"), CParametros::getInstancia()->caminhoDados(QStringLiteral("erro.log")), 30);
@@ -276,7 +281,9 @@ bool verificarAtualizacao(const QString& versaoAtual, QString* mensagem)
               + codificar(CServidores::identificadorMaquina()) + QLatin1Char('/')
               + QString::number(CServidores::codigoProduto()) + QStringLiteral("/1");
     // With the time-out: a silent server must not hold up the start.
-    const QJsonObject resposta = QJsonDocument::fromJson(requisicaoHttp(url, QString(), nullptr, true).toUtf8()).object();
+    const QString texto = requisicaoHttp(url, QString(), nullptr, true);
+    const QJsonObject resposta =
+        respostaHttpUtil(texto) ? QJsonDocument::fromJson(texto.toUtf8()).object() : QJsonObject();
     const QString release = resposta.value(QStringLiteral("versaoRelease")).toString();
     const QString beta = resposta.value(QStringLiteral("versaoBeta")).toString();
     p->gravarValor(QStringLiteral("VersaoRelease"), release, false);
@@ -335,8 +342,10 @@ bool perguntarAtualizacaoInicio()
         return true;
     }
     if (escolha == 2) {
+        // Never through a FIFO, a device or a dangling link in the data folder.
         QFile arquivo(marcador);
-        if (arquivo.open(QIODevice::ReadWrite)) {
+        if (problemaDestinoGravacao(marcador).isEmpty() && problemaArquivoLeitura(marcador).isEmpty()
+            && arquivo.open(QIODevice::ReadWrite)) {
             arquivo.seek(0);
             arquivo.write("criado\n");
         }

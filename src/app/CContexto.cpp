@@ -1,5 +1,5 @@
 #include "CContexto.h"
-#include "DestinoGravacao.h"
+#include "ArquivoMantido.h"
 
 #include "IJanelaPrincipal.h"
 #include "IServicosExame.h"
@@ -84,10 +84,8 @@ void anexarLinhaArquivo(const QString& caminho, const QString& linha)
 {
     // Appended only to a regular file (or a new one): never to a FIFO, a device or through a
     // dangling link.
-    if (!problemaDestinoGravacao(caminho).isEmpty())
-        return;
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!abrirAnexoRegular(arquivo))
         return;
     arquivo.write(linha.toLocal8Bit());
     arquivo.write("\n");

@@ -653,10 +653,8 @@ void CParametros::gravarLog(const QString& texto) const
 {
     // Appended only to a regular file: a FIFO would hang every log line, a dangling link
     // would make a file where it points.
-    if (!problemaDestinoGravacao(caminhoLog()).isEmpty())
-        return;
     QFile arquivo(caminhoLog());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!abrirAnexoRegular(arquivo))
         return;
     const QString linha = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
                           + QStringLiteral("  ") + texto + QStringLiteral("\r\n");

@@ -101,7 +101,7 @@ void sincronizarPastaServidor(CListaArquivosServidor& lista, int n, const QStrin
         if (QFileInfo::exists(arquivoLista) && problemaDestinoGravacao(arquivoLista).isEmpty()
             && problemaArquivoMantido(arquivoLista, CUrlDownload::limiteMemoria()).isEmpty()) {
             QFile arquivo(arquivoLista);
-            if (arquivo.open(QIODevice::Append))
+            if (abrirAnexoRegular(arquivo))
                 arquivo.write("\n");
         }
         return;
@@ -265,9 +265,8 @@ bool baixarArquivosComProgresso(const CListaArquivosServidor& lista, const QStri
         // At most twice the listed size (a file may have grown since the list was made), in
         // the time that size needs. An entry of no usable size (missing, zero, negative,
         // unreadable) is taken as a small file: the memory limit and the small deadline.
-        const bool comTamanho = a.size > 0;
-        const qint64 limite = comTamanho ? 2 * static_cast<qint64>(a.size) + (1 << 20) : CUrlDownload::limiteMemoria();
-        const qint64 esperado = comTamanho ? a.size : 0;
+        const qint64 limite = limiteArquivoListado(a.size);
+        const qint64 esperado = a.size > 0 ? a.size : 0;
         if (baixarArquivo(url, local, 0, &relatorio, limite, esperado) != 0) {
             // A server that does not answer, trickles or was cancelled gets no second try
             // and no further files: the caller (the start-up among them) goes on.

@@ -1,4 +1,5 @@
 #include "Http.h"
+#include "ArquivoMantido.h"
 
 #include "CParametros.h"
 #include "CServidores.h"
@@ -129,7 +130,7 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
     for (const ParteFormulario& parte : partes) {
         if (!parte.arquivo.isEmpty()) {
             QFile arquivo(parte.arquivo);
-            if (!QFileInfo(parte.arquivo).isFile() || !arquivo.open(QIODevice::ReadOnly))
+            if (!QFileInfo(parte.arquivo).isFile() || !abrirLeituraRegular(arquivo))
                 return falhar(QStringLiteral("%1: %2").arg(parte.arquivo, arquivo.errorString()));
             tamanho += arquivo.size();
         }
@@ -166,12 +167,15 @@ namespace
 {
 // The file download of baixarParaArquivo: redirects are not followed (a redirect is a
 // failure, never the file); the body goes to caminho and/or *memoria.
-CUrlDownload::Relatorio transferirSemRedirecionar(const QString& url, const QString& caminho, QByteArray* memoria)
+CUrlDownload::Relatorio transferirSemRedirecionar(const QString& url, const QString& caminho, QByteArray* memoria,
+                                                  qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0)
 {
     CUrlDownload::Pedido pedido;
     pedido.url = QUrl(url, QUrl::TolerantMode);
     pedido.caminho = caminho;
     pedido.memoria = memoria;
+    pedido.limiteBytes = limiteBytes;
+    pedido.tamanhoEsperado = tamanhoEsperado;
     CUrlDownload::Relatorio r;
     if (!enderecoUtil(pedido.url)) {
         r.falha = CUrlDownload::EnderecoInvalido;
@@ -190,7 +194,7 @@ CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QSt
 }
 
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta,
-                      bool* semResposta, QString* erro)
+                      bool* semResposta, QString* erro, qint64 limiteBytes, qint64 tamanhoEsperado)
 {
     if (semResposta)
         *semResposta = false;
@@ -199,7 +203,8 @@ int baixarParaArquivo(const QString& url, const QString& caminho, double limiteD
     if (arquivoRecente(caminho, limiteDias))
         return 0;
     QByteArray corpo;
-    const CUrlDownload::Relatorio r = transferirSemRedirecionar(url, caminho, resposta ? &corpo : nullptr);
+    const CUrlDownload::Relatorio r =
+        transferirSemRedirecionar(url, caminho, resposta ? &corpo : nullptr, limiteBytes, tamanhoEsperado);
     if (r.resultado != CUrlDownload::Sucesso) {
         if (semResposta)
             *semResposta = r.semResposta;
@@ -327,6 +332,11 @@ int baixarArquivo(const QString& url, const QString& caminho, double limiteDias,
     if (relatorio)
         *relatorio = r;
     return r.resultado;
+}
+
+qint64 limiteArquivoListado(qint64 tamanho)
+{
+    return tamanho > 0 ? 2 * tamanho + (1 << 20) : CUrlDownload::limiteMemoria();
 }
 
 void definirDataArquivo(const QString& caminho, const QString& data)

@@ -69,8 +69,12 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
 // null) tells a failure without any answer of the server (time-out, no connection,
 // cancelled) from one the server answered (an error status) or a target not written.
 // *erro (may be null) says why it failed, in the user's words (empty on success).
+// A body of no announced length is held to limiteBytes when it is given (a listed file:
+// limiteArquivoListado), else to the memory limit; tamanhoEsperado (> 0) is the size the
+// whole deadline is reckoned by.
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
-                      QString* resposta = nullptr, bool* semResposta = nullptr, QString* erro = nullptr);
+                      QString* resposta = nullptr, bool* semResposta = nullptr, QString* erro = nullptr,
+                      qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0);
 // The same download, with the whole report of the transfer.
 CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QString& caminho);
 
@@ -87,6 +91,11 @@ int baixarArquivo(const QString& url, const QString& caminho, double limiteDias 
 // limit (a list, a table), else by the announced length.
 int baixarArquivo(const QString& url, const QString& caminho, double limiteDias, CUrlDownload::Relatorio* relatorio,
                   qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0);
+
+// The most a file listed with `tamanho` bytes may bring: twice its listed size and 1 MiB
+// (it may have grown since the list was made); an entry of no usable size (missing, zero,
+// negative) is taken as a small file: the memory limit.
+qint64 limiteArquivoListado(qint64 tamanho);
 
 // Sets the file's access and modification times to a "dd/MM/yyyy HH:mm" or
 // "dd/MM/yyyy HH:mm:ss" local date; shorter or unreadable texts leave the file alone.

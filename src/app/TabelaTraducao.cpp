@@ -1,4 +1,5 @@
 #include "TabelaTraducao.h"
+#include "ArquivoMantido.h"
 
 #include "CListaTraducoes.h"
 #include "CParametros.h"
@@ -74,7 +75,7 @@ void lerTraducaoXml(CListaTraducoes* lista, const QByteArray& caminho)
         return;
     lista->limpar();
     QFile arquivo(QFile::decodeName(caminho));
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return;
     QXmlStreamReader leitor(&arquivo);
     while (!leitor.atEnd() && !leitor.hasError()) {
@@ -131,7 +132,7 @@ void aplicarTraducaoArabe(CListaTraducoes* lista, const QString& caminho)
     if (!lista)
         return;
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return;
     QTextStream entrada(&arquivo);
     entrada.setCodec("UTF-8");

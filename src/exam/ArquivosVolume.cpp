@@ -1,4 +1,5 @@
 #include "ArquivosVolume.h"
+#include "ArquivoMantido.h"
 #include "ArquivoIni.h"
 
 #include "CControleExame.h"
@@ -265,18 +266,20 @@ int podeLerMetaImage(const char* caminho)
 {
     if (!caminho || !*caminho)
         return 0;
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo)
+    // Only a regular file: a FIFO in a study folder is never waited on.
+    QFile arquivo(QFile::decodeName(caminho));
+    if (!abrirLeituraRegular(arquivo))
         return 0;
     // The first whitespace-delimited word, at most 7999 characters.
     std::string palavra;
-    char ch;
-    while (arquivo.get(ch) && std::isspace(static_cast<unsigned char>(ch))) {
+    char ch = 0;
+    bool lido = false;
+    while ((lido = arquivo.getChar(&ch)) && std::isspace(static_cast<unsigned char>(ch))) {
     }
-    if (!arquivo)
+    if (!lido)
         return 0;
     palavra.push_back(ch);
-    while (arquivo.get(ch) && !std::isspace(static_cast<unsigned char>(ch))) {
+    while (arquivo.getChar(&ch) && !std::isspace(static_cast<unsigned char>(ch))) {
         palavra.push_back(ch);
         if (palavra.size() >= 8000)
             return 0;

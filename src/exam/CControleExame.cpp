@@ -1,4 +1,5 @@
 #include "CControleExame.h"
+#include "ArquivoMantido.h"
 #include "GravacaoEstudo.h"
 #include "MapperVolumePlataforma.h"
 #include "Superficie.h"
@@ -488,10 +489,11 @@ bool CControleExame::lerSerieImagens()
 
 void CControleExame::lerArquivoDef(const QString& caminho)
 {
-    QFile arquivo(caminho + QStringLiteral(".def"));
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // A regular file of a settings file's size only: a FIFO beside the volume is never waited on.
+    QByteArray conteudo;
+    if (!lerArquivoMantido(caminho + QStringLiteral(".def"), &conteudo).isEmpty())
         return;
-    const QJsonObject def = QJsonDocument::fromJson(arquivo.readAll()).object();
+    const QJsonObject def = QJsonDocument::fromJson(conteudo).object();
     const double soma = def.value(QStringLiteral("ax")).toDouble() + def.value(QStringLiteral("ay")).toDouble()
         + def.value(QStringLiteral("az")).toDouble();
     const bool original = def.value(QStringLiteral("original")).toBool();

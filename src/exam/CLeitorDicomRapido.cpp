@@ -1,4 +1,5 @@
 #include "CLeitorDicomRapido.h"
+#include "ArquivoMantido.h"
 
 #include "CCabecalhoDicom.h"
 #include "LimitesLeitura.h"
@@ -504,7 +505,7 @@ bool decodificarComprimido(const Fatia& f, int primeiro, int n, std::vector<unsi
     const CCabecalhoDicom& c = *f.cab;
     const size_t bytesQuadro = size_t(f.linhas) * f.colunas * (f.bitsAlocados / 8) * (f.cor ? 3 : 1);
     QFile arquivo(f.arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    if (!abrirLeituraRegular(arquivo)) {
         problema = QStringLiteral("cannot be opened");
         return false;
     }
@@ -1177,7 +1178,7 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                         return;
                     }
                     QFile arquivo(c.arquivo);
-                    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+                    if (!abrirLeituraRegular(arquivo, nullptr, QIODevice::Unbuffered)
                         || arquivo.size() < inicio + qint64(bytesLidos) || !arquivo.seek(inicio)
                         || arquivo.read(reinterpret_cast<char*>(bruto.data()), qint64(bytesLidos))
                                != qint64(bytesLidos)) {

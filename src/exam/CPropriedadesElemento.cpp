@@ -1,4 +1,5 @@
 #include "CPropriedadesElemento.h"
+#include "ArquivoMantido.h"
 
 #include "CAtor.h"
 #include "CCaixaRecorte.h"
@@ -109,7 +110,7 @@ bool CPropriedadesElemento::salvar(const QString& nome, const CAtor& elemento)
 bool CPropriedadesElemento::ler(const QString& nome, CAtor* elemento)
 {
     QFile arquivo(nome + ".prop");
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return false;
     // A property file is a few hundred bytes; anything far larger is not one.
     aplicar(arquivo.read(1 << 16), elemento);

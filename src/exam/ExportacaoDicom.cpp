@@ -167,6 +167,13 @@ public:
 // disk is the size written). On failure the temporary file is gone and `motivo` says why.
 bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& motivo)
 {
+    // The temporary name is the program's own: anything but a regular file there (a FIFO
+    // would hang the open, a link would be written through) is named, not used.
+    const QString estranho = problemaDestinoGravacao(temporario);
+    if (!estranho.isEmpty() || QFileInfo(temporario).isSymLink()) {
+        motivo = QStringLiteral("%1 %2").arg(temporario, estranho.isEmpty() ? QStringLiteral("is a link") : estranho);
+        return false;
+    }
     QFile f(temporario);
     // Unbuffered: DCMTK's stream buffers already, and a failed write is seen where it happens.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {

@@ -1,4 +1,5 @@
 #include "GravacaoVolume.h"
+#include "ArquivoMantido.h"
 
 #include "VerificacaoVolume.h"
 
@@ -40,7 +41,7 @@ bool nomeXml(const QString& nome)
 qint64 tamanhoEsperadoMetaImage(const QString& arquivo, int dimensoes[3])
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return -1;
     qint64 compactado = -1;
     bool compressao = false;

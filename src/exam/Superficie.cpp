@@ -1,4 +1,5 @@
 #include "Superficie.h"
+#include "ArquivoMantido.h"
 
 #include "CAtor.h"
 #include "CControleExame.h"
@@ -386,7 +387,7 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
     if (tipoArticulador == 1 || tipoArticulador == 2) {
         double a = 0, b = 0, c = 0;
         QFile arquivo(CParametros::getInstancia()->caminhoDados(QStringLiteral("Articulador.txt")));
-        if (arquivo.open(QIODevice::ReadOnly)) {
+        if (abrirLeituraRegular(arquivo)) {
             const QByteArray linha = arquivo.readLine();
             if (std::sscanf(linha.constData(), "%lf %lf %lf", &a, &b, &c) != 3)
                 a = b = c = 0;

@@ -1,4 +1,5 @@
 #include "VerificacaoVolume.h"
+#include "ArquivoMantido.h"
 
 #include "LimitesLeitura.h"
 
@@ -42,7 +43,7 @@ bool numeros(const QByteArray& valor, int n, std::vector<double>& saida)
 QString verificarInflado(const QString& arquivo, qint64 inicio, qint64 limite, qint64 esperado)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(inicio))
+    if (!abrirLeituraRegular(f) || !f.seek(inicio))
         return QStringLiteral("the compressed data cannot be read");
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK)
@@ -118,7 +119,7 @@ int bytesTipoMet(const QByteArray& tipo)
 QString verificarMetaImage(const QString& caminho)
 {
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return QStringLiteral("cannot be opened");
     int ndims = 0, canais = 1, bytes = 0;
     QByteArray tipo;
@@ -240,7 +241,7 @@ QString verificarMetaImage(const QString& caminho)
 QString verificarXmlImagem(const QString& caminho)
 {
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return QStringLiteral("cannot be opened");
     const QByteArray inicio = f.read(1 << 20);
     static const QRegularExpression extensao(QStringLiteral("WholeExtent=\"([^\"]*)\""));
@@ -268,7 +269,7 @@ QString verificarXmlImagem(const QString& caminho)
 QString verificarNrrd(const QString& caminho)
 {
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return QStringLiteral("cannot be opened");
     const QByteArray magica = f.readLine(64);
     if (!magica.startsWith("NRRD000"))
@@ -363,7 +364,7 @@ struct FormaImagem
 QString formaBmp(const QString& arquivo, FormaImagem& forma)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return QStringLiteral("cannot be opened");
     const QByteArray h = f.read(54);
     if (h.size() < 26 || !h.startsWith("BM"))

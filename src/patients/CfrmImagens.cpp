@@ -1,4 +1,5 @@
 #include "CfrmImagens.h"
+#include "ArquivoMantido.h"
 #include "ui_CfrmImagens.h"
 
 #include "CParametros.h"
@@ -29,7 +30,7 @@ bool copiarInteiro(const QString& origem, const QString& destino)
     if (!QFileInfo(origem).isFile())
         return false;
     QFile entrada(origem);
-    if (!entrada.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(entrada))
         return false;
     ArquivoGravacao saida(destino);
     if (!saida.open(QIODevice::WriteOnly))

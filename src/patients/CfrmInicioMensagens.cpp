@@ -69,7 +69,10 @@ void CfrmInicio::procurarMensagens()
     // 4. The answer comes later, through the event loop. A server that never answers, or
     // never stops answering, or answers with a compressed or endless body: the request ends
     // at its deadline or its memory limit, and the window never waited for it.
-    requisicaoAssincrona(url, this, [this](const QByteArray& corpo, const QUrl& endereco, const CUrlDownload::Relatorio&) {
+    requisicaoAssincrona(url, this, [this](const QByteArray& corpo, const QUrl& endereco, const CUrlDownload::Relatorio& r) {
+        // Why a poll failed goes to the log only: the window shows nothing of it.
+        if (r.falha != CUrlDownload::Nenhuma)
+            gravarLog(QStringLiteral("Mensagens: ") + textoFalhaHttp(r));
         replyFinished(corpo, endereco);
     });
 }

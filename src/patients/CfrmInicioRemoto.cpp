@@ -2,6 +2,7 @@
 // server or cloud service), and choosing a remote attendance: download it or open its copy
 // on disk.
 #include "CfrmInicio.h"
+#include "ArquivoMantido.h"
 
 #include "CContaNuvem.h"
 #include "CasosRemotos.h"
@@ -43,10 +44,10 @@ QString buscarLista(const QString& url, const QString& nomeArquivo, QString* err
     const QString arquivo = CParametros::getInstancia()->caminhoDados(nomeArquivo);
     QFile::remove(arquivo);
     baixarParaArquivo(url, arquivo, 0, nullptr, nullptr, erro);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray conteudo;
+    if (!lerArquivoMantido(arquivo, &conteudo, CUrlDownload::limiteMemoria()).isEmpty())
         return QString();
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(conteudo);
 }
 
 // Tells, in the window that asked, why a remote list did not come (no answer, a refused
@@ -98,7 +99,9 @@ void CfrmInicio::parseServidorSO()
         ui->txtApp->text(), enderecoServidor, false,
         [this](const QString& url) {
             Espera espera(this);
-            return requisicaoGet(url);
+            // The text of a refused certificate is no address.
+            const QString resposta = requisicaoGet(url);
+            return respostaHttpUtil(resposta) ? resposta : QString();
         },
         &naoAchado);
     if (!vivo)

@@ -37,7 +37,8 @@ void juntarErro(DownloadRemoto::Resultado& r, const QString& erro)
 }
 } // namespace
 
-bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r)
+bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r,
+                            qint64 tamanhoListado)
 {
     if (m_cancelado) {
         r.cancelado = true;
@@ -45,7 +46,13 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
     }
     bool semResposta = false;
     QString erro;
-    if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro) != 0) {
+    // A listed file is held to what the list says it is; any other body the server does not
+    // size, to what a small file can be (the transfer's rule): an endless body never fills
+    // the disk.
+    const bool listado = tamanhoListado > 0;
+    if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro,
+                          listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0)
+        != 0) {
         gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
         juntarErro(r, erro);
     }
@@ -293,7 +300,7 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
             } else {
                 informar(static_cast<int>(k * 100.0 / entradas.size()),
                          QStringLiteral("Downloading\n%0\n%1 MB").arg(e.nome).arg(e.megabytes()));
-                if (!buscar(e.link, alvo, 0, r))
+                if (!buscar(e.link, alvo, 0, r, e.tamanho))
                     return r;
             }
         }

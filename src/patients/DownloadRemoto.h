@@ -51,7 +51,7 @@ public:
 private:
     // Fetches url to alvo with the age limit; false when the server did not answer or the
     // download was cancelled (the caller then stops).
-    bool buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r);
+    bool buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r, qint64 tamanhoListado = 0);
     void informar(int valor, const QString& texto = QString());
 
     bool m_cancelado = false;

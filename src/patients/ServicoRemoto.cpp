@@ -1,4 +1,5 @@
 #include "ServicoRemoto.h"
+#include "ArquivoMantido.h"
 
 #include "CParametros.h"
 #include "CServidores.h"
@@ -169,7 +170,7 @@ bool paginaArquivoAusente(const QString& caminho)
     if (!info.isFile() || info.size() >= 1024)
         return false;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return false;
     return f.readAll().contains("getfile.aspx");
 }

@@ -1,4 +1,5 @@
 #include "CArquivoRegistros.h"
+#include "ArquivoMantido.h"
 
 #include "ArquivoRegular.h"
 
@@ -25,7 +26,7 @@ bool CArquivoRegistros::abrir(const QString& caminho, qint64 limite)
     if (!m_erro.isEmpty())
         return false;
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    if (!abrirLeituraRegular(arquivo)) {
         m_erro = arquivo.errorString();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "CCabecalhoDicom.h"
+#include "ArquivoMantido.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -343,7 +344,7 @@ bool CCabecalhoDicom::ler(const QString& caminho)
         erro = QStringLiteral("not a file");
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!abrirLeituraRegular(file)) {
         erro = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
         return false;
     }
@@ -566,7 +567,7 @@ bool CCabecalhoDicom::dadosInflados(const QString& arquivo, qint64 inicioConjunt
     conteudo.clear();
     QFile file(arquivo);
     QString problema;
-    if (!file.open(QIODevice::ReadOnly) || inicioConjunto < 0 || inicioConjunto > file.size()) {
+    if (!abrirLeituraRegular(file) || inicioConjunto < 0 || inicioConjunto > file.size()) {
         problema = QStringLiteral("cannot be read");
     } else {
         const QByteArray bruto = file.readAll();

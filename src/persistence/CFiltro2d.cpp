@@ -1,4 +1,5 @@
 #include "CFiltro2d.h"
+#include "ArquivoMantido.h"
 
 #include "CArquivoRegistros.h"
 #include "CGravadorRegistro.h"
@@ -31,7 +32,7 @@ void CFiltro2d::lerArquivoTexto(const QString& caminho)
     filtroPan = CFiltroCorte();
     filtroCortes = CFiltroCorte();
     QFile arquivo(caminho);
-    if (arquivo.open(QIODevice::ReadOnly)) {
+    if (abrirLeituraRegular(arquivo)) {
         CLeitorNumeros leitor(arquivo.readAll());
         leitor.lerReal(filtroMpr.window);
         leitor.lerReal(filtroMpr.level);

@@ -250,7 +250,7 @@ void CFiltro3d::lerArquivoTexto(const QString& nomeArquivo)
 {
     iniciarRecursos();
     QFile arquivo(nomeArquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return;
     lerTexto(*this, arquivo.readAll(), 0, false);
 }

@@ -1,4 +1,5 @@
 #include "CProtocolosPST.h"
+#include "ArquivoMantido.h"
 
 #include "CFases.h"
 #include "CFormatoXml.h"
@@ -20,7 +21,7 @@ qint32 CProtocolosPST::faseDoGrupo(qint32 grupo)
 void CProtocolosPST::lerXml(const QString& caminho, QList<CFases*>& fases)
 {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return;
     QXmlStreamReader r(&arquivo);
     while (!r.atEnd() && !r.hasError()) {

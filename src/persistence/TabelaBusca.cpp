@@ -1,4 +1,5 @@
 #include "TabelaBusca.h"
+#include "ArquivoMantido.h"
 
 #include "CParametros.h"
 #include "CaminhoArquivo.h"
@@ -13,7 +14,7 @@
 QJsonArray lerArrayJsonDados(const QString& nome)
 {
     QFile arquivo(caminhoParaLer(CParametros::getInstancia()->caminhoDados(nome)));
-    if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!abrirLeituraRegular(arquivo, nullptr, QIODevice::Text))
         return QJsonArray();
     return QJsonDocument::fromJson(arquivo.readAll()).array();
 }

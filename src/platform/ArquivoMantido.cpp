@@ -30,6 +30,76 @@ QString problemaArquivoMantido(const QString& caminho, qint64 limite)
     return QString();
 }
 
+namespace {
+// Opens `caminho` with `flags` without blocking and keeps the descriptor only when it leads to
+// a regular file, now in blocking mode again: -1, with why in `problema`, otherwise.
+int descritorRegular(const QString& caminho, int flags, QString* problema)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *problema = QStringLiteral("cannot be opened");
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *problema = QStringLiteral("not a regular file");
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The open of `arquivo` on a descriptor of descritorRegular.
+bool abrirNoDescritor(QFile& arquivo, int fd, QIODevice::OpenMode modo, QString* problema)
+{
+    if (fd < 0)
+        return false;
+    if (!arquivo.open(fd, modo, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *problema = QStringLiteral("cannot be opened: %1").arg(arquivo.errorString());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool abrirLeituraRegular(QFile& arquivo, QString* problema, QIODevice::OpenMode extra)
+{
+    QString proprio;
+    QString& p = problema ? *problema : proprio;
+    p.clear();
+    const QString caminho = arquivo.fileName();
+    if (caminho.startsWith(QLatin1Char(':'))) {
+        if (arquivo.open(QIODevice::ReadOnly | extra))
+            return true;
+        p = QStringLiteral("the file does not exist");
+        return false;
+    }
+    // isFile follows links: a link to a regular file is one, a link to a device is not.
+    if (!QFileInfo(caminho).isFile()) {
+        p = problemaArquivoLeitura(caminho);
+        if (p.isEmpty())
+            p = QStringLiteral("the file does not exist");
+        return false;
+    }
+    // Looked at again through the open file: a FIFO put in the file's place after the check
+    // above is still refused rather than waited on.
+    return abrirNoDescritor(arquivo, descritorRegular(caminho, O_RDONLY, &p), QIODevice::ReadOnly | extra, &p);
+}
+
+bool abrirAnexoRegular(QFile& arquivo, QString* problema)
+{
+    QString proprio;
+    QString& p = problema ? *problema : proprio;
+    const QString caminho = arquivo.fileName();
+    p = problemaDestinoGravacao(caminho);
+    if (!p.isEmpty())
+        return false;
+    return abrirNoDescritor(arquivo, descritorRegular(caminho, O_WRONLY | O_APPEND | O_CREAT, &p),
+                            QIODevice::WriteOnly | QIODevice::Append, &p);
+}
+
 QString lerArquivoMantido(const QString& caminho, QByteArray* dados, qint64 limite)
 {
     dados->clear();
@@ -46,27 +116,15 @@ QString lerArquivoMantido(const QString& caminho, QByteArray* dados, qint64 limi
     const QFileInfo info(caminho);
     if (!info.exists())
         return QStringLiteral("the file does not exist");
-    // isFile follows links: a link to a regular file is one, a link to a device is not.
     if (!info.isFile())
         return QStringLiteral("not a regular file");
     if (info.size() > limite)
         return tamanhoDemais(info.size(), limite);
-    // Opened without blocking and looked at again through the open file: a FIFO put in the
-    // file's place after the check above is still refused rather than waited on.
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("cannot be opened");
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return QStringLiteral("not a regular file");
-    }
-    QFile arquivo;
-    if (!arquivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QStringLiteral("cannot be opened: %1").arg(arquivo.errorString());
-    }
-    const qint64 tamanho = st.st_size;
+    QFile arquivo(caminho);
+    QString problema;
+    if (!abrirLeituraRegular(arquivo, &problema))
+        return problema;
+    const qint64 tamanho = arquivo.size();
     if (tamanho > limite)
         return tamanhoDemais(tamanho, limite);
     // One byte more than the limit tells a file that grew since it was looked at.

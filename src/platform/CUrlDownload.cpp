@@ -1,4 +1,5 @@
 #include "CUrlDownload.h"
+#include "ArquivoMantido.h"
 
 #include "ArquivoGravacao.h"
 
@@ -165,9 +166,11 @@ size_t aoCabecalho(char* dados, size_t tamanho, size_t n, void* usuario)
             t->abortar(CUrlDownload::GrandeDemais);
             return 0;
         }
-        // A body of no announced length may not fill the disk: a quarter of the limit.
+        // A file body of no announced length, for which the caller knows no size (a list, a
+        // table, a study file its server does not size), may be no larger than a reply kept
+        // in memory: an endless body never fills the disk.
         if (t->arquivo && t->r.anunciado < 0 && !t->limiteInformado)
-            t->r.limite = t->limite = qMax<qint64>(t->limite / 4, 1);
+            t->r.limite = t->limite = qMin(t->limite, gLimiteMemoria.load());
         t->calcularPrazo();
         return total;
     }
@@ -320,7 +323,7 @@ void executar(Transferencia& t)
                 } else {
                     auto* l = new LeituraParte;
                     l->arquivo.setFileName(parte.arquivo);
-                    if (!l->arquivo.open(QIODevice::ReadOnly)) {
+                    if (!abrirLeituraRegular(l->arquivo)) {
                         delete l;
                         t.abortar(CUrlDownload::Outra);
                         t.r.detalhe = parte.arquivo;

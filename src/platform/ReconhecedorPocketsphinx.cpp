@@ -3,6 +3,7 @@
 // sphinxbase's audio layer) or from a file, in blocks of 100 ms so that the deadline and
 // the stop flag are looked at ten times a second.
 #include "ReconhecedorFala.h"
+#include "ArquivoMantido.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -61,7 +62,7 @@ QString pastaModelo()
 bool lerAudio(const QString& caminho, std::vector<int16_t>& amostras, QString& motivo)
 {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
+    if (!abrirLeituraRegular(arquivo)) {
         motivo = QStringLiteral("audio file cannot be read: %1").arg(arquivo.errorString());
         return false;
     }

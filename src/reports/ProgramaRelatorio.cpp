@@ -1,4 +1,5 @@
 #include "ProgramaRelatorio.h"
+#include "ArquivoMantido.h"
 
 #include "CCodificadorVideo.h"
 #include "CImpressao.h"
@@ -393,7 +394,7 @@ Paciente lerPaciXml(const QString& arquivo)
 {
     Paciente p;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return p;
     // One element or value per line: "<chave>", the key, "</chave>", "<valor>", the value.
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -422,7 +423,7 @@ QList<Slide> lerRelatorioXml(const QString& arquivo)
 {
     QList<Slide> slides;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return slides;
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     // Values stand on the lines between a start and an end tag; they are not escaped, so
@@ -479,7 +480,7 @@ QList<Slide> lerApresentacaoXml(const QString& arquivo)
 {
     QList<Slide> slides;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(f))
         return slides;
     QXmlStreamReader leitor(&f);
     while (!leitor.atEnd() && !leitor.hasError()) {
@@ -578,7 +579,7 @@ void pintarPaginas(QPainter& pintor, QPagedPaintDevice& dispositivo, const QList
     }
     // The computed factors, when the main window left them beside the study.
     QFile arquivo(pastaFatores + QStringLiteral("/FatoresCalc.json"));
-    if (pastaFatores.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
+    if (pastaFatores.isEmpty() || !abrirLeituraRegular(arquivo))
         return;
     QStringList linhas;
     for (const QJsonValue& v : QJsonDocument::fromJson(arquivo.readAll()).object().value(QStringLiteral("fatores")).toArray()) {

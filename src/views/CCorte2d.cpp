@@ -1,4 +1,5 @@
 #include "CCorte2d.h"
+#include "ArquivoMantido.h"
 
 #include <algorithm>
 
@@ -729,7 +730,7 @@ void CCorte2d::lerFiltroTexto(const QString& caminho, vtkImageProperty* propried
 {
     CConjuntoCortes* conjunto = conjuntoDe(controle);
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
     {
         if (controle)
             controle->showMessage(textoIdioma(QStringLiteral("Filtro não encontrado!"), QStringLiteral("Filter not found!")),

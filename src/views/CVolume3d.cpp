@@ -1,4 +1,5 @@
 #include "CVolume3d.h"
+#include "ArquivoMantido.h"
 #include "ArquivoIni.h"
 
 #include "CConjuntoCortes.h"
@@ -909,9 +910,14 @@ void CVolume3d::lerCamadasTexto(vtkVolume* volume, bool comFundo)
         CFiltro3d camada;
         const QString caminho = ResolvedorCaminho::resolver(nome);
         const QString alternativo = ResolvedorCaminho::resolver(QString(nome).replace(QStringLiteral(".flt"), QStringLiteral(".f3d")));
-        if (QFile(caminho).open(QIODevice::ReadOnly))
+        // A layer is read from a regular file only (a FIFO would hang the open).
+        const auto legivel = [](const QString& c) {
+            QFile f(c);
+            return abrirLeituraRegular(f);
+        };
+        if (legivel(caminho))
             camada.lerArquivoTexto(caminho);
-        else if (alternativo != caminho && QFile(alternativo).open(QIODevice::ReadOnly))
+        else if (alternativo != caminho && legivel(alternativo))
             camada.lerArquivo(alternativo, false); // the newer binary form of the same filter
         else
         {

@@ -68,36 +68,11 @@ protected:
 
 TEST_F(ArquivosMantidos, NoFileTheProgramKeepsHangsReplacesOrCreatesThroughALink)
 {
-    const bool root = ::geteuid() == 0;
     const QString alvos = pasta.path() + "/alvos";
-    QDir().mkpath(alvos);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(alvos + "/fila").constData(), 0600), 0);
-    if (root)
-        ASSERT_EQ(::mknod(QFile::encodeName(alvos + "/no").constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    ASSERT_TRUE(prepararAlvos(alvos));
 
-    struct Tipo
-    {
-        const char* nome;
-        bool precisaRoot;
-        std::function<void(const QString&)> montar;
-    };
-    const Tipo tipos[] = {
-        {"FIFO", false, [](const QString& c) { ASSERT_EQ(::mkfifo(QFile::encodeName(c).constData(), 0600), 0); }},
-        {"device", true,
-         [](const QString& c) { ASSERT_EQ(::mknod(QFile::encodeName(c).constData(), S_IFCHR | 0600, makedev(1, 3)), 0); }},
-        {"link to a FIFO", false, [&](const QString& c) { ASSERT_TRUE(QFile::link(alvos + "/fila", c)); }},
-        {"link to a device", true, [&](const QString& c) { ASSERT_TRUE(QFile::link(alvos + "/no", c)); }},
-        {"dangling link", false, [&](const QString& c) { ASSERT_TRUE(QFile::link(alvos + "/sumido/alvo", c)); }},
-    };
-
-    struct Arquivo
-    {
-        const char* nome;
-        QString caminho;
-        std::function<void()> usar;   // what the program does with it
-    };
     const QString foto = p->pastaBase + "/foto.jpg";
-    const Arquivo arquivos[] = {
+    const UsoArquivo arquivos[] = {
         {"window positions", p->caminhoJanelas(),
          [&] {
              QRect r(10, 20, 30, 40);
@@ -131,21 +106,8 @@ TEST_F(ArquivosMantidos, NoFileTheProgramKeepsHangsReplacesOrCreatesThroughALink
          }},
     };
 
-    for (const Arquivo& a : arquivos) {
-        for (const Tipo& t : tipos) {
-            SCOPED_TRACE(std::string(a.nome) + " as a " + t.nome);
-            if (t.precisaRoot && !root)
-                continue;
-            QFile::remove(a.caminho);
-            t.montar(a.caminho);
-            const QString antes = natureza(a.caminho);
-            ASSERT_TRUE(terminaSemEsperar(a.usar, {a.caminho, alvos + "/fila"})) << "hangs";
-            EXPECT_EQ(natureza(a.caminho), antes);
-            EXPECT_EQ(natureza(alvos + "/fila"), "FIFO");
-            if (root)
-                EXPECT_EQ(natureza(alvos + "/no"), "device 1:3");
-            EXPECT_FALSE(QFileInfo::exists(alvos + "/sumido")) << "made through a dangling link";
-            QFile::remove(a.caminho);
-        }
+    for (const UsoArquivo& a : arquivos) {
+        SCOPED_TRACE(a.nome);
+        ASSERT_TRUE(usarSobreCadaNo(a.caminho, alvos, a.usar));
     }
 }

@@ -1,7 +1,7 @@
 // The program started over a base folder where the files it keeps beside the settings
-// (window positions, account, file-to-open marker, the data server's file list) are FIFOs,
-// device nodes, links to them or links to a missing target, as a clinic's share may hold
-// them: the main window comes up (no FIFO is waited on), every node and link is still what
+// (window positions, account, file-to-open marker, the data server's file list, the
+// translation table of the language) are FIFOs, device nodes, links to them or links to a
+// missing target, as a clinic's share may hold them: the main window comes up (no FIFO is waited on), every node and link is still what
 // it was, and nothing is created where a link points. Nodes lie in the test's own folder.
 #include "support/NosArquivo.h"
 
@@ -57,7 +57,7 @@ TEST(ProgramaArquivosMantidos, StartNeitherWaitsOnNorReplacesTheFilesItKeeps)
         if (root)
             ASSERT_EQ(::mknod(QFile::encodeName(alvos + "/no").constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
         const QStringList mantidos = {base + "/Tavuko_janelas.ini", base + "/3duser.ini", base + "/Tavuko_Abrir.txt",
-                                      base + "/3d/atualizar-pludex-2.xml"};
+                                      base + "/3d/atualizar-pludex-2.xml", base + "/3d/en-US.xml"};
         QStringList antes;
         for (const QString& m : mantidos) {
             tipo.montar(m, alvos);
@@ -67,6 +67,7 @@ TEST(ProgramaArquivosMantidos, StartNeitherWaitsOnNorReplacesTheFilesItKeeps)
         QProcess programa;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("TAVUKO_BASE", base);
+        ambiente.insert("LC_ALL", "C");   // the language en-US, whose table is "en-US.xml"
         ambiente.insert("TAVUKO_TEMPO_INICIO", t.path() + "/tempo");
         programa.setProcessEnvironment(ambiente);
         programa.start(TAVUKO_PROGRAMA, QStringList());

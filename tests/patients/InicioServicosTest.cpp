@@ -201,10 +201,12 @@ TEST_F(InicioServicos, PollWithoutAnswerNeitherBlocksNorChangesAnything)
 
 // Replies a network layer processes before the program sees them (a compressed body that
 // inflates far beyond the memory limit, a header section of 200 000 lines, one chunk of
-// 2^63 bytes): the poll ends at once with nothing, and the window goes on painting and
-// taking input all along.
+// 2^63 bytes): the poll ends with nothing, refused by the cap the reply meets (named in the
+// log, the only place a failed poll is told), and the window goes on painting and taking
+// input all along.
 TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
 {
+    CParametros::getInstancia()->idioma = "en-US";
     const QByteArray correio = "you got mail!";
     TestHttpServer::Resposta gzip;
     {
@@ -217,13 +219,22 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
     linhas.linhasCabecalho = 200000;
     TestHttpServer::Resposta pedaco;
     pedaco.pedaco = "7fffffffffffffff";
-    const std::pair<const char*, TestHttpServer::Resposta> casos[] = {
-        {"gzip bomb", gzip}, {"200 000 header lines", linhas}, {"chunk of 2^63 bytes", pedaco}};
+    const struct
+    {
+        const char* nome;
+        TestHttpServer::Resposta resposta;
+        const char* falha;   // as the log names it
+    } casos[] = {
+        {"gzip bomb", gzip, "Mensagens: The server sent a compressed reply, which was not asked for"},
+        {"200 000 header lines", linhas, "Mensagens: The server's reply is malformed (header section over 200 lines"},
+        {"chunk of 2^63 bytes", pedaco, "Mensagens: The server's reply is too large (over 64.0 MB)"}};
     CfrmInicio* j = inicio();
     QListWidget* l = j->ui->lstRecentes;
+    const QString log = CParametros::getInstancia()->caminhoLog();
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.first);
-        servidor.responder("/cli/p/Mensagens.aspx", caso.second);
+        SCOPED_TRACE(caso.nome);
+        const int logAntes = lerArquivo(log).size();
+        servidor.responder("/cli/p/Mensagens.aspx", caso.resposta);
         const int antes = l->count();
         QElapsedTimer desdeUltimo;
         qint64 maiorIntervalo = 0;
@@ -242,6 +253,8 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         EXPECT_EQ(l->count(), antes);
         EXPECT_FALSE(mensagensNoTopo(l));
         EXPECT_TRUE(perguntador->perguntas.isEmpty());
+        const QByteArray novo = lerArquivo(log).mid(logAntes);
+        EXPECT_TRUE(novo.contains(caso.falha)) << novo.toStdString();
     }
 }
 

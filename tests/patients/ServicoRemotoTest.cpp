@@ -339,16 +339,27 @@ TEST_F(ServidorRemoto, ListaDoEstudoQueFalhaOuCertificadoRecusado)
     EXPECT_EQ(r.abrir, pastas->path() + "/Imagens/000/000088_Dicom_Imagens");
     EXPECT_TRUE(QFile::exists(r.abrir + "/volume.dvux"));
 
+    // The study list answered by a node of the server whose certificate is not trusted (the
+    // third connection, after the attendance and its picture): its failure text is no list
+    // to fall back from; the download ends with the reason and asks for no study file.
+    CParametros::getInstancia()->idioma = "en-US";
     QTemporaryDir chaves;
     QString certificado, chave;
     ASSERT_TRUE(TestHttpServer::criarCertificado(chaves.path(), &certificado, &chave));
-    TestHttpServer seguro(certificado, chave);
-    seguro.responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", F::atendimentoComImagens(77, {}));
-    r = d.baixarClinica(seguro.base(), "77");
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77",
+                        F::atendimentoComImagens(77, {{"a.jpg", b + "/f/a.jpg"}}));
+    servidor->responder("/api/mobile/imagens/77/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
+    servidor->limparPedidos();
+    servidor->certificadoNaConexao(3, certificado, chave);
+    r = d.baixarClinica(b, "77");
     EXPECT_TRUE(r.semResposta);
-    EXPECT_TRUE(r.erro.contains("certificate")) << r.erro.toStdString();
-    EXPECT_TRUE(r.abrir.isEmpty());
-    EXPECT_TRUE(seguro.pedidos("/p/getfile.aspx").isEmpty());
+    EXPECT_TRUE(r.erro.startsWith("Secure connection failed: the server's certificate was not accepted"))
+        << r.erro.toStdString();
+    EXPECT_TRUE(r.abrir.endsWith("/000077a.jpg")) << r.abrir.toStdString();   // the picture, no study
+    const QStringList pedidos = caminhos();
+    ASSERT_EQ(pedidos.size(), 2) << pedidos.join(' ').toStdString();
+    EXPECT_TRUE(pedidos[1].startsWith("/f/a.jpg")) << pedidos[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/Imagens/000/000077_Dicom_Imagens/volume.dvux"));
 }
 
 TEST_F(ServidorRemoto, DownloadDaClinicaSemVolumeListadoESemRegistro)
@@ -446,40 +457,68 @@ TEST_F(ServidorRemoto, DownloadDaNuvemBuscaOVolumeEscolhidoENaoOsDeNomeParecido)
     EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/DICOM/1/00/A.dvux"));
 }
 
-// Study files answered with a compressed body that inflates to many times its size: the
-// clinic and cloud downloads keep nothing of it and say why.
-TEST_F(ServidorRemoto, BombaComprimidaNoLugarDeUmArquivoNaoDeixaArquivo)
+// Study files answered with a hostile body: a compressed one that inflates to many times its
+// size, and one endless chunk (no length announced). The clinic and cloud downloads keep
+// nothing of either and say why; the endless body stops, in the clinic download, at what a
+// small file can be, in the cloud download at what its list says the file is (never writing
+// on towards the general file limit).
+TEST_F(ServidorRemoto, CorposHostisNoLugarDosArquivosNaoDeixamArquivo)
 {
     CParametros::getInstancia()->idioma = "en-US";
+    // A general file limit far above both caps (16 GiB in the program), 1 MiB for a small file.
+    struct Limites
+    {
+        Limites() { CUrlDownload::definirLimites(64 << 20, 1 << 20, 0); }
+        ~Limites() { CUrlDownload::definirLimites(0, 0, 0); }
+    } limites;
     TestHttpServer::Resposta bomba;
     bomba.corpo = TestHttpServer::gzipDeZeros(16 << 20);
     bomba.tipo = "application/octet-stream";
     bomba.cabecalhos.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    TestHttpServer::Resposta semFim;
+    semFim.tipo = "application/octet-stream";
+    semFim.pedaco = "7fffffffffffffff";
+    const QString comprimida =
+        "The server sent a compressed reply, which was not asked for; nothing was kept.";
+    const struct
+    {
+        const char* nome;
+        TestHttpServer::Resposta resposta;
+        QString erroClinica, erroNuvem;
+    } casos[] = {
+        {"gzip bomb", bomba, comprimida, comprimida},
+        // The cloud lists the volume as 2 MiB: at most twice that and 1 MiB.
+        {"endless chunk", semFim, "The server's reply is too large (over 1.0 MB); the transfer was stopped.",
+         "The server's reply is too large (over 5.0 MB); the transfer was stopped."},
+    };
     servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", F::atendimentoComImagens(77, {}));
     servidor->responder("/api/mobile/imagens/77/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
     servidor->responder("/nuvem/api/v1/Storage/Lista/UB",
-                        F::armazenamento({{"Volume.dvux", 3000, b + "/blob/1/UB/dcm/00/Volume.dvux"}}));
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r = bomba;
-        if (pedido.caminho != "/p/getfile.aspx" && !pedido.caminho.startsWith("/blob/"))
-            r.status = 0;
-        return r;
-    });
-    {
-        DownloadRemoto d;
-        const DownloadRemoto::Resultado r = d.baixarClinica(b, "77");
-        EXPECT_TRUE(r.abrir.isEmpty());
-        EXPECT_TRUE(r.erro.contains("compressed")) << r.erro.toStdString();
-        const QString estudo = pastas->path() + "/DICOM/000/000077_Dicom_Imagens";
-        EXPECT_TRUE(QDir(estudo).entryList(QDir::Files | QDir::Hidden).isEmpty())
-            << QDir(estudo).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
-    }
-    {
-        DownloadRemoto d;
-        const DownloadRemoto::Resultado r = d.baixarNuvem("UB");
-        EXPECT_TRUE(r.abrir.isEmpty());
-        EXPECT_TRUE(r.erro.contains("compressed")) << r.erro.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/DICOM/1/00/Volume.dvux"));
+                        F::armazenamento({{"Volume.dvux", 2 << 20, b + "/blob/1/UB/dcm/00/Volume.dvux"}}));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r = caso.resposta;
+            if (pedido.caminho != "/p/getfile.aspx" && !pedido.caminho.startsWith("/blob/"))
+                r.status = 0;
+            return r;
+        });
+        {
+            DownloadRemoto d;
+            const DownloadRemoto::Resultado r = d.baixarClinica(b, "77");
+            EXPECT_TRUE(r.abrir.isEmpty());
+            EXPECT_EQ(r.erro, caso.erroClinica) << r.erro.toStdString();
+            const QString estudo = pastas->path() + "/DICOM/000/000077_Dicom_Imagens";
+            EXPECT_TRUE(QDir(estudo).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << QDir(estudo).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+        }
+        {
+            DownloadRemoto d;
+            const DownloadRemoto::Resultado r = d.baixarNuvem("UB");
+            EXPECT_TRUE(r.abrir.isEmpty());
+            EXPECT_EQ(r.erro, caso.erroNuvem) << r.erro.toStdString();
+            EXPECT_TRUE(QDir(pastas->path() + "/DICOM/1/00").entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
     }
 }
 

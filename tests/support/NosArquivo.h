@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 #include <fcntl.h>
@@ -63,4 +67,71 @@ inline QString natureza(const QString& caminho)
     if (S_ISDIR(proprio.st_mode))
         return r + "folder";
     return r + QString("file of %1 bytes").arg(proprio.st_size);
+}
+
+// The things a clinic's share may hold in place of a file: a FIFO, a device node, a link to
+// either, a link to a missing target. Each is made at a path by `montar` (true when made);
+// the targets of the links lie in `alvos`, made by prepararAlvos.
+struct TipoNo
+{
+    const char* nome;
+    bool precisaRoot;   // a device node is made only as root
+    std::function<bool(const QString&)> montar;
+};
+
+// Makes `alvos`/"fila" (a FIFO) and, as root, `alvos`/"no" (the null device's numbers, made
+// there, never one under /dev); false when they could not be made.
+inline bool prepararAlvos(const QString& alvos)
+{
+    ::mkdir(QFile::encodeName(alvos).constData(), 0700);
+    if (::mkfifo(QFile::encodeName(alvos + "/fila").constData(), 0600) != 0)
+        return false;
+    return ::geteuid() != 0 || ::mknod(QFile::encodeName(alvos + "/no").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+inline std::vector<TipoNo> tiposNo(const QString& alvos)
+{
+    return {
+        {"FIFO", false, [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }},
+        {"device", true,
+         [](const QString& c) { return ::mknod(QFile::encodeName(c).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+        {"link to a FIFO", false, [alvos](const QString& c) { return QFile::link(alvos + "/fila", c); }},
+        {"link to a device", true, [alvos](const QString& c) { return QFile::link(alvos + "/no", c); }},
+        {"dangling link", false, [alvos](const QString& c) { return QFile::link(alvos + "/sumido/alvo", c); }},
+    };
+}
+
+// A file the program keeps or reads, and what the program does with it.
+struct UsoArquivo
+{
+    const char* nome;
+    QString caminho;
+    std::function<void()> usar;
+};
+
+// Puts each kind of node at `caminho` in turn and runs `usar` (what the program does with
+// the file there): it must end without waiting, leave the node and the links' targets as they
+// were and create nothing where a dangling link points. False when it hung (the caller stops).
+inline bool usarSobreCadaNo(const QString& caminho, const QString& alvos, const std::function<void()>& usar)
+{
+    const bool root = ::geteuid() == 0;
+    for (const TipoNo& t : tiposNo(alvos)) {
+        SCOPED_TRACE(t.nome);
+        if (t.precisaRoot && !root)
+            continue;
+        QFile::remove(caminho);
+        EXPECT_TRUE(t.montar(caminho));
+        const QString antes = natureza(caminho);
+        if (!terminaSemEsperar(usar, {caminho, alvos + "/fila"})) {
+            ADD_FAILURE() << "hangs";
+            return false;
+        }
+        EXPECT_EQ(natureza(caminho), antes);
+        EXPECT_EQ(natureza(alvos + "/fila"), "FIFO");
+        if (root)
+            EXPECT_EQ(natureza(alvos + "/no"), "device 1:3");
+        EXPECT_FALSE(QFileInfo::exists(alvos + "/sumido")) << "made through a dangling link";
+        QFile::remove(caminho);
+    }
+    return true;
 }

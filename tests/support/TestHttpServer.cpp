@@ -31,6 +31,8 @@ struct TestHttpServer::Estado
     quint16 porta = 0;
     QSslCertificate certificado;   // null: plain HTTP
     QSslKey chave;
+    int conexoes = 0;              // TLS connections accepted so far
+    QMap<int, QPair<QSslCertificate, QSslKey>> outrosCertificados;  // by connection number
     QThread* thread = nullptr;
     QTcpServer* servidor = nullptr;
 };
@@ -41,7 +43,11 @@ namespace
 class ServidorTcp : public QTcpServer
 {
 public:
-    ServidorTcp(const QSslCertificate& c, const QSslKey& k) : certificado(c), chave(k) {}
+    // escolher may replace the certificate and key for the connection of that number.
+    using Escolha = std::function<void(QSslCertificate&, QSslKey&)>;
+    ServidorTcp(const QSslCertificate& c, const QSslKey& k, Escolha e) : certificado(c), chave(k), escolher(std::move(e))
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descritor) override
@@ -55,8 +61,12 @@ protected:
             delete socket;
             return;
         }
-        socket->setLocalCertificate(certificado);
-        socket->setPrivateKey(chave);
+        QSslCertificate c = certificado;
+        QSslKey k = chave;
+        if (escolher)
+            escolher(c, k);
+        socket->setLocalCertificate(c);
+        socket->setPrivateKey(k);
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
         addPendingConnection(socket);
         socket->startServerEncryption();
@@ -65,6 +75,7 @@ protected:
 private:
     QSslCertificate certificado;
     QSslKey chave;
+    Escolha escolher;
 };
 
 QByteArray textoStatus(int status)
@@ -116,6 +127,15 @@ bool lerPedido(QByteArray& buffer, TestHttpServer::Pedido& pedido)
     return true;
 }
 
+// Bytes written to the socket and not yet sent: over TLS those already encrypted count too
+// (QSslSocket hands its plain buffer to the encrypted one at once, so the plain buffer alone
+// would never fill).
+qint64 porEnviar(QTcpSocket* socket)
+{
+    const auto* tls = qobject_cast<QSslSocket*>(socket);
+    return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
 // Sends a generated or endless body in pieces, as the socket drains, so that the server
 // never holds more than a few pieces however long the body is.
 void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
@@ -125,7 +145,7 @@ void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     auto encher = [socket, restante]() {
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;
-        while (socket->bytesToWrite() < 2 * pedaco.size()) {
+        while (porEnviar(socket) < 2 * pedaco.size()) {
             if (*restante == 0) {
                 socket->disconnectFromHost();
                 return;
@@ -137,6 +157,8 @@ void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
         }
     };
     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, encher);
+    if (auto* tls = qobject_cast<QSslSocket*>(socket))
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, socket, encher);
     encher();
 }
 
@@ -290,13 +312,31 @@ void TestHttpServer::confiarCertificado(const QString& certificado)
     QSslConfiguration::setDefaultConfiguration(conf);
 }
 
+void TestHttpServer::certificadoNaConexao(int conexao, const QString& certificado, const QString& chave)
+{
+    QFile c(certificado);
+    QFile k(chave);
+    if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly))
+        return;
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->outrosCertificados.insert(
+        m_estado->conexoes + conexao, qMakePair(QSslCertificate(c.readAll(), QSsl::Pem), QSslKey(k.readAll(), QSsl::Rsa, QSsl::Pem)));
+}
+
 void TestHttpServer::iniciar()
 {
     m_estado->padrao.status = 404;
     m_estado->padrao.corpo = "not found";
     std::shared_ptr<Estado> estado = m_estado;
     estado->thread = new QThread;
-    auto* servidor = new ServidorTcp(estado->certificado, estado->chave);
+    auto* servidor = new ServidorTcp(estado->certificado, estado->chave, [estado](QSslCertificate& c, QSslKey& k) {
+        QMutexLocker trava(&estado->mutex);
+        const auto outro = estado->outrosCertificados.constFind(++estado->conexoes);
+        if (outro != estado->outrosCertificados.constEnd()) {
+            c = outro->first;
+            k = outro->second;
+        }
+    });
     estado->servidor = servidor;
     servidor->moveToThread(estado->thread);
     estado->thread->start();

@@ -85,6 +85,10 @@ public:
     static bool criarCertificado(const QString& pasta, QString* certificado, QString* chave);
     // Adds the certificate to the default TLS configuration of this process.
     static void confiarCertificado(const QString& certificado);
+    // An HTTPS server serves its connection number `conexao` (1: the next one it accepts) with
+    // this certificate and key instead of its own: one node of a server pool whose
+    // certificate is not the others'.
+    void certificadoNaConexao(int conexao, const QString& certificado, const QString& chave);
 
     void responder(const QString& caminho, const Resposta& resposta);
     void responder(const QString& caminho, const QByteArray& corpo, int status = 200);

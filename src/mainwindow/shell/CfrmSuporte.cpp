@@ -1,4 +1,5 @@
 #include "CfrmSuporte.h"
+#include "ArquivoMantido.h"
 
 #include "CParametros.h"
 #include "CServidores.h"
@@ -152,7 +153,7 @@ bool CfrmSuporte::sendfile()
         return falhar(textoIdioma(QStringLiteral("O servidor de suporte não usa HTTPS: nada foi enviado."),
                                   QStringLiteral("The support server does not use HTTPS: nothing was sent.")));
     QFile arquivo(pastaSuporte() + QStringLiteral("/tela1.jpg"));
-    if (!arquivo.open(QIODevice::ReadOnly))
+    if (!abrirLeituraRegular(arquivo))
         return falhar(textoIdioma(QStringLiteral("A imagem da tela não existe: nada foi enviado."),
                                   QStringLiteral("There is no picture of the screen: nothing was sent.")));
     const QByteArray imagem = arquivo.readAll();

@@ -1,4 +1,5 @@
 #include "Rotinas.h"
+#include "ArquivoMantido.h"
 
 #include "ArquivoDanificado.h"
 #include "CContexto.h"
@@ -126,7 +127,7 @@ QJsonDocument carregarRotina(const QString& nomeOuCaminho, QString* erro)
     QFile arquivo(caminho);
     QString problema;
     QJsonDocument doc;
-    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!QFileInfo(caminho).isFile() || !abrirLeituraRegular(arquivo, nullptr, QIODevice::Text)) {
         problema = textoIdioma(QStringLiteral("o arquivo não pôde ser lido"), QStringLiteral("the file could not be read"));
     } else {
         QJsonParseError erroJson;

@@ -1,4 +1,5 @@
 #include "QPresetFile.h"
+#include "ArquivoMantido.h"
 
 #include "QLogger.h"
 #include "RealisticServices.h"
@@ -24,7 +25,7 @@ bool QPresetFile::ReadElements(const QString& InternalName, const QString& Path,
 {
     const QString fileName = DefaultFileName(InternalName);
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!abrirLeituraRegular(file)) {
         Log("Failed to open " + fileName + " for reading: " + file.errorString(), 2);
         return false;
     }
