@@ -47,8 +47,8 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
     bool semResposta = false;
     QString erro;
     // A listed file is held to what the list says it is; any other body the server does not
-    // size, to what a small file can be (the transfer's rule): an endless body never fills
-    // the disk.
+    // size, to the transfer's own rule for unsized files: an endless body never fills the
+    // disk.
     const bool listado = tamanhoListado > 0;
     if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro,
                           listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0)

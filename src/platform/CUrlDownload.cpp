@@ -166,11 +166,13 @@ size_t aoCabecalho(char* dados, size_t tamanho, size_t n, void* usuario)
             t->abortar(CUrlDownload::GrandeDemais);
             return 0;
         }
-        // A file body of no announced length, for which the caller knows no size (a list, a
-        // table, a study file its server does not size), may be no larger than a reply kept
-        // in memory: an endless body never fills the disk.
+        // A file body of no announced length, for which the caller knows no size (a study
+        // file or a course its server sends in chunks), may fill a quarter of the file limit
+        // at most: an endless body never fills the disk, and a large volume sent unsized
+        // still arrives. Callers that know what a file can be (a listed size, a small table)
+        // give their own limit.
         if (t->arquivo && t->r.anunciado < 0 && !t->limiteInformado)
-            t->r.limite = t->limite = qMin(t->limite, gLimiteMemoria.load());
+            t->r.limite = t->limite = qMax<qint64>(t->limite / 4, 1);
         t->calcularPrazo();
         return total;
     }

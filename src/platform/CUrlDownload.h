@@ -17,9 +17,9 @@
 //    (which was not asked for) is refused before any of it is kept, so nothing is inflated;
 //  - a file body is written as it streams and may not exceed limiteArquivo() (nor an
 //    announced length above it); one of no announced length may not exceed the limit the
-//    caller gave (limiteBytes: a listed file by its listed size), else limiteMemoria(); a
-//    body kept in memory may not exceed limiteMemoria(); chunked bodies are counted as they
-//    arrive;
+//    caller gave (limiteBytes: a listed file by its listed size), else a quarter of
+//    limiteArquivo(); a body kept in memory may not exceed limiteMemoria(); chunked bodies
+//    are counted as they arrive;
 //  - the header section may hold at most 200 lines and 64 KiB, one Content-Length only
 //    (two that differ are refused), and no redirect is ever followed: a 3xx is a failure;
 //  - every exchange has a whole deadline suited to its kind: prazoTotalMs when given; a

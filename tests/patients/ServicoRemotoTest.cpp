@@ -487,8 +487,9 @@ TEST_F(ServidorRemoto, CorposHostisNoLugarDosArquivosNaoDeixamArquivo)
         QString erroClinica, erroNuvem;
     } casos[] = {
         {"gzip bomb", bomba, comprimida, comprimida},
-        // The cloud lists the volume as 2 MiB: at most twice that and 1 MiB.
-        {"endless chunk", semFim, "The server's reply is too large (over 1.0 MB); the transfer was stopped.",
+        // The clinic sizes nothing: a quarter of the file limit. The cloud lists the volume
+        // as 2 MiB: at most twice that and 1 MiB.
+        {"endless chunk", semFim, "The server's reply is too large (over 16.0 MB); the transfer was stopped.",
          "The server's reply is too large (over 5.0 MB); the transfer was stopped."},
     };
     servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", F::atendimentoComImagens(77, {}));
