@@ -90,7 +90,6 @@ frmDisplay::frmDisplay(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmDisplay>())
 {
     CParametros* p = CParametros::getInstancia();
-    controle = p->controleExame;
     ui->setupUi(this);
 
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -221,12 +220,12 @@ frmDisplay::~frmDisplay() = default;
 
 CPerfilExibicao* frmDisplay::perfil() const
 {
-    return controle ? controle->perfilExibicao : nullptr;
+    return controle() ? controle()->perfilExibicao : nullptr;
 }
 
-void frmDisplay::atualizarControlador()
+CControleExame* frmDisplay::controle() const
 {
-    controle = CParametros::getInstancia()->controleExame;
+    return CParametros::getInstancia()->controleExame;
 }
 
 int frmDisplay::flag(int posicao) const
@@ -285,27 +284,27 @@ QString frmDisplay::arquivoPerfilAtual() const
 
 void frmDisplay::mostrarObliquo(bool mostrar)
 {
-    if (!controle || !controle->conjuntoCortes)
+    if (!controle() || !controle()->conjuntoCortes)
         return;
     if (mostrar)
-        controle->conjuntoCortes->mostrarElementoObliquo();
+        controle()->conjuntoCortes->mostrarElementoObliquo();
     else
-        controle->conjuntoCortes->ocultarElementoObliquo();
+        controle()->conjuntoCortes->ocultarElementoObliquo();
 }
 
 void frmDisplay::ligarDegrade(bool ligar)
 {
-    if (controle && controle->volume3d && controle->volume3d->renderer)
-        controle->volume3d->renderer->SetGradientBackground(ligar);
+    if (controle() && controle()->volume3d && controle()->volume3d->renderer)
+        controle()->volume3d->renderer->SetGradientBackground(ligar);
 }
 
 void frmDisplay::renderizarTudo()
 {
-    if (!controle)
+    if (!controle())
         return;
-    controle->renderizar3d();
-    if (controle->conjuntoCortes)
-        controle->conjuntoCortes->renderizarTodos();
+    controle()->renderizar3d();
+    if (controle()->conjuntoCortes)
+        controle()->conjuntoCortes->renderizarTodos();
 }
 
 void frmDisplay::escolherPerfil()
@@ -354,7 +353,8 @@ void frmDisplay::aplicar()
     p->ocultarBordaSalvar = ui->chkOcultarBordaSalvar->isChecked();
     p->posicaoCirculo = ui->chkPosicaoCirculo->isChecked();
     p->salvarAnotacaoSep = ui->chkSalvarAnotacaoSep->isChecked();
-    controle->ligarCursor3d(p->posicaoCirculo, ui->chkPosicaoLinhas->isChecked());
+    if (controle())
+        controle()->ligarCursor3d(p->posicaoCirculo, ui->chkPosicaoLinhas->isChecked());
 
     p->curvaObq = ui->chkCurvaObq->isChecked();
     mostrarObliquo(p->curvaObq);
@@ -379,14 +379,14 @@ void frmDisplay::aplicar()
 
 void frmDisplay::aplicar3d()
 {
-    if (!controle)
+    if (!controle())
         return;
     const int n = ui->sldReducaoRuido->value();
     const int g = ui->sldGaussian->value();
-    if (n != 0 && g != 0 && controle->volume3d)
-        controle->volume3d->reconstruirVolume((8 - n) * 10, g / 10.0);
-    controle->girarCamera3d(ui->spbHoriz->value(), ui->spbVert->value(), -ui->spbEixo->value());
-    controle->renderizar3d();
+    if (n != 0 && g != 0 && controle()->volume3d)
+        controle()->volume3d->reconstruirVolume((8 - n) * 10, g / 10.0);
+    controle()->girarCamera3d(ui->spbHoriz->value(), ui->spbVert->value(), -ui->spbEixo->value());
+    controle()->renderizar3d();
 }
 
 void frmDisplay::aplicar2d() {}
@@ -445,34 +445,34 @@ void frmDisplay::excluirPerfil()
 void frmDisplay::setFundo2d()
 {
     const QColor cor = Perguntador::atual()->cor(this, Qt::black, QString());
-    if (!cor.isValid() || !controle || !controle->conjuntoCortes)
+    if (!cor.isValid() || !controle() || !controle()->conjuntoCortes)
         return;
-    controle->conjuntoCortes->setCorFundo(cor.red() / 255.0, cor.green() / 255.0, cor.blue() / 255.0);
+    controle()->conjuntoCortes->setCorFundo(cor.red() / 255.0, cor.green() / 255.0, cor.blue() / 255.0);
 }
 
 void frmDisplay::setFundo3d()
 {
     const QColor cor = Perguntador::atual()->cor(this, Qt::black, QString());
-    if (!cor.isValid() || !controle || !controle->volume3d)
+    if (!cor.isValid() || !controle() || !controle()->volume3d)
         return;
-    controle->volume3d->setCorFundo(cor.red(), cor.green(), cor.blue());
-    controle->renderizar3d();
+    controle()->volume3d->setCorFundo(cor.red(), cor.green(), cor.blue());
+    controle()->renderizar3d();
 }
 
 void frmDisplay::setOrientacao()
 {
-    if (!controle || !controle->volume3d)
+    if (!controle() || !controle()->volume3d)
         return;
-    controle->volume3d->alternarCuboOrientacao();
-    controle->renderizar3d();
+    controle()->volume3d->alternarCuboOrientacao();
+    controle()->renderizar3d();
 }
 
 void frmDisplay::ligaLogomarca()
 {
-    if (!controle || !controle->volume3d)
+    if (!controle() || !controle()->volume3d)
         return;
-    controle->volume3d->ligarLogomarca();
-    controle->renderizar3d();
+    controle()->volume3d->ligarLogomarca();
+    controle()->renderizar3d();
 }
 
 void frmDisplay::setZoomFonte(int valor)
@@ -487,42 +487,42 @@ void frmDisplay::setZoomFonte(int valor)
 
 void frmDisplay::setTamanhoEsfera(int valor)
 {
-    if (!controle || !controle->esferaCursor)
+    if (!controle() || !controle()->esferaCursor)
         return;
-    controle->esferaCursor->SetRadius(valor / 100.0);
-    controle->esferaCursor->SetThetaResolution(20);
-    controle->esferaCursor->SetPhiResolution(20);
-    controle->renderizar3d();
+    controle()->esferaCursor->SetRadius(valor / 100.0);
+    controle()->esferaCursor->SetThetaResolution(20);
+    controle()->esferaCursor->SetPhiResolution(20);
+    controle()->renderizar3d();
 }
 
 void frmDisplay::setCorFerramenta()
 {
     const QColor cor = Perguntador::atual()->cor(this, Qt::white, QString());
-    if (!cor.isValid() || !controle)
+    if (!cor.isValid() || !controle())
         return;
     const int rgb = (cor.red() << 16) | (cor.green() << 8) | cor.blue();
-    if (controle->conjuntoCortes && controle->conjuntoCortes->medidas)
-        controle->conjuntoCortes->medidas->cor = rgb;
+    if (controle()->conjuntoCortes && controle()->conjuntoCortes->medidas)
+        controle()->conjuntoCortes->medidas->cor = rgb;
 }
 
 void frmDisplay::toggleStereo()
 {
-    if (!controle || !controle->volume3d || !controle->volume3d->janela)
+    if (!controle() || !controle()->volume3d || !controle()->volume3d->janela)
         return;
-    vtkRenderWindow* janela = controle->volume3d->janela;
+    vtkRenderWindow* janela = controle()->volume3d->janela;
     janela->SetStereoRender(!janela->GetStereoRender());
-    controle->renderizar3d();
+    controle()->renderizar3d();
 }
 
 void frmDisplay::btnCorEsferaClick()
 {
-    if (!controle || !controle->atorCursor)
+    if (!controle() || !controle()->atorCursor)
         return;
     const QColor cor = Perguntador::atual()->cor(this, Qt::white, QString());
     if (!cor.isValid())
         return;
-    controle->atorCursor->GetProperty()->SetColor(cor.red() / 255.0, cor.green() / 255.0, cor.blue() / 255.0);
-    controle->renderizar3d();
+    controle()->atorCursor->GetProperty()->SetColor(cor.red() / 255.0, cor.green() / 255.0, cor.blue() / 255.0);
+    controle()->renderizar3d();
 }
 
 void frmDisplay::alteraEspCap(double valor)
@@ -533,9 +533,9 @@ void frmDisplay::alteraEspCap(double valor)
 void frmDisplay::trocaFatiar(const QString& texto)
 {
     (void)texto;
-    if (!controle)
+    if (!controle())
         return;
-    controle->fatorFatia2 = ui->cmbTipoFatiar->currentIndex() == 0 ? 1.0 : 2.0;
+    controle()->fatorFatia2 = ui->cmbTipoFatiar->currentIndex() == 0 ? 1.0 : 2.0;
 }
 
 void frmDisplay::montarListaControles()
@@ -607,7 +607,6 @@ frmDisplay* abrirDisplay(QWidget* principal)
     frmDisplay* janela = principal ? principal->findChild<frmDisplay*>(QStringLiteral("frmDisplay")) : nullptr;
     if (!janela)
         janela = new frmDisplay(principal);
-    janela->atualizarControlador();
     janela->show();
     return janela;
 }

@@ -36,7 +36,6 @@ public:
     Ui::frmDisplay* form() const { return ui.get(); }
 
     // Exam controller in use := the current one. The controls are not refreshed.
-    void atualizarControlador();
     void carregarPerfil(CPerfilExibicao* perfil);
     void montarListaControles();
     void adicionarControle(const QString& texto, int posicao);
@@ -81,7 +80,9 @@ private:
     void renderizarTudo();
     CPerfilExibicao* perfil() const;
 
-    CControleExame* controle = nullptr;
+    // The study the settings act on: the one open now (the window may outlive the study it
+    // was opened over), or none.
+    CControleExame* controle() const;
     std::unique_ptr<Ui::frmDisplay> ui;
     unsigned char flags[TAMANHO_FLAGS] = {};
     // Filling the controls from a profile: the slider signals wait until all hold it.

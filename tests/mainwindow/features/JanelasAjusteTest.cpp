@@ -228,6 +228,31 @@ TEST_F(JanelasAjusteTest, DisplayWindowOnAnEmptyDataFolderWritesTheDesignProfile
     EXPECT_TRUE(janela->isVisible());
 }
 
+TEST_F(JanelasAjusteTest, DisplayWindowLeftOpenActsOnTheStudyOpenNow)
+{
+    abrirEstudo();
+    ASSERT_FALSE(HasFatalFailure());
+    frmDisplay* janela = abrirDisplay(&principal);
+    ASSERT_NE(janela, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+
+    // Another study opens while the window stays open (the first one's controller is kept
+    // here, so that a window still holding it shows as acting on the wrong study).
+    janela3d = nullptr;
+    std::unique_ptr<CControleExame> primeiro = std::move(controle);
+    novoControle();
+    abrirEstudo();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(janela->isVisible());
+    Ui::frmDisplay* ui = janela->form();
+    ASSERT_FALSE(controle->volume3d->renderer->GetGradientBackground());
+    QTest::mouseClick(ui->chkDegrade, Qt::LeftButton);
+    EXPECT_TRUE(controle->perfilExibicao->degrade);
+    EXPECT_TRUE(controle->volume3d->renderer->GetGradientBackground());
+    EXPECT_FALSE(primeiro->perfilExibicao->degrade);
+    janela->close();
+}
+
 TEST_F(JanelasAjusteTest, DisplayAnnotationSwitchSavesTheSchemeInListOrder)
 {
     abrirEstudo();
