@@ -8,6 +8,7 @@
 #include "LayoutJanelaVista.h"
 #include "TabelaTraducao.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -222,7 +223,7 @@ void CFormBuilder::criarControlesExame()
         connect(chkThicknessTodos, SIGNAL(clicked()), this, SLOT(chkThicknessTodos_click()));
     }
 
-    if (tipo == 8) {
+    if (tipo == TipoVista::Transversal) {
         lblEspessuraCortes =
             rotuloTopo(textoChave(QStringLiteral("ltrEspessura"), QStringLiteral("Espessura : ")), 57, 58);
         cmbCortesEspessura = new QDoubleSpinBox(wgBarraTopo);
@@ -253,7 +254,7 @@ void CFormBuilder::criarControlesExame()
         }
     }
 
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         struct Extra
         {
             const char* nome;

@@ -22,6 +22,8 @@
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPontos.h"
 #include "persistence/CTemplate.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -144,7 +146,7 @@ struct CVUXDesenhos::Pintura
     double altura = 0.0;
     CCorte2d* ativo = nullptr;      // the active view
     bool pequena = false;           // small multiplanar view showing this view type
-    int ferramenta = 0;
+    int ferramenta = Ferramenta::JanelaNivel;
     double xmax = 0.0, ymax = 0.0, zmax = 0.0;
     int gap = 0;                    // gap of the guide lines around the cursor
     bool espelhado = false;
@@ -271,9 +273,9 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
     {
         tp->SetFontSize(static_cast<int>(12 * b));
         QString posicao;
-        if (tipo < 4)
+        if (tipo < TipoVista::Panoramica)
         {
-            if (ferramenta == 6 && !captura && conjunto->pontoAtual)
+            if (ferramenta == Ferramenta::Pontos && !captura && conjunto->pontoAtual)
             {
                 tp->SetJustificationToLeft();
                 texto(ctx, 30, altura - 10, conjunto->pontoAtual->nomeTexto());
@@ -415,7 +417,8 @@ void CVUXDesenhos::pintarCaixaRecorte(const Pintura& pin)
     const bool captura = pin.captura;
     const int ferramenta = pin.ferramenta;
     const desenho::Conversor& T = pin.T;
-    if (!captura && tipo < 5 && c->fatiado() && ferramenta != 4 && c->eixoFatia() == 0 && conjunto->caixaRecorte)
+    if (!captura && tipo <= TipoVista::Panoramica && c->fatiado() && ferramenta != Ferramenta::Curva &&
+        c->eixoFatia() == 0 && conjunto->caixaRecorte)
     {
         double mn[2], mx[2];
         if (c->tipoAngulacao() == 2)
@@ -450,7 +453,7 @@ void CVUXDesenhos::pintarLinhaReferencia(const Pintura& pin)
     const int gap = pin.gap;
     const int tipoAngulacao = pin.tipoAngulacao;
     const desenho::Conversor& T = pin.T;
-    if (tipo < 4 && c->angulacaoAtiva() && perfil->guiasAngulo && perfil->guias)
+    if (tipo < TipoVista::Panoramica && c->angulacaoAtiva() && perfil->guiasAngulo && perfil->guias)
     {
         double A[2], B[2];
         T(pontoReferencia1[0], pontoReferencia1[1], pontoReferencia1[2], A);
@@ -530,7 +533,8 @@ void CVUXDesenhos::pintarLinhaFerramenta(const Pintura& pin)
     CCorte2d* ativo = pin.ativo;
     const int ferramenta = pin.ferramenta;
     const desenho::Conversor& T = pin.T;
-    if ((ferramenta == 9 || ferramenta == 10) && ativo && ativo->getCodigo() == corte->getCodigo())
+    if ((ferramenta == Ferramenta::Calibrar || ferramenta == Ferramenta::Angular) && ativo &&
+        ativo->getCodigo() == corte->getCodigo())
     {
         const double* pb = c->pontoFerramentaB();
         const double* pc = c->pontoFerramentaC();
@@ -545,7 +549,7 @@ void CVUXDesenhos::pintarLinhaFerramenta(const Pintura& pin)
             linha(ctx, P[0], P[1], Q[0], Q[1]);
             circulo(ctx, Q[0], Q[1], 2);
             circulo(ctx, P[0], P[1], 2);
-            if (ferramenta == 9)
+            if (ferramenta == Ferramenta::Calibrar)
             {
                 tp->SetColor(0, 1, 0);
                 const double dist = std::hypot(pb[0] - pc[0], pb[2] - pc[2]);
@@ -575,9 +579,9 @@ void CVUXDesenhos::pintarGuias(const Pintura& pin)
     {
         double C[2];
         T(cursor[0], cursor[1], cursor[2], C);
-        if (!pequena && tipo < 4 && !c->angulacaoAtiva())
+        if (!pequena && tipo < TipoVista::Panoramica && !c->angulacaoAtiva())
         {
-            if (tipo >= 1 && tipo <= 3 && perfil->guiasFinas)
+            if (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial && perfil->guiasFinas)
             {
                 double a[2], bb[2];
                 auto guia = [&](const double* cor, double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -586,12 +590,12 @@ void CVUXDesenhos::pintarGuias(const Pintura& pin)
                     corPen(ctx, cor, 0.25);
                     linha(ctx, a[0], a[1], bb[0], bb[1]);
                 };
-                if (tipo == 3)
+                if (tipo == TipoVista::Axial)
                 {
                     guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
                     guia(corLinhaVertical, cursor[0], 0, cursor[2], cursor[0], ymax, cursor[2]);
                 }
-                else if (tipo == 1)
+                else if (tipo == TipoVista::Coronal)
                 {
                     guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
                     guia(corLinhaVertical, cursor[0], cursor[1], 0, cursor[0], cursor[1], zmax);
@@ -620,7 +624,7 @@ void CVUXDesenhos::pintarGuias(const Pintura& pin)
             linhaReferencia2[2] = C[0];
             linhaReferencia2[3] = 5000;
         }
-        else if (pequena && tipoAngulacao != 2 && tipo < 4)
+        else if (pequena && tipoAngulacao != 2 && tipo < TipoVista::Panoramica)
         {
             corPen(ctx, corLinhaHorizontal, 0.75);
             linha(ctx, 0, C[1], 40, C[1]);
@@ -661,7 +665,7 @@ void CVUXDesenhos::pintarReguas(const Pintura& pin)
         p[0] = saida[0];
         p[1] = saida[1];
     };
-    if (perfil->regua && tipo != 8)
+    if (perfil->regua && tipo != TipoVista::Transversal)
     {
         if (!perfil->reguaMM)
         {
@@ -745,7 +749,7 @@ void CVUXDesenhos::pintarDesenhos(const Pintura& pin)
     const double ymax = pin.ymax;
     const double zmax = pin.zmax;
     const desenho::Conversor& T = pin.T;
-    if (tipo < 4 || tipo == 8 || tipo == 500)
+    if (tipo < TipoVista::Panoramica || tipo == TipoVista::Transversal || tipo == TipoVista::Imagem)
     {
         pen->SetOpacityF(1);
         pen->SetLineType(vtkPen::SOLID_LINE);
@@ -771,7 +775,7 @@ void CVUXDesenhos::pintarDesenhos(const Pintura& pin)
                     continue;
                 if (t == 6)
                 {
-                    if (!(perfil->todosPontos || (i == atual && ferramenta == 6)))
+                    if (!(perfil->todosPontos || (i == atual && ferramenta == Ferramenta::Pontos)))
                         continue;
                     double Q[2];
                     T(p2[0], p2[1], p2[2], Q);
@@ -789,9 +793,9 @@ void CVUXDesenhos::pintarDesenhos(const Pintura& pin)
                 bool noCorte = true;
                 switch (tipo)
                 {
-                case 3: noCorte = std::fabs(p1[2] - posicao) < 0.25; break;
-                case 1: noCorte = std::fabs(p1[1] - posicao) < 0.25; break;
-                case 2: noCorte = std::fabs(p1[0] - posicao) < 0.25; break;
+                case TipoVista::Axial: noCorte = std::fabs(p1[2] - posicao) < 0.25; break;
+                case TipoVista::Coronal: noCorte = std::fabs(p1[1] - posicao) < 0.25; break;
+                case TipoVista::Sagital: noCorte = std::fabs(p1[0] - posicao) < 0.25; break;
                 default: break;
                 }
                 double P[2], Q[2];
@@ -862,7 +866,7 @@ void CVUXDesenhos::pintarDesenhos(const Pintura& pin)
         IMarcasPanoramicas* pan = c->marcasPanoramicas();
         if (pan && c->isPanVisible())
         {
-            if (tipo == 3)
+            if (tipo == TipoVista::Axial)
                 desenharMarcasPanoramicas(ctx, pan, V, b);
             if (!captura && perfil->posicaoCirculo)
             {
@@ -918,7 +922,7 @@ void CVUXDesenhos::pintarElementos(const Pintura& pin, CListaAtores* lista)
     const double V = pin.V;
     const desenho::Conversor& T = pin.T;
     const int vista = corte->getCodigo();
-    if (tipo != 500)
+    if (tipo != TipoVista::Imagem)
     {
         vtkPlane* plano = corte->getPlano();
         for (int i = 0; i < lista->size(); ++i)
@@ -1016,7 +1020,7 @@ void CVUXDesenhos::pintarEdicaoCurvas(const Pintura& pin, CListaAtores* lista)
     CCorte2d* ativo = pin.ativo;
     const int ferramenta = pin.ferramenta;
     const desenho::Conversor& T = pin.T;
-    if (!captura && ferramenta == 4 && lista->selecao)
+    if (!captura && ferramenta == Ferramenta::Curva && lista->selecao)
     {
         // A curve point: dashed double ring in the colour, brush at alpha 0.8.
         auto marcaPontoCurva = [&](const CItemTemplate* it, double r, double g, double bl) {
@@ -1056,9 +1060,9 @@ void CVUXDesenhos::pintarEdicaoCurvas(const Pintura& pin, CListaAtores* lista)
                     brush->SetColorF(1, 1, 0, 1);
                     circulo(ctx, P[0], P[1], 2);
                     double h[3] = {m[0], m[1], m[2]};
-                    if (tipo == 1 || tipo == 3)
+                    if (tipo == TipoVista::Coronal || tipo == TipoVista::Axial)
                         h[0] += 6;
-                    else if (tipo == 2)
+                    else if (tipo == TipoVista::Sagital)
                         h[1] += 6;
                     T(h[0], h[1], h[2], P);
                     brush->SetColorF(0, 0, 0, 1);
@@ -1069,7 +1073,7 @@ void CVUXDesenhos::pintarEdicaoCurvas(const Pintura& pin, CListaAtores* lista)
             }
         }
         const int sel = conjunto->indiceCurvaSelecionada;
-        if (sel >= 0 && tipo >= 1 && tipo <= 3)
+        if (sel >= 0 && tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial)
         {
             for (int idx : *lista->selecao)
             {
