@@ -247,7 +247,10 @@ TEST(PacsHostil, AHundredThousandMatchesKeepTheCapAndSaySo)
     PacsHostilTeste par(PacsHostilTeste::Modo::MuitosResultados);
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
     LimitesPacs l = limitesCurtos();
-    l.prazoConsulta = 20;
+    // The cap, not the deadline, is to end these queries: two thousand matches take a few
+    // seconds on a sanitizer build and many more on a loaded machine, so the deadline here
+    // only ends a hang.
+    l.prazoConsulta = LIMITE_TRAVAMENTO_MS / 1000;
     QElapsedTimer t;
     t.start();
     const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "*", l)->esperar();
