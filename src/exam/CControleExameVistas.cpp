@@ -16,6 +16,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -268,7 +269,7 @@ void CControleExame::fixarAlturaElemento(int indice, double altura)
                         continue;
                     v->setPosicao(z - s);
                     if (c == 3)
-                        if (CCorte2d* terceira = conjuntoCortes->getCorte(203))
+                        if (CCorte2d* terceira = conjuntoCortes->getCorte(TipoVista::Oclusograma))
                             terceira->setPosicao(z - s);
                 }
             }

@@ -60,16 +60,16 @@ CConjuntoJanelas::CConjuntoJanelas()
       axial(std::make_unique<CFatias>()),
       cranio(std::make_unique<CCranio>())
 {
-    coronal->setTipo(1);
-    sagital->setTipo(2);
+    coronal->setTipo(TipoVista::Coronal);
+    sagital->setTipo(TipoVista::Sagital);
     sagital->setConjunto(this);
-    axial->setTipo(3);
+    axial->setTipo(TipoVista::Axial);
     axial->setConjunto(this);
-    panoramica->setTipo(4);
+    panoramica->setTipo(TipoVista::Panoramica);
     panoramica->setAltura(0);
     panoramica->setEspessura(12);
     panoramica->setConjunto(this);
-    cortes->setTipo(8);
+    cortes->setTipo(TipoVista::Transversal);
     cortes->setOrientacaoSlab(2);
     cortes->setPosicao(75);
     cortes->setGrade(1, 4);

@@ -397,7 +397,7 @@ void EventosMouse::OnLeftButtonDown()
                 c->renderizar3d();
             }
             conj->moverCortes(p[0], p[1], p[2]);
-            if (CCorte2d* a2 = conj->getCorte(103))
+            if (CCorte2d* a2 = conj->getCorte(TipoVista::Axial2))
                 a2->setPosicao(p[2]);
         }
     } else if (ferramenta == Ferramenta::Calibrar || (conj && conj->getFerramenta() == Ferramenta::Angular)) {
@@ -507,7 +507,7 @@ void EventosMouse::OnMouseMove()
             c->renderizar3d();
         }
         conj->moverCortes(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
-        if (CCorte2d* a2 = conj->getCorte(103))
+        if (CCorte2d* a2 = conj->getCorte(TipoVista::Axial2))
             a2->setPosicao(pontoEscolhido[2]);
     } else if (alca == 0 && mascara == 0 && (ferramenta == Ferramenta::Calibrar || ferramenta == Ferramenta::Angular)) {
         if (exame)

@@ -124,7 +124,7 @@ void CConjuntoCortes::renderizarTodos()
     auto renderizarUma = [](CCorte2d* c) {
         try
         {
-            if (c->getCodigo() != 8)
+            if (c->getCodigo() != TipoVista::Transversal)
                 c->renderizar();
         }
         catch (const std::exception&)
@@ -148,7 +148,7 @@ void CConjuntoCortes::renderizarTodos()
 void CConjuntoCortes::reexibirDadosPaciente()
 {
     for (CCorte2d* c : cortes)
-        if (c && c->getCodigo() != 8 && c->getDesenhos())
+        if (c && c->getCodigo() != TipoVista::Transversal && c->getDesenhos())
             c->getDesenhos()->reexibirDadosPaciente();
 }
 
