@@ -170,13 +170,17 @@ void CFormBuilder::conectarExame()
     if (!conexoesTamanho && cmbTamanhos) {
         conexoesTamanho = true;
         if (tipo == TipoVista::Vista3d) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(proporcao3d(QString)));
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { proporcao3d(c->itemText(indice)); });
         } else if (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(quadroCorte(QString)));
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { quadroCorte(c->itemText(indice)); });
             if (cmbPan)
-                connect(cmbPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoExibicao(QString)));
+                connect(cmbPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                        [this, c = cmbPan](int indice) { tipoExibicao(c->itemText(indice)); });
         } else if (tipo == TipoVista::Transversal) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { geraCortesPan(c->itemText(indice)); });
         }
     }
 

@@ -304,7 +304,8 @@ frmCortes::frmCortes(QWidget* pai)
     connect(ui->btnAdicionar, SIGNAL(pressed()), this, SLOT(adicionar()));
     connect(ui->btnSalvar, SIGNAL(pressed()), this, SLOT(salvarPerfil()));
     connect(ui->btnDelete, SIGNAL(pressed()), this, SLOT(deletar()));
-    connect(ui->cmbPerfil, SIGNAL(currentIndexChanged(QString)), this, SLOT(changePerfilIndex(QString)));
+    connect(ui->cmbPerfil, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = ui->cmbPerfil](int indice) { changePerfilIndex(c->itemText(indice)); });
 
     if (exam) {
         if (exam->perfilExibicao) {
