@@ -21,6 +21,7 @@
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
 #include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
@@ -176,7 +177,7 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
         // Picture study: the picture is the study; it faces the camera of its view.
         const QList<CCorte2d*> cortes = conjuntoCortes ? conjuntoCortes->getCortes() : QList<CCorte2d*>();
         if (CCorte2d* terceira = cortes.value(2, nullptr))
-            terceira->setFerramenta(0);
+            terceira->setFerramenta(Ferramenta::JanelaNivel);
         CCorte2d* camera = nullptr;
         switch (tipo) {
         case 1: camera = cortes.value(2, nullptr); break;

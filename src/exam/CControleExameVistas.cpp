@@ -17,6 +17,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -179,7 +180,7 @@ void CControleExame::fatiar3d(int eixo)
 void CControleExame::posicionarCursor3d(double x, double y, double z)
 {
     if (!esferaCursor) {
-        const bool ferramentaPontos = conjuntoCortes && conjuntoCortes->getFerramenta() == 6;
+        const bool ferramentaPontos = conjuntoCortes && conjuntoCortes->getFerramenta() == Ferramenta::Pontos;
         const bool opcaoCursor = perfilExibicao && perfilExibicao->posicaoCirculo;
         if (!ferramentaPontos && !opcaoCursor)
             return;

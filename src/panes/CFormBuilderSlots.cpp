@@ -21,6 +21,7 @@
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
 #include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -525,7 +526,7 @@ void CFormBuilder::geraCortesPan(QString send)
         cortes->getCorteAxial()->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);
         if (modoAnterior != 1)
             painel->setPosicao(cortes->getCorteAxial()->getPosicao());
-        cortes->setFerramenta(2);
+        cortes->setFerramenta(Ferramenta::Navegar);
         exame->fatiado = true;
         exame->aplicarRecorte(true);
     }
@@ -593,7 +594,7 @@ void CFormBuilder::quadroCorte(QString send)
         faixa(pz, b, &c->z1, &c->z2);
     }
     c->calcularCentroTamanho();
-    cortes->setFerramenta(2);
+    cortes->setFerramenta(Ferramenta::Navegar);
     exame->fatiado = true;
     recortarTodas();
     cortes->renderizarTodos();

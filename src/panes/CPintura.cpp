@@ -121,7 +121,7 @@ bool CPintura::Paint(vtkContext2D* p)
                                              extensoes);
     }
     afiar();
-    if (janela->isPanoramica() && janela->corte && janela->corte->getFerramenta() == 4)
+    if (janela->isPanoramica() && janela->corte && janela->corte->getFerramenta() == Ferramenta::Curva)
         desenharPontosCurva(p, 0, 0, 0);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "IconesTavuko.h"
 #include "views/CapturaImagem.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -527,7 +528,7 @@ void frmCortes::Atualizar()
         c->y2 = p + na * s;
     }
     c->calcularCentroTamanho();
-    cc->setFerramenta(2, false);
+    cc->setFerramenta(Ferramenta::Navegar, false);
     exam->fatiado = true;
     for (CCorte2d* v : {cc->getCorteAxial(), cc->getCorteSagital(), cc->getCorteCoronal()})
         if (v)
@@ -662,7 +663,7 @@ void frmCortes::atualizarGif()
     c->y2 = c->y1 + W;
     c->z2 = c->z1 + H;
     c->calcularCentroTamanho();
-    cc->setFerramenta(2, false);
+    cc->setFerramenta(Ferramenta::Navegar, false);
     for (CCorte2d* v : {cc->getCorteAxial(), cc->getCorteSagital(), cc->getCorteCoronal()})
         if (v)
             v->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);
