@@ -59,7 +59,8 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
             cmbRelatorios->addItem(CJanelaCadastro::nomeRelatorio(*r), r->id);
     }
     cmbRelatorios->setCurrentIndex(cmbRelatorios->count() ? 0 : -1);
-    connect(cmbRelatorios, SIGNAL(currentIndexChanged(QString)), this, SLOT(relatorioAlteraIndex(QString)));
+    connect(cmbRelatorios, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbRelatorios](int indice) { relatorioAlteraIndex(c->itemText(indice)); });
 
     m_acompanhamento = new QTimer(this);
     m_acompanhamento->setInterval(INTERVALO_ACOMPANHAMENTO_MS);

@@ -151,8 +151,10 @@ CfrmFatores::CfrmFatores(QWidget* pai)
     connect(tableView->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(clickHeader(int)));
     connect(btnNormalidade, SIGNAL(pressed()), this, SLOT(normalidades()));
     connect(btnExportar, SIGNAL(pressed()), this, SLOT(exportarAI()));
-    connect(cmbTipo, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoAlteraIndex(QString)));
-    connect(cmbTipoCalculo, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoCalculoAlteraIndex(QString)));
+    connect(cmbTipo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTipo](int indice) { tipoAlteraIndex(c->itemText(indice)); });
+    connect(cmbTipoCalculo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTipoCalculo](int indice) { tipoCalculoAlteraIndex(c->itemText(indice)); });
 
     m_lista = new CFatoresPST(this);
     m_todos = new CFatoresPST(CFatoresPST::Vazio, this);

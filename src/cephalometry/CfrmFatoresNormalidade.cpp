@@ -165,10 +165,14 @@ CfrmFatoresNormalidade::CfrmFatoresNormalidade(QWidget* pai) : QMainWindow(pai)
     connect(btnBusca, SIGNAL(pressed()), this, SLOT(Buscar()));
     connect(btnClone, SIGNAL(pressed()), this, SLOT(clonarFator()));
     connect(txtBusca, SIGNAL(returnPressed()), this, SLOT(Buscar()));
-    connect(cmbFatores, SIGNAL(currentIndexChanged(QString)), this, SLOT(fatorAlteraIndex(QString)));
-    connect(cmbRaca, SIGNAL(currentIndexChanged(QString)), this, SLOT(racaAlteraIndex(QString)));
-    connect(cmbSexo, SIGNAL(currentIndexChanged(QString)), this, SLOT(sexoAlteraIndex(QString)));
-    connect(cmbTabela, SIGNAL(currentIndexChanged(QString)), this, SLOT(tabelaAlteraIndex(QString)));
+    connect(cmbFatores, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbFatores](int indice) { fatorAlteraIndex(c->itemText(indice)); });
+    connect(cmbRaca, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbRaca](int indice) { racaAlteraIndex(c->itemText(indice)); });
+    connect(cmbSexo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbSexo](int indice) { sexoAlteraIndex(c->itemText(indice)); });
+    connect(cmbTabela, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTabela](int indice) { tabelaAlteraIndex(c->itemText(indice)); });
     connect(tableView, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(contextMenuEvent(QPoint)));
     connect(tableView, SIGNAL(clicked(QModelIndex)), this, SLOT(seleciona(QModelIndex)));
 

@@ -39,7 +39,8 @@ CfrmPontosCalculados::CfrmPontosCalculados(QWidget* pai)
     txtSy = linhaTexto(QStringLiteral("txtSy"), QStringLiteral("S y:"));
     txtSz = linhaTexto(QStringLiteral("txtSz"), QStringLiteral("S z:"));
 
-    connect(cmbTipo, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoAlteraIndex(QString)));
+    connect(cmbTipo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTipo](int indice) { tipoAlteraIndex(c->itemText(indice)); });
 
     m_todos = new CPontosPST(this);
     m_lista = new CPontosPST(this);

@@ -121,7 +121,8 @@ CfrmRelatoriosDetalhe::CfrmRelatoriosDetalhe(QWidget* pai) : QMainWindow(pai)
     connect(btnSalvar, SIGNAL(pressed()), this, SLOT(salvar()));
     connect(btnCancelar, SIGNAL(pressed()), this, SLOT(cancelar()));
     connect(btnNovo, SIGNAL(pressed()), this, SLOT(novo()));
-    connect(cmbRelatorios, SIGNAL(currentIndexChanged(QString)), this, SLOT(relatorioAlteraIndex(QString)));
+    connect(cmbRelatorios, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbRelatorios](int indice) { relatorioAlteraIndex(c->itemText(indice)); });
     connect(tableView, SIGNAL(clicked(QModelIndex)), this, SLOT(seleciona(QModelIndex)));
     resize(359, 473);
 }

@@ -23,6 +23,7 @@
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -151,7 +152,7 @@ QList<CDadosAtor> AdaptadorExamePST::elementosPlano()
     if (!c->listaAtores)
         return lista;
     for (CAtor* e : *c->listaAtores) {
-        if (!e->curva && e->lado != 4)
+        if (!e->curva && e->lado != TipoVista::Panoramica)
             continue;
         // A curve of fewer than two points is an arch or canal begun and left: no element
         // of the study.

@@ -11,6 +11,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -80,7 +81,7 @@ CAtor* criarAtoresCurva(CListaAtores* lista, const QString& nome, bool modo3d, C
         if (corte && corte->getRenderizador())
             corte->getRenderizador()->AddActor(atorA);
         CCorte2d* terceiroAxial = controle && controle->conjuntoCortes
-                                      ? controle->conjuntoCortes->getCorte(203) : nullptr;
+                                      ? controle->conjuntoCortes->getCorte(TipoVista::Oclusograma) : nullptr;
         if (terceiroAxial && terceiroAxial->getRenderizador())
             terceiroAxial->getRenderizador()->AddActor(atorB);
     }

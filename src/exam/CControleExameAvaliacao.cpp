@@ -25,6 +25,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkActor.h>
 #include <vtkBox.h>
@@ -96,7 +97,7 @@ QList<vtkRenderer*> renderizadoresMpr(CConjuntoCortes* conjunto)
     if (!conjunto)
         return lista;
     for (CCorte2d* c : conjunto->getCortes())
-        if (c->getCodigo() >= 1 && c->getCodigo() <= 3 && c->getRenderizador())
+        if (c->getCodigo() >= TipoVista::Coronal && c->getCodigo() <= TipoVista::Axial && c->getRenderizador())
             lista << c->getRenderizador();
     return lista;
 }
@@ -198,7 +199,7 @@ int CControleExame::irParaPonto(int id)
     conjuntoCortes->indiceDesenhoAtual = i;
     const CDesenho* d = pontosMarcados->desenhos[i];
     conjuntoCortes->moverCortes(d->x1, d->y1, d->z1);
-    if (CCorte2d* axial2 = conjuntoCortes->getCorte(103))
+    if (CCorte2d* axial2 = conjuntoCortes->getCorte(TipoVista::Axial2))
         axial2->setPosicao(d->z1);
     conjuntoCortes->renderizarTodos();
     return i;

@@ -20,6 +20,8 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
@@ -111,11 +113,11 @@ CCorte2d* CControleExame::vistaImagem(int tipo)
     const QList<CCorte2d*>& cortes = conjuntoCortes->getCortes();
     switch (tipo) {
     case 1: return cortes.value(2, nullptr);
-    case 2: return conjuntoCortes->getCorte(103);
+    case 2: return conjuntoCortes->getCorte(TipoVista::Axial2);
     case 3: return cortes.value(0, nullptr);
-    case 4: return conjuntoCortes->getCorte(101);
+    case 4: return conjuntoCortes->getCorte(TipoVista::Sorriso);
     case 5: return cortes.value(1, nullptr);
-    case 7: return conjuntoCortes->getCorte(500);
+    case 7: return conjuntoCortes->getCorte(TipoVista::Imagem);
     default: return nullptr;
     }
 }
@@ -151,7 +153,7 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
     double xVizinha = 0.0;
     if (tipo == 7) {
         for (const CAtor* e : *listaAtores) {
-            if (e->lado != 500)
+            if (e->lado != TipoVista::Imagem)
                 continue;
             vtkProp3D* prop = e->imagem ? e->imagem.GetPointer() : static_cast<vtkProp3D*>(e->ator.GetPointer());
             xVizinha = prop ? prop->GetBounds()[1] : 0.0;
@@ -175,7 +177,7 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
         // Picture study: the picture is the study; it faces the camera of its view.
         const QList<CCorte2d*> cortes = conjuntoCortes ? conjuntoCortes->getCortes() : QList<CCorte2d*>();
         if (CCorte2d* terceira = cortes.value(2, nullptr))
-            terceira->setFerramenta(0);
+            terceira->setFerramenta(Ferramenta::JanelaNivel);
         CCorte2d* camera = nullptr;
         switch (tipo) {
         case 1: camera = cortes.value(2, nullptr); break;

@@ -17,6 +17,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,7 +165,7 @@ void CControleExame::criarAtorTemplate(CTemplate* modelo, const QString& nome, b
     vtkSmartPointer<vtkActor> b = atorCurva(rgb);
     if (vista->getRenderizador())
         vista->getRenderizador()->AddActor(a);
-    if (CCorte2d* axial3 = conjuntoCortes->getCorte(203))
+    if (CCorte2d* axial3 = conjuntoCortes->getCorte(TipoVista::Oclusograma))
         if (axial3->getRenderizador())
             axial3->getRenderizador()->AddActor(b);
     auto* e = new CAtor;

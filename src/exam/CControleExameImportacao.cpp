@@ -20,6 +20,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,7 +265,9 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
     renderizar3d();
     if (conjuntoCortes) {
         for (CCorte2d* c : conjuntoCortes->getCortes())
-            if ((c->getCodigo() == 1 || c->getCodigo() == 2 || c->getCodigo() == 3) && c->getRenderizador())
+            if ((c->getCodigo() == TipoVista::Coronal || c->getCodigo() == TipoVista::Sagital ||
+                 c->getCodigo() == TipoVista::Axial) &&
+                c->getRenderizador())
                 c->getRenderizador()->AddActor(ator);
         conjuntoCortes->renderizarTodos();
     }

@@ -40,6 +40,7 @@
 #include "views/CVolume3d.h"
 #include "IConjuntoJanelas.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -652,7 +653,7 @@ bool CControleExame::salvarProjeto()
     // The elements' property files live beside the elements, outside the project folder.
     if (listaAtores) {
         for (CAtor* e : *listaAtores) {
-            if (e->curva || e->lado == 4 || !e->nome)
+            if (e->curva || e->lado == TipoVista::Panoramica || !e->nome)
                 continue;
             if (!CPropriedadesElemento::salvar(*e->nome, *e)) {
                 falhas << *e->nome + ".prop";

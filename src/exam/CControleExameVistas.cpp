@@ -16,6 +16,8 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -178,7 +180,7 @@ void CControleExame::fatiar3d(int eixo)
 void CControleExame::posicionarCursor3d(double x, double y, double z)
 {
     if (!esferaCursor) {
-        const bool ferramentaPontos = conjuntoCortes && conjuntoCortes->getFerramenta() == 6;
+        const bool ferramentaPontos = conjuntoCortes && conjuntoCortes->getFerramenta() == Ferramenta::Pontos;
         const bool opcaoCursor = perfilExibicao && perfilExibicao->posicaoCirculo;
         if (!ferramentaPontos && !opcaoCursor)
             return;
@@ -268,7 +270,7 @@ void CControleExame::fixarAlturaElemento(int indice, double altura)
                         continue;
                     v->setPosicao(z - s);
                     if (c == 3)
-                        if (CCorte2d* terceira = conjuntoCortes->getCorte(203))
+                        if (CCorte2d* terceira = conjuntoCortes->getCorte(TipoVista::Oclusograma))
                             terceira->setPosicao(z - s);
                 }
             }

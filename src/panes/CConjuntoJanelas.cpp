@@ -14,6 +14,8 @@
 #include "persistence/CObliquo.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkImageData.h>
 #include <vtkPolyData.h>
@@ -58,16 +60,16 @@ CConjuntoJanelas::CConjuntoJanelas()
       axial(std::make_unique<CFatias>()),
       cranio(std::make_unique<CCranio>())
 {
-    coronal->setTipo(1);
-    sagital->setTipo(2);
+    coronal->setTipo(TipoVista::Coronal);
+    sagital->setTipo(TipoVista::Sagital);
     sagital->setConjunto(this);
-    axial->setTipo(3);
+    axial->setTipo(TipoVista::Axial);
     axial->setConjunto(this);
-    panoramica->setTipo(4);
+    panoramica->setTipo(TipoVista::Panoramica);
     panoramica->setAltura(0);
     panoramica->setEspessura(12);
     panoramica->setConjunto(this);
-    cortes->setTipo(8);
+    cortes->setTipo(TipoVista::Transversal);
     cortes->setOrientacaoSlab(2);
     cortes->setPosicao(75);
     cortes->setGrade(1, 4);
@@ -139,18 +141,18 @@ CConjuntoJanelas* CConjuntoJanelas::criarParaExame(CControleExame* e)
 CFatias* CConjuntoJanelas::getPainel(int tipo) const
 {
     switch (tipo) {
-    case 1: return coronal.get();
-    case 2: return sagital.get();
-    case 3: return axial.get();
-    case 4: return panoramica.get();
-    case 8: return cortes.get();
+    case TipoVista::Coronal: return coronal.get();
+    case TipoVista::Sagital: return sagital.get();
+    case TipoVista::Axial: return axial.get();
+    case TipoVista::Panoramica: return panoramica.get();
+    case TipoVista::Transversal: return cortes.get();
     default: return nullptr;
     }
 }
 
 vtkRenderWindow* CConjuntoJanelas::setRenderWindow(int tipo, vtkRenderWindow* janela)
 {
-    if (tipo == 0)
+    if (tipo == TipoVista::Vista3d)
         return cranio->setRenderWindow(janela, false);
     if (CFatias* f = getPainel(tipo))
         return f->setRenderWindow(janela, false);
@@ -201,8 +203,8 @@ void CConjuntoJanelas::renderizar()
 
 void CConjuntoJanelas::setFerramenta(int ferramenta)
 {
-    if (ferramenta == 4)
-        ferramenta = 2;
+    if (ferramenta == Ferramenta::Curva)
+        ferramenta = Ferramenta::Navegar;
     panoramica->setFerramenta(ferramenta);
     cortes->setFerramenta(ferramenta);
 }

@@ -17,6 +17,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "exam/CapturaMilimetros.h"
+#include "persistence/TipoVista.h"
 
 #include <QFile>
 #include <QString>
@@ -206,13 +207,13 @@ void CFatias::montar()
         estilo->setJanela(this);
         configurarCamera();
         mapper = vtkSmartPointer<vtkImageSliceMapper>::New();
-        if (tipo == 1)
+        if (tipo == TipoVista::Coronal)
             mapper->SetOrientationToY();
-        else if (tipo == 2 || tipo == 4)
+        else if (tipo == TipoVista::Sagital || tipo == TipoVista::Panoramica)
             mapper->SetOrientationToX();
         else
             mapper->SetOrientationToZ();
-        if (tipo != 8) {
+        if (tipo != TipoVista::Transversal) {
             imagemSlice = vtkSmartPointer<vtkImageSlice>::New();
             imagemSlice->SetMapper(mapper);
             imagemSlice->SetProperty(propriedade);
@@ -225,13 +226,13 @@ void CFatias::montar()
     double esp[3] = {1, 1, 1};
     if (imagem)
         imagem->GetSpacing(esp);
-    if (tipo == 4 && curva) {
+    if (tipo == TipoVista::Panoramica && curva) {
         if (qualidade)
             setEspacamentoAmostra(esp[0], esp[1], esp[2]);
         else
             setEspacamentoAmostra(0.5, 0.3, 0.3);
         montarCurva();
-    } else if (tipo == 8 && curva) {
+    } else if (tipo == TipoVista::Transversal && curva) {
         if (qualidade)
             setEspacamentoAmostra(esp[0], esp[1], esp[2]);
         else
@@ -254,13 +255,13 @@ void CFatias::configurarCamera()
 {
     vtkCamera* camera = renderizador->GetActiveCamera();
     camera->SetFocalPoint(0, 0, 0);
-    if (tipo == 1) {
+    if (tipo == TipoVista::Coronal) {
         camera->SetPosition(0, 1, 0);
         camera->SetViewUp(0, 0, -1);
-    } else if (tipo == 2) {
+    } else if (tipo == TipoVista::Sagital) {
         camera->SetPosition(-1, 0, 0);
         camera->SetViewUp(0, 0, -1);
-    } else if (tipo == 4) {
+    } else if (tipo == TipoVista::Panoramica) {
         camera->SetPosition(-1, 0, 0);
     }
     camera->ParallelProjectionOn();
@@ -270,9 +271,9 @@ void CFatias::ajustarCamera()
 {
     renderizador->ResetCamera();
     vtkCamera* camera = renderizador->GetActiveCamera();
-    if (tipo == 4)
+    if (tipo == TipoVista::Panoramica)
         camera->Zoom(1.8);
-    else if (tipo == 8)
+    else if (tipo == TipoVista::Transversal)
         camera->SetParallelScale((altura + 0.5) * linhas * 0.5);
 }
 
@@ -322,7 +323,7 @@ void CFatias::montarCurva()
     double c = zf - d - h / 2.0;
     prepararCurvaPanoramica();
     int ext[6];
-    if (tipo == 4) {
+    if (tipo == TipoVista::Panoramica) {
         // The window stays within the volume's heights.
         if (zf - (c + h) < zmin)
             c = zf - zmin - h;
@@ -547,13 +548,13 @@ CCaixaRecorte caixaDe(const double caixa[9])
 bool CFatias::salvarImagem(const QString& arquivo, int escala)
 {
     bool zerar = false;
-    if (tipo == 4) {
+    if (tipo == TipoVista::Panoramica) {
         const bool vazia = std::all_of(caixa1, caixa1 + 9, [](double v) { return v == 0.0; });
         if (vazia || !(caixa1[3] - caixa1[1] > 0) || !(caixa1[5] - caixa1[4] > 0)) {
             reiniciarRecorte();
             zerar = true;
         }
-    } else if (tipo == 8 && montagem) {
+    } else if (tipo == TipoVista::Transversal && montagem) {
         double b[6];
         montagem->GetBounds(b);
         caixa1[0] = b[0] - 0.25;

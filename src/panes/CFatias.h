@@ -13,6 +13,7 @@
 // changed, keep positions) and the next renderizar runs montar.
 #include "CJanela.h"
 #include "exam/IPainelFatias.h"
+#include "persistence/TipoVista.h"
 
 #include <QList>
 #include <memory>
@@ -64,8 +65,8 @@ public:
     vtkImageSliceMapper* getMapper() const override;
     vtkImageProperty* getPropriedade() const override;
     vtkRenderWindow* getRenderWindow() const override { return CJanela::getRenderWindow(); }
-    bool isPanoramica() const { return tipo == 4; }
-    bool isCortes() const { return tipo == 8; }
+    bool isPanoramica() const { return tipo == TipoVista::Panoramica; }
+    bool isCortes() const { return tipo == TipoVista::Transversal; }
     double getEspessura() const { return espessura; }
     // The volume's lowest and highest heights, and the height the arch is laid flat at (the
     // middle of the volume).

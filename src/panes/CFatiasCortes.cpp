@@ -13,6 +13,7 @@
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/IControleVistas.h"
+#include "persistence/TipoVista.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -283,7 +284,7 @@ bool CFatias::projetarNosCortes(const double p[3], double resultado[3], double s
         const double lx = q2[0] - q1[0], ly = q2[1] - q1[1];
         const double len = std::hypot(lx, ly);
         const double t = len > 0 ? std::fabs((p[0] - q1[0]) * ly - (p[1] - q1[1]) * lx) / len : o;
-        if (tipo == 4) {
+        if (tipo == TipoVista::Panoramica) {
             if (t < melhor && o < 10) {
                 resultado[0] = s;
                 resultado[1] = alturaReferencia - p[2];
@@ -291,7 +292,7 @@ bool CFatias::projetarNosCortes(const double p[3], double resultado[3], double s
                 achou = true;
                 melhor = t;
             }
-        } else if (tipo == 8) {
+        } else if (tipo == TipoVista::Transversal) {
             if (t < melhor) {
                 double sinal = s <= pan->cursor ? -1.0 : 1.0;
                 const bool antes = obliquo ? obliquo->espelharAntes : true;
@@ -308,7 +309,7 @@ bool CFatias::projetarNosCortes(const double p[3], double resultado[3], double s
             }
         }
     }
-    if (tipo == 8 && achou) {
+    if (tipo == TipoVista::Transversal && achou) {
         if (resultado[0] < dx || resultado[0] > dx + w)
             achou = false;
         else if (resultado[1] < dy - altura || resultado[1] > dy)

@@ -10,6 +10,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -87,7 +88,7 @@ void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidge
     janelaRender->SetMultiSamples(0);   // see configurarJanelasRender
     registrarQuadrosRender(janelaRender, nome);
     hl3d->addWidget(janelaVTK);
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         // A renderer of its own until a study gives the window the 3-D view's renderer.
         vtkNew<vtkRenderer> renderer;
         janelaRender->AddRenderer(renderer);
@@ -134,7 +135,7 @@ void CFormBuilder::conectarExame()
     if (!exame->janelasConectadas.contains(this))
         exame->janelasConectadas.append(this);
 
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         corte = nullptr;
         if (exame->volume3d && janelaRender) {
             CVolume3d* v = exame->volume3d;
@@ -148,7 +149,7 @@ void CFormBuilder::conectarExame()
     } else if (janelaRender) {
         corte = exame->conjuntoCortes->criarCorte(janelaRender, tipo);
         // The panoramic and cross-section windows show the panes of the study's views manager.
-        if (tipo == 4 || tipo == 8) {
+        if (tipo == TipoVista::Panoramica || tipo == TipoVista::Transversal) {
             if (CConjuntoJanelas* janelas = CConjuntoJanelas::criarParaExame(exame))
                 janelas->setRenderWindow(tipo, janelaRender);
         }
@@ -157,9 +158,9 @@ void CFormBuilder::conectarExame()
     if (!controlesCriados && wgBarraTopo) {
         controlesCriados = true;
         criarControlesExame();
-        if (tipo == 4)
+        if (tipo == TipoVista::Panoramica)
             criarBarraPan(wgBarraTopo);
-        else if (tipo == 8)
+        else if (tipo == TipoVista::Transversal)
             criarBarraCortes(wgBarraTopo);
     }
 
@@ -168,19 +169,23 @@ void CFormBuilder::conectarExame()
 
     if (!conexoesTamanho && cmbTamanhos) {
         conexoesTamanho = true;
-        if (tipo == 0) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(proporcao3d(QString)));
-        } else if (tipo >= 1 && tipo <= 3) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(quadroCorte(QString)));
+        if (tipo == TipoVista::Vista3d) {
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { proporcao3d(c->itemText(indice)); });
+        } else if (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial) {
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { quadroCorte(c->itemText(indice)); });
             if (cmbPan)
-                connect(cmbPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(tipoExibicao(QString)));
-        } else if (tipo == 8) {
-            connect(cmbTamanhos, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+                connect(cmbPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                        [this, c = cmbPan](int indice) { tipoExibicao(c->itemText(indice)); });
+        } else if (tipo == TipoVista::Transversal) {
+            connect(cmbTamanhos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbTamanhos](int indice) { geraCortesPan(c->itemText(indice)); });
         }
     }
 
     // Frames of a size are for volumes; mesh and picture studies keep the whole view.
-    if (tipo != 4 && cmbTamanhos)
+    if (tipo != TipoVista::Panoramica && cmbTamanhos)
         cmbTamanhos->setEnabled(exame->modoAbertura < ModoAbertura::Imagem);
 }
 
@@ -192,7 +197,7 @@ void CFormBuilder::abrirImagem(const char* arquivo)
     exame = atual;
     if (!exame->janelasConectadas.contains(this))
         exame->janelasConectadas.append(this);
-    tipo = 500;
+    tipo = TipoVista::Imagem;
     nome = QStringLiteral("Arquivo");
     if (!exame->conjuntoCortes || !arquivo)
         return;

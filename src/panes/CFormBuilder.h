@@ -14,6 +14,8 @@
 // CParametros and does nothing when there is none. GUI thread only.
 #pragma once
 
+#include "persistence/TipoVista.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -127,7 +129,7 @@ public:
     QWidget* janelaSolta = nullptr;
     bool fixado = false;
     QList<QWidget*> ocultas;
-    int tipo = 0;
+    int tipo = TipoVista::Vista3d;
     QString nome;
     int posYToolBar = 0;
     int posXTopo = 0;

@@ -8,6 +8,7 @@
 #include "LayoutJanelaVista.h"
 #include "TabelaTraducao.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -222,7 +223,7 @@ void CFormBuilder::criarControlesExame()
         connect(chkThicknessTodos, SIGNAL(clicked()), this, SLOT(chkThicknessTodos_click()));
     }
 
-    if (tipo == 8) {
+    if (tipo == TipoVista::Transversal) {
         lblEspessuraCortes =
             rotuloTopo(textoChave(QStringLiteral("ltrEspessura"), QStringLiteral("Espessura : ")), 57, 58);
         cmbCortesEspessura = new QDoubleSpinBox(wgBarraTopo);
@@ -244,16 +245,18 @@ void CFormBuilder::criarControlesExame()
         if (temTipoSlab(tipo)) {
             lblTipo = rotuloTopo(textoChave(QStringLiteral("ltrTipo"), QStringLiteral("Tipo : ")), 48, 49);
             cmbPan = comboTopo(QStringLiteral("cmbPan"), traduzirItens({"RX", "MIP", "Sum", "Min"}), 48, 49);
-            connect(cmbPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbPanAlteraIndex(QString)));
+            connect(cmbPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbPan](int indice) { cmbPanAlteraIndex(c->itemText(indice)); });
             cmbMapCor = comboTopo(QStringLiteral("cmbMapCor"),
                                   {textoIdioma(QStringLiteral("Normal"), QStringLiteral("Default")),
                                    QStringLiteral("Color")},
                                   64, 66);
-            connect(cmbMapCor, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbMapCorAlteraIndex(QString)));
+            connect(cmbMapCor, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    [this, c = cmbMapCor](int indice) { cmbMapCorAlteraIndex(c->itemText(indice)); });
         }
     }
 
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         struct Extra
         {
             const char* nome;
@@ -301,7 +304,8 @@ void CFormBuilder::criarControlesExame()
         cmbAlturaPan = comboTopo(QStringLiteral("cmbAlturaPan"), traduzirItens(itensAlturaPan()), 48, 49);
         // The index is chosen before the connection: the study's first height runs no slot.
         cmbAlturaPan->setCurrentIndex(indiceAlturaPan(exame ? exame->limites[5] : 0.0));
-        connect(cmbAlturaPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbAlturaPanAlteraIndex(QString)));
+        connect(cmbAlturaPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, c = cmbAlturaPan](int indice) { cmbAlturaPanAlteraIndex(c->itemText(indice)); });
     }
 }
 
@@ -310,7 +314,8 @@ void CFormBuilder::criarBarraPan(QWidget* barra)
     (void)barra;   // always the top bar
     rotuloTopo(textoChave(QStringLiteral("ltrTipo"), QStringLiteral("Tipo : ")), 48, 49);
     cmbPan = comboTopo(QStringLiteral("cmbPan"), traduzirItens({"RX", "MIP", "Volume"}), 48, 49);
-    connect(cmbPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbPanAlteraIndex(QString)));
+    connect(cmbPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbPan](int indice) { cmbPanAlteraIndex(c->itemText(indice)); });
     rotuloTopo(textoIdioma(QStringLiteral("Linha Média : "), QStringLiteral("Medium line")), 68, 69);
     cmbTravarPan = comboTopo(QStringLiteral("cmbTravarPan "),
                              {textoIdioma(QStringLiteral("Móvel"), QStringLiteral("Movable")),
@@ -318,7 +323,8 @@ void CFormBuilder::criarBarraPan(QWidget* barra)
                              58, 59);
     cmbTravarPan->setToolTip(
         textoIdioma(QStringLiteral("Linha média da panorâmica\n"), QStringLiteral("Panoramic medium line")));
-    connect(cmbTravarPan, SIGNAL(currentIndexChanged(QString)), this, SLOT(toggleTravar(QString)));
+    connect(cmbTravarPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTravarPan](int indice) { toggleTravar(c->itemText(indice)); });
 }
 
 void CFormBuilder::criarBarraCortes(QWidget* barra)
@@ -339,7 +345,8 @@ void CFormBuilder::criarBarraCortes(QWidget* barra)
                                  traduzirItens(LayoutJanelaVista::itensCortesRelacao()), 68, 69);
     cmbCortesRelacao->setToolTip(textoIdioma(QStringLiteral("Matriz\n"), QStringLiteral("Matrix\n")));
     cmbCortesRelacao->setCurrentIndex(1);
-    connect(cmbCortesRelacao, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+    connect(cmbCortesRelacao, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbCortesRelacao](int indice) { geraCortesPan(c->itemText(indice)); });
 
     rotuloTopo(textoIdioma(QStringLiteral("Passo : "), QStringLiteral("Spc :")), 55, 56);
     cmbPasso = new QDoubleSpinBox(wgBarraTopo);
@@ -353,13 +360,15 @@ void CFormBuilder::criarBarraCortes(QWidget* barra)
                           textoIdioma(QStringLiteral("Selecionados"), QStringLiteral("Selected"))},
                          78, 79);
     cmbTipos->setToolTip(textoIdioma(QStringLiteral("Tipo\n"), QStringLiteral("Type\n")));
-    connect(cmbTipos, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+    connect(cmbTipos, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbTipos](int indice) { geraCortesPan(c->itemText(indice)); });
     cmbDirecao = comboTopo(QStringLiteral("cmbDirecao"),
                            {textoIdioma(QStringLiteral("Obliquo"), QStringLiteral("Oblique")),
                             textoIdioma(QStringLiteral("Axiais"), QStringLiteral("Axial")), QStringLiteral("ATM")},
                            78, 79);
     cmbDirecao->setToolTip(textoIdioma(QStringLiteral("Direcao\n"), QStringLiteral("Direction\n")));
-    connect(cmbDirecao, SIGNAL(currentIndexChanged(QString)), this, SLOT(geraCortesPan(QString)));
+    connect(cmbDirecao, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbDirecao](int indice) { geraCortesPan(c->itemText(indice)); });
 
     rotuloTopo(textoChave(QStringLiteral("ltrPaginas"), textoIdioma(QStringLiteral("Páginas : "), QStringLiteral("Pages :"))),
                55, 56);

@@ -17,6 +17,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,7 +53,8 @@ void CFormBuilder::salvar(bool forcarCaptura, bool semRecortar)
 {
     if (!atualizarExame())
         return;
-    if (exame->eixoFatia != 0 && tipo >= 1 && tipo <= 3 && !forcarCaptura && exame->eixoFatia != tipo) {
+    if (exame->eixoFatia != 0 && tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial && !forcarCaptura &&
+        exame->eixoFatia != tipo) {
         if (exame->ouvinte)
             exame->ouvinte->showMessage(textoIdioma(QStringLiteral("No Modo fatiado a imagem pode sair cortada"),
                                                     QStringLiteral("Using sliced mode the image could be cropped!")),
@@ -99,15 +101,15 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
     const bool video = prefixo == QLatin1String("video");
 
     QString s1, s2, s3;
-    if (tipoJanela >= 1 && tipoJanela <= 3) {
+    if (tipoJanela >= TipoVista::Coronal && tipoJanela <= TipoVista::Axial) {
         s1 = QStringLiteral("_1x1");
         s2 = QLatin1Char('_') + textoCombo(cmbTamanhos);
         s3 = QStringLiteral("_1");
-    } else if (tipoJanela == 4 || tipoJanela == 7) {
+    } else if (tipoJanela == TipoVista::Panoramica || tipoJanela == 7) {
         s1 = QStringLiteral("_1x1");
         s2 = QLatin1Char('_') + textoCombo(cmbAlturaPan);
         s3 = QStringLiteral("_1");
-    } else if (tipoJanela == 8) {
+    } else if (tipoJanela == TipoVista::Transversal) {
         s1 = QLatin1Char('_') + textoCombo(cmbCortesRelacao);
         s2 = QLatin1Char('_') + textoCombo(cmbTamanhos);
         s3 = QLatin1Char('_') + QString::number(cmbPasso ? cmbPasso->value() : 1.0, 'g', 6);
@@ -116,7 +118,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
     CConjuntoJanelas* janelas = janelasPanoramicas();
     CFatias* painelCortes = janelas ? janelas->getPainelCortes() : nullptr;
     int paginas = 1;
-    if (tipoJanela == 8) {
+    if (tipoJanela == TipoVista::Transversal) {
         paginas = spnPaginas ? int(spnPaginas->value()) : 1;
         if (paginas == 0)
             p->mostrarMensagem(textoIdioma(QStringLiteral("A quantidade de páginas não pode estar com valor zerado!"),
@@ -126,7 +128,8 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
             return;
     }
     const int paginasPainel = painelCortes ? painelCortes->paginas : 1;
-    const bool comPaginas = (tipoJanela == 8 && paginas > 1) || (tipoJanela == 3 && paginasPainel > 1);
+    const bool comPaginas = (tipoJanela == TipoVista::Transversal && paginas > 1) ||
+                            (tipoJanela == TipoVista::Axial && paginasPainel > 1);
     const int numeroObliquo = exame->conjuntoCortes ? exame->conjuntoCortes->indiceObliquoAtual : 0;
     const QString sufixoObliquo =
         p->obliquoNoArquivo == 1 ? QStringLiteral("_OB") + QString::number(numeroObliquo) : QString();
@@ -161,8 +164,8 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
         // The annotations the measurement overlay exported for this picture go next to it.
         AnotacoesSaida::moverPara(arquivo + QStringLiteral(".dx"));
 
-        if ((tipoJanela == 3 || tipoJanela == 4) && !video) {
-            const bool mip = tipoJanela == 4 && cmbPan && cmbPan->currentIndex() == 1;
+        if ((tipoJanela == TipoVista::Axial || tipoJanela == TipoVista::Panoramica) && !video) {
+            const bool mip = tipoJanela == TipoVista::Panoramica && cmbPan && cmbPan->currentIndex() == 1;
             const QString base = QStringLiteral("%0/%1_%2%3%4%5%6_%7%8.jpg");
             auto copia = [&](const char* inicio) {
                 return base.arg(pasta, QLatin1String(inicio), prefixo, s1, s2, s3, sufixoPagina)
@@ -192,7 +195,7 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
                     if (painelCortes->getModoCortes() == 1)
                         painelCortes->posicao = posicao + j * passoPagina;
                     pan->renderizar();
-                    if (tipoJanela == 3)
+                    if (tipoJanela == TipoVista::Axial)
                         painelCortes->marcarRegua();
                     const QString paginaArquivo = arquivo.left(arquivo.size() - 4) + QStringLiteral("_Pg")
                                                   + QString::number(j + 1) + QStringLiteral(".jpg");
@@ -204,12 +207,12 @@ void CFormBuilder::gravarCaptura(const char* nomeCaptura, int tipoJanela, int mo
                 painelCortes->marcarAlterado();
             }
         }
-        if (tipoJanela == 8 && paginas > 1 && painelCortes) {
+        if (tipoJanela == TipoVista::Transversal && paginas > 1 && painelCortes) {
             painelCortes->deslocar(passoPagina);
             painelCortes->renderizar();
         }
     }
-    if (tipoJanela == 8 && paginas > 1 && painelCortes) {
+    if (tipoJanela == TipoVista::Transversal && paginas > 1 && painelCortes) {
         painelCortes->deslocar(-paginas * passoPagina);
         painelCortes->renderizar();
     }
@@ -224,7 +227,7 @@ bool CFormBuilder::gravarImagem(const QString& arquivo, int modo)
 {
     capturasGravadas << arquivo;
     CConjuntoJanelas* janelas = janelasPanoramicas();
-    if ((tipo == 4 || tipo == 8) && janelas) {
+    if ((tipo == TipoVista::Panoramica || tipo == TipoVista::Transversal) && janelas) {
         CFatias* painel = janelas->getPainel(tipo);
         if (!painel)
             return false;
@@ -259,12 +262,12 @@ void CFormBuilder::printScreen(bool blnAddGaleria, bool semRecortar)
         return;
     vtkRenderWindow* janela = nullptr;
     vtkRenderer* renderer = nullptr;
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         if (exame->volume3d) {
             janela = exame->volume3d->janela;
             renderer = exame->volume3d->renderer;
         }
-    } else if (tipo == 4) {
+    } else if (tipo == TipoVista::Panoramica) {
         if (CConjuntoJanelas* janelas = janelasPanoramicas()) {
             janela = janelas->getPainelPanoramico()->getRenderWindow();
             renderer = janelas->getPainelPanoramico()->getRenderer();
@@ -276,7 +279,7 @@ void CFormBuilder::printScreen(bool blnAddGaleria, bool semRecortar)
         }
     }
     QString s1, s2, s3;
-    if (tipo >= 1 && tipo <= 3) {
+    if (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial) {
         s1 = QStringLiteral("_1x1");
         s2 = QLatin1Char('_') + textoCombo(cmbTamanhos);
         s3 = QStringLiteral("_1");

@@ -20,6 +20,8 @@
 #include "panes/CfrmFiltro2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
+#include "persistence/Ferramenta.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -76,10 +78,10 @@ bool CFormBuilder::eventFilter(QObject* obj, QEvent* ev)
     }
     if (n == QLatin1String("spnThickness") && spnThickness) {
         const double valor = spnThickness->value();
-        if (tipo == 4 && janelas) {
+        if (tipo == TipoVista::Panoramica && janelas) {
             janelas->getPainelPanoramico()->setEspessura(valor);
             janelas->getPainelPanoramico()->renderizar();
-        } else if (tipo == 0) {
+        } else if (tipo == TipoVista::Vista3d) {
             exame->fatorFatia1 = valor;
             exame->fatiar3d(exame->eixoFatia);
         } else if (exame->conjuntoCortes) {
@@ -123,7 +125,7 @@ void CFormBuilder::expandir(QToolButton* btn)
     if (!ocultas.isEmpty()) {
         if (exame->disposicao >= 500)
             exame->disposicao -= 500;
-        if (tipo == 203 && container && janelaVTK) {
+        if (tipo == TipoVista::Oclusograma && container && janelaVTK) {
             container->setMinimumHeight(janelaVTK->height());
             container->setMinimumWidth(janelaVTK->width() / 2);
         }
@@ -145,7 +147,7 @@ void CFormBuilder::expandir(QToolButton* btn)
         }
         if (container)
             container->show();
-        if (tipo == 203 && container) {
+        if (tipo == TipoVista::Oclusograma && container) {
             container->setMinimumHeight(altura);
             container->setMinimumWidth(int(1.99 * largura));
         }
@@ -155,13 +157,13 @@ void CFormBuilder::expandir(QToolButton* btn)
         }
         exame->disposicao = tipo + 500;
     }
-    if (tipo == 0)
+    if (tipo == TipoVista::Vista3d)
         proporcao3d(QString());
 }
 
 void CFormBuilder::expandir()
 {
-    if (!atualizarExame() || tipo == 500)
+    if (!atualizarExame() || tipo == TipoVista::Imagem)
         return;
     expandir(qobject_cast<QToolButton*>(sender()));
 }
@@ -183,7 +185,7 @@ void CFormBuilder::moverCorte(int valor)
         return;
     const double* esp = imagem->GetSpacing();
     CConjuntoJanelas* janelas = janelasPanoramicas();
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         CCorte2d* vista = nullptr;
         double passo = 0.0;
         switch (exame->eixoFatia) {
@@ -196,7 +198,7 @@ void CFormBuilder::moverCorte(int valor)
             vista->setPosicao(valor * passo);
             exame->fatiar3d(exame->eixoFatia);
         }
-    } else if (tipo == 8) {
+    } else if (tipo == TipoVista::Transversal) {
         if (!janelas) {
             geraCortesPan(QString());
         } else {
@@ -207,7 +209,7 @@ void CFormBuilder::moverCorte(int valor)
             painel->renderizar();
             janelas->getPainelPanoramico()->renderizar();
         }
-    } else if (tipo == 4) {
+    } else if (tipo == TipoVista::Panoramica) {
         if (janelas) {
             janelas->getPainelPanoramico()->setPosicao(valor);
             janelas->getPainelPanoramico()->renderizar();
@@ -231,11 +233,11 @@ void CFormBuilder::soltaScroll()
     CfrmFiltro2d* painel = exame->frmFiltro2d;
     if (!painel || !painel->isVisible() || (exame->ouvinte && exame->ouvinte->isPanVisible()))
         return;
-    if (tipo == 3)
+    if (tipo == TipoVista::Axial)
         painel->atualizaAxi();
-    else if (tipo == 2)
+    else if (tipo == TipoVista::Sagital)
         painel->atualizaSagi();
-    else if (tipo == 1)
+    else if (tipo == TipoVista::Coronal)
         painel->atualizaCoro();
 }
 
@@ -279,14 +281,14 @@ void CFormBuilder::interacao()
     const bool marcado = botao->isChecked();
     botao->setToolTip(marcado ? textoIdioma(QStringLiteral("Mover Camera"), QStringLiteral("Move Camera"))
                               : textoIdioma(QStringLiteral("Mover Ator"), QStringLiteral("Move actor")));
-    if (tipo == 0) {
+    if (tipo == TipoVista::Vista3d) {
         if (exame->volume3d) {
             if (marcado)
                 exame->volume3d->ativarEstiloAtores();
             else
                 exame->volume3d->ativarEstiloVolume();
         }
-    } else if (tipo == 4) {
+    } else if (tipo == TipoVista::Panoramica) {
         if (CConjuntoJanelas* janelas = janelasPanoramicas()) {
             if (marcado)
                 usarEstiloMoverAtores(janelas->getPainelPanoramico());
@@ -303,7 +305,8 @@ void CFormBuilder::interacao()
 
 void CFormBuilder::recorte3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != 0 || !exame->volume3d)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != TipoVista::Vista3d ||
+        !exame->volume3d)
         return;
     CVolume3d* v = exame->volume3d;
     if (v->modoRecorte) {
@@ -319,7 +322,8 @@ void CFormBuilder::recorte3d()
 
 void CFormBuilder::pan3d()
 {
-    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != 0 || !exame->volume3d)
+    if (!atualizarExame() || exame->modoAbertura != ModoAbertura::Volume || tipo != TipoVista::Vista3d ||
+        !exame->volume3d)
         return;
     exame->volume3d->gerarPanoramica3d(1);
     exame->posicionarCamera('A', true);
@@ -522,7 +526,7 @@ void CFormBuilder::geraCortesPan(QString send)
         cortes->getCorteAxial()->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);
         if (modoAnterior != 1)
             painel->setPosicao(cortes->getCorteAxial()->getPosicao());
-        cortes->setFerramenta(2);
+        cortes->setFerramenta(Ferramenta::Navegar);
         exame->fatiado = true;
         exame->aplicarRecorte(true);
     }
@@ -557,9 +561,9 @@ void CFormBuilder::quadroCorte(QString send)
         if (imagem) {
             double b[6];
             imagem->GetBounds(b);
-            if (tipo == 3) { c->x1 = b[0]; c->x2 = b[1]; c->y1 = b[2]; c->y2 = b[3]; }
-            else if (tipo == 2) { c->y1 = b[2]; c->y2 = b[3]; c->z1 = b[4]; c->z2 = b[5]; }
-            else if (tipo == 1) { c->x1 = b[0]; c->x2 = b[1]; c->z1 = b[4]; c->z2 = b[5]; }
+            if (tipo == TipoVista::Axial) { c->x1 = b[0]; c->x2 = b[1]; c->y1 = b[2]; c->y2 = b[3]; }
+            else if (tipo == TipoVista::Sagital) { c->y1 = b[2]; c->y2 = b[3]; c->z1 = b[4]; c->z2 = b[5]; }
+            else if (tipo == TipoVista::Coronal) { c->x1 = b[0]; c->x2 = b[1]; c->z1 = b[4]; c->z2 = b[5]; }
             c->calcularCentroTamanho();
         }
         recortarTodas();
@@ -579,18 +583,18 @@ void CFormBuilder::quadroCorte(QString send)
         *mn = centro - largura / 2.0;
         *mx = centro + largura / 2.0;
     };
-    if (tipo == 3) {
+    if (tipo == TipoVista::Axial) {
         faixa(px, a, &c->x1, &c->x2);
         faixa(py, b, &c->y1, &c->y2);
-    } else if (tipo == 2) {
+    } else if (tipo == TipoVista::Sagital) {
         faixa(py, a, &c->y1, &c->y2);
         faixa(pz, b, &c->z1, &c->z2);
-    } else if (tipo == 1) {
+    } else if (tipo == TipoVista::Coronal) {
         faixa(px, a, &c->x1, &c->x2);
         faixa(pz, b, &c->z1, &c->z2);
     }
     c->calcularCentroTamanho();
-    cortes->setFerramenta(2);
+    cortes->setFerramenta(Ferramenta::Navegar);
     exame->fatiado = true;
     recortarTodas();
     cortes->renderizarTodos();
@@ -656,7 +660,7 @@ void CFormBuilder::mostrarEspessuraNasFatias(bool marcado, double valor)
         return;
     // The coronal, sagittal and axial windows show the apply-to-all state and the value.
     for (CFormBuilder* janela : exame->janelasConectadas) {
-        if (janela->tipo < 1 || janela->tipo > 3)
+        if (janela->tipo < TipoVista::Coronal || janela->tipo > TipoVista::Axial)
             continue;
         if (janela->chkThicknessTodos) {
             const bool bloqueado = janela->chkThicknessTodos->blockSignals(true);

@@ -19,6 +19,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkCamera.h>
 #include <vtkPolyData.h>
@@ -174,7 +175,8 @@ void CImagemInteractorStyle::pressionarNoConjunto()
     CFatias* X = conjunto->getPainelCortes();
     CConjuntoCortes* cortes = exame ? exame->conjuntoCortes : nullptr;
     CCorte2d* vinculada = janela ? janela->corte : nullptr;
-    const bool modoCurva = vinculada && vinculada->getFerramenta() == 4 && cortes && cortes->semCurvaAberta();
+    const bool modoCurva =
+        vinculada && vinculada->getFerramenta() == Ferramenta::Curva && cortes && cortes->semCurvaAberta();
     CListaAtores* lista = exame ? exame->listaAtores : nullptr;
 
     if (janela && janela->isPanoramica()) {
@@ -236,7 +238,7 @@ void CImagemInteractorStyle::pressionarNoConjunto()
             else if (!modoCurva || !lista || lista->pontoEscolhido < 0)
                 adicionarPontoCurva(P3[0], P3[1], P3[2]);
             renderizarTodosCortes(exame);
-        } else if (vinculada && vinculada->getFerramenta() == 4 && lista) {
+        } else if (vinculada && vinculada->getFerramenta() == Ferramenta::Curva && lista) {
             lista->escolherElementoNoPonto(P3[0], P3[1], P3[2], 0);
             if (lista->pontoEscolhido >= 0)
                 StartState(ESTADO_ALCAS);

@@ -2,6 +2,7 @@
 
 #include "CImagemInteractorStyle.h"
 #include "CPintura.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkCamera.h>
 #include <vtkContextActor.h>
@@ -127,7 +128,7 @@ void CJanela::setFerramenta(int ferramenta)
 {
     if (!estilo)
         return;
-    if (ferramenta == 2)
+    if (ferramenta == Ferramenta::Navegar)
         estilo->setModo(40);
     else
         estilo->SetInteractionMode(1024);

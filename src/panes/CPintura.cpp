@@ -19,6 +19,7 @@
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "FiltrosImagem.h"
+#include "persistence/Ferramenta.h"
 
 #include <QString>
 
@@ -120,7 +121,7 @@ bool CPintura::Paint(vtkContext2D* p)
                                              extensoes);
     }
     afiar();
-    if (janela->isPanoramica() && janela->corte && janela->corte->getFerramenta() == 4)
+    if (janela->isPanoramica() && janela->corte && janela->corte->getFerramenta() == Ferramenta::Curva)
         desenharPontosCurva(p, 0, 0, 0);
     return true;
 }
@@ -163,7 +164,7 @@ void CPintura::desenharPontos3d(vtkContext2D* p)
             if (!d || d->tipo != 6)
                 continue;
             const bool atual = cortes && i == cortes->indicePontoAtual;
-            if (!perfil->todosPontos && (!atual || ferramenta != 6))
+            if (!perfil->todosPontos && (!atual || ferramenta != Ferramenta::Pontos))
                 continue;
             const double c[3] = {atual ? 1.0 : 0.0, 1.0, atual ? 1.0 : 0.0};
             cores(p, c, 1.0);
@@ -173,7 +174,7 @@ void CPintura::desenharPontos3d(vtkContext2D* p)
             p->DrawEllipse(t[0], t[1], 2, 2);
         }
     }
-    if (ferramenta == 6 && !perfil->capturando && cortes && cortes->pontoAtual) {
+    if (ferramenta == Ferramenta::Pontos && !perfil->capturando && cortes && cortes->pontoAtual) {
         p->GetTextProp()->SetJustificationToLeft();
         const int altura = renderizador->GetRenderWindow() ? renderizador->GetRenderWindow()->GetSize()[1] : 0;
         texto(p, 30, altura - 20, cortes->pontoAtual->nomeTexto());

@@ -11,6 +11,7 @@
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 #include "persistence/CDesenho2d.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkAbstractPicker.h>
 #include <vtkCamera.h>
@@ -194,7 +195,8 @@ void CVolume3dInteractorStyle::marcarPontoVolume()
 
     CConjuntoCortes* conjunto = e->conjuntoCortes;
     const int ferramenta = conjunto ? conjunto->getFerramenta() : 0;
-    if (conjunto && ferramenta != 1 && ferramenta != 5 && ferramenta != 15) {
+    if (conjunto && ferramenta != Ferramenta::Medir && ferramenta != Ferramenta::Seta &&
+        ferramenta != Ferramenta::Texto) {
         conjunto->moverCortes(p[0], p[1], p[2]);
         e->posicionarCursor3d(e->getPosicaoCorte('Y'), e->getPosicaoCorte('X'), e->getPosicaoCorte('Z'));
         centralizarCortes(conjunto);
@@ -212,7 +214,7 @@ void CVolume3dInteractorStyle::marcarPontoVolume()
             medidas->medidaAtual->fase = fase;
     };
     switch (ferramenta) {
-    case 1: {
+    case Ferramenta::Medir: {
         if (!medidas)
             return;
         CDesenho2d* atual = medidas->medidaAtual;
@@ -222,15 +224,15 @@ void CVolume3dInteractorStyle::marcarPontoVolume()
             e->renderizar3d();
             return;
         }
-        iniciarMedida(CMedidas::tipoMedida(1));
+        iniciarMedida(CMedidas::tipoMedida(Ferramenta::Medir));
         e->renderizar3d();
         break;
     }
-    case 5:
-    case 15:
+    case Ferramenta::Seta:
+    case Ferramenta::Texto:
         if (!medidas)
             return;
-        iniciarMedida(CMedidas::tipoMedida(5));
+        iniciarMedida(CMedidas::tipoMedida(Ferramenta::Seta));
         if (Interactor->GetControlKey()) {
             e->renderizar3d();
             return;
@@ -239,7 +241,7 @@ void CVolume3dInteractorStyle::marcarPontoVolume()
             medidas->medidaAtual->texto = conjunto->textoDescricao;
         e->renderizar3d();
         break;
-    case 6:
+    case Ferramenta::Pontos:
         if (conjunto->getCorteAxial() && conjunto->getCorteAxial()->getDesenhos())
             conjunto->getCorteAxial()->getDesenhos()->marcarPonto(p[0], p[1], p[2], 6);
         conjunto->renderizarTodos();

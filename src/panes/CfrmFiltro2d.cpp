@@ -17,6 +17,7 @@
 #include "persistence/CFiltro2dPST.h"
 #include "persistence/ListarArquivos.h"
 #include "persistence/CPerfilExibicao.h"
+#include "persistence/TipoVista.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,9 +64,9 @@ CFatias* painelDoTipo(CControleExame* c, int tipo)
 {
     if (!c || !CConjuntoJanelas::doExame(c))
         return nullptr;
-    if (tipo == 4)
+    if (tipo == TipoVista::Panoramica)
         return CConjuntoJanelas::doExame(c)->getPainelPanoramico();
-    if (tipo == 8)
+    if (tipo == TipoVista::Transversal)
         return CConjuntoJanelas::doExame(c)->getPainelCortes();
     return nullptr;
 }
@@ -375,16 +376,16 @@ void CfrmFiltro2d::escolherJanela()
 {
     CControleExame* c = exame();
     if (!panVisivel(c) || !CConjuntoJanelas::doExame(c)) {
-        janelaAtual = 3;
+        janelaAtual = TipoVista::Axial;
         return;
     }
     const int tipo = CConjuntoJanelas::doExame(c)->janelaFiltro;
-    janelaAtual = tipo == 8 || tipo == 3 ? tipo : 4;
+    janelaAtual = tipo == TipoVista::Transversal || tipo == TipoVista::Axial ? tipo : TipoVista::Panoramica;
 }
 
 vtkImageProperty* CfrmFiltro2d::propriedadeDoTipo(int tipo)
 {
-    if (tipo == 3)
+    if (tipo == TipoVista::Axial)
         return propriedadeMpr();
     CFatias* painel = painelDoTipo(exame(), tipo);
     return painel ? painel->getPropriedade() : nullptr;
@@ -392,7 +393,7 @@ vtkImageProperty* CfrmFiltro2d::propriedadeDoTipo(int tipo)
 
 void CfrmFiltro2d::nitidezDoTipo(int tipo, int quantidade, double raio)
 {
-    if (tipo == 3) {
+    if (tipo == TipoVista::Axial) {
         nitidezMpr(quantidade, raio);
         return;
     }
@@ -452,12 +453,12 @@ void CfrmFiltro2d::carregaProps()
     if (CFatias* painel = painelDoTipo(c, janelaAtual)) {
         sldAmount->setValue(painel->getNitidez());
         sldRadius->setValue(static_cast<int>(painel->getRaioNitidez()));
-        if (janelaAtual == 8)
+        if (janelaAtual == TipoVista::Transversal)
             btnToCortes->setText(textoIdioma(QStringLiteral(" * Cortes *"), QStringLiteral(" * Slices *")));
         else
             btnToPan->setText(QStringLiteral("* Pan *"));
         p = painel->getPropriedade();
-    } else if (janelaAtual == 3 && c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial()) {
+    } else if (janelaAtual == TipoVista::Axial && c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial()) {
         CCorte2d* axial = c->conjuntoCortes->getCorteAxial();
         sldAmount->setValue(axial->getNitidez());
         sldRadius->setValue(static_cast<int>(axial->getRaioNitidez()));
@@ -605,10 +606,12 @@ void CfrmFiltro2d::alteraPercentagem(int valor)
     Bloqueio b{sldWindow, sldLevel};
     CControleExame* c = exame();
     const CFiltroCorte* registro = nullptr;
-    if (janelaAtual == 3)
+    if (janelaAtual == TipoVista::Axial)
         registro = &f->filtroMpr;
     else if (panVisivel(c) && CConjuntoJanelas::doExame(c))
-        registro = janelaAtual == 4 ? &f->filtroPan : janelaAtual == 8 ? &f->filtroCortes : nullptr;
+        registro = janelaAtual == TipoVista::Panoramica     ? &f->filtroPan
+                   : janelaAtual == TipoVista::Transversal ? &f->filtroCortes
+                                                           : nullptr;
     if (registro) {
         sldWindow->setValue(static_cast<int>(valor / 100.0 * registro->window));
         sldLevel->setValue(static_cast<int>(valor / 100.0 * registro->level));
@@ -625,12 +628,12 @@ void CfrmFiltro2d::soltaPercentagem()
     if (panVisivel(c) && CConjuntoJanelas::doExame(c)) {
         // The other two kinds take the same window and level.
         QList<int> outros;
-        if (janelaAtual == 4)
-            outros = {3, 8};
-        else if (janelaAtual == 3)
-            outros = {4, 8};
-        else if (janelaAtual == 8)
-            outros = {4, 3};
+        if (janelaAtual == TipoVista::Panoramica)
+            outros = {TipoVista::Axial, TipoVista::Transversal};
+        else if (janelaAtual == TipoVista::Axial)
+            outros = {TipoVista::Panoramica, TipoVista::Transversal};
+        else if (janelaAtual == TipoVista::Transversal)
+            outros = {TipoVista::Panoramica, TipoVista::Axial};
         for (int tipo : outros)
             if (vtkImageProperty* p = propriedadeDoTipo(tipo)) {
                 p->SetColorWindow(sldWindow->value());
@@ -639,7 +642,7 @@ void CfrmFiltro2d::soltaPercentagem()
     }
     if (c && c->conjuntoCortes && c->conjuntoCortes->getCorteAxial())
         c->conjuntoCortes->getCorteAxial()->renderizar();
-    for (int tipo : {4, 8})
+    for (int tipo : {TipoVista::Panoramica, TipoVista::Transversal})
         if (CFatias* painel = painelDoTipo(c, tipo))
             painel->renderizar();
 }
@@ -660,7 +663,8 @@ void CfrmFiltro2d::atualizarWL()
     CControleExame* c = exame();
     vtkImageProperty* p = nullptr;
     if (panVisivel(c)) {
-        if (CConjuntoJanelas::doExame(c) && (janelaAtual == 3 || janelaAtual == 4 || janelaAtual == 8))
+        if (CConjuntoJanelas::doExame(c) && (janelaAtual == TipoVista::Axial || janelaAtual == TipoVista::Panoramica ||
+                                             janelaAtual == TipoVista::Transversal))
             p = propriedadeDoTipo(janelaAtual);
     } else {
         p = propriedadeMpr();
@@ -709,12 +713,12 @@ void CfrmFiltro2d::btnTrocaJanela()
     CControleExame* c = exame();
     CConjuntoJanelas* conjunto = c ? CConjuntoJanelas::doExame(c) : nullptr;
     if (sender() == btnToMPR) {
-        janelaAtual = 3;
+        janelaAtual = TipoVista::Axial;
         if (conjunto)
-            conjunto->janelaFiltro = 3;
+            conjunto->janelaFiltro = TipoVista::Axial;
     } else if (panVisivel(c) && conjunto && (sender() == btnToPan || sender() == btnToCortes)) {
         // "Pan" and "Cortes" need the panoramic window shown.
-        janelaAtual = sender() == btnToPan ? 4 : 8;
+        janelaAtual = sender() == btnToPan ? TipoVista::Panoramica : TipoVista::Transversal;
         conjunto->janelaFiltro = janelaAtual;
     }
     carregaProps();

@@ -35,6 +35,7 @@
 #include <string>
 
 #include "EventosMouse.h"
+#include "persistence/Ferramenta.h"
 
 vtkStandardNewMacro(EventosBezier);
 
@@ -376,8 +377,8 @@ void EventosBezier::OnLeftButtonDown()
     }
     // 13.
     CAtor* primeiro = lista->selecao->isEmpty() ? nullptr : lista->at(lista->selecao->first());
-    if (shift && ctrl && v && v->getFerramenta() == 4 && pontoAtual >= 0 && primeiro && primeiro->curva &&
-        pontoAtual < primeiro->curva->itens->size()) {
+    if (shift && ctrl && v && v->getFerramenta() == Ferramenta::Curva && pontoAtual >= 0 && primeiro &&
+        primeiro->curva && pontoAtual < primeiro->curva->itens->size()) {
         delete primeiro->curva->itens->takeAt(pontoAtual);
         botaoPressionado = 1;
         pontoAtual = primeiro->curva->itens->size() - 1;

@@ -22,6 +22,8 @@
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 #include "views/IControleVistas.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QString>
 
@@ -208,9 +210,9 @@ void EventosMouse::irParaPosicao(double p)
     double o[3];
     v->getPlano()->GetOrigin(o);
     switch (tipoVista()) {
-    case 1: moverCorte(p - o[1]); break;
-    case 2: moverCorte(o[0] - p); break;
-    case 3: moverCorte(p - o[2]); break;
+    case TipoVista::Coronal: moverCorte(p - o[1]); break;
+    case TipoVista::Sagital: moverCorte(o[0] - p); break;
+    case TipoVista::Axial: moverCorte(p - o[2]); break;
     default: break;
     }
 }
@@ -274,11 +276,11 @@ void EventosMouse::OnLeftButtonDown()
                 exame->posicionarCursor3d(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
                 exame->renderizar3d();
             }
-            if (conj->getCorteAxial() && tipoVista() != 3)
+            if (conj->getCorteAxial() && tipoVista() != TipoVista::Axial)
                 conj->getCorteAxial()->centralizarNoCursor();
-            if (conj->getCorteSagital() && tipoVista() != 2)
+            if (conj->getCorteSagital() && tipoVista() != TipoVista::Sagital)
                 conj->getCorteSagital()->centralizarNoCursor();
-            if (conj->getCorteCoronal() && tipoVista() != 1)
+            if (conj->getCorteCoronal() && tipoVista() != TipoVista::Coronal)
                 conj->getCorteCoronal()->centralizarNoCursor();
         }
         return;
@@ -301,11 +303,11 @@ void EventosMouse::OnLeftButtonDown()
         if (x < 20 || x > tam[0] - 20 || y < 20 || y > tam[1] - 20) {
             IEventListener* ouvinte = exame ? exame->ouvinte : nullptr;
             if (ouvinte) {
-                if (perto(pontoEscolhido[0], cursorCortes[0], 2) && tipoVista() != 2)
+                if (perto(pontoEscolhido[0], cursorCortes[0], 2) && tipoVista() != TipoVista::Sagital)
                     ouvinte->ligarRastreamento();
-                if (perto(pontoEscolhido[2], cursorCortes[2], 2) && tipoVista() != 3)
+                if (perto(pontoEscolhido[2], cursorCortes[2], 2) && tipoVista() != TipoVista::Axial)
                     ouvinte->ligarRastreamento();
-                if (perto(pontoEscolhido[1], cursorCortes[1], 2) && tipoVista() != 1)
+                if (perto(pontoEscolhido[1], cursorCortes[1], 2) && tipoVista() != TipoVista::Coronal)
                     ouvinte->ligarRastreamento();
             }
         }
@@ -319,13 +321,13 @@ void EventosMouse::OnLeftButtonDown()
     }
 
     CPerfilExibicao* perfil = exame ? exame->perfilExibicao : nullptr;
-    if (ferramenta == 0) {
+    if (ferramenta == Ferramenta::JanelaNivel) {
         vtkInteractorStyleImage::OnLeftButtonDown();
     } else if (rwi->GetControlKey() && CMedidas::tipoMedida(ferramenta) == 0 && !oculto) {
         vtkInteractorStyleImage::OnLeftButtonDown();
-    } else if (ferramenta == 2) {
+    } else if (ferramenta == Ferramenta::Navegar) {
         mascara = 0;
-        if (tipoVista() == 8) {
+        if (tipoVista() == TipoVista::Transversal) {
             CObliquo* o = conj ? conj->getObliquoAtual() : nullptr;
             if (o && o->listaDesenhos) {
                 for (CDesenho* d : o->listaDesenhos->desenhos) {
@@ -340,11 +342,11 @@ void EventosMouse::OnLeftButtonDown()
             return;
         }
         if (perfil && perfil->guias) {
-            if (perto(pontoEscolhido[0], cursorCortes[0], 2) && tipoVista() != 2)
+            if (perto(pontoEscolhido[0], cursorCortes[0], 2) && tipoVista() != TipoVista::Sagital)
                 mascara += 1;
-            if (perto(pontoEscolhido[2], cursorCortes[2], 2) && tipoVista() != 3)
+            if (perto(pontoEscolhido[2], cursorCortes[2], 2) && tipoVista() != TipoVista::Axial)
                 mascara += 4;
-            if (perto(pontoEscolhido[1], cursorCortes[1], 2) && tipoVista() != 1)
+            if (perto(pontoEscolhido[1], cursorCortes[1], 2) && tipoVista() != TipoVista::Coronal)
                 mascara += 2;
         }
         if (mascara == 0) {
@@ -370,7 +372,7 @@ void EventosMouse::OnLeftButtonDown()
             medidas->medidaAtual->fase = c ? c->idFaseAtual() : -1;
             medidas->pontaSelecionada = 2;
         }
-    } else if (ferramenta == 6) {
+    } else if (ferramenta == Ferramenta::Pontos) {
         const int n = c ? c->qtdCatalogoPontos() : 0;
         if (alca == 0 && conj && conj->indicePontoAtual < n && conj->getCorteAxial() &&
             conj->getCorteAxial()->getDesenhos()) {
@@ -395,10 +397,10 @@ void EventosMouse::OnLeftButtonDown()
                 c->renderizar3d();
             }
             conj->moverCortes(p[0], p[1], p[2]);
-            if (CCorte2d* a2 = conj->getCorte(103))
+            if (CCorte2d* a2 = conj->getCorte(TipoVista::Axial2))
                 a2->setPosicao(p[2]);
         }
-    } else if (ferramenta == 9 || (conj && conj->getFerramenta() == 10)) {
+    } else if (ferramenta == Ferramenta::Calibrar || (conj && conj->getFerramenta() == Ferramenta::Angular)) {
         if (exame) {
             for (int i = 0; i < 3; ++i)
                 exame->pontoFerramentaA[i] = exame->pontoFerramentaB[i] = pontoEscolhido[i];
@@ -444,23 +446,23 @@ void EventosMouse::OnMouseMove()
             return;
     }
     const bool oculto = desenhos && desenhos->oculto;
-    if (rwi->GetControlKey() && !oculto && ferramenta == 2) {
+    if (rwi->GetControlKey() && !oculto && ferramenta == Ferramenta::Navegar) {
         vtkInteractorStyleImage::OnMouseMove();
     } else if (imagemPresa) {
         double p[3];
         imagemPresa->GetPosition(p);
         switch (tipoVista() % 100) {
-        case 1: p[0] += delta[0]; p[2] += delta[2]; break;
-        case 2: p[1] += delta[1]; p[2] += delta[2]; break;
+        case TipoVista::Coronal: p[0] += delta[0]; p[2] += delta[2]; break;
+        case TipoVista::Sagital: p[1] += delta[1]; p[2] += delta[2]; break;
         default: p[0] += delta[0]; p[1] += delta[1]; break;
         }
         imagemPresa->SetPosition(p);
         renderizar();
-    } else if (ferramenta == 2 && mascara == 0 && alca == 0) {
+    } else if (ferramenta == Ferramenta::Navegar && mascara == 0 && alca == 0) {
         enviarCursor(1);
-        double d = tipoVista() == 3 ? delta[1] : delta[2];
+        double d = tipoVista() == TipoVista::Axial ? delta[1] : delta[2];
         d = std::max(-32.0, std::min(32.0, d));
-        if (tipoVista() == 3 || tipoVista() == 1)
+        if (tipoVista() == TipoVista::Axial || tipoVista() == TipoVista::Coronal)
             d = -d;
         moverCorte(d);
         if (exame && exame->frmFiltro2d) {
@@ -490,7 +492,7 @@ void EventosMouse::OnMouseMove()
         }
         if (v)
             v->renderizar();
-    } else if (alca == 0 && mascara == 0 && ferramenta == 6) {
+    } else if (alca == 0 && mascara == 0 && ferramenta == Ferramenta::Pontos) {
         if (exame)
             exame->modificado = true;
         if (conj->getCorteAxial() && conj->getCorteAxial()->getDesenhos()) {
@@ -505,9 +507,9 @@ void EventosMouse::OnMouseMove()
             c->renderizar3d();
         }
         conj->moverCortes(pontoEscolhido[0], pontoEscolhido[1], pontoEscolhido[2]);
-        if (CCorte2d* a2 = conj->getCorte(103))
+        if (CCorte2d* a2 = conj->getCorte(TipoVista::Axial2))
             a2->setPosicao(pontoEscolhido[2]);
-    } else if (alca == 0 && mascara == 0 && (ferramenta == 9 || ferramenta == 10)) {
+    } else if (alca == 0 && mascara == 0 && (ferramenta == Ferramenta::Calibrar || ferramenta == Ferramenta::Angular)) {
         if (exame)
             for (int i = 0; i < 3; ++i)
                 exame->pontoFerramentaB[i] = pontoEscolhido[i];
@@ -556,7 +558,7 @@ void EventosMouse::OnLeftButtonUp()
             CDesenho2d* m = medidas->medidaAtual;
             if (medidas->descartarSeNula(m)) {
                 // A click without a drag: no measurement.
-            } else if (ferramenta == 1 && m->lincar && m->lnkX == 0 && m->lnkY == 0 && m->lnkZ == 0 &&
+            } else if (ferramenta == Ferramenta::Medir && m->lincar && m->lnkX == 0 && m->lnkY == 0 && m->lnkZ == 0 &&
                        !CMedidas::rotuloAguardado(this)) {
                 CMedidas::aguardarRotulo(medidas, m, this);
             }
@@ -564,7 +566,7 @@ void EventosMouse::OnLeftButtonUp()
         if (v)
             v->renderizar();
     }
-    if (ferramenta == 6 && exame) {
+    if (ferramenta == Ferramenta::Pontos && exame) {
         if (exame->avaliacaoAtual && exame->ouvinte && exame->ouvinte->getOption(1)) {
             exame->aplicarAvaliacao(exame->avaliacaoAtual, false);
             if (exame->volume3d)
@@ -575,14 +577,14 @@ void EventosMouse::OnLeftButtonUp()
             conj->renderizarTodos();
     }
     if (exame && exame->ouvinte) {
-        if (ferramenta == 9)
+        if (ferramenta == Ferramenta::Calibrar)
             exame->ouvinte->solicitaCalibragem(distancia2d(exame->pontoFerramentaA[0], exame->pontoFerramentaA[2],
                                                            exame->pontoFerramentaB[0], exame->pontoFerramentaB[2]));
-        else if (ferramenta == 10)
+        else if (ferramenta == Ferramenta::Angular)
             exame->ouvinte->solicitaCalibragem(calcularAnguloGraus(exame->pontoFerramentaA[0], exame->pontoFerramentaA[2],
                                                                    exame->pontoFerramentaB[0], exame->pontoFerramentaB[2]));
     }
-    if ((ferramenta == 0 || ferramenta == 2) && conj)
+    if ((ferramenta == Ferramenta::JanelaNivel || ferramenta == Ferramenta::Navegar) && conj)
         conj->renderizarTodos();
     if (exame && exame->perfilExibicao && exame->perfilExibicao->mprPequena && conj)
         conj->renderizarTodos();
@@ -611,7 +613,7 @@ void EventosMouse::OnMiddleButtonDown()
             dentro = p[0] >= b->x1 && p[0] <= b->x2 && p[1] >= b->y1 && p[1] <= b->y2 && p[2] >= b->z1 && p[2] <= b->z2;
         }
         if (dentro) {
-            alca = tipoVista() == 1 ? 11 : (tipoVista() == 2 ? 12 : 10);
+            alca = tipoVista() == TipoVista::Coronal ? 11 : (tipoVista() == TipoVista::Sagital ? 12 : 10);
             conj->movendo = 1;
             return;
         }
@@ -656,7 +658,7 @@ void EventosMouse::OnRightButtonUp()
 
 void EventosMouse::OnMouseWheelForward()
 {
-    if (tipoVista() == 500)
+    if (tipoVista() == TipoVista::Imagem)
         return;
     calcularPosicao();
     moverCorte(-passo);
@@ -666,7 +668,7 @@ void EventosMouse::OnMouseWheelForward()
 
 void EventosMouse::OnMouseWheelBackward()
 {
-    if (tipoVista() == 500)
+    if (tipoVista() == TipoVista::Imagem)
         return;
     calcularPosicao();
     moverCorte(passo);

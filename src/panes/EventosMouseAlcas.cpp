@@ -10,6 +10,8 @@
 #include "views/CCorte2d.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -75,32 +77,36 @@ int EventosMouse::testarCaixa(bool comoCursor)
         double mn[2], mx[2];
         desenhos->retanguloCaixa(mn, mx);
         const double ex = posicaoEvento[0], ey = posicaoEvento[1];
-        if (tipo == 3 || tipo == 1) {
+        if (tipo == TipoVista::Axial || tipo == TipoVista::Coronal) {
             if (perto(ex, mn[0], 3))
                 h = comoCursor ? 13 : 1;
             if (perto(ex, mx[0], 3))
                 h = comoCursor ? 13 : 2;
         }
-        if (tipo == 3) {
+        if (tipo == TipoVista::Axial) {
             if (perto(ey, mn[1], 3))
                 h = comoCursor ? 12 : 5;
             if (perto(ey, mx[1], 3))
                 h = comoCursor ? 12 : 6;
         }
-        if (tipo == 2) {
+        if (tipo == TipoVista::Sagital) {
             if (perto(ex, mn[0], 3))
                 h = comoCursor ? 13 : 5;
             if (perto(ex, mx[0], 3))
                 h = comoCursor ? 13 : 6;
         }
-        if (tipo == 1 || tipo == 2) {
+        if (tipo == TipoVista::Coronal || tipo == TipoVista::Sagital) {
             if (perto(ey, mn[1], 3))
                 h = comoCursor ? 12 : 3;
             if (perto(ey, mx[1], 3))
                 h = comoCursor ? 12 : 4;
         }
         if (perto(ex, (mn[0] + mx[0]) / 2, 3) && perto(ey, (mn[1] + mx[1]) / 2, 3))
-            h = comoCursor ? 14 : (tipo == 3 ? 10 : (tipo == 1 ? 11 : (tipo == 2 ? 12 : h)));
+            h = comoCursor ? 14
+                           : (tipo == TipoVista::Axial     ? 10
+                              : tipo == TipoVista::Coronal ? 11
+                              : tipo == TipoVista::Sagital ? 12
+                                                           : h);
     } else {
         const double px = pontoEscolhido[0], py = pontoEscolhido[1], pz = pontoEscolhido[2];
         const double t = 1.0;
@@ -113,9 +119,9 @@ int EventosMouse::testarCaixa(bool comoCursor)
         if (perto(pz, b->z2, t))
             h = comoCursor ? 12 : 4;
         if (perto(py, b->y1, t))
-            h = comoCursor ? (tipo == 3 ? 12 : 13) : 5;
+            h = comoCursor ? (tipo == TipoVista::Axial ? 12 : 13) : 5;
         if (perto(py, b->y2, t))
-            h = comoCursor ? (tipo == 3 ? 12 : 13) : 6;
+            h = comoCursor ? (tipo == TipoVista::Axial ? 12 : 13) : 6;
         struct Canto
         {
             double a, va, b, vb;
@@ -130,11 +136,12 @@ int EventosMouse::testarCaixa(bool comoCursor)
             if (perto(c.a, c.va, t) && perto(c.b, c.vb, t))
                 h = comoCursor ? c.cursor : c.codigo;
         const double cx = (b->x1 + b->x2) / 2, cy = (b->y1 + b->y2) / 2, cz = (b->z1 + b->z2) / 2;
-        if ((tipo == 3 || tipo == 4 || tipo == 7) && perto(px, cx, t) && perto(py, cy, t))
+        if ((tipo == TipoVista::Axial || tipo == TipoVista::Panoramica || tipo == 7) && perto(px, cx, t) &&
+            perto(py, cy, t))
             h = comoCursor ? 14 : 10;
-        if (tipo == 1 && perto(px, cx, t) && perto(pz, cz, t))
+        if (tipo == TipoVista::Coronal && perto(px, cx, t) && perto(pz, cz, t))
             h = comoCursor ? 14 : 11;
-        if (tipo == 2 && perto(py, cy, t) && perto(pz, cz, t))
+        if (tipo == TipoVista::Sagital && perto(py, cy, t) && perto(pz, cz, t))
             h = comoCursor ? 14 : 12;
     }
     if (!comoCursor)
@@ -162,10 +169,10 @@ int EventosMouse::testarGuias()
     // In-plane axes of the view.
     int u = 0, w = 2;
     const int tipo = tipoVista() % 100;
-    if (tipo == 2) {
+    if (tipo == TipoVista::Sagital) {
         u = 1;
         w = 2;
-    } else if (tipo == 3) {
+    } else if (tipo == TipoVista::Axial) {
         u = 0;
         w = 1;
     }
@@ -178,7 +185,7 @@ int EventosMouse::testarGuias()
     int h = 0;
     if (E <= 2) {
         const bool aLonge = dist(A2) > dist(A);
-        const int base = tipo == 1 ? 21 : (tipo == 2 ? 23 : 25);
+        const int base = tipo == TipoVista::Coronal ? 21 : (tipo == TipoVista::Sagital ? 23 : 25);
         if (aLonge) {
             h = base;
             sinal(1, 1, 1);
@@ -187,10 +194,10 @@ int EventosMouse::testarGuias()
             sinal(-1, -1, -1);
         }
         if (F < 70)
-            h = tipo == 3 ? 43 : 42;
+            h = tipo == TipoVista::Axial ? 43 : 42;
     }
     if (F <= 2) {
-        if (tipo == 1) {
+        if (tipo == TipoVista::Coronal) {
             if (dist(T2) > dist(T)) {
                 h = 31;
                 sinal(-1, 1, 1);
@@ -200,7 +207,7 @@ int EventosMouse::testarGuias()
             }
             if (E < 70)
                 h = 44;
-        } else if (tipo == 2) {
+        } else if (tipo == TipoVista::Sagital) {
             if (dist(T) > dist(T2)) {
                 h = 33;
                 sinal(1, -1, 1);
@@ -259,7 +266,7 @@ int EventosMouse::cursorGuias()
                 forma = 2;
         }
     }
-    if ((on1 || on2) && ferramenta != 2 && ferramenta != 6)
+    if ((on1 || on2) && ferramenta != Ferramenta::Navegar && ferramenta != Ferramenta::Pontos)
         forma = 24;
     return forma;
 }

@@ -16,6 +16,7 @@
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <QString>
 
@@ -110,11 +111,11 @@ void EventosMouse::OnKeyPress()
             desenhos->reexibirDadosPaciente();
         return;
     }
-    if (baixa == "m" && ferramenta != 1) {
-        ferramenta = 1;
+    if (baixa == "m" && ferramenta != Ferramenta::Medir) {
+        ferramenta = Ferramenta::Medir;
         return;
     }
-    if (baixa == "n" && ferramenta == 0) {
+    if (baixa == "n" && ferramenta == Ferramenta::JanelaNivel) {
         restaurarPropriedadeImagem(propriedadeImagem, v);
         renderizarVista(v);
         return;
@@ -150,7 +151,7 @@ void EventosMouse::OnKeyPress()
         rwi->SetInteractorStyle(vtkSmartPointer<vtkInteractorStyleMultiTouchCamera>::New());
         return;
     }
-    if (sim == "Tab" && ferramenta == 6) {
+    if (sim == "Tab" && ferramenta == Ferramenta::Pontos) {
         if (e && conj)
             e->irParaPonto(conj->indicePontoAtual);
         renderizarCortes(e);
@@ -171,7 +172,7 @@ void EventosMouse::OnKeyPress()
         renderizarVista(v);
         return;
     }
-    if (sim == "Delete" && (ferramentaMedidaTecla(ferramenta) || ferramenta == 6)) {
+    if (sim == "Delete" && (ferramentaMedidaTecla(ferramenta) || ferramenta == Ferramenta::Pontos)) {
         if (desenhos)
             desenhos->excluirDesenhoAtual();
         renderizarVista(v);
@@ -345,7 +346,7 @@ void EventosMouse::OnKeyDown()
     const bool ctrl = rwi->GetControlKey(), alt = rwi->GetAltKey();
     const std::string sim = rwi->GetKeySym() ? rwi->GetKeySym() : "";
     CCorte2d* v = vista();
-    if (sim == "space" && ferramenta != 0) {
+    if (sim == "space" && ferramenta != Ferramenta::JanelaNivel) {
         espacoPressionado = true;
         if (v && v->getImagemSlice())
             v->getImagemSlice()->PickableOn();

@@ -1,4 +1,5 @@
 #include "LayoutJanelaVista.h"
+#include "persistence/TipoVista.h"
 
 #include <QObject>
 #include <QSize>
@@ -13,14 +14,14 @@ QList<BotaoColuna> botoesColuna(int tipo)
     QList<BotaoColuna> r;
     r << BotaoColuna{"btnSalvar", ":/img/img/foto.png", "Salvar", "Save", SLOT(salvar())};
     r << BotaoColuna{"btnSalvarHD", ":/img/img/ultraHD.png", "Salvar HD", "Save HD", SLOT(salvar())};
-    if (tipo >= 0 && tipo <= 3)
+    if (tipo >= TipoVista::Vista3d && tipo <= TipoVista::Axial)
         r << BotaoColuna{"btnPrintScreen", ":/img/img/foto.png", "Salvar Janela", "Save Window", SLOT(salvar())};
-    if (tipo == 8)
+    if (tipo == TipoVista::Transversal)
         r << BotaoColuna{"btnSalvaVideo", ":/img/img/media-button-2x.png", "Gerar Video", "Generate Video",
                          SLOT(salvar())};
-    if (tipo != 500)
+    if (tipo != TipoVista::Imagem)
         r << BotaoColuna{"btnExpandir", ":/img/img/expandir.png", "Expandir", "Expand", SLOT(expandir())};
-    if (tipo != 0 && tipo != 4 && tipo != 8) {
+    if (tipo != TipoVista::Vista3d && tipo != TipoVista::Panoramica && tipo != TipoVista::Transversal) {
         r << BotaoColuna{"btnEspelhar", ":/img/img/espelhar.png", "Espelhar", "Mirror", SLOT(espelhar())};
         r << BotaoColuna{"btnFatiar3d", ":/img/img/razor.png", "Fatia no 3d", "Slice on 3d", SLOT(fatiar3d())};
         r << BotaoColuna{"btnContexto", ":/img/img/ajustes.png", "Opções", "Options", SLOT(Contexto())};
@@ -64,7 +65,7 @@ QStringList itensPrefixo(const QString& nomeJanela, bool portugues)
 
 QStringList itensTamanhos(int tipo)
 {
-    if (tipo == 8)
+    if (tipo == TipoVista::Transversal)
         return {"30x40", "20x40", "30x30", "30x35", "30x70", "50x70",
                 "40x40", "40x50", "50x50", "50x80", "Personalizado"};
     return {"Normal", "20x30", "20x40", "30x30", "30x40", "30x70", "40x20", "40x30", "40x40", "40x50",
@@ -93,29 +94,29 @@ int indiceAlturaPan(double zMaximo)
 
 bool temEspessura(int tipo)
 {
-    return tipo >= 0 && tipo <= 4;
+    return tipo >= TipoVista::Vista3d && tipo <= TipoVista::Panoramica;
 }
 
 bool temTamanhos(int tipo)
 {
-    return (tipo >= 0 && tipo <= 3) || tipo == 8;
+    return (tipo >= TipoVista::Vista3d && tipo <= TipoVista::Axial) || tipo == TipoVista::Transversal;
 }
 
 bool temTipoSlab(int tipo)
 {
-    return (tipo >= 1 && tipo <= 3) || tipo == 8;
+    return (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial) || tipo == TipoVista::Transversal;
 }
 
 bool temAlturaPan(int tipo)
 {
-    return tipo == 4 || tipo == 7;
+    return tipo == TipoVista::Panoramica || tipo == 7;
 }
 
 double espessuraInicial(int tipo, double espacamentoX)
 {
-    if (tipo == 0)
+    if (tipo == TipoVista::Vista3d)
         return 1.0;
-    if (tipo == 4)
+    if (tipo == TipoVista::Panoramica)
         return 12.0;
     return espacamentoX;
 }
@@ -123,14 +124,14 @@ double espessuraInicial(int tipo, double espacamentoX)
 char eixoScroll(int tipo)
 {
     switch (tipo) {
-    case 1:
-    case 101:
+    case TipoVista::Coronal:
+    case TipoVista::Sorriso:
         return 'Y';
-    case 2:
+    case TipoVista::Sagital:
         return 'X';
-    case 3:
-    case 103:
-    case 203:
+    case TipoVista::Axial:
+    case TipoVista::Axial2:
+    case TipoVista::Oclusograma:
         return 'Z';
     default:
         return 0;

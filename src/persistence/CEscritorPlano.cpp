@@ -13,6 +13,7 @@
 #include "CObliquo.h"
 #include "CProjeto.h"
 #include "IExamePST.h"
+#include "TipoVista.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -61,7 +62,7 @@ void escreverAtor(QXmlStreamWriter& w, const CDadosAtor& a)
     elI(w, "Tipo", a.tipo);
     if (a.temCurva)
         elB(w, "Fechado", a.fechado);
-    if (a.lado == 4) {
+    if (a.lado == TipoVista::Panoramica) {
         for (int i = 0; i < 3; ++i)
             w.writeTextElement(QStringLiteral("Posicao%1").arg(i), F::real(a.posicao[i]));
         for (int i = 0; i < 3; ++i)

@@ -15,6 +15,7 @@
 #include "IExamePST.h"
 
 #include "CParametros.h"
+#include "TipoVista.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -337,11 +338,11 @@ bool CLeitorPlano::lerAtor(QXmlStreamReader& r, CDadosAtor* a)
                     break;
                 a->adicionarPonto(0, x, y, z);
             }
-        } else if (a->lado == 4 && n.size() == 8 && n.startsWith(QLatin1String("Posicao"))) {
+        } else if (a->lado == TipoVista::Panoramica && n.size() == 8 && n.startsWith(QLatin1String("Posicao"))) {
             a->posicao[qBound(0, n.at(7).digitValue(), 2)] = real(r);
-        } else if (a->lado == 4 && n.size() == 11 && n.startsWith(QLatin1String("Orientacao"))) {
+        } else if (a->lado == TipoVista::Panoramica && n.size() == 11 && n.startsWith(QLatin1String("Orientacao"))) {
             a->orientacao[qBound(0, n.at(10).digitValue(), 2)] = real(r);
-        } else if (a->lado == 4 && n.size() == 7 && n.startsWith(QLatin1String("Escala"))) {
+        } else if (a->lado == TipoVista::Panoramica && n.size() == 7 && n.startsWith(QLatin1String("Escala"))) {
             a->escala[qBound(0, n.at(6).digitValue(), 2)] = real(r);
         } else {
             pular(r);

@@ -69,7 +69,7 @@ CfrmEditor::CfrmEditor(QWidget* pai)
 {
     ui->setupUi(this);
     CParametros::getInstancia()->traduzirControles(this);
-    connect(ui->scrZoom, SIGNAL(valueChanged(int)), this, SLOT(setZoom(int)));
+    connect(ui->scrZoom, &QSlider::valueChanged, this, &CfrmEditor::setZoom);
     connect(ui->btnPdf, SIGNAL(pressed()), this, SLOT(btnExportaPDF()));
     connect(ui->btnJPG, SIGNAL(pressed()), this, SLOT(btnExportaJPG()));
     connect(ui->btnPrint, SIGNAL(pressed()), this, SLOT(btnPrint()));

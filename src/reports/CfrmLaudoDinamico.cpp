@@ -17,6 +17,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
 #include "ui_CfrmLaudoDinamico.h"
+#include "persistence/Ferramenta.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -467,9 +468,9 @@ void CfrmLaudoDinamico::selFerramenta()
     const QString nome = nomeRemetente(sender());
     if (c->conjuntoCortes) {
         if (nome == QLatin1String("pSetaAction"))
-            c->conjuntoCortes->setFerramenta(5);
+            c->conjuntoCortes->setFerramenta(Ferramenta::Seta);
         else if (nome == QLatin1String("pCarimboAction"))
-            c->conjuntoCortes->setFerramenta(15);
+            c->conjuntoCortes->setFerramenta(Ferramenta::Texto);
     }
     c->setFerramenta(fase->achado, nullptr);
 }

@@ -20,6 +20,7 @@
 #include "IconesTavuko.h"
 #include "views/CapturaImagem.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -304,7 +305,8 @@ frmCortes::frmCortes(QWidget* pai)
     connect(ui->btnAdicionar, SIGNAL(pressed()), this, SLOT(adicionar()));
     connect(ui->btnSalvar, SIGNAL(pressed()), this, SLOT(salvarPerfil()));
     connect(ui->btnDelete, SIGNAL(pressed()), this, SLOT(deletar()));
-    connect(ui->cmbPerfil, SIGNAL(currentIndexChanged(QString)), this, SLOT(changePerfilIndex(QString)));
+    connect(ui->cmbPerfil, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = ui->cmbPerfil](int indice) { changePerfilIndex(c->itemText(indice)); });
 
     if (exam) {
         if (exam->perfilExibicao) {
@@ -526,7 +528,7 @@ void frmCortes::Atualizar()
         c->y2 = p + na * s;
     }
     c->calcularCentroTamanho();
-    cc->setFerramenta(2, false);
+    cc->setFerramenta(Ferramenta::Navegar, false);
     exam->fatiado = true;
     for (CCorte2d* v : {cc->getCorteAxial(), cc->getCorteSagital(), cc->getCorteCoronal()})
         if (v)
@@ -661,7 +663,7 @@ void frmCortes::atualizarGif()
     c->y2 = c->y1 + W;
     c->z2 = c->z1 + H;
     c->calcularCentroTamanho();
-    cc->setFerramenta(2, false);
+    cc->setFerramenta(Ferramenta::Navegar, false);
     for (CCorte2d* v : {cc->getCorteAxial(), cc->getCorteSagital(), cc->getCorteCoronal()})
         if (v)
             v->recortarPorCaixa(c->x1, c->x2, c->y1, c->y2, c->z1, c->z2);

@@ -14,6 +14,7 @@
 #include "CFases.h"
 #include "scene/vtkPath2.h"
 #include "IContextoElementos.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkAbstractTransform.h>
 #include <vtkActor.h>
@@ -479,9 +480,9 @@ void CListaAtores::atualizarAtorCurva(CAtor* elemento, vtkActor* ator, bool segu
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *elemento->curva->itens) {
         double x = p->x + dx, y = p->y + dy, z = p->z;
-        if (noPlano && (elemento->lado == 3 || elemento->lado == 203))
+        if (noPlano && (elemento->lado == TipoVista::Axial || elemento->lado == TipoVista::Oclusograma))
             z = zmax;
-        else if (noPlano && elemento->lado == 103)
+        else if (noPlano && elemento->lado == TipoVista::Axial2)
             z = 0.0;
         if (girar) {
             const double rx = x - centro.x, ry = y - centro.y;
@@ -534,9 +535,9 @@ vtkSmartPointer<vtkPoints> contornoDesenhado(const CAtor* e, double zmax)
         // Points are absolute: the template reader has already moved landmark-tied points
         // onto their landmarks, and the curve's actor is drawn through the same points.
         double z = p->z;
-        if (e->lado == 3 || e->lado == 203)
+        if (e->lado == TipoVista::Axial || e->lado == TipoVista::Oclusograma)
             z = zmax;
-        else if (e->lado == 103)
+        else if (e->lado == TipoVista::Axial2)
             z = 0.0;
         pontos->InsertNextPoint(p->x, p->y, z);
     }
@@ -599,7 +600,7 @@ bool CListaAtores::gerarCurvaAmostrada(const CAtor* elemento, vtkPolyData* saida
         return false;
     vtkNew<vtkPoints> pontos;
     for (const CItemTemplate* p : *elemento->curva->itens) {
-        double ponto[3] = {p->x, p->y, altura >= 0.0 && elemento->lado == 3 ? altura : p->z};
+        double ponto[3] = {p->x, p->y, altura >= 0.0 && elemento->lado == TipoVista::Axial ? altura : p->z};
         if (mapearPanoramica) {
             double mapeado[3] = {0.0, 0.0, 0.0};
             painel->projetarNaCurva(ponto, mapeado);

@@ -16,6 +16,8 @@
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPonto3d.h"
 #include "persistence/CPontos.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,8 @@ CCorte2d* CConjuntoCortes::criarCorte(vtkRenderWindow* janela, int codigo)
 {
     switch (codigo)
     {
-    case 1: case 2: case 3: case 8: case 101: case 103: case 203:
+    case TipoVista::Coronal: case TipoVista::Sagital: case TipoVista::Axial: case TipoVista::Transversal:
+    case TipoVista::Sorriso: case TipoVista::Axial2: case TipoVista::Oclusograma:
         break;
     default:
         return nullptr;
@@ -71,12 +74,12 @@ CCorte2d* CConjuntoCortes::criarCorte(vtkRenderWindow* janela, int codigo)
     const double cz = lim ? std::ceil(lim[5] / 2.0) : 0.0;
     switch (codigo)
     {
-    case 1: corteCoronal = corte; corte->setPosicao3d(cx, cy, cz); break;
-    case 2: corteSagital = corte; corte->setPosicao3d(cx, cy, cz); break;
-    case 3: corteAxial = corte; corte->setPosicao3d(cx, cy, cz); break;
-    case 8: corteCortes = corte; corte->setPosicao(cz); break;
-    case 101: corte->setPosicao(cx); break;
-    default: corte->setPosicao(cz); break; // 103, 203
+    case TipoVista::Coronal: corteCoronal = corte; corte->setPosicao3d(cx, cy, cz); break;
+    case TipoVista::Sagital: corteSagital = corte; corte->setPosicao3d(cx, cy, cz); break;
+    case TipoVista::Axial: corteAxial = corte; corte->setPosicao3d(cx, cy, cz); break;
+    case TipoVista::Transversal: corteCortes = corte; corte->setPosicao(cz); break;
+    case TipoVista::Sorriso: corte->setPosicao(cx); break;
+    default: corte->setPosicao(cz); break; // Axial2, Oclusograma
     }
     cortes.append(corte);
     return corte;
@@ -121,7 +124,7 @@ void CConjuntoCortes::renderizarTodos()
     auto renderizarUma = [](CCorte2d* c) {
         try
         {
-            if (c->getCodigo() != 8)
+            if (c->getCodigo() != TipoVista::Transversal)
                 c->renderizar();
         }
         catch (const std::exception&)
@@ -145,7 +148,7 @@ void CConjuntoCortes::renderizarTodos()
 void CConjuntoCortes::reexibirDadosPaciente()
 {
     for (CCorte2d* c : cortes)
-        if (c && c->getCodigo() != 8 && c->getDesenhos())
+        if (c && c->getCodigo() != TipoVista::Transversal && c->getDesenhos())
             c->getDesenhos()->reexibirDadosPaciente();
 }
 
@@ -177,14 +180,15 @@ void CConjuntoCortes::setFerramenta(int codigo, bool renderizar)
         renderizarTodos();
     if (!controle)
         return;
-    if (codigo == 6)
+    if (codigo == Ferramenta::Pontos)
         controle->pontoSelecionado(0, indicePontoAtual);
     if (controle->temConjuntoJanelas())
     {
         switch (codigo)
         {
-        case 1: case 4: case 5: case 6: case 8: case 15: case 16:
-            controle->setFerramentaPaineis(2, CMedidas::tipoMedida(codigo));
+        case Ferramenta::Medir: case Ferramenta::Curva: case Ferramenta::Seta: case Ferramenta::Pontos:
+        case Ferramenta::Linha: case Ferramenta::Texto: case Ferramenta::Pino:
+            controle->setFerramentaPaineis(Ferramenta::Navegar, CMedidas::tipoMedida(codigo));
             break;
         default:
             controle->setFerramentaPaineis(codigo, 0);
@@ -195,7 +199,7 @@ void CConjuntoCortes::setFerramenta(int codigo, bool renderizar)
 
 int CConjuntoCortes::getFerramenta()
 {
-    return corteAxial ? corteAxial->getFerramenta() : 2;
+    return corteAxial ? corteAxial->getFerramenta() : Ferramenta::Navegar;
 }
 
 void CConjuntoCortes::prepararNovaCurva()
@@ -296,9 +300,9 @@ void CConjuntoCortes::setEspessura(double espessura, int codigo)
     CCorte2d* c = nullptr;
     switch (codigo)
     {
-    case 1: c = corteCoronal; break;
-    case 2: c = corteSagital; break;
-    case 3: c = corteAxial; break;
+    case TipoVista::Coronal: c = corteCoronal; break;
+    case TipoVista::Sagital: c = corteSagital; break;
+    case TipoVista::Axial: c = corteAxial; break;
     default: return;
     }
     if (c)
@@ -369,7 +373,7 @@ void CConjuntoCortes::copiarPontoAtualParaDesenho()
 
 void CConjuntoCortes::excluirDesenhoAtual()
 {
-    if (getFerramenta() == 6)
+    if (getFerramenta() == Ferramenta::Pontos)
     {
         if (!controle)
             return;
@@ -499,17 +503,17 @@ vtkTransform* CConjuntoCortes::transformacaoBotao(const QString& botao, int vist
     if (botao == QLatin1String("btnEsquerda") || botao == QLatin1String("btnDireita"))
     {
         const double s = botao == QLatin1String("btnEsquerda") ? -f : f;
-        if (vista == 1 || vista == 3)
+        if (vista == TipoVista::Coronal || vista == TipoVista::Axial)
             tx = s;
-        else if (vista == 2)
+        else if (vista == TipoVista::Sagital)
             ty = s;
     }
     else if (botao == QLatin1String("btnSobe") || botao == QLatin1String("btnDesce"))
     {
         const double s = botao == QLatin1String("btnSobe") ? -f : f;
-        if (vista == 1 || vista == 2)
+        if (vista == TipoVista::Coronal || vista == TipoVista::Sagital)
             tz = s;
-        else if (vista == 3)
+        else if (vista == TipoVista::Axial)
             ty = -s;
     }
 
@@ -525,9 +529,9 @@ vtkTransform* CConjuntoCortes::transformacaoBotao(const QString& botao, int vist
         transformacao->Translate(-c[0], -c[1], -c[2]);
         switch (vista)
         {
-        case 1: transformacao->RotateY(b); break;
-        case 2: transformacao->RotateX(-b); break;
-        case 3: transformacao->RotateZ(b); break;
+        case TipoVista::Coronal: transformacao->RotateY(b); break;
+        case TipoVista::Sagital: transformacao->RotateX(-b); break;
+        case TipoVista::Axial: transformacao->RotateZ(b); break;
         default: break;
         }
         transformacao->Translate(c[0], c[1], c[2]);

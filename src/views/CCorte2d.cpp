@@ -19,6 +19,8 @@
 #include <QList>
 #include "ArquivoGravacao.h"
 #include "ModoAbertura.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QSaveFile>
 #include <cmath>
@@ -48,9 +50,9 @@ namespace
 {
 void normalPadrao(int tipoBase, double n[3])
 {
-    n[0] = tipoBase == 2 ? 1.0 : 0.0;
-    n[1] = tipoBase == 1 ? 1.0 : 0.0;
-    n[2] = tipoBase == 3 ? 1.0 : 0.0;
+    n[0] = tipoBase == TipoVista::Sagital ? 1.0 : 0.0;
+    n[1] = tipoBase == TipoVista::Coronal ? 1.0 : 0.0;
+    n[2] = tipoBase == TipoVista::Axial ? 1.0 : 0.0;
 }
 
 CConjuntoCortes* conjuntoDe(IControleVistas* controle)
@@ -78,11 +80,11 @@ CCorte2d::CCorte2d(vtkRenderWindow* janelaVista, int codigoVista)
 CCorte2d::CCorte2d()
 {
     controle = IControleVistas::controleAtual();
-    codigo = 1;
-    tipoBase = 1;
+    codigo = TipoVista::Coronal;
+    tipoBase = TipoVista::Coronal;
     desenhos = CVUXDesenhos::New();
     estiloCurva = FabricaEstilos::criarEstiloCurva();
-    estiloCurva->setTipoCorte(1);
+    estiloCurva->setTipoCorte(TipoVista::Coronal);
     estiloCurva->desenhos = desenhos;
 }
 
@@ -103,8 +105,8 @@ CCorte2d::~CCorte2d()
 
 int CCorte2d::calcularTipoBase(int codigo)
 {
-    if (codigo == 500)
-        return 500;
+    if (codigo == TipoVista::Imagem)
+        return TipoVista::Imagem;
     int base = codigo;
     if (base > 100)
     {
@@ -119,12 +121,12 @@ QString CCorte2d::nomeVista(int codigo)
 {
     switch (codigo)
     {
-    case 1: return QStringLiteral("Coronal");
-    case 2: return QStringLiteral("Sagital");
-    case 3: return QStringLiteral("Axial");
-    case 101: return QStringLiteral("Coronal 2");
-    case 103: return QStringLiteral("Axial 2");
-    case 203: return QStringLiteral("Axial 3");
+    case TipoVista::Coronal: return QStringLiteral("Coronal");
+    case TipoVista::Sagital: return QStringLiteral("Sagital");
+    case TipoVista::Axial: return QStringLiteral("Axial");
+    case TipoVista::Sorriso: return QStringLiteral("Coronal 2");
+    case TipoVista::Axial2: return QStringLiteral("Axial 2");
+    case TipoVista::Oclusograma: return QStringLiteral("Axial 3");
     default: return QString();
     }
 }
@@ -186,7 +188,7 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
     {
         renderizador->AddViewProp(imagem);
         imagem->ForceTranslucentOn();
-        if (codigo != 8)
+        if (codigo != TipoVista::Transversal)
             registrarNomeVista(codigo);
         imagem->PickableOff();
     }
@@ -207,7 +209,7 @@ void CCorte2d::configurar(vtkRenderWindow* janelaVista, int codigoVista)
     if (janela)
         janela->SetInteractor(interator);
 
-    if (modo == 0 || modo == 2 || tipoBase == 2)
+    if (modo == 0 || modo == 2 || tipoBase == TipoVista::Sagital)
         reiniciarCamera();
 }
 
@@ -237,16 +239,16 @@ void CCorte2d::reiniciarCamera()
     camera->SetFocalPoint(0, 0, 0);
     switch (tipoBase)
     {
-    case 1:
+    case TipoVista::Coronal:
         camera->SetPosition(0, 1, 0);
         camera->SetViewUp(0, 0, -1);
         break;
-    case 2:
+    case TipoVista::Sagital:
         camera->SetPosition(-1, 0, 0);
         camera->SetViewUp(0, 0, -1);
         break;
-    case 3:
-        camera->SetPosition(0, 0, codigo == 103 ? -1 : 1);
+    case TipoVista::Axial:
+        camera->SetPosition(0, 0, codigo == TipoVista::Axial2 ? -1 : 1);
         camera->SetViewUp(0, 1, 0);
         break;
     default:
@@ -258,7 +260,7 @@ void CCorte2d::reiniciarCamera()
     camera->ParallelProjectionOn();
     renderizador->SetActiveCamera(camera);
     ajustarZoom();
-    if (codigo == 103)
+    if (codigo == TipoVista::Axial2)
         camera->Roll(180);
     espelhado = false;
 }
@@ -272,13 +274,13 @@ void CCorte2d::ajustarZoom()
     if (mapper && controle)
     {
         const double* lim = controle->limites();
-        const double e = tipoBase == 3 ? lim[1] : lim[5];
+        const double e = tipoBase == TipoVista::Axial ? lim[1] : lim[5];
         double escala = (e + 2.0) * 0.5;
         // A coronal or sagittal view of a flat volume (height well under width) keeps the
         // whole width in the pane too.
         const int* tamanho = renderizador->GetSize();
-        if (tipoBase != 3 && tamanho[0] > 0 && tamanho[1] > 0) {
-            const double largura = tipoBase == 1 ? lim[1] : lim[3];
+        if (tipoBase != TipoVista::Axial && tamanho[0] > 0 && tamanho[1] > 0) {
+            const double largura = tipoBase == TipoVista::Coronal ? lim[1] : lim[3];
             escala = std::max(escala, (largura + 2.0) * 0.5 * tamanho[1] / tamanho[0]);
         }
         renderizador->GetActiveCamera()->SetParallelScale(escala);
@@ -331,9 +333,9 @@ void CCorte2d::espelhar(bool renderizarVista)
     camera->GetPosition(p);
     switch (tipoBase)
     {
-    case 1: camera->SetPosition(0, -p[1], 0); break;
-    case 2: camera->SetPosition(-p[0], 0, 0); break;
-    case 3: camera->SetPosition(0, 0, -p[2]); break;
+    case TipoVista::Coronal: camera->SetPosition(0, -p[1], 0); break;
+    case TipoVista::Sagital: camera->SetPosition(-p[0], 0, 0); break;
+    case TipoVista::Axial: camera->SetPosition(0, 0, -p[2]); break;
     default: break;
     }
     ajustarZoom();
@@ -351,9 +353,9 @@ double CCorte2d::getPosicao()
     const double* o = mapper->GetSlicePlane()->GetOrigin();
     switch (tipoBase)
     {
-    case 1: return o[1];
-    case 2: return o[0];
-    case 3: return o[2];
+    case TipoVista::Coronal: return o[1];
+    case TipoVista::Sagital: return o[0];
+    case TipoVista::Axial: return o[2];
     default: return 0.0;
     }
 }
@@ -364,9 +366,9 @@ void CCorte2d::setPosicao(double posicao)
         return;
     switch (tipoBase)
     {
-    case 1: setPosicao3d(0, posicao, 0); break;
-    case 2: setPosicao3d(posicao, 0, 0); break;
-    case 3: setPosicao3d(0, 0, posicao); break;
+    case TipoVista::Coronal: setPosicao3d(0, posicao, 0); break;
+    case TipoVista::Sagital: setPosicao3d(posicao, 0, 0); break;
+    case TipoVista::Axial: setPosicao3d(0, 0, posicao); break;
     default: break;
     }
     if (controle)
@@ -380,7 +382,7 @@ void CCorte2d::setPosicao3d(double x, double y, double z)
 {
     if (!mapper)
         return;
-    if (tipoBase >= 1 && tipoBase <= 3)
+    if (tipoBase >= TipoVista::Coronal && tipoBase <= TipoVista::Axial)
     {
         vtkPlane* plano = mapper->GetSlicePlane();
         double n[3];
@@ -411,9 +413,9 @@ double CCorte2d::getTamanhoEixo()
         return 400.0;
     switch (tipoBase)
     {
-    case 1: return lim[1];
-    case 2: return lim[3];
-    case 3: return lim[5];
+    case TipoVista::Coronal: return lim[1];
+    case TipoVista::Sagital: return lim[3];
+    case TipoVista::Axial: return lim[5];
     default: return 400.0;
     }
 }
@@ -448,16 +450,17 @@ namespace
 // hands the window back to the pane, whatever tool had put this view's style there.
 bool estiloDoPainel(int codigo, IControleVistas* controle, int ferramenta)
 {
-    const bool medida = ferramenta == 1 || ferramenta == 5 || ferramenta == 8 || ferramenta == 14 ||
-                        ferramenta == 15 || ferramenta == 16;
-    return medida && codigo == 8 && controle && controle->temConjuntoJanelas();
+    const bool medida = ferramenta == Ferramenta::Medir || ferramenta == Ferramenta::Seta ||
+                        ferramenta == Ferramenta::Linha || ferramenta == Ferramenta::Quadro ||
+                        ferramenta == Ferramenta::Texto || ferramenta == Ferramenta::Pino;
+    return medida && codigo == TipoVista::Transversal && controle && controle->temConjuntoJanelas();
 }
 } // namespace
 
 void CCorte2d::setFerramenta(int codigoFerramenta)
 {
     if (imagem)
-        imagem->SetPickable(codigoFerramenta == 0);
+        imagem->SetPickable(codigoFerramenta == Ferramenta::JanelaNivel);
     if (estiloDoPainel(codigo, controle, codigoFerramenta))
     {
         if (estiloMouse)
@@ -465,7 +468,7 @@ void CCorte2d::setFerramenta(int codigoFerramenta)
         controle->devolverJanelaPainelCortes();
         return;
     }
-    if (codigoFerramenta == 4)
+    if (codigoFerramenta == Ferramenta::Curva)
     {
         if (interator && estiloCurva)
             interator->SetInteractorStyle(estiloCurva);
@@ -487,7 +490,7 @@ void CCorte2d::setFerramenta(int codigoFerramenta)
 
 int CCorte2d::getFerramenta()
 {
-    return estiloMouse ? estiloMouse->getFerramenta() : 2;
+    return estiloMouse ? estiloMouse->getFerramenta() : Ferramenta::Navegar;
 }
 
 void CCorte2d::restaurarEstilo()
@@ -534,7 +537,7 @@ int CCorte2d::marcarPonto(double x, double y, double z, int tipoItem)
 
 void CCorte2d::renderizar()
 {
-    if (tipoBase == 8 || !janela)
+    if (tipoBase == TipoVista::Transversal || !janela)
         return;
     janela->Render();
 }
@@ -828,9 +831,9 @@ void CCorte2d::atualizarPlanosObliquos()
     auto planoAxial = [&] { definirPlanoPorPontos(ref(sagital, 2), ref(coronal, 1), ref(sagital, 1), axial); };
     switch (tipoBase)
     {
-    case 2: planoCoronal(); planoAxial(); break;
-    case 1: planoAxial(); planoSagital(); break;
-    case 3: planoCoronal(); planoSagital(); break;
+    case TipoVista::Sagital: planoCoronal(); planoAxial(); break;
+    case TipoVista::Coronal: planoAxial(); planoSagital(); break;
+    case TipoVista::Axial: planoCoronal(); planoSagital(); break;
     default: break;
     }
 }
@@ -844,9 +847,9 @@ void CCorte2d::atualizarTerceiroPonto(CCorte2d* outra)
     int n = 1;
     switch (outra->getTipoBase())
     {
-    case 1: origem = conjunto->getCorteSagital(); n = 1; break;
-    case 2: origem = conjunto->getCorteCoronal(); n = 1; break;
-    case 3: origem = conjunto->getCorteSagital(); n = 3; break;
+    case TipoVista::Coronal: origem = conjunto->getCorteSagital(); n = 1; break;
+    case TipoVista::Sagital: origem = conjunto->getCorteCoronal(); n = 1; break;
+    case TipoVista::Axial: origem = conjunto->getCorteSagital(); n = 3; break;
     default: return;
     }
     if (!origem || !origem->getDesenhos())
@@ -903,11 +906,11 @@ void CCorte2d::mostrarPlanoNo3d(const double normal[3], const double centro[3])
         atorPlano = vtkSmartPointer<vtkActor>::New();
         atorPlano->SetMapper(mapperPlano);
         double cor[3] = {0, 0, 0};
-        if (tipoBase == 3)
+        if (tipoBase == TipoVista::Axial)
             cor[0] = 1;
-        else if (tipoBase == 1)
+        else if (tipoBase == TipoVista::Coronal)
             cor[2] = 1;
-        else if (tipoBase == 2)
+        else if (tipoBase == TipoVista::Sagital)
             cor[1] = 1;
         vtkProperty* p = atorPlano->GetProperty();
         p->SetColor(cor);
@@ -939,17 +942,17 @@ void CCorte2d::alinharCameras(bool renderizarVistas)
     if (!conjunto)
         return;
     CCorte2d* outras[2] = {nullptr, nullptr};
-    if (tipoBase == 1)
+    if (tipoBase == TipoVista::Coronal)
     {
         outras[0] = conjunto->getCorteAxial();
         outras[1] = conjunto->getCorteSagital();
     }
-    else if (tipoBase == 2)
+    else if (tipoBase == TipoVista::Sagital)
     {
         outras[0] = conjunto->getCorteAxial();
         outras[1] = conjunto->getCorteCoronal();
     }
-    else if (tipoBase == 3 || codigo == 500)
+    else if (tipoBase == TipoVista::Axial || codigo == TipoVista::Imagem)
     {
         outras[0] = conjunto->getCorteSagital();
         outras[1] = conjunto->getCorteCoronal();
@@ -1003,9 +1006,9 @@ double CCorte2d::getAnguloReferencia()
     const double* r1 = desenhos->getPontoReferencia(1);
     const double* r0 = desenhos->getPontoReferencia(2);
     double g;
-    if (tipoBase == 2)
+    if (tipoBase == TipoVista::Sagital)
         g = calcularAnguloGraus(r1[2], r1[1], r0[2], r0[1]) + 90.0;
-    else if (tipoBase == 1)
+    else if (tipoBase == TipoVista::Coronal)
         g = calcularAnguloGraus(r1[0], r1[2], r0[0], r0[2]);
     else
         g = 360.0 - calcularAnguloGraus(r1[0], r1[1], r0[0], r0[1]);
@@ -1030,7 +1033,7 @@ void CCorte2d::copiarPlano(vtkPlane* destino, bool invertido)
 
 void CCorte2d::reiniciarNormal()
 {
-    if (!mapper || tipoBase < 1 || tipoBase > 3)
+    if (!mapper || tipoBase < TipoVista::Coronal || tipoBase > TipoVista::Axial)
         return;
     double n[3];
     normalPadrao(tipoBase, n);
@@ -1056,17 +1059,17 @@ void CCorte2d::recortarPorCaixa(double xmin, double xmax, double ymin, double ym
     auto xMax = plano(xmax, ymax, zmax, -1, 0, 0);
 
     mapper->RemoveAllClippingPlanes();
-    if (tipoBase != 3)
+    if (tipoBase != TipoVista::Axial)
     {
         mapper->AddClippingPlane(zMin);
         mapper->AddClippingPlane(zMax);
     }
-    if (tipoBase != 1)
+    if (tipoBase != TipoVista::Coronal)
     {
         mapper->AddClippingPlane(yMin);
         mapper->AddClippingPlane(yMax);
     }
-    if (tipoBase != 2)
+    if (tipoBase != TipoVista::Sagital)
     {
         mapper->AddClippingPlane(xMin);
         mapper->AddClippingPlane(xMax);

@@ -9,6 +9,8 @@
 // View codes: 1 coronal, 2 sagittal, 3 axial, 8 cross-sections, 101 smile (coronal 2),
 // 103 axial 2, 203 axial 3, 500 picture view, 0 the 3-D window as a slice view. The base
 // code (code - 100, or - 200) chooses the axis: 1 normal (0,1,0), 2 (1,0,0), 3 (0,0,1).
+#include "persistence/TipoVista.h"
+
 #include <QString>
 #include <vtkSmartPointer.h>
 
@@ -156,9 +158,9 @@ public:
     void setEstiloMouse(EstiloMouseBase* estilo);
 
 private:
-    int codigo = 1;
+    int codigo = TipoVista::Coronal;
     bool espelhado = false;
-    int tipoBase = 1;
+    int tipoBase = TipoVista::Coronal;
     IControleVistas* controle = nullptr;
     FazDesenho* desenhos3d = nullptr;                     // owned (reference)
     int nitidez = 1;

@@ -16,6 +16,7 @@
 #include "views/CapturaImagem.h"
 #include "scene/LeituraImagem2d.h"
 #include "persistence/CPerfilExibicao.h"
+#include "persistence/TipoVista.h"
 
 #include <cmath>
 #include <exception>
@@ -53,11 +54,11 @@ CCorte2d::CCorte2d(vtkRenderWindow* janelaVista, int codigoVista, const char* ar
 
     desenhos = CVUXDesenhos::New();
     desenhos->corte = this;
-    desenhos->setTipo(500);
+    desenhos->setTipo(TipoVista::Imagem);
     desenhos3d = FazDesenho::New();
     desenhos3d->setRenderizador(renderizador);
 
-    carregarImagem(500, arquivo);
+    carregarImagem(TipoVista::Imagem, arquivo);
 
     vtkNew<vtkContextActor> atorContexto;
     atorContexto->GetScene()->AddItem(desenhos);
@@ -67,7 +68,7 @@ CCorte2d::CCorte2d(vtkRenderWindow* janelaVista, int codigoVista, const char* ar
         janela->AddRenderer(renderizador);
 
     estiloMouse = FabricaEstilos::criarEstiloMouse();
-    estiloMouse->setTipoCorte(500);
+    estiloMouse->setTipoCorte(TipoVista::Imagem);
     estiloMouse->desenhos = desenhos;
     interator->SetInteractorStyle(estiloMouse);
     if (janela)
@@ -76,7 +77,7 @@ CCorte2d::CCorte2d(vtkRenderWindow* janelaVista, int codigoVista, const char* ar
     reiniciarCamera();
 
     estiloCurva = FabricaEstilos::criarEstiloCurva();
-    estiloCurva->setTipoCorte(500);
+    estiloCurva->setTipoCorte(TipoVista::Imagem);
     estiloCurva->desenhos = desenhos;
     nitidez = 1;
     raioNitidez = 1.0;
@@ -118,10 +119,10 @@ void CCorte2d::salvarImagemTamanhoReal(const char* arquivo, int vista, vtkRender
 
     const double sx = caixa.x2 - caixa.x1, sy = caixa.y2 - caixa.y1, sz = caixa.z2 - caixa.z1;
     double largura = k * sx, altura = k * sy;
-    if (tipoBase == 2) {
+    if (tipoBase == TipoVista::Sagital) {
         largura = k * sy;
         altura = k * sz;
-    } else if (tipoBase == 1) {
+    } else if (tipoBase == TipoVista::Coronal) {
         altura = k * sz;
     }
     const bool obliquo = controle->tipoAngulacao() == 2;
@@ -131,13 +132,13 @@ void CCorte2d::salvarImagemTamanhoReal(const char* arquivo, int vista, vtkRender
             double s[3];
             atual->GetDimensions(d);
             atual->GetSpacing(s);
-            if (tipoBase == 2) {
+            if (tipoBase == TipoVista::Sagital) {
                 largura = k * d[1] * s[1];
                 altura = k * d[2] * s[2];
-            } else if (tipoBase == 1) {
+            } else if (tipoBase == TipoVista::Coronal) {
                 largura = k * d[0] * s[0];
                 altura = k * d[2] * s[2];
-            } else if (tipoBase == 3) {
+            } else if (tipoBase == TipoVista::Axial) {
                 largura = k * d[0] * s[0];
                 altura = k * d[1] * s[1];
             }
@@ -167,9 +168,9 @@ void CCorte2d::salvarImagemTamanhoReal(const char* arquivo, int vista, vtkRender
                 // Only the crop box of the oblique cut is kept.
                 double A = 0.0, B = 0.0;
                 switch (tipoBase) {
-                case 1: A = caixa.tamanhoX; B = caixa.tamanhoZ; break;
-                case 2: A = caixa.tamanhoY; B = caixa.tamanhoZ; break;
-                case 3: A = caixa.tamanhoX; B = caixa.tamanhoY; break;
+                case TipoVista::Coronal: A = caixa.tamanhoX; B = caixa.tamanhoZ; break;
+                case TipoVista::Sagital: A = caixa.tamanhoY; B = caixa.tamanhoZ; break;
+                case TipoVista::Axial: A = caixa.tamanhoX; B = caixa.tamanhoY; break;
                 default: break;
                 }
                 renderizador->SetWorldPoint(caixa.centroX, caixa.centroY, caixa.centroZ, 1.0);

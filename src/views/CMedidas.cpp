@@ -12,6 +12,8 @@
 #include "persistence/CDesenho2d.h"
 #include "persistence/CMedidaProp.h"
 #include "persistence/CPerfilExibicao.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkBrush.h>
 #include <vtkContext2D.h>
@@ -195,13 +197,13 @@ int CMedidas::tipoMedida(int ferramenta)
 {
     switch (ferramenta)
     {
-    case 1: return 3;
-    case 4: return 12;
-    case 5: return 4;
-    case 6: return 15;
-    case 8: return 2;
-    case 15: return 7;
-    case 16: return 17;
+    case Ferramenta::Medir: return 3;
+    case Ferramenta::Curva: return 12;
+    case Ferramenta::Seta: return 4;
+    case Ferramenta::Pontos: return 15;
+    case Ferramenta::Linha: return 2;
+    case Ferramenta::Texto: return 7;
+    case Ferramenta::Pino: return 17;
     default: return 0;
     }
 }
@@ -333,8 +335,10 @@ void CMedidas::selecionarProxima(int lado)
     CConjuntoCortes* conjunto = conjuntoDe(controle);
     CCorte2d* vista = nullptr;
     if (conjunto)
-        vista = lado == 1 ? conjunto->getCorteCoronal()
-                          : lado == 2 ? conjunto->getCorteSagital() : lado == 3 ? conjunto->getCorteAxial() : nullptr;
+        vista = lado == TipoVista::Coronal   ? conjunto->getCorteCoronal()
+                : lado == TipoVista::Sagital ? conjunto->getCorteSagital()
+                : lado == TipoVista::Axial   ? conjunto->getCorteAxial()
+                                             : nullptr;
     const double s = vista ? vista->getPosicao() : 0.0;
     QList<CDesenho2d*> candidatos;
     for (CDesenho2d* m : medidas)
@@ -452,7 +456,7 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
     {
         // Pins of the cross-section pane, mirrored about the height in the panoramic pane.
         auto pinoDosCortes = [&]() {
-            if (lado == 4 && m->lado == 8 && m->tipo == 17 && referencia)
+            if (lado == TipoVista::Panoramica && m->lado == TipoVista::Transversal && m->tipo == 17 && referencia)
             {
                 const double h = std::trunc(referencia[1]);
                 double q1[2], q2[2];
@@ -467,7 +471,7 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
             continue;
         }
         const bool daVista = m->lado == lado && std::fabs(m->corte - corte) <= 0.1 && fasePassa(m);
-        if (!(daVista || (eh3d && m->fase == f && m->lado == 0)))
+        if (!(daVista || (eh3d && m->fase == f && m->lado == TipoVista::Vista3d)))
         {
             pinoDosCortes();
             continue;
@@ -475,7 +479,7 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
         double p1[2], p2[2];
         tela(m->x + ox, m->y + oy, m->z + oz, p1);
         tela(m->x2 + ox, m->y2 + oy, m->z2 + oz, p2);
-        if (eh3d && m->tipo == 4 && m->lado == 0)
+        if (eh3d && m->tipo == 4 && m->lado == TipoVista::Vista3d)
         {
             p1[0] = p2[0] <= W / 2 ? 20 : W - 30;
             p1[1] = p2[1];
@@ -527,8 +531,8 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
                         linha(ctx, p1[0], p1[1], p1[0] + bx, p1[1] + by);
                         // Value label.
                         const double F = m->tamanhoFonte;
-                        const double u = lado == 8 ? 0.9 * F * d : 0.0;
-                        const double v = lado == 8 ? 0.6 * F * d : 0.0;
+                        const double u = lado == TipoVista::Transversal ? 0.9 * F * d : 0.0;
+                        const double v = lado == TipoVista::Transversal ? 0.6 * F * d : 0.0;
                         tp->SetColor(c[0], c[1], c[2]);
                         tp->SetFontSize(static_cast<int>(F * d));
                         if (m->lincar)

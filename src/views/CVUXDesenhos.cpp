@@ -11,6 +11,8 @@
 #include "TradutorSec.h"
 #include "app/CParametros.h"
 #include "persistence/CPontos.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -112,10 +114,10 @@ void CVUXDesenhos::setTipo(int novoTipo)
     Arranjo a{azul, vermelho, verde, Coronal, ymax, zmax, nullptr};
     switch (tipo)
     {
-    case 1: a = {coronal, axial, sagital, Coronal, ymax, zmax, "*"}; break;
-    case 2: a = {sagital, axial, coronal, Sagital, ymax, zmax, "A"}; break;
-    case 3: a = {axial, coronal, sagital, Axial, ymax, xmax, "*"}; break;
-    case 9: a = {amarelo, vermelho, amarelo, Sec, ymax, xmax, nullptr}; break;
+    case TipoVista::Coronal: a = {coronal, axial, sagital, Coronal, ymax, zmax, "*"}; break;
+    case TipoVista::Sagital: a = {sagital, axial, coronal, Sagital, ymax, zmax, "A"}; break;
+    case TipoVista::Axial: a = {axial, coronal, sagital, Axial, ymax, xmax, "*"}; break;
+    case TipoVista::PlanoLivre: a = {amarelo, vermelho, amarelo, Sec, ymax, xmax, nullptr}; break;
     default: break;
     }
     setCorJanela(a.janela[0], a.janela[1], a.janela[2]);
@@ -154,7 +156,7 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
     const int n = controle->qtdPontosMarcados();
     const double tol = 4.0;
 
-    if (!controle->mostrarTodosPontos() && n > 0 && conjunto->getFerramenta() != 1)
+    if (!controle->mostrarTodosPontos() && n > 0 && conjunto->getFerramenta() != Ferramenta::Medir)
     {
         // Quick test: only the current item, in world coordinates; the view's own axis is
         // not compared.
@@ -162,11 +164,11 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
         auto casa = [&](const double* p) {
             if (!p)
                 return false;
-            if (tipoVista != 2 && !(std::fabs(p[0] - x) < tol))
+            if (tipoVista != TipoVista::Sagital && !(std::fabs(p[0] - x) < tol))
                 return false;
-            if (tipoVista != 1 && !(std::fabs(p[1] - y) < tol))
+            if (tipoVista != TipoVista::Coronal && !(std::fabs(p[1] - y) < tol))
                 return false;
-            if (tipoVista != 3 && !(std::fabs(p[2] - z) < tol))
+            if (tipoVista != TipoVista::Axial && !(std::fabs(p[2] - z) < tol))
                 return false;
             return true;
         };
@@ -192,7 +194,7 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
         return 0;
     double alvo[3];
     vtkInteractorObserver::ComputeWorldToDisplay(ren, x, y, z, alvo);
-    const bool soPontos = conjunto->getFerramenta() == 6;
+    const bool soPontos = conjunto->getFerramenta() == Ferramenta::Pontos;
     for (int i = 0; i < n; ++i)
     {
         const bool ehPonto = controle->tipoPontoMarcado(i) == 6;
@@ -321,15 +323,15 @@ void CVUXDesenhos::reiniciarLinhaReferencia()
     const double dz = std::trunc(0.85 * lim[5] / 2.0);
     switch (tipo)
     {
-    case 1:
+    case TipoVista::Coronal:
         pontoReferencia1[0] -= dx;
         pontoReferencia3[2] -= dz;
         break;
-    case 2:
+    case TipoVista::Sagital:
         pontoReferencia1[1] -= dy;
         pontoReferencia3[2] -= dz;
         break;
-    case 3:
+    case TipoVista::Axial:
         pontoReferencia1[0] -= dx;
         pontoReferencia3[1] += dy;
         break;
@@ -364,9 +366,9 @@ void CVUXDesenhos::retanguloCaixa(double minimo[2], double maximo[2])
     double w = 0, h = 0;
     switch (tipo)
     {
-    case 1: w = caixa->tamanhoX / 2 * p; h = caixa->tamanhoZ / 2 * p; break;
-    case 2: w = caixa->tamanhoY / 2 * p; h = caixa->tamanhoZ / 2 * p; break;
-    case 3: w = caixa->tamanhoX / 2 * p; h = caixa->tamanhoY / 2 * p; break;
+    case TipoVista::Coronal: w = caixa->tamanhoX / 2 * p; h = caixa->tamanhoZ / 2 * p; break;
+    case TipoVista::Sagital: w = caixa->tamanhoY / 2 * p; h = caixa->tamanhoZ / 2 * p; break;
+    case TipoVista::Axial: w = caixa->tamanhoX / 2 * p; h = caixa->tamanhoY / 2 * p; break;
     default: break;
     }
     minimo[0] = c[0] - w;

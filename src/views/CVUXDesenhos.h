@@ -11,6 +11,7 @@
 #include <vtkContextItem.h>
 
 class CCorte2d;
+class CListaAtores;
 class IControleVistas;
 class vtkImageData;
 class IMarcasPanoramicas;
@@ -96,6 +97,22 @@ protected:
     ~CVUXDesenhos() override;
 
 private:
+    // The layers of a paint, in the order Paint draws them, each switched by the study's
+    // display profile.
+    struct Pintura;
+    void pintarTextos(const Pintura& pin);
+    void pintarLegenda(const Pintura& pin);
+    void pintarBorda(const Pintura& pin);
+    void pintarPontoFerramenta(const Pintura& pin);
+    void pintarCaixaRecorte(const Pintura& pin);
+    void pintarLinhaReferencia(const Pintura& pin);
+    void pintarLinhaFerramenta(const Pintura& pin);
+    void pintarGuias(const Pintura& pin);
+    void pintarReguas(const Pintura& pin);
+    void pintarDesenhos(const Pintura& pin);
+    void pintarMedidasElementos(const Pintura& pin, CListaAtores* lista);
+    void pintarElementos(const Pintura& pin, CListaAtores* lista);
+    void pintarEdicaoCurvas(const Pintura& pin, CListaAtores* lista);
     // The panoramic window set's ruler marks and the ticks at the selected cross-sections,
     // in the axial view (V the zoom, b the text scale of the paint).
     void desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramicas* pan, double V, double b);

@@ -22,6 +22,8 @@
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CPontos.h"
 #include "persistence/CTemplate.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -120,6 +122,40 @@ QString CVUXDesenhos::textoDensidade(vtkImageData* img, const double cursor[3])
     return QString();
 }
 
+// The values of one paint, taken once and handed to each of its layers.
+struct CVUXDesenhos::Pintura
+{
+    explicit Pintura(vtkRenderer* r) : ren(r), T(r) {}
+
+    vtkRenderer* ren;
+    vtkContext2D* ctx = nullptr;
+    IControleVistas* c = nullptr;
+    CConjuntoCortes* conjunto = nullptr;
+    CPerfilExibicao* perfil = nullptr;
+    CParametros* par = nullptr;
+    vtkPen* pen = nullptr;
+    vtkBrush* brush = nullptr;
+    vtkTextProperty* tp = nullptr;
+    bool captura = false;
+    double b = 1.0;                 // text and line scale: the capture's scale, else 1
+    vtkCamera* camera = nullptr;
+    double escalaParalela = 0.0;
+    double V = 1.0;                 // zoom: the capture's scale, else 100 / parallel scale
+    double cursor[3] = {0, 0, 0};   // the slices' position
+    double largura = 0.0;           // window size in pixels
+    double altura = 0.0;
+    CCorte2d* ativo = nullptr;      // the active view
+    bool pequena = false;           // small multiplanar view showing this view type
+    int ferramenta = Ferramenta::JanelaNivel;
+    double xmax = 0.0, ymax = 0.0, zmax = 0.0;
+    int gap = 0;                    // gap of the guide lines around the cursor
+    bool espelhado = false;
+    int tipoAngulacao = 0;
+    // World points to display points (what the TradutorReal translators give, with the
+    // camera matrices taken once for the paint).
+    desenho::Conversor T;
+};
+
 bool CVUXDesenhos::Paint(vtkContext2D* ctx)
 {
     IControleVistas* c = controle;
@@ -141,64 +177,105 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
     if (oculto)
         return true;
 
-    CParametros* par = CParametros::getInstancia();
-    vtkPen* pen = ctx->GetPen();
-    vtkBrush* brush = ctx->GetBrush();
-    vtkTextProperty* tp = ctx->GetTextProp();
-
     // Values of this paint.
-    const bool captura = perfil->capturando;
-    const double b = captura ? perfil->escala : 1.0;
-    vtkCamera* camera = ren->GetActiveCamera();
-    const double escalaParalela = camera->GetParallelScale();
-    const double V = captura ? perfil->escala : (escalaParalela > 0 ? 100.0 / escalaParalela : 1.0);
-    double cursor[3];
-    conjunto->getPosicaoCortes(cursor);
+    Pintura pin(ren);
+    pin.ctx = ctx;
+    pin.c = c;
+    pin.conjunto = conjunto;
+    pin.perfil = perfil;
+    pin.par = CParametros::getInstancia();
+    pin.pen = ctx->GetPen();
+    pin.brush = ctx->GetBrush();
+    pin.tp = ctx->GetTextProp();
+    pin.captura = perfil->capturando;
+    pin.b = pin.captura ? perfil->escala : 1.0;
+    pin.camera = ren->GetActiveCamera();
+    pin.escalaParalela = pin.camera->GetParallelScale();
+    pin.V = pin.captura ? perfil->escala : (pin.escalaParalela > 0 ? 100.0 / pin.escalaParalela : 1.0);
+    conjunto->getPosicaoCortes(pin.cursor);
     const int* tamanho = ren->GetRenderWindow()->GetSize();
-    const double largura = tamanho[0];
-    const double altura = tamanho[1];
-    CCorte2d* ativo = conjunto->corteAtivo;
-    const bool pequena = perfil->mprPequena && ativo && ativo->getDesenhos() && ativo->getDesenhos()->getTipo() == tipo;
-    const int ferramenta = conjunto->getFerramenta();
+    pin.largura = tamanho[0];
+    pin.altura = tamanho[1];
+    pin.ativo = conjunto->corteAtivo;
+    pin.pequena = perfil->mprPequena && pin.ativo && pin.ativo->getDesenhos() &&
+                  pin.ativo->getDesenhos()->getTipo() == tipo;
+    pin.ferramenta = conjunto->getFerramenta();
     const double* lim = c->limites();
-    const double xmax = lim[1], ymax = lim[3], zmax = lim[5];
-    const int gap = perfil->distanciaCentro;
-    const bool espelhado = corte->isEspelhado();
-    // World points to display points (what the TradutorReal translators give, with the
-    // camera matrices taken once for the paint).
-    const desenho::Conversor T(ren);
-    double saida[3];
-    auto T1 = [&](double a, double bb, double p[2]) {
-        tradutor1->traduzir(ren, a, bb, 0, saida);
-        p[0] = saida[0];
-        p[1] = saida[1];
-    };
-    auto T2 = [&](double a, double bb, double p[2]) {
-        tradutor2->traduzir(ren, a, bb, 0, saida);
-        p[0] = saida[0];
-        p[1] = saida[1];
-    };
+    pin.xmax = lim[1];
+    pin.ymax = lim[3];
+    pin.zmax = lim[5];
+    pin.gap = perfil->distanciaCentro;
+    pin.espelhado = corte->isEspelhado();
 
     if (!inicioDadosPaciente)
         inicioDadosPaciente = new QDateTime(QDateTime::currentDateTime());
 
     // 4. Text property and pen.
+    vtkTextProperty* tp = pin.tp;
+    vtkPen* pen = pin.pen;
     tp->SetFontFamilyToArial();
     tp->SetJustificationToCentered();
     tp->SetVerticalJustificationToCentered();
-    tp->SetFontSize(static_cast<int>(20 * b));
+    tp->SetFontSize(static_cast<int>(20 * pin.b));
     tp->SetOrientation(0);
     pen->SetColorF(1, 1, 1);
     pen->SetLineType(vtkPen::SOLID_LINE);
 
-    // Layer 1: text block.
+    // The layers, in order; each leaves the pen, brush and text property as the next expects.
+    pintarTextos(pin);
+    pintarLegenda(pin);
+    pintarBorda(pin);
+    pintarPontoFerramenta(pin);
+    pintarCaixaRecorte(pin);
+    pin.tipoAngulacao = c->tipoAngulacao();
+    pintarLinhaReferencia(pin);
+    pintarLinhaFerramenta(pin);
+
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    pen->SetOpacityF(pin.captura ? 1.0 : 0.75);
+    pen->SetWidth(static_cast<float>(pin.par->espLinha));
+
+    pintarGuias(pin);
+    pintarReguas(pin);
+    pintarDesenhos(pin);
+    // Layers 11 to 13: scene elements.
+    if (CListaAtores* lista = c->listaAtores())
+    {
+        pintarMedidasElementos(pin, lista);
+        pintarElementos(pin, lista);
+        pintarEdicaoCurvas(pin, lista);
+    }
+    pen->SetLineType(vtkPen::SOLID_LINE);
+    return true;
+}
+
+
+// Layer 1: the text block (slice position, patient and acquisition lines, readout).
+void CVUXDesenhos::pintarTextos(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CConjuntoCortes* conjunto = pin.conjunto;
+    CPerfilExibicao* perfil = pin.perfil;
+    CParametros* par = pin.par;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    vtkTextProperty* tp = pin.tp;
+    const bool captura = pin.captura;
+    const double b = pin.b;
+    const double V = pin.V;
+    const double* cursor = pin.cursor;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
+    const int ferramenta = pin.ferramenta;
+    const bool espelhado = pin.espelhado;
     if (perfil->numero)
     {
         tp->SetFontSize(static_cast<int>(12 * b));
         QString posicao;
-        if (tipo < 4)
+        if (tipo < TipoVista::Panoramica)
         {
-            if (ferramenta == 6 && !captura && conjunto->pontoAtual)
+            if (ferramenta == Ferramenta::Pontos && !captura && conjunto->pontoAtual)
             {
                 tp->SetJustificationToLeft();
                 texto(ctx, 30, altura - 10, conjunto->pontoAtual->nomeTexto());
@@ -262,8 +339,20 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             tp->SetFontFamilyToArial();
         }
     }
+}
 
-    // Layer 2: orientation letter.
+// Layer 2: the orientation letter.
+void CVUXDesenhos::pintarLegenda(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    CPerfilExibicao* perfil = pin.perfil;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    vtkTextProperty* tp = pin.tp;
+    const double b = pin.b;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
+    const bool espelhado = pin.espelhado;
     if (perfil->legenda)
     {
         tp->SetFontSize(static_cast<int>(12 * b));
@@ -272,8 +361,19 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
         tp->SetColor(1, 1, 1);
         texto(ctx, espelhado ? 40 * b : largura - 20 * b, altura - 25 * b, *letraOrientacao);
     }
+}
 
-    // Layer 3: border.
+// Layer 3: the border in the pane's colour.
+void CVUXDesenhos::pintarBorda(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    CPerfilExibicao* perfil = pin.perfil;
+    CParametros* par = pin.par;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    const bool captura = pin.captura;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
     brush->SetColorF(corJanela[0], corJanela[1], corJanela[2]);
     pen->SetColorF(corJanela2[0], corJanela2[1], corJanela2[2]);
     if (perfil->borda && !captura)
@@ -285,8 +385,15 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
         ctx->DrawRect(1, 1, static_cast<float>(largura - 2), static_cast<float>(altura - 2));
     }
     brush->SetOpacityF(1);
+}
 
-    // Layer 4: tool point A.
+// Layer 4: the tool's point A in the active view.
+void CVUXDesenhos::pintarPontoFerramenta(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CCorte2d* ativo = pin.ativo;
+    const desenho::Conversor& T = pin.T;
     if (ativo == corte)
     {
         const double* a = c->pontoFerramentaA();
@@ -297,9 +404,21 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             circulo(ctx, p[0], p[1], 5);
         }
     }
+}
 
-    // Layer 5: crop-box rectangle.
-    if (!captura && tipo < 5 && c->fatiado() && ferramenta != 4 && c->eixoFatia() == 0 && conjunto->caixaRecorte)
+// Layer 5: the crop-box rectangle.
+void CVUXDesenhos::pintarCaixaRecorte(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CConjuntoCortes* conjunto = pin.conjunto;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    const bool captura = pin.captura;
+    const int ferramenta = pin.ferramenta;
+    const desenho::Conversor& T = pin.T;
+    if (!captura && tipo <= TipoVista::Panoramica && c->fatiado() && ferramenta != Ferramenta::Curva &&
+        c->eixoFatia() == 0 && conjunto->caixaRecorte)
     {
         double mn[2], mx[2];
         if (c->tipoAngulacao() == 2)
@@ -319,10 +438,22 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                       static_cast<float>(mx[1] - mn[1]));
         circulo(ctx, (mn[0] + mx[0]) / 2, (mn[1] + mx[1]) / 2, 2);
     }
+}
 
-    // Layer 6: reference line and angle guides.
-    const int tipoAngulacao = c->tipoAngulacao();
-    if (tipo < 4 && c->angulacaoAtiva() && perfil->guiasAngulo && perfil->guias)
+// Layer 6: the reference line and the angle guides.
+void CVUXDesenhos::pintarLinhaReferencia(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CPerfilExibicao* perfil = pin.perfil;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    const double largura = pin.largura;
+    const bool pequena = pin.pequena;
+    const int gap = pin.gap;
+    const int tipoAngulacao = pin.tipoAngulacao;
+    const desenho::Conversor& T = pin.T;
+    if (tipo < TipoVista::Panoramica && c->angulacaoAtiva() && perfil->guiasAngulo && perfil->guias)
     {
         double A[2], B[2];
         T(pontoReferencia1[0], pontoReferencia1[1], pontoReferencia1[2], A);
@@ -389,9 +520,21 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             circulo(ctx, B[0] + hx, B[1] + hy, 3);
         }
     }
+}
 
-    // Layer 7: two-point tool line.
-    if ((ferramenta == 9 || ferramenta == 10) && ativo && ativo->getCodigo() == corte->getCodigo())
+// Layer 7: the line of the two-point tools.
+void CVUXDesenhos::pintarLinhaFerramenta(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    vtkTextProperty* tp = pin.tp;
+    CCorte2d* ativo = pin.ativo;
+    const int ferramenta = pin.ferramenta;
+    const desenho::Conversor& T = pin.T;
+    if ((ferramenta == Ferramenta::Calibrar || ferramenta == Ferramenta::Angular) && ativo &&
+        ativo->getCodigo() == corte->getCodigo())
     {
         const double* pb = c->pontoFerramentaB();
         const double* pc = c->pontoFerramentaC();
@@ -406,7 +549,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             linha(ctx, P[0], P[1], Q[0], Q[1]);
             circulo(ctx, Q[0], Q[1], 2);
             circulo(ctx, P[0], P[1], 2);
-            if (ferramenta == 9)
+            if (ferramenta == Ferramenta::Calibrar)
             {
                 tp->SetColor(0, 1, 0);
                 const double dist = std::hypot(pb[0] - pc[0], pb[2] - pc[2]);
@@ -414,19 +557,31 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             }
         }
     }
+}
 
-    pen->SetLineType(vtkPen::SOLID_LINE);
-    pen->SetOpacityF(captura ? 1.0 : 0.75);
-    pen->SetWidth(static_cast<float>(par->espLinha));
-
-    // Layer 8: guide lines of the other slices.
+// Layer 8: the guide lines of the other slices.
+void CVUXDesenhos::pintarGuias(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CPerfilExibicao* perfil = pin.perfil;
+    vtkPen* pen = pin.pen;
+    const double* cursor = pin.cursor;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
+    const bool pequena = pin.pequena;
+    const double ymax = pin.ymax;
+    const double zmax = pin.zmax;
+    const int gap = pin.gap;
+    const int tipoAngulacao = pin.tipoAngulacao;
+    const desenho::Conversor& T = pin.T;
     if (perfil->guias)
     {
         double C[2];
         T(cursor[0], cursor[1], cursor[2], C);
-        if (!pequena && tipo < 4 && !c->angulacaoAtiva())
+        if (!pequena && tipo < TipoVista::Panoramica && !c->angulacaoAtiva())
         {
-            if (tipo >= 1 && tipo <= 3 && perfil->guiasFinas)
+            if (tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial && perfil->guiasFinas)
             {
                 double a[2], bb[2];
                 auto guia = [&](const double* cor, double x1, double y1, double z1, double x2, double y2, double z2) {
@@ -435,12 +590,12 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     corPen(ctx, cor, 0.25);
                     linha(ctx, a[0], a[1], bb[0], bb[1]);
                 };
-                if (tipo == 3)
+                if (tipo == TipoVista::Axial)
                 {
                     guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
                     guia(corLinhaVertical, cursor[0], 0, cursor[2], cursor[0], ymax, cursor[2]);
                 }
-                else if (tipo == 1)
+                else if (tipo == TipoVista::Coronal)
                 {
                     guia(corLinhaHorizontal, 0, cursor[1], cursor[2], ymax, cursor[1], cursor[2]);
                     guia(corLinhaVertical, cursor[0], cursor[1], 0, cursor[0], cursor[1], zmax);
@@ -469,7 +624,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             linhaReferencia2[2] = C[0];
             linhaReferencia2[3] = 5000;
         }
-        else if (pequena && tipoAngulacao != 2 && tipo < 4)
+        else if (pequena && tipoAngulacao != 2 && tipo < TipoVista::Panoramica)
         {
             corPen(ctx, corLinhaHorizontal, 0.75);
             linha(ctx, 0, C[1], 40, C[1]);
@@ -479,9 +634,38 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             linha(ctx, C[0], altura - 40, C[0], altura);
         }
     }
+}
 
-    // Layer 9: rulers.
-    if (perfil->regua && tipo != 8)
+// Layer 9: the rulers.
+void CVUXDesenhos::pintarReguas(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    CPerfilExibicao* perfil = pin.perfil;
+    CParametros* par = pin.par;
+    vtkPen* pen = pin.pen;
+    vtkTextProperty* tp = pin.tp;
+    const double b = pin.b;
+    vtkCamera* camera = pin.camera;
+    const double escalaParalela = pin.escalaParalela;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
+    const double xmax = pin.xmax;
+    const double ymax = pin.ymax;
+    const double zmax = pin.zmax;
+    vtkRenderer* ren = pin.ren;
+    // Plane points to display points through the view's two translators.
+    double saida[3];
+    auto T1 = [&](double a, double bb, double p[2]) {
+        tradutor1->traduzir(ren, a, bb, 0, saida);
+        p[0] = saida[0];
+        p[1] = saida[1];
+    };
+    auto T2 = [&](double a, double bb, double p[2]) {
+        tradutor2->traduzir(ren, a, bb, 0, saida);
+        p[0] = saida[0];
+        p[1] = saida[1];
+    };
+    if (perfil->regua && tipo != TipoVista::Transversal)
     {
         if (!perfil->reguaMM)
         {
@@ -543,9 +727,29 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
             }
         }
     }
+}
 
-    // Layer 10: landmarks, drawing items and measurements.
-    if (tipo < 4 || tipo == 8 || tipo == 500)
+// Layer 10: landmarks, drawing items and measurements.
+void CVUXDesenhos::pintarDesenhos(const Pintura& pin)
+{
+    vtkContext2D* ctx = pin.ctx;
+    IControleVistas* c = pin.c;
+    CConjuntoCortes* conjunto = pin.conjunto;
+    CPerfilExibicao* perfil = pin.perfil;
+    vtkRenderer* ren = pin.ren;
+    vtkPen* pen = pin.pen;
+    vtkTextProperty* tp = pin.tp;
+    const bool captura = pin.captura;
+    const double b = pin.b;
+    const double V = pin.V;
+    const double largura = pin.largura;
+    const double altura = pin.altura;
+    const int ferramenta = pin.ferramenta;
+    const double xmax = pin.xmax;
+    const double ymax = pin.ymax;
+    const double zmax = pin.zmax;
+    const desenho::Conversor& T = pin.T;
+    if (tipo < TipoVista::Panoramica || tipo == TipoVista::Transversal || tipo == TipoVista::Imagem)
     {
         pen->SetOpacityF(1);
         pen->SetLineType(vtkPen::SOLID_LINE);
@@ -571,7 +775,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                     continue;
                 if (t == 6)
                 {
-                    if (!(perfil->todosPontos || (i == atual && ferramenta == 6)))
+                    if (!(perfil->todosPontos || (i == atual && ferramenta == Ferramenta::Pontos)))
                         continue;
                     double Q[2];
                     T(p2[0], p2[1], p2[2], Q);
@@ -589,9 +793,9 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
                 bool noCorte = true;
                 switch (tipo)
                 {
-                case 3: noCorte = std::fabs(p1[2] - posicao) < 0.25; break;
-                case 1: noCorte = std::fabs(p1[1] - posicao) < 0.25; break;
-                case 2: noCorte = std::fabs(p1[0] - posicao) < 0.25; break;
+                case TipoVista::Axial: noCorte = std::fabs(p1[2] - posicao) < 0.25; break;
+                case TipoVista::Coronal: noCorte = std::fabs(p1[1] - posicao) < 0.25; break;
+                case TipoVista::Sagital: noCorte = std::fabs(p1[0] - posicao) < 0.25; break;
                 default: break;
                 }
                 double P[2], Q[2];
@@ -662,7 +866,7 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
         IMarcasPanoramicas* pan = c->marcasPanoramicas();
         if (pan && c->isPanVisible())
         {
-            if (tipo == 3)
+            if (tipo == TipoVista::Axial)
                 desenharMarcasPanoramicas(ctx, pan, V, b);
             if (!captura && perfil->posicaoCirculo)
             {
@@ -676,182 +880,210 @@ bool CVUXDesenhos::Paint(vtkContext2D* ctx)
         tp->SetOrientation(0);
         tp->SetColor(1, 1, 1);
     }
+}
 
-    // Layers 11 to 13: scene elements.
-    CListaAtores* lista = c->listaAtores();
-    if (lista)
+// Layer 11: the length or area of the elements that show their measurement.
+void CVUXDesenhos::pintarMedidasElementos(const Pintura& pin, CListaAtores* lista)
+{
+    vtkContext2D* ctx = pin.ctx;
+    vtkTextProperty* tp = pin.tp;
+    const double b = pin.b;
+    const desenho::Conversor& T = pin.T;
+    const int vista = corte->getCodigo();
+    tp->SetFontSize(static_cast<int>(12 * b));
+    for (int i = 0; i < lista->size(); ++i)
     {
-        const int vista = corte->getCodigo();
-        tp->SetFontSize(static_cast<int>(12 * b));
+        CAtor* e = lista->at(i);
+        if (!e || !e->curva || e->status != 0 || e->lado != vista || !e->mostraMedida ||
+            !e->curva->itens || e->curva->itens->isEmpty())
+            continue;
+        const CItemTemplate* u = e->curva->itens->last();
+        double P[2];
+        T(u->x, u->y, u->z, P);
+        // With the decimal places of measurements of the settings ("casasMedida").
+        const int casas = std::clamp(CParametros::getInstancia()->casasMedida, 0, 6);
+        const QString t = e->curva->fechado
+                              ? QStringLiteral("%1mm2").arg(QString::number(lista->calcularAreaCurva(i), 'f', casas))
+                              : QStringLiteral("%1mm").arg(QString::number(lista->comprimentoCurva(i), 'f', casas));
+        texto(ctx, P[0] + 20, P[1] + 20, t);
+    }
+}
+
+// Layer 12: element points, arch marks, canal cross-sections and their distance marks.
+void CVUXDesenhos::pintarElementos(const Pintura& pin, CListaAtores* lista)
+{
+    vtkContext2D* ctx = pin.ctx;
+    CPerfilExibicao* perfil = pin.perfil;
+    CParametros* par = pin.par;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    vtkTextProperty* tp = pin.tp;
+    const bool captura = pin.captura;
+    const double V = pin.V;
+    const desenho::Conversor& T = pin.T;
+    const int vista = corte->getCodigo();
+    if (tipo != TipoVista::Imagem)
+    {
+        vtkPlane* plano = corte->getPlano();
         for (int i = 0; i < lista->size(); ++i)
         {
             CAtor* e = lista->at(i);
-            if (!e || !e->curva || e->status != 0 || e->lado != vista || !e->mostraMedida ||
-                !e->curva->itens || e->curva->itens->isEmpty())
+            if (!e)
                 continue;
-            const CItemTemplate* u = e->curva->itens->last();
-            double P[2];
-            T(u->x, u->y, u->z, P);
-            // With the decimal places of measurements of the settings ("casasMedida").
-            const int casas = std::clamp(CParametros::getInstancia()->casasMedida, 0, 6);
-            const QString t = e->curva->fechado
-                                  ? QStringLiteral("%1mm2").arg(QString::number(lista->calcularAreaCurva(i), 'f', casas))
-                                  : QStringLiteral("%1mm").arg(QString::number(lista->comprimentoCurva(i), 'f', casas));
-            texto(ctx, P[0] + 20, P[1] + 20, t);
-        }
-        if (tipo != 500)
-        {
-            vtkPlane* plano = corte->getPlano();
-            for (int i = 0; i < lista->size(); ++i)
+            if (!captura && e->imagem && e->lado == vista)
             {
-                CAtor* e = lista->at(i);
-                if (!e)
-                    continue;
-                if (!captura && e->imagem && e->lado == vista)
+                double P[2];
+                const double* pos = e->imagem->GetPosition();
+                T(pos[0], pos[1], pos[2], P);
+                circulo(ctx, P[0], P[1], 2);
+            }
+            if (e->curva && !e->curva->fechado && e->status == 0 && e->lado == vista && e->nome &&
+                e->nome->toLower().contains(QLatin1String("arco")) && e->curva->itens &&
+                !e->curva->itens->isEmpty())
+            {
+                const int x0 = static_cast<int>(e->curva->itens->first()->x);
+                int mx = x0, my = static_cast<int>(e->curva->itens->first()->y);
+                for (const CItemTemplate* it : *e->curva->itens)
                 {
-                    double P[2];
-                    const double* pos = e->imagem->GetPosition();
-                    T(pos[0], pos[1], pos[2], P);
-                    circulo(ctx, P[0], P[1], 2);
+                    mx = std::max(mx, static_cast<int>(it->x));
+                    my = std::max(my, static_cast<int>(it->y));
                 }
-                if (e->curva && !e->curva->fechado && e->status == 0 && e->lado == vista && e->nome &&
-                    e->nome->toLower().contains(QLatin1String("arco")) && e->curva->itens &&
-                    !e->curva->itens->isEmpty())
+                const int xm = (mx + x0) / 2;
+                double P[2], Q[2];
+                T(xm, my, 0, P);
+                T(xm, my + 5, 0, Q);
+                linha(ctx, P[0], P[1], Q[0], Q[1]);
+            }
+            if (e->tubo && perfil->canalMandibular && e->status == 0 && plano)
+            {
+                brush->SetOpacityF(1);
+                vtkNew<vtkPolyData> amostras;
+                if (lista->amostrarCurva(e, amostras))
                 {
-                    const int x0 = static_cast<int>(e->curva->itens->first()->x);
-                    int mx = x0, my = static_cast<int>(e->curva->itens->first()->y);
-                    for (const CItemTemplate* it : *e->curva->itens)
-                    {
-                        mx = std::max(mx, static_cast<int>(it->x));
-                        my = std::max(my, static_cast<int>(it->y));
-                    }
-                    const int xm = (mx + x0) / 2;
-                    double P[2], Q[2];
-                    T(xm, my, 0, P);
-                    T(xm, my + 5, 0, Q);
-                    linha(ctx, P[0], P[1], Q[0], Q[1]);
-                }
-                if (e->tubo && perfil->canalMandibular && e->status == 0 && plano)
-                {
-                    brush->SetOpacityF(1);
-                    vtkNew<vtkPolyData> amostras;
-                    if (lista->amostrarCurva(e, amostras))
-                    {
-                        double cor[3];
-                        inteiroParaRgb(e->cor, cor);
-                        vtkPoints* pts = amostras->GetPoints();
-                        const double raio = (captura ? 4 * V : 2 * V) * e->espessura;
-                        for (vtkIdType k = 0; pts && k < pts->GetNumberOfPoints(); ++k)
-                        {
-                            double q[3];
-                            pts->GetPoint(k, q);
-                            const double dist = std::fabs(plano->EvaluateFunction(q));
-                            if (dist >= 1)
-                                continue;
-                            const double alfa = (1 - dist) * e->opacidade;
-                            pen->SetColorF(cor[0], cor[1], cor[2], alfa);
-                            brush->SetColorF(cor[0], cor[1], cor[2], alfa);
-                            double P[2];
-                            T(q[0], q[1], q[2], P);
-                            circulo(ctx, P[0], P[1], raio);
-                        }
-                    }
-                    brush->SetOpacityF(0);
-                    pen->SetOpacityF(1);
-                }
-                if (e->tubo && e->curva && plano && !e->selCurva.isEmpty())
-                {
-                    const double total = lista->comprimentoCurva(i);
-                    const QString fonte = par->lerValor(QStringLiteral("FonteEndo"));
-                    const QString dist = par->lerValor(QStringLiteral("DistanciaEndo"));
-                    const int tamFonte = tp->GetFontSize();
-                    tp->SetFontSize(static_cast<int>((fonte.isEmpty() ? 6 : fonte.toInt()) * V));
-                    const double distancia = dist.isEmpty() ? 35 : dist.toInt();
-                    const double r0 = e->selCurva.first();
-                    for (double r : e->selCurva)
+                    double cor[3];
+                    inteiroParaRgb(e->cor, cor);
+                    vtkPoints* pts = amostras->GetPoints();
+                    const double raio = (captura ? 4 * V : 2 * V) * e->espessura;
+                    for (vtkIdType k = 0; pts && k < pts->GetNumberOfPoints(); ++k)
                     {
                         double q[3];
-                        if (!lista->pontoNaCurva(e, total - r, q) || std::fabs(plano->EvaluateFunction(q)) >= 1)
+                        pts->GetPoint(k, q);
+                        const double dist = std::fabs(plano->EvaluateFunction(q));
+                        if (dist >= 1)
                             continue;
+                        const double alfa = (1 - dist) * e->opacidade;
+                        pen->SetColorF(cor[0], cor[1], cor[2], alfa);
+                        brush->SetColorF(cor[0], cor[1], cor[2], alfa);
                         double P[2];
                         T(q[0], q[1], q[2], P);
-                        pen->SetLineType(5);
-                        linha(ctx, P[0], P[1], P[0] + (distancia + 5) * V, P[1]);
-                        texto(ctx, P[0] + (distancia + 8) * V, P[1], QString::number(r - r0, 'g', 6));
-                        pen->SetLineType(vtkPen::SOLID_LINE);
+                        circulo(ctx, P[0], P[1], raio);
                     }
-                    tp->SetFontSize(tamFonte);
                 }
+                brush->SetOpacityF(0);
+                pen->SetOpacityF(1);
             }
-        }
-        // Layer 13: curve-editing markers.
-        if (!captura && ferramenta == 4 && lista->selecao)
-        {
-            // A curve point: dashed double ring in the colour, brush at alpha 0.8.
-            auto marcaPontoCurva = [&](const CItemTemplate* it, double r, double g, double bl) {
-                double P[2];
-                T(it->x, it->y, it->z, P);
-                pen->SetColorF(r, g, bl);
-                pen->SetLineType(vtkPen::DASH_LINE);
-                brush->SetColorF(r, g, bl, 0.8);
-                circulo(ctx, P[0], P[1], 2.2);
-                circulo(ctx, P[0], P[1], 1.8);
-            };
-            if (!lista->selecao->isEmpty() && !lista->ocultarPontosSelecao && ativo == corte)
+            if (e->tubo && e->curva && plano && !e->selCurva.isEmpty())
             {
-                const int vistaAtiva = ativo->getCodigo();
-                for (int idx : *lista->selecao)
+                const double total = lista->comprimentoCurva(i);
+                const QString fonte = par->lerValor(QStringLiteral("FonteEndo"));
+                const QString dist = par->lerValor(QStringLiteral("DistanciaEndo"));
+                const int tamFonte = tp->GetFontSize();
+                tp->SetFontSize(static_cast<int>((fonte.isEmpty() ? 6 : fonte.toInt()) * V));
+                const double distancia = dist.isEmpty() ? 35 : dist.toInt();
+                const double r0 = e->selCurva.first();
+                for (double r : e->selCurva)
                 {
-                    CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
-                    if (!e || e->status != 0 || !e->curva || !e->curva->itens ||
-                        !(e->lado == vistaAtiva || conjunto->semCurvaAberta()))
+                    double q[3];
+                    if (!lista->pontoNaCurva(e, total - r, q) || std::fabs(plano->EvaluateFunction(q)) >= 1)
                         continue;
-                    double soma[3] = {0, 0, 0};
-                    for (const CItemTemplate* it : *e->curva->itens)
-                    {
-                        marcaPontoCurva(it, 0, 1, 0);
-                        soma[0] += it->x;
-                        soma[1] += it->y;
-                        soma[2] += it->z;
-                    }
-                    const int n = e->curva->itens->size();
-                    if (!e->tubo && n > 0)
-                    {
-                        const double m[3] = {soma[0] / n, soma[1] / n, soma[2] / n};
-                        double P[2];
-                        T(m[0], m[1], m[2], P);
-                        brush->SetColorF(0, 0, 0, 1);
-                        circulo(ctx, P[0], P[1], 3);
-                        brush->SetColorF(1, 1, 0, 1);
-                        circulo(ctx, P[0], P[1], 2);
-                        double h[3] = {m[0], m[1], m[2]};
-                        if (tipo == 1 || tipo == 3)
-                            h[0] += 6;
-                        else if (tipo == 2)
-                            h[1] += 6;
-                        T(h[0], h[1], h[2], P);
-                        brush->SetColorF(0, 0, 0, 1);
-                        circulo(ctx, P[0], P[1], 3);
-                        brush->SetColorF(0, 0, 1, 1);
-                        circulo(ctx, P[0], P[1], 2);
-                    }
+                    double P[2];
+                    T(q[0], q[1], q[2], P);
+                    pen->SetLineType(5);
+                    linha(ctx, P[0], P[1], P[0] + (distancia + 5) * V, P[1]);
+                    texto(ctx, P[0] + (distancia + 8) * V, P[1], QString::number(r - r0, 'g', 6));
+                    pen->SetLineType(vtkPen::SOLID_LINE);
                 }
-            }
-            const int sel = conjunto->indiceCurvaSelecionada;
-            if (sel >= 0 && tipo >= 1 && tipo <= 3)
-            {
-                for (int idx : *lista->selecao)
-                {
-                    CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
-                    if (!e || e->status != 0 || !e->curva || !e->curva->itens || e->curva->itens->isEmpty())
-                        continue;
-                    marcaPontoCurva(e->curva->itens->at(std::min(sel, e->curva->itens->size() - 1)), 1, 1, 0);
-                }
+                tp->SetFontSize(tamFonte);
             }
         }
     }
-    pen->SetLineType(vtkPen::SOLID_LINE);
-    return true;
+}
+
+// Layer 13: the markers of the curves being edited.
+void CVUXDesenhos::pintarEdicaoCurvas(const Pintura& pin, CListaAtores* lista)
+{
+    vtkContext2D* ctx = pin.ctx;
+    CConjuntoCortes* conjunto = pin.conjunto;
+    vtkPen* pen = pin.pen;
+    vtkBrush* brush = pin.brush;
+    const bool captura = pin.captura;
+    CCorte2d* ativo = pin.ativo;
+    const int ferramenta = pin.ferramenta;
+    const desenho::Conversor& T = pin.T;
+    if (!captura && ferramenta == Ferramenta::Curva && lista->selecao)
+    {
+        // A curve point: dashed double ring in the colour, brush at alpha 0.8.
+        auto marcaPontoCurva = [&](const CItemTemplate* it, double r, double g, double bl) {
+            double P[2];
+            T(it->x, it->y, it->z, P);
+            pen->SetColorF(r, g, bl);
+            pen->SetLineType(vtkPen::DASH_LINE);
+            brush->SetColorF(r, g, bl, 0.8);
+            circulo(ctx, P[0], P[1], 2.2);
+            circulo(ctx, P[0], P[1], 1.8);
+        };
+        if (!lista->selecao->isEmpty() && !lista->ocultarPontosSelecao && ativo == corte)
+        {
+            const int vistaAtiva = ativo->getCodigo();
+            for (int idx : *lista->selecao)
+            {
+                CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
+                if (!e || e->status != 0 || !e->curva || !e->curva->itens ||
+                    !(e->lado == vistaAtiva || conjunto->semCurvaAberta()))
+                    continue;
+                double soma[3] = {0, 0, 0};
+                for (const CItemTemplate* it : *e->curva->itens)
+                {
+                    marcaPontoCurva(it, 0, 1, 0);
+                    soma[0] += it->x;
+                    soma[1] += it->y;
+                    soma[2] += it->z;
+                }
+                const int n = e->curva->itens->size();
+                if (!e->tubo && n > 0)
+                {
+                    const double m[3] = {soma[0] / n, soma[1] / n, soma[2] / n};
+                    double P[2];
+                    T(m[0], m[1], m[2], P);
+                    brush->SetColorF(0, 0, 0, 1);
+                    circulo(ctx, P[0], P[1], 3);
+                    brush->SetColorF(1, 1, 0, 1);
+                    circulo(ctx, P[0], P[1], 2);
+                    double h[3] = {m[0], m[1], m[2]};
+                    if (tipo == TipoVista::Coronal || tipo == TipoVista::Axial)
+                        h[0] += 6;
+                    else if (tipo == TipoVista::Sagital)
+                        h[1] += 6;
+                    T(h[0], h[1], h[2], P);
+                    brush->SetColorF(0, 0, 0, 1);
+                    circulo(ctx, P[0], P[1], 3);
+                    brush->SetColorF(0, 0, 1, 1);
+                    circulo(ctx, P[0], P[1], 2);
+                }
+            }
+        }
+        const int sel = conjunto->indiceCurvaSelecionada;
+        if (sel >= 0 && tipo >= TipoVista::Coronal && tipo <= TipoVista::Axial)
+        {
+            for (int idx : *lista->selecao)
+            {
+                CAtor* e = idx >= 0 && idx < lista->size() ? lista->at(idx) : nullptr;
+                if (!e || e->status != 0 || !e->curva || !e->curva->itens || e->curva->itens->isEmpty())
+                    continue;
+                marcaPontoCurva(e->curva->itens->at(std::min(sel, e->curva->itens->size() - 1)), 1, 1, 0);
+            }
+        }
+    }
 }
 
 void CVUXDesenhos::desenharMarcasPanoramicas(vtkContext2D* ctx, IMarcasPanoramicas* pan, double V, double b)

@@ -11,6 +11,7 @@
 #include "IControleVistas.h"
 #include "app/CParametros.h"
 #include "views/CapturaImagem.h"
+#include "persistence/TipoVista.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,9 +47,9 @@ void CVolume3d::salvarImagem(const char* arquivo, int vista, int escala)
         return;
     CCorte2d* corte = nullptr;
     switch (vista) {
-    case 1: corte = conjunto->corteCoronal; break;
-    case 2: corte = conjunto->corteSagital; break;
-    case 9: corte = conjunto->corteLivre; break;
+    case TipoVista::Coronal: corte = conjunto->corteCoronal; break;
+    case TipoVista::Sagital: corte = conjunto->corteSagital; break;
+    case TipoVista::PlanoLivre: corte = conjunto->corteLivre; break;
     default: corte = conjunto->getCorte(vista); break;
     }
     if (!corte || !corte->getJanela() || !corte->getRenderizador()) {
@@ -158,14 +159,14 @@ void CVolume3d::usarComoCorte()
 
     desenhosCorte = CVUXDesenhos::New();
     desenhosCorte->corte = corte2d;
-    desenhosCorte->setTipo(0);
+    desenhosCorte->setTipo(TipoVista::Vista3d);
     corte2d->setDesenhos(desenhosCorte);
     vtkNew<vtkContextActor> atorContexto;
     atorContexto->GetScene()->AddItem(desenhosCorte);
     renderer->AddViewProp(atorContexto);
 
     estiloCorte = FabricaEstilos::criarEstiloMouse();
-    estiloCorte->setTipoCorte(0);
+    estiloCorte->setTipoCorte(TipoVista::Vista3d);
     estiloCorte->desenhos = desenhosCorte;
     corte2d->setEstiloMouse(estiloCorte);
 

@@ -2,6 +2,8 @@
 // Base of the slice views' curve-tool interactor style: it keeps the view's base code, the
 // overlay painter and the open-curve and implant flags that the slice view reads and writes.
 // The panes' curve style derives from it and adds the event handling.
+#include "persistence/TipoVista.h"
+
 #include <vtkInteractorStyleImage.h>
 
 class CVUXDesenhos;
@@ -26,7 +28,7 @@ protected:
     EstiloCurvaBase() = default;
     ~EstiloCurvaBase() override = default;
 
-    int tipoCorte = 0;
+    int tipoCorte = TipoVista::Vista3d;
 
 private:
     EstiloCurvaBase(const EstiloCurvaBase&) = delete;

@@ -3,6 +3,9 @@
 // style (view code, overlay painter, tool code; the tool defaults to 2, navigate) so that the
 // view can read it back. The panes' slice style derives from it and adds the event handling;
 // FabricaEstilos decides which class a slice view gets.
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
+
 #include <vtkInteractorStyleImage.h>
 
 class CVUXDesenhos;
@@ -27,8 +30,8 @@ protected:
     EstiloMouseBase() = default;
     ~EstiloMouseBase() override = default;
 
-    double tipoCorte = 0.0;
-    int ferramenta = 2;
+    double tipoCorte = TipoVista::Vista3d;
+    int ferramenta = Ferramenta::Navegar;
 
 private:
     EstiloMouseBase(const EstiloMouseBase&) = delete;

@@ -21,6 +21,7 @@
 #include "persistence/CRelatoriosDetalhe.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CRelatoriosPST.h"
+#include "persistence/Ferramenta.h"
 
 #include <QColor>
 #include <cmath>
@@ -105,11 +106,11 @@ bool FazDesenho::Paint(vtkContext2D* ctx)
     // 3. Landmarks.
     const int n = c->qtdPontosMarcados();
     const int atual = conjunto ? conjunto->indiceDesenhoAtual : -1;
-    const int ferramenta = conjunto ? conjunto->getFerramenta() : 0;
+    const int ferramenta = conjunto ? conjunto->getFerramenta() : Ferramenta::JanelaNivel;
     desenho::Pontos pontos;
     for (int i = 0; i < n; ++i)
     {
-        if (c->tipoPontoMarcado(i) != 6 || !(perfil->todosPontos || (i == atual && ferramenta == 6)))
+        if (c->tipoPontoMarcado(i) != 6 || !(perfil->todosPontos || (i == atual && ferramenta == Ferramenta::Pontos)))
             continue;
         const double* p1 = c->pontoMarcado1(i);
         if (!p1)

@@ -218,9 +218,14 @@ TEST(PacsHostil, FindRepliesThatFailOrNeverEndAreReportedInBoundedTime)
         PacsHostilTeste par(caso.modo);
         par.status = caso.status;
         ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        // The short deadline ends the endless pendings; a failure status is to end the others
+        // at once, however slow the machine, so for them the deadline only ends a hang.
+        LimitesPacs l = limitesCurtos();
+        if (caso.modo != PacsHostilTeste::Modo::PendenteSemFim)
+            l.prazoConsulta = LIMITE_TRAVAMENTO_MS / 1000;
         QElapsedTimer t;
         t.start();
-        const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", limitesCurtos())->esperar();
+        const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", l)->esperar();
         EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
@@ -247,7 +252,10 @@ TEST(PacsHostil, AHundredThousandMatchesKeepTheCapAndSaySo)
     PacsHostilTeste par(PacsHostilTeste::Modo::MuitosResultados);
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
     LimitesPacs l = limitesCurtos();
-    l.prazoConsulta = 20;
+    // The cap, not the deadline, is to end these queries: two thousand matches take a few
+    // seconds on a sanitizer build and many more on a loaded machine, so the deadline here
+    // only ends a hang.
+    l.prazoConsulta = LIMITE_TRAVAMENTO_MS / 1000;
     QElapsedTimer t;
     t.start();
     const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "*", l)->esperar();

@@ -219,15 +219,17 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     for (const auto& c : r.cabecalhos)
         saida += c.first + ": " + c.second + "\r\n";
     if (r.linhasCabecalho > 0) {
-        // Sent in pieces as the socket drains, like any long reply.
+        // Sent in small pieces as the socket drains, like any long reply: the first lines
+        // leave at once (a megabyte made before anything is sent would keep the client
+        // waiting for a first byte, a second or more on a slow build).
         socket->write(saida);
         auto restantes = std::make_shared<int>(r.linhasCabecalho);
         auto linhas = [socket, restantes, r]() {
             if (socket->state() != QAbstractSocket::ConnectedState)
                 return;
-            while (socket->bytesToWrite() < (1 << 20) && *restantes > 0) {
+            while (socket->bytesToWrite() < (64 << 10) && *restantes > 0) {
                 QByteArray bloco;
-                for (int i = 0; i < 4096 && *restantes > 0; ++i, --*restantes)
+                for (int i = 0; i < 1024 && *restantes > 0; ++i, --*restantes)
                     bloco += "X-L" + QByteArray::number(*restantes) + ": a\r\n";
                 socket->write(bloco);
             }

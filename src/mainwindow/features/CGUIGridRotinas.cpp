@@ -15,6 +15,7 @@
 #include "Superficie.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <QApplication>
 #include <QFile>
@@ -86,7 +87,7 @@ bool CGUIGrid::processarAcaoRotina(const QString& nome)
 
     if (e("btnDesenhar")) {
         if (exame && exame->conjuntoCortes)
-            exame->conjuntoCortes->setFerramenta(4);
+            exame->conjuntoCortes->setFerramenta(Ferramenta::Curva);
     } else if (e("setThreshold") || e("btnAtualizarSTL") || e("setCompactaSTL") || e("btnGerarSTL")) {
         QStringList valores;
         for (int linha = 0; linha < 5; ++linha) {

@@ -70,8 +70,8 @@ CMovimentar::CMovimentar(const QString& titulo, QWidget* pai, int tipo) : CGUIGr
         lblGraus = new QLabel(textoGraus(sldGraus->value()));
         lblMM = new QLabel(textoMilimetros(sldMM->value()));
         adicionarLinha3(lblGraus, nullptr, lblMM);
-        connect(sldGraus, SIGNAL(valueChanged(int)), this, SLOT(sldChange(int)));
-        connect(sldMM, SIGNAL(valueChanged(int)), this, SLOT(sldChange(int)));
+        connect(sldGraus, &QSlider::valueChanged, this, &CMovimentar::sldChange);
+        connect(sldMM, &QSlider::valueChanged, this, &CMovimentar::sldChange);
         return;
     }
     const QString sufixo = QLatin1Char('_') + QString::number(tipo);

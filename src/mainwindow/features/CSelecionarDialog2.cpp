@@ -70,8 +70,8 @@ int CSelecionarDialog2::exibir()
         connect(ok, SIGNAL(pressed()), dialog, SLOT(close()));
         slider->setOrientation(Qt::Horizontal);
         slider2->setOrientation(Qt::Horizontal);
-        connect(slider, SIGNAL(valueChanged(int)), this, SLOT(mudou(int)));
-        connect(slider2, SIGNAL(valueChanged(int)), this, SLOT(mudou(int)));
+        connect(slider, &QSlider::valueChanged, this, &CSelecionarDialog2::mudou);
+        connect(slider2, &QSlider::valueChanged, this, &CSelecionarDialog2::mudou);
         layout->addWidget(rotuloTitulo);
         layout->addWidget(slider);
         layout->addWidget(rotuloValor);

@@ -23,7 +23,8 @@ CfrmDuplicaArco::CfrmDuplicaArco(QWidget* pai) : QDialog(pai), ui(new Ui::frmDup
         ui->cmbLado->setItemText(i, textoIdioma(QString::fromUtf8(lados[i].first), QString::fromUtf8(lados[i].second)));
     connect(ui->btnOk, SIGNAL(pressed()), this, SLOT(ok()));
     connect(ui->btnCancelar, SIGNAL(pressed()), this, SLOT(cancelar()));
-    connect(ui->cmbNome, SIGNAL(currentIndexChanged(QString)), this, SLOT(nomeAlteraIndex(QString)));
+    connect(ui->cmbNome, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = ui->cmbNome](int indice) { nomeAlteraIndex(c->itemText(indice)); });
     connect(ui->tvwFases, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
             SLOT(selecionaFase(QTreeWidgetItem*, int)));
     ui->spinMaisMenos->setEnabled(false);

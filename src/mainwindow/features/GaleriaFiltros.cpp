@@ -78,7 +78,8 @@ CGUIGrid* dialogoGaleriaFiltros()
     grupos->addItem(textoIdioma(QStringLiteral("Sem grupo"), QStringLiteral("No group")), QString());
     for (const QString& pasta : listarPastas(p->caminhoDados(QStringLiteral("/filtros/"))))
         grupos->addItem(pasta, pasta);
-    QObject::connect(grupos, SIGNAL(currentIndexChanged(QString)), grade, SLOT(cmbGrupoFiltroClique(QString)));
+    QObject::connect(grupos, QOverload<int>::of(&QComboBox::currentIndexChanged), grade,
+            [r = grade, c = grupos](int indice) { r->cmbGrupoFiltroClique(c->itemText(indice)); });
 
     auto* galeria = new QListWidget;
     galeria->setObjectName(QStringLiteral("galeria"));

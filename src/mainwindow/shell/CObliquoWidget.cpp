@@ -166,7 +166,8 @@ CObliquoWidget::CObliquoWidget(QWidget*)
     for (QPushButton* b : {btnVoltarMPR, btnPanPosicaoCabeca, btnPanDesenhaObliquo, btnPanGerar, btnPanVoltar})
         connect(b, SIGNAL(pressed()), this, SLOT(menuControllerPan()));
     for (QComboBox* c : {cmbLegenda1, cmbLegenda2, cmbLegenda3, cmbLegenda4})
-        connect(c, SIGNAL(currentIndexChanged(QString)), this, SLOT(trocaLegenda(QString)));
+        connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, c](int indice) { trocaLegenda(c->itemText(indice)); });
 }
 
 QStringList CObliquoWidget::legendas(bool portugues)

@@ -229,12 +229,13 @@ CVectorWidget::CVectorWidget(QWidget*)
     passos->setRowStretch(7, 1);
 
     connect(btnSalvarCanalComo, SIGNAL(pressed()), this, SLOT(salvarVetorComo()));
-    connect(cmbCanais, SIGNAL(currentIndexChanged(QString)), this, SLOT(cmbCanaisClique(QString)));
+    connect(cmbCanais, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this, c = cmbCanais](int indice) { cmbCanaisClique(c->itemText(indice)); });
     connect(lstCanal, SIGNAL(itemClicked(QListWidgetItem*)), this, SLOT(selecionaCanal(QListWidgetItem*)));
     connect(lstCanal, SIGNAL(itemDoubleClicked(QListWidgetItem*)), this, SLOT(selecionaCanalDuploClique(QListWidgetItem*)));
-    connect(spbCanalEsp, SIGNAL(valueChanged(QString)), this, SLOT(setCanalEsp(QString)));
-    connect(sldCanalTrans, SIGNAL(valueChanged(int)), this, SLOT(setCanalTrans(int)));
-    connect(sldMedida, SIGNAL(valueChanged(int)), this, SLOT(setNovaMedida(int)));
+    connect(spbCanalEsp, &QDoubleSpinBox::textChanged, this, &CVectorWidget::setCanalEsp);
+    connect(sldCanalTrans, &QSlider::valueChanged, this, &CVectorWidget::setCanalTrans);
+    connect(sldMedida, &QSlider::valueChanged, this, &CVectorWidget::setNovaMedida);
     connect(sldMedida, SIGNAL(sliderReleased()), this, SLOT(soltaMedida()));
     connect(btnCanalCor, SIGNAL(pressed()), this, SLOT(setCanalCor()));
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(btnAngular_Canal), static_cast<QAbstractButton*>(btnEspelharCanal),

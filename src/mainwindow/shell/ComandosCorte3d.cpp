@@ -6,6 +6,7 @@
 #include "CCorte2d.h"
 #include "CFormBuilder.h"
 #include "VUXQuilm.h"
+#include "persistence/TipoVista.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -60,8 +61,9 @@ bool comandoRecorte3d(CControleExame* exame, const QString& ch)
         CConjuntoCortes* cortes = exame->conjuntoCortes;
         CCorte2d* vista = nullptr;
         if (cortes)
-            vista = p.vista == 3 ? cortes->getCorteAxial()
-                                 : p.vista == 1 ? cortes->getCorteCoronal() : cortes->getCorteSagital();
+            vista = p.vista == TipoVista::Axial     ? cortes->getCorteAxial()
+                    : p.vista == TipoVista::Coronal ? cortes->getCorteCoronal()
+                                                    : cortes->getCorteSagital();
         if (vista && vista->getPlano() && exame->mapperVolume) {
             vtkNew<vtkPlane> plano;
             vista->copiarPlano(plano, p.invertido);

@@ -27,6 +27,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <vtkImageData.h>
 
@@ -105,7 +106,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         if (lista)
             lista->mostrarTodos();
         if (cortes)
-            cortes->setFerramenta(2);
+            cortes->setFerramenta(Ferramenta::Navegar);
         if (lista)
             lista->mostrarTodos();
         atualizaEstadoToolbar();

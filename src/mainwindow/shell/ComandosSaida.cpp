@@ -28,6 +28,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "vuxVideo.h"
+#include "persistence/TipoVista.h"
 
 #include <QDir>
 
@@ -164,7 +165,7 @@ bool VUXQuilm::comandosSaida(const QString& ch, const QString&)
                                                      : (cortes->corteAtivo ? cortes->corteAtivo->getCodigo() : 0);
             QString erro;
             bool gravado = true;
-            if (tipoVista == 4) {
+            if (tipoVista == TipoVista::Panoramica) {
                 if (CConjuntoJanelas::doExame(c))
                     gravado = axial->gravarFiltroTexto(
                         nome, CConjuntoJanelas::doExame(c)->getPainelPanoramico()->getPropriedade(), &erro);

@@ -14,6 +14,7 @@
 #include "ResolvedorCaminho.h"
 #include "Ui_VUXQuilm.h"
 #include "VUXQuilm.h"
+#include "persistence/TipoVista.h"
 
 #include <QAction>
 #include <QCursor>
@@ -117,7 +118,7 @@ void VUXQuilm::contextMenuVTK(int lado)
     auto* menu = new QMenu(this);
     const CPerfilExibicao* perfil = controleExame->perfilExibicao;
 
-    if (lado == 8) {
+    if (lado == TipoVista::Transversal) {
         comando(menu, traduzido(QStringLiteral("Selecionar Visiveis"), "ltr.selVisi"), "mnuSelecionarTodos", this);
         comando(menu, traduzido(QStringLiteral("Desselecionar Visiveis"), "ltr.desVisi"), "mnuDesselecionarTodos", this);
         comando(menu, traduzido(QString::fromUtf8("Limpar Seleção"), "ltr.limparSelecao"), "mnuLimparSelecao", this);
@@ -127,7 +128,7 @@ void VUXQuilm::contextMenuVTK(int lado)
         comando(menu, traduzido(QStringLiteral("Filtros"), "ltr.filtros"), "mnuFiltros2d", this);
         comando(menu, traduzido(QStringLiteral("Canal"), "ltr.mostraCanal"), "mnuMostrarCanal", this);
         comandoSalvarImagem(menu, "btnCortesSalvar", this);
-    } else if (lado >= 0 && lado <= 3) {
+    } else if (lado >= TipoVista::Vista3d && lado <= TipoVista::Axial) {
         if (controleExame->tipoAngulacao == 2) {
             comando(menu, QStringLiteral("Reset"), "mnuReset", this);
             QMenu* recorte = menu->addMenu(textoIdioma(QStringLiteral("Recortar"), QStringLiteral("Crop")));

@@ -34,6 +34,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
@@ -469,7 +470,7 @@ void VUXQuilm::abrirImageViewer(const QString& caminho)
             break;
         }
     if (controleExame->conjuntoCortes)
-        if (CCorte2d* corte = controleExame->conjuntoCortes->getCorte(500))
+        if (CCorte2d* corte = controleExame->conjuntoCortes->getCorte(TipoVista::Imagem))
             corte->ajustarZoom();
 }
 

@@ -15,6 +15,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
+#include "persistence/Ferramenta.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ void VUXQuilm::angularPelaMPR(const QString& objName)
             perfil->grades = false;
         c->angulacaoAtiva = false;
         c->tipoAngulacao = 0;
-        cortes->setFerramenta(2);
+        cortes->setFerramenta(Ferramenta::Navegar);
         ui->actionAngulo_MPR->setChecked(false);
         ui->actionAngular_Plano->setChecked(false);
         if (t.reiniciarOrientacao)
@@ -80,7 +81,7 @@ void VUXQuilm::angularPelaMPR(const QString& objName)
         ui->actionAngulo_MPR->setCheckable(true);
         ui->actionAngulo_MPR->setChecked(true);
         ui->actionAngular_Plano->setChecked(false);
-        cortes->setFerramenta(2, false);
+        cortes->setFerramenta(Ferramenta::Navegar, false);
         c->tipoAngulacao = 0;
         // The axial reference line is placed when its first point has left x = 0.
         CCorte2d* axial = cortes->getCorteAxial();
@@ -131,7 +132,7 @@ void VUXQuilm::angularPelaMPR(const QString& objName)
             axial->atualizarPlanosObliquos();
             axial->posicionarCamera(false);
         }
-    cortes->setFerramenta(2, false);
+    cortes->setFerramenta(Ferramenta::Navegar, false);
     for (CCorte2d* v : espelhadas)
         if (v)
             v->espelhar(false);

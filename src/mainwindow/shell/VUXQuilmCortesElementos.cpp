@@ -10,6 +10,7 @@
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -28,7 +29,10 @@ void VUXQuilm::exibirGuiasMPR()
 
 void VUXQuilm::updateCmbTamanho(int lado)
 {
-    CFormBuilder* j = lado == 1 ? janelaCoronal : lado == 2 ? janelaSagital : lado == 3 ? janelaAxial : nullptr;
+    CFormBuilder* j = lado == TipoVista::Coronal   ? janelaCoronal
+                      : lado == TipoVista::Sagital ? janelaSagital
+                      : lado == TipoVista::Axial   ? janelaAxial
+                                                   : nullptr;
     if (!j || !j->cmbTamanhos || j->cmbTamanhos->count() == 0)
         return;
     const QSignalBlocker bloqueio(j->cmbTamanhos);

@@ -17,6 +17,7 @@
 #include "IconesTavuko.h"
 #include "Ui_VUXQuilm.h"
 #include "views/ModoAbertura.h"
+#include "persistence/Ferramenta.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -280,7 +281,8 @@ void VUXQuilm::duploClick(int janela)
     case 2: janelaSagital->expandir(nullptr); break;
     case 8: janelaCortes->expandir(nullptr); break;
     case 3:
-        if (controleExame && controleExame->conjuntoCortes && controleExame->conjuntoCortes->getFerramenta() == 4) {
+        if (controleExame && controleExame->conjuntoCortes &&
+            controleExame->conjuntoCortes->getFerramenta() == Ferramenta::Curva) {
             // With the curve tool the double click ends the arch: the panoramic is made.
             ui->widObliquo->gerarPanoramica();
             atualizaEstadoToolbar();

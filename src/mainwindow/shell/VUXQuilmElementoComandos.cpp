@@ -8,6 +8,7 @@
 #include "CListaAtores.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "persistence/Ferramenta.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -36,13 +37,13 @@ void VUXQuilm::calibrarElemento()
 {
     // The user draws a line over a feature of known size; solicitaCalibragem follows.
     if (controleExame && controleExame->conjuntoCortes)
-        controleExame->conjuntoCortes->setFerramenta(9);
+        controleExame->conjuntoCortes->setFerramenta(Ferramenta::Calibrar);
 }
 
 void VUXQuilm::angularElemento()
 {
     if (controleExame && controleExame->conjuntoCortes)
-        controleExame->conjuntoCortes->setFerramenta(10);
+        controleExame->conjuntoCortes->setFerramenta(Ferramenta::Angular);
 }
 
 void VUXQuilm::fecharCurva()
@@ -79,7 +80,7 @@ void VUXQuilm::setPino()
         return;
     const QString nome = sender()->objectName();
     if (nome == QLatin1String("actionPino8x2") || nome == QLatin1String("btnPino8x2"))
-        controleExame->conjuntoCortes->setFerramenta(16);
+        controleExame->conjuntoCortes->setFerramenta(Ferramenta::Pino);
 }
 
 void VUXQuilm::setTransparencia(int valor)

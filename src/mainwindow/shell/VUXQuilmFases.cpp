@@ -27,6 +27,7 @@
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
+#include "persistence/TipoVista.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -329,7 +330,7 @@ void VUXQuilm::carregarTemplatesFases()
             cortes->corteAtivo = cortes->getCorteAxial();
         // 2.2
         for (const CDadosAtor* d : fase->atores) {
-            if (!d || d->lado == 4)
+            if (!d || d->lado == TipoVista::Panoramica)
                 continue;
             if (CFases* dona = buscarFase(*fases, d->fase))
                 e->faseAtual = dona;

@@ -22,6 +22,7 @@
 #include "CConjuntoJanelas.h"
 #include "CFatias.h"
 #include "CImagemInteractorStyle.h"
+#include "persistence/Ferramenta.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,23 +38,23 @@ int VUXQuilm::codigoDaFerramenta(const QString& ch, int atual)
 {
     auto e = [&ch](const char* nome) { return ch == QLatin1String(nome); };
     if (e("actionCor") || e("btnBrilhoContraste"))
-        return atual != 0 ? 0 : 2;
+        return atual != Ferramenta::JanelaNivel ? Ferramenta::JanelaNivel : Ferramenta::Navegar;
     if (e("actionMedidas") || e("btnMedida"))
-        return 1;
+        return Ferramenta::Medir;
     if (e("btnNavegar") || e("actionNavegarMPR"))
-        return 2;
+        return Ferramenta::Navegar;
     if (e("btnDesenhar"))
-        return 4;
+        return Ferramenta::Curva;
     if (e("actionSetas") || e("btnSeta"))
-        return 5;
+        return Ferramenta::Seta;
     if (e("actionMarcar_Pontos") || e("btnPontos"))
-        return 6;
+        return Ferramenta::Pontos;
     if (e("actionLinhas") || e("btnLinha"))
-        return 8;
+        return Ferramenta::Linha;
     if (e("actionFerramentaQuadro"))
-        return 14;
+        return Ferramenta::Quadro;
     if (e("actionTexto") || e("btnTexto"))
-        return 15;
+        return Ferramenta::Texto;
     return -1;
 }
 
@@ -111,7 +112,8 @@ void VUXQuilm::setFerramenta(const QString& ch)
     // 6. Window and level, or back to navigation.
     if (e("actionCor") || e("btnBrilhoContraste")) {
         cortes->setFerramenta(codigo);
-        if (codigo == 0 && CParametros::getInstancia()->lerValor(QStringLiteral("Dicas")) == QLatin1String("S"))
+        if (codigo == Ferramenta::JanelaNivel &&
+            CParametros::getInstancia()->lerValor(QStringLiteral("Dicas")) == QLatin1String("S"))
             mensagemTrayIcon(QStringLiteral("Tavuko"),
                              QStringLiteral("Dica:\nExperimente apertar espaço durante a navegação para mudar window "
                                             "level sem sair da ferramenta"),
@@ -120,8 +122,8 @@ void VUXQuilm::setFerramenta(const QString& ch)
 
     // 7. Navigation; pressed again, it leaves every angulation of the slice views.
     if (e("btnNavegar") || e("actionNavegarMPR")) {
-        if (atual != 2) {
-            cortes->setFerramenta(2);
+        if (atual != Ferramenta::Navegar) {
+            cortes->setFerramenta(Ferramenta::Navegar);
             return;
         }
         if (c->volume3d && c->volume3d->modoRecorte) {
@@ -137,7 +139,7 @@ void VUXQuilm::setFerramenta(const QString& ch)
         c->tipoAngulacao = 0;
         cortes->reiniciarOrientacao(true, true);
         cortes->limparEspelhamento();
-        cortes->setFerramenta(2);
+        cortes->setFerramenta(Ferramenta::Navegar);
     }
 
     // 8. Landmarks: the landmark section of the side panel.
@@ -216,7 +218,7 @@ void VUXQuilm::adicionarCurva(const QString& objName)
     if (!cortes)
         return;
     ui->lstAtores->clearSelection();
-    cortes->setFerramenta(4);
+    cortes->setFerramenta(Ferramenta::Curva);
     const bool canal = objName == QLatin1String("btnCanal");
     const bool implante = objName == QLatin1String("btnAddImplante");
     if (canal || implante) {
@@ -254,7 +256,7 @@ void VUXQuilm::adicionarCurva(const QString& objName)
         if (c->perfilExibicao)
             c->perfilExibicao->guias = false;
         if (c->conjuntoJanelas) {
-            c->conjuntoJanelas->setFerramenta(2);
+            c->conjuntoJanelas->setFerramenta(Ferramenta::Navegar);
             c->conjuntoJanelas->setTipoMedida(0);
         }
     }

@@ -21,6 +21,7 @@
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <vtkRenderWindow.h>
 
@@ -172,12 +173,14 @@ void VUXQuilm::gerarImagemInicio()
     // views again would render every pane once more, and the 3-D one at another size, on the
     // screen. A pane with no frame yet (hidden by the layout) is drawn as nothing.
     const auto janelaDaVista = [e](int vista) -> vtkRenderWindow* {
-        if (vista == 0)
+        if (vista == TipoVista::Vista3d)
             return e->volume3d ? e->volume3d->janela.GetPointer() : nullptr;
         CConjuntoCortes* cortes = e->conjuntoCortes;
         if (!cortes)
             return nullptr;
-        CCorte2d* corte = vista == 1 ? cortes->corteCoronal : vista == 2 ? cortes->corteSagital : cortes->getCorte(vista);
+        CCorte2d* corte = vista == TipoVista::Coronal   ? cortes->corteCoronal
+                          : vista == TipoVista::Sagital ? cortes->corteSagital
+                                                        : cortes->getCorte(vista);
         return corte ? corte->getJanela() : nullptr;
     };
     // The 3-D view top left, the axial top right, the sagittal and the coronal below.

@@ -6,6 +6,7 @@
 #include "CParametros.h"
 #include "CfrmOclusograma.h"
 #include "Ui_VUXQuilm.h"
+#include "persistence/TipoVista.h"
 
 #include <QLayout>
 #include <QSplitter>
@@ -26,20 +27,21 @@ void VUXQuilm::criarJanelasVista()
         bool renderizar;
     };
     const Janela janelas[] = {
-        {37, janela3d, 0, QStringLiteral("3d"), ui->wid3d, false},
-        {38, janelaCoronal, 1, QStringLiteral("Coro"), ui->widCoro, false},
-        {39, janelaSagital, 2, QStringLiteral("Sagi"), ui->widSagi, false},
-        {40, janelaAxial, 3, QStringLiteral("Axi"), ui->widAxi, false},
-        {41, janelaPan, 4, QStringLiteral("Pan"), ui->widPan, true},
-        {0, janelaCortes, 8, textoIdioma(QStringLiteral("Cortes"), QStringLiteral("Slices")), ui->widCortes, true},
-        {0, janelaAxial2, 103, QStringLiteral("Axi2"), ui->widAxi2, false},
-        {0, janelaAxial3, 203, QStringLiteral("Axi3"), ui->widOclusao, false},
-        {0, janelaSorriso, 101, QStringLiteral("Sorriso"), ui->widCoro2, false},
+        {37, janela3d, TipoVista::Vista3d, QStringLiteral("3d"), ui->wid3d, false},
+        {38, janelaCoronal, TipoVista::Coronal, QStringLiteral("Coro"), ui->widCoro, false},
+        {39, janelaSagital, TipoVista::Sagital, QStringLiteral("Sagi"), ui->widSagi, false},
+        {40, janelaAxial, TipoVista::Axial, QStringLiteral("Axi"), ui->widAxi, false},
+        {41, janelaPan, TipoVista::Panoramica, QStringLiteral("Pan"), ui->widPan, true},
+        {0, janelaCortes, TipoVista::Transversal, textoIdioma(QStringLiteral("Cortes"), QStringLiteral("Slices")),
+         ui->widCortes, true},
+        {0, janelaAxial2, TipoVista::Axial2, QStringLiteral("Axi2"), ui->widAxi2, false},
+        {0, janelaAxial3, TipoVista::Oclusograma, QStringLiteral("Axi3"), ui->widOclusao, false},
+        {0, janelaSorriso, TipoVista::Sorriso, QStringLiteral("Sorriso"), ui->widCoro2, false},
     };
     for (const Janela& j : janelas) {
         if (j.progresso)
             mostraLoading(j.progresso);
-        j.builder->criarJanela(j.tipo, j.nome, j.container, j.tipo == 0);
+        j.builder->criarJanela(j.tipo, j.nome, j.container, j.tipo == TipoVista::Vista3d);
         if (j.renderizar)
             j.builder->renderizar();
     }

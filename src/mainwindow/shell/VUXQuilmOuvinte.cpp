@@ -16,6 +16,8 @@
 #include "Ui_VUXQuilm.h"
 #include "frmAngulacao.h"
 #include "views/ModoAbertura.h"
+#include "persistence/Ferramenta.h"
+#include "persistence/TipoVista.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +78,7 @@ void VUXQuilm::solicitaCalibragem(double valor)
     if (linha < 0)
         return;
     CListaAtores* lista = controleExame->listaAtores;
-    if (ferramenta == 9) {
+    if (ferramenta == Ferramenta::Calibrar) {
         bool ok = false;
         const QString resposta = Perguntador::atual()->texto(this, QStringLiteral("Calibragem"),
                                                              QStringLiteral("Digite o valor real :"), QString(), &ok);
@@ -92,7 +94,7 @@ void VUXQuilm::solicitaCalibragem(double valor)
             return;
         }
         lista->setEscalaElemento(linha, escala);
-    } else if (ferramenta == 10) {
+    } else if (ferramenta == Ferramenta::Angular) {
         // About Z through the slice cursor; the views render.
         controleExame->girarElemento(linha, valor, 2);
     }
@@ -154,7 +156,7 @@ void VUXQuilm::setCursorCorte(int tipo, CCorte2d* ct)
     if (!cursorDoCodigo(tipo, &forma))
         return;
     QWidget* alvo = ct ? containerDoTipo(ct->getCodigo()) : ui->wid3d;
-    if (alvo && (!ct || ct->getCodigo() != 0))
+    if (alvo && (!ct || ct->getCodigo() != TipoVista::Vista3d))
         alvo->setCursor(forma);
 }
 

@@ -26,6 +26,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/ModoAbertura.h"
+#include "persistence/TipoVista.h"
 
 #include <QComboBox>
 #include <QAction>
@@ -149,9 +150,9 @@ void VUXQuilm::novoExibirPan(int tipo)
     if (!janelas->configurado) {
         janelas->configurado = true;
         if (janelaPan && janelaPan->janelaRender)
-            janelas->setRenderWindow(4, janelaPan->janelaRender);
+            janelas->setRenderWindow(TipoVista::Panoramica, janelaPan->janelaRender);
         if (janelaCortes && janelaCortes->janelaRender)
-            janelas->setRenderWindow(8, janelaCortes->janelaRender);
+            janelas->setRenderWindow(TipoVista::Transversal, janelaCortes->janelaRender);
         janelas->setPerfil(e->perfilExibicao);
         janelas->setTravado(cortes->travado);
         pan->setOperacaoSlab(tipo);
@@ -234,7 +235,7 @@ void VUXQuilm::novoExibirPan(int tipo)
     // one leave the scene ...
     if (lista) {
         for (int i = lista->size() - 1; i >= 0; --i) {
-            if (!lista->at(i) || lista->at(i)->lado != 4)
+            if (!lista->at(i) || lista->at(i)->lado != TipoVista::Panoramica)
                 continue;
             const int antes = lista->size();
             lista->excluirElemento(i);

@@ -14,6 +14,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
+#include "persistence/TipoVista.h"
 
 #include <QGestureEvent>
 #include <QListWidget>
@@ -35,7 +36,7 @@ void VUXQuilm::duplicarElemento()
     CfrmDuplicaArco dialogo(this);
     dialogo.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     dialogo.faseEscolhida = c->faseAtual ? c->faseAtual->numero : 0;
-    if (elemento->lado != 3)
+    if (elemento->lado != TipoVista::Axial)
         dialogo.alteraCorteAtual();
     dialogo.exec();
     const int fase = dialogo.faseEscolhida;

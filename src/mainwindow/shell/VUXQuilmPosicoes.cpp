@@ -18,6 +18,7 @@
 #include "IPesquisaDescricao.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
+#include "persistence/Ferramenta.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -230,10 +231,10 @@ void VUXQuilm::setFerramentaDescricao(CDescricao* desc, CRegiao* reg)
     const QString palavra = desc->ferramentaPadrao;
     if (palavra.startsWith(QLatin1String("seta"))) {
         if (cortes)
-            cortes->setFerramenta(5);
+            cortes->setFerramenta(Ferramenta::Seta);
     } else if (palavra.startsWith(QLatin1String("referencia"))) {
         if (cortes)
-            cortes->setFerramenta(15);
+            cortes->setFerramenta(Ferramenta::Texto);
     } else if (palavra == QLatin1String("medida")) {
         CMedidaPropPST* estilos = build ? build->getMedidas() : nullptr;
         if (estilos && !estilos->registros.isEmpty() && estilos->registros.first()) {
@@ -242,7 +243,7 @@ void VUXQuilm::setFerramentaDescricao(CDescricao* desc, CRegiao* reg)
         }
         // The measure tool makes plain measurements (type 0 of its tool code).
         if (cortes)
-            cortes->setFerramenta(1);
+            cortes->setFerramenta(Ferramenta::Medir);
         return;
     }
     e->setFerramenta(desc->referencia + QLatin1Char(' ') + (reg ? reg->abreviado : QString()), nullptr);
