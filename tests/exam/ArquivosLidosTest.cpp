@@ -6,6 +6,7 @@
 // /dev).
 #include "ArquivosVolume.h"
 #include "CAtor.h"
+#include "CListaTraducoes.h"
 #include "CFases.h"
 #include "CFiltro2d.h"
 #include "CFiltro3d.h"
