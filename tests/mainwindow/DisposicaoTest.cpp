@@ -274,9 +274,20 @@ TEST_F(Disposicao, SemBandejaANotificacaoVaiParaOLog)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Tavuko: Estudo recebido"));
 
-    // With a tray, two notifications make one icon.
+    // With a tray, two notifications make one icon, whose connections all hold.
     VUXQuilm::bandejaDisponivel() = [] { return true; };
+    static QStringList conexoesFalhas;
+    conexoesFalhas.clear();
+    static QtMessageHandler anterior = nullptr;
+    anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+        if (texto.startsWith(QLatin1String("QObject::connect:")))
+            conexoesFalhas.append(texto);
+        if (anterior)
+            anterior(tipo, contexto, texto);
+    });
     janela->mensagemTrayIcon("Tavuko", "um", "");
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(conexoesFalhas.isEmpty()) << conexoesFalhas.join('\n').toStdString();
     QSystemTrayIcon* icone = janela->iconeBandeja;
     ASSERT_NE(icone, nullptr);
     janela->mensagemTrayIcon("Tavuko", "dois", "");

@@ -42,7 +42,10 @@ void VUXQuilm::mensagemTrayIcon(const QString& titulo, const QString& mensagem, 
             iconeBandeja->setIcon(windowIcon());
         iconeBandeja->setToolTip(p->nomeArquivos);
         connect(iconeBandeja, SIGNAL(messageClicked()), this, SLOT(messageClicked()));
-        connect(iconeBandeja, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this, SLOT(iconActivated(int)));
+        // The reason arrives as its number: a connection by name from the enum to an int
+        // slot is refused by Qt (the argument types differ), so this one is typed.
+        connect(iconeBandeja, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason motivo) { iconActivated(int(motivo)); });
         iconeBandeja->show();
     }
     iconeBandeja->showMessage(titulo, *texto, QSystemTrayIcon::Information, 5000);
