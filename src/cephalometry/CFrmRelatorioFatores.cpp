@@ -64,7 +64,7 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
 
     m_acompanhamento = new QTimer(this);
     m_acompanhamento->setInterval(INTERVALO_ACOMPANHAMENTO_MS);
-    connect(m_acompanhamento, SIGNAL(timeout()), this, SLOT(acompanharEstudo()));
+    connect(m_acompanhamento, &QTimer::timeout, this, &CFrmRelatorioFatores::acompanharEstudo);
     m_acompanhamento->start();
 }
 
