@@ -328,6 +328,24 @@ protected:
             return;
         for (const QString& c : textosCortados(w))
             cortados << rotulo + QLatin1Char(' ') + c;
+        // The other pages of a window's tab widgets (only the page shown is visible); the
+        // main window's pages are walked one by one by the caller, and the start window's
+        // pages list the patients and folders on disk when shown (data, not texts).
+        if (w != janela && w->objectName() != QLatin1String("frmInicio")) {
+            for (QTabWidget* abas : w->findChildren<QTabWidget*>()) {
+                if (!abas->isVisible())
+                    continue;
+                const int atual = abas->currentIndex();
+                for (int i = 0; i < abas->count(); ++i) {
+                    if (i == atual)
+                        continue;
+                    abas->setCurrentIndex(i);
+                    for (const QString& c : textosCortados(abas->widget(i)))
+                        cortados << QStringLiteral("%1 [%2:%3] %4").arg(rotulo, abas->objectName()).arg(i).arg(c);
+                }
+                abas->setCurrentIndex(atual);
+            }
+        }
         // A window of its own comes up wholly on the screen.
         if (w->isWindow() && w != janela && !qobject_cast<QMenu*>(w)) {
             const QRect area = w->screen() ? w->screen()->availableGeometry() : QRect();
