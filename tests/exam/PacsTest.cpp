@@ -186,6 +186,17 @@ LimitesPacs limitesCurtos()
     return l;
 }
 
+// For a peer that answers: its deadlines only end a hang (a sanitizer build on a loaded
+// machine can take more than the short ones to read a reply).
+LimitesPacs limitesDeTravamento()
+{
+    LimitesPacs l;
+    l.prazoConsulta = LIMITE_TRAVAMENTO_MS / 1000;
+    l.prazoMove = LIMITE_TRAVAMENTO_MS / 1000;
+    l.silencioMove = LIMITE_TRAVAMENTO_MS / 1000;
+    return l;
+}
+
 ConexaoPacs conexaoCom(const PacsHostilTeste& par, int portaLocal = 0)
 {
     ConexaoPacs c;
@@ -270,7 +281,7 @@ TEST(PacsHostil, TextIsDecodedByItsCharacterSet)
 {
     PacsHostilTeste par(PacsHostilTeste::Modo::Latin1);
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
-    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", limitesCurtos())->esperar();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", limitesDeTravamento())->esperar();
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.pacientes, QStringList{QString::fromUtf8("Jos\u00e9^Concei\u00e7\u00e3o")});
     ASSERT_EQ(r.estudos.size(), 1);
@@ -306,12 +317,13 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
         unsigned status;
         const char* noErro;
         int recusados;
+        bool terminaNoPrazo;   // ended by the move's silence or deadline, not by the peer
     };
     const Caso casos[] = {
-        {"another study", PacsHostilTeste::Modo::OutroEstudo, 0, "1", 1},
-        {"success with nothing sent", PacsHostilTeste::Modo::NadaEnviado, 0, "", 0},
-        {"destination unknown", PacsHostilTeste::Modo::Status, 0xA801, "A801", 0},
-        {"endless pendings", PacsHostilTeste::Modo::PendenteSemFim, 0, "2 s", 0},
+        {"another study", PacsHostilTeste::Modo::OutroEstudo, 0, "1", 1, false},
+        {"success with nothing sent", PacsHostilTeste::Modo::NadaEnviado, 0, "", 0, true},
+        {"destination unknown", PacsHostilTeste::Modo::Status, 0xA801, "A801", 0, false},
+        {"endless pendings", PacsHostilTeste::Modo::PendenteSemFim, 0, "2 s", 0, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -323,7 +335,8 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
         QElapsedTimer t;
         t.start();
         const ResultadoPacs r =
-            TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limitesCurtos())
+            TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m",
+                                     caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento())
                 ->esperar();
         EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
