@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,12 +30,27 @@ bool ServidorPacsTeste::disponivel()
            !QStandardPaths::findExecutable(QStringLiteral("storescu")).isEmpty();
 }
 
+// A port that is free now and that the system does not hand out to outgoing connections:
+// a port the system picks (listen on 0) comes from the range it also gives every client
+// socket, so between this check and the peer's bind another test's connection could take it.
+// The ports below that range are only taken by a bind; a random one of them makes two tests
+// choosing the same one at once unlikely.
 int ServidorPacsTeste::portaLivre()
 {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.serverPort();
+    int inicioEfemeras = 32768;
+    QFile faixa(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (faixa.open(QIODevice::ReadOnly)) {
+        const int lido = QString::fromLatin1(faixa.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
+        if (lido > 12000)
+            inicioEfemeras = lido;
+    }
+    for (int tentativa = 0; tentativa < 200; ++tentativa) {
+        const int porta = 10000 + int(QRandomGenerator::global()->bounded(quint32(inicioEfemeras - 10000)));
+        QTcpServer s;
+        if (s.listen(QHostAddress::LocalHost, quint16(porta)))
+            return porta;
+    }
+    return 0;
 }
 
 bool ServidorPacsTeste::iniciar()
