@@ -8,6 +8,10 @@
 #include <atomic>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 TEST(CpuDeviceRuntimeTest, QueryPresentsTheEmulationDevice)
 {
     int count = 0;
@@ -234,3 +238,49 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolBackToBackRunsStayApart)
         }
     }
 }
+
+#if defined(__linux__)
+// Each thread of a run works on a processor of its own among those the process may use:
+// worker i on the i-th, the caller on the first while the run lasts, and where it was
+// allowed before once the run has returned. (Another program's threads then share the
+// pool's processors, rather than the pool's threads each other's.)
+TEST(CpuDeviceRuntimeTest, ThreadPoolKeepsEachThreadOnAProcessorOfItsOwn)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed))
+            cpus.push_back(c);
+    const int n = int(cpus.size());
+    EXPECT_EQ(CpuThreadPool::HardwareThreads(), n);
+    // The caller starts on the last processor, free to run on all of them.
+    cpu_set_t last;
+    CPU_ZERO(&last);
+    CPU_SET(cpus.back(), &last);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(last), &last), 0);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+    for (const int threads : { n, 2 * n }) {
+        CpuThreadPool pool(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> misplaced{ 0 }, tasks{ 0 };
+            pool.Run(400, [&](int) {
+                const int index = CpuThreadPool::CurrentThreadIndex();
+                if (sched_getcpu() != cpus[size_t(index % n)])
+                    misplaced++;
+                tasks++;
+                volatile double x = 0;
+                for (int k = 0; k < 2000; ++k)
+                    x = x + 1.0;
+            });
+            ASSERT_EQ(tasks.load(), 400);
+            ASSERT_EQ(misplaced.load(), 0) << threads << " threads, round " << round;
+            cpu_set_t after;
+            CPU_ZERO(&after);
+            ASSERT_EQ(sched_getaffinity(0, sizeof(after), &after), 0);
+            ASSERT_TRUE(CPU_EQUAL(&after, &allowed));
+        }
+    }
+}
+#endif

@@ -8,8 +8,10 @@
 // took no task (one that is slow to wake, or was descheduled on a busy machine): the
 // ticket carries the run's number, so a late worker can claim nothing of a run that has
 // ended and never touches its task function. Threads left without a task while the run's
-// last tasks are still running poll only briefly before they sleep: a descheduled thread
-// that holds a task then finds an idle core to move to (see StragglerTime).
+// last tasks are still running poll only briefly before they sleep, leaving idle cores
+// (see StragglerTime). Each worker stays on a processor of its own (the caller too, while
+// it works on a run), so that another program's threads share the pool's processors
+// rather than the pool's threads each other's (see Start).
 #pragma once
 
 #include <atomic>
@@ -38,6 +40,7 @@ public:
     // Replaces the workers; waits for a running job first.
     void SetThreadCount(int ThreadCount);
 
+    // The processors the process may run on (all the machine's unless it was restricted).
     static int HardwareThreads();
     // The calling thread's place in the pool: 1 .. GetThreadCount() - 1 on a worker, 0 on
     // any other thread (the one that calls Run).
@@ -67,4 +70,6 @@ private:
     // Tasks of the run in progress (0 between runs): idle threads poll only briefly while
     // FinishedTasks is below it.
     std::atomic<int> RunTasks{ 0 };
+    // The processor the caller is held on while it works on a run (-1: none).
+    int CallerCpu = -1;
 };
