@@ -10,7 +10,8 @@
 //    loses);
 //  - with one core kept busy by a spinning thread, the all-cores iteration over the quiet
 //    one, in rounds of the two side by side (the ideal is cores / (cores - 1)); the same
-//    with four cores busy (on eight cores the fair share is 1.5);
+//    with half the cores busy (four on eight: the fair share is 1.5), next to the same
+//    ratio of VTK's CPU ray caster (below) as its yardstick, and the one over the other;
 //  - the frame time of VTK's CPU ray caster (vtkFixedPointVolumeRayCastMapper, all cores)
 //    on the same volume, image size, camera and opacity ramp, and the ratio of one
 //    path-tracer iteration to it; then the same ratio in rounds of a path-tracer run right
@@ -21,7 +22,11 @@
 // Prints a note and succeeds when there is no sample.
 //
 //   bench_realistic [VOLUME] [--iterations N] [--repeats R] [--reference N] [--no-noise] [--quick]
+//                   [--cores N] [--load-only [ROUNDS]]
 // --quick measures 640 x 480 only, without VTK and noise (for comparing builds).
+// --cores N takes N as all cores (by default the processors the process may run on).
+// --load-only measures only the half-busy ratios of the path tracer and of VTK at 640 x 480,
+// in ROUNDS rounds (default 6).
 #include "CpuDevice.h"
 #include "CpuThreadPool.h"
 #include "RenderSession.h"
@@ -213,6 +218,18 @@ private:
 // time slices.
 const int BusyCoreFrames = 40;
 
+// Frames of VTK's ray caster in each run of the busy-core measurement.
+const int BusyCoreVtkFrames = 15;
+
+// Measure() with Busy cores kept busy by spinning threads.
+template <class F> double WithBusyCores(const int Busy, F&& Measure)
+{
+    std::vector<std::unique_ptr<BusyCore>> spinners;
+    for (int i = 0; i < Busy; ++i)
+        spinners.push_back(std::make_unique<BusyCore>());
+    return Measure();
+}
+
 // Frames of each render in the capacity measurement.
 const int CapacityFrames = 60;
 
@@ -311,7 +328,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     QString volume;
     int iterations = 8, repeats = 3, reference = 2048;
-    bool noise = true, quick = false;
+    bool noise = true, quick = false, loadOnly = false;
+    int cores = CpuThreadPool::HardwareThreads(), loadRounds = 6;
     if (args.size() == 4 && args[1] == "--one-core-child") {
         const QStringList size = args[2].split('x');
         return size.size() == 2 ? OneCoreChild(args[3], size[0].toInt(), size[1].toInt(), CapacityFrames) : 1;
@@ -327,6 +345,13 @@ int main(int argc, char** argv)
             noise = false;
         else if (args[i] == "--quick")
             quick = true;
+        else if (args[i] == "--cores" && i + 1 < args.size())
+            cores = qMax(1, args[++i].toInt());
+        else if (args[i] == "--load-only") {
+            loadOnly = true;
+            if (i + 1 < args.size() && args[i + 1].toInt() > 0)
+                loadRounds = args[++i].toInt();
+        }
         else
             volume = args[i];
     }
@@ -346,10 +371,44 @@ int main(int argc, char** argv)
     }
     int dims[3];
     image->GetDimensions(dims);
-    const int cores = CpuThreadPool::HardwareThreads();
     std::printf("volume=%s (%d x %d x %d voxels)\n", qPrintable(volume), dims[0], dims[1], dims[2]);
     std::printf("cores=%d iterations_per_run=%d runs_per_figure=%d (times are medians over the runs)\n", cores,
                 iterations, repeats);
+
+    // Half of the cores busy with another program's work (spinning threads started here):
+    // an all-cores iteration with them over one without, in Rounds rounds of the two side by
+    // side. The scheduler shares the cores out by thread, so the fair share is
+    // (cores + busy) / cores of the quiet time (1.5). Next to it, with a display, the same
+    // ratio of VTK's ray caster frames on all cores, the yardstick, and the one over the other.
+    const auto halfBusy = [&](const int Width, const int Height, const int Rounds, const bool Yardstick) {
+        const int busy = cores / 2;
+        const auto pathTracer = [&] {
+            double cpuMs = 0.0;
+            return PathTracerMs(volume, image, BusyCoreFrames, Width, Height, cores, 1, cpuMs);
+        };
+        std::printf("load: %d of %d cores busy (spinning threads), fair_share=%.2f, rounds=%d, sides alternating\n",
+                    busy, cores, double(cores + busy) / double(cores), Rounds);
+        const std::vector<double> tracer =
+            PairedRatios(Rounds, [&] { return WithBusyCores(busy, pathTracer); }, pathTracer);
+        PrintPaired("half_busy_cores_over_quiet_iteration", Width, Height, cores, tracer);
+        if (!Yardstick)
+            return;
+        const auto vtk = [&] { return VtkFixedPointFrameMs(image, Width, Height, cores, BusyCoreVtkFrames); };
+        const std::vector<double> yardstick =
+            PairedRatios(Rounds, [&] { return WithBusyCores(busy, vtk); }, vtk);
+        PrintPaired("vtk_fixed_point_raycast_half_busy_cores_over_quiet_frame", Width, Height, cores, yardstick);
+        if (!tracer.empty() && !yardstick.empty())
+            std::printf("half_busy_cores_path_tracer_over_yardstick_%dx%d: %.2f (medians)\n", Width, Height,
+                        Median(tracer) / Median(yardstick));
+        std::fflush(stdout);
+    };
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (loadOnly) {
+        if (!display)
+            std::printf("note: no X display (run under xvfb-run): VTK's yardstick skipped\n");
+        halfBusy(640, 480, loadRounds, display);
+        return 0;
+    }
 
     std::vector<int> threadCounts = { 1, 2, 4 };
     threadCounts.erase(std::remove_if(threadCounts.begin(), threadCounts.end(), [&](int n) { return n >= cores; }),
@@ -403,19 +462,9 @@ int main(int argc, char** argv)
                     },
                                  [&] { return run(cores, BusyCoreFrames); }));
         std::printf("one_busy_core_ideal=%.2f\n", double(cores) / double(cores - 1));
-        // Half of the cores busy (four on eight): the fair share is (cores + 4) / cores of the
-        // quiet time, 1.5 on eight cores, since the scheduler shares the cores out by thread.
-        if (cores >= 8) {
-            PrintPaired("four_busy_cores_over_quiet_iteration", sizes[s].Width, sizes[s].Height, cores,
-                        PairedRatios(6, [&] {
-                            std::vector<std::unique_ptr<BusyCore>> spinners;
-                            for (int i = 0; i < 4; ++i)
-                                spinners.push_back(std::make_unique<BusyCore>());
-                            return run(cores, BusyCoreFrames);
-                        },
-                                     [&] { return run(cores, BusyCoreFrames); }));
-            std::printf("four_busy_cores_fair_share=%.2f\n", double(cores + 4) / double(cores));
-        }
+        // Half of the cores busy (four on eight).
+        if (cores >= 4)
+            halfBusy(sizes[s].Width, sizes[s].Height, 6, !quick && display);
         // Rounds of the machine's capacity next to an all-cores run: what the program's
         // parallel work loses, whichever cores a lone run lands on.
         std::vector<double> capacities, fastest, slowest;
@@ -441,7 +490,7 @@ int main(int argc, char** argv)
     if (quick)
         return 0;
 
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (!display) {
         std::printf("note: no X display (run under xvfb-run): VTK ray-cast comparison skipped\n");
     } else {
         for (int s = 0; s < 2; ++s) {
@@ -470,7 +519,7 @@ int main(int argc, char** argv)
         const int early = 64;
         std::vector<unsigned char> earlyFrame;
         const RenderSession::Result result = RenderSession::Render(
-            volume, image, reference, 640, 480, 0, &error, [&](int Frame) {
+            volume, image, reference, 640, 480, cores, &error, [&](int Frame) {
                 if (Frame == early)
                     earlyFrame = RenderSession::CopyFrame();
             });

@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 TEST(CpuDeviceRuntimeTest, QueryPresentsTheEmulationDevice)
 {
@@ -234,3 +240,110 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolBackToBackRunsStayApart)
         }
     }
 }
+
+#if defined(__linux__)
+namespace
+{
+// The processors the test may run on, in order, and as a set in Set.
+std::vector<int> AllowedCpus(cpu_set_t& Set)
+{
+    CPU_ZERO(&Set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof(Set), &Set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &Set))
+                cpus.push_back(c);
+    return cpus;
+}
+} // namespace
+
+// Each thread of a run works on a processor of its own among those the process may use:
+// worker i on the i-th, the caller on the first while the run lasts, and where it was
+// allowed before once the run has returned. (Another program's threads then share the
+// pool's processors, rather than the pool's threads each other's.)
+TEST(CpuDeviceRuntimeTest, ThreadPoolKeepsEachThreadOnAProcessorOfItsOwn)
+{
+    cpu_set_t allowed;
+    const std::vector<int> cpus = AllowedCpus(allowed);
+    const int n = int(cpus.size());
+    EXPECT_EQ(CpuThreadPool::HardwareThreads(), n);
+    // The caller starts on the last processor, free to run on all of them.
+    cpu_set_t last;
+    CPU_ZERO(&last);
+    CPU_SET(cpus.back(), &last);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(last), &last), 0);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+    for (const int threads : { n, 2 * n }) {
+        CpuThreadPool pool(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> misplaced{ 0 }, tasks{ 0 };
+            pool.Run(400, [&](int) {
+                const int index = CpuThreadPool::CurrentThreadIndex();
+                if (sched_getcpu() != cpus[size_t(index % n)])
+                    misplaced++;
+                tasks++;
+                volatile double x = 0;
+                for (int k = 0; k < 2000; ++k)
+                    x = x + 1.0;
+            });
+            ASSERT_EQ(tasks.load(), 400);
+            ASSERT_EQ(misplaced.load(), 0) << threads << " threads, round " << round;
+            cpu_set_t after;
+            CPU_ZERO(&after);
+            ASSERT_EQ(sched_getaffinity(0, sizeof(after), &after), 0);
+            ASSERT_TRUE(CPU_EQUAL(&after, &allowed));
+        }
+    }
+}
+
+// A thread that goes idle at the end of a run gives its processor to a worker long at a
+// piece of the run's work while that worker is not running (here it sleeps, as a worker
+// descheduled by another program would wait). The moved worker is back on its own
+// processor for the next run.
+TEST(CpuDeviceRuntimeTest, ThreadPoolHandsAnIdleProcessorToAStalledPiece)
+{
+    cpu_set_t allowed;
+    const std::vector<int> cpus = AllowedCpus(allowed);
+    if (cpus.size() < 2)
+        GTEST_SKIP() << "needs two processors";
+    CpuThreadPool pool(2);
+    pool.Run(2, [](int) {}); // a worker that starts late sits out the pool's first run
+    using Clock = std::chrono::steady_clock;
+    // The worker's piece: 50 ms asleep (time enough for the caller to look, however busy the
+    // machine); the caller's task waits (a second at most) only for the worker to begin it.
+    // Rounds where the caller took both tasks do not count.
+    int counted = 0;
+    for (int round = 0; round < 20 && counted < 5; ++round) {
+        std::atomic<int> endedOn{ -1 };
+        std::atomic<bool> began{ false };
+        pool.Run(2, [&](int) {
+            if (CpuThreadPool::CurrentThreadIndex() != 1) {
+                const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
+                while (!began && Clock::now() < giveUp)
+                    std::this_thread::yield();
+                return;
+            }
+            {
+                const CpuThreadPool::CPiece piece;
+                began = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            endedOn = sched_getcpu();
+        });
+        if (endedOn < 0)
+            continue;
+        ++counted;
+        EXPECT_EQ(endedOn.load(), cpus[0]) << "moved onto the idle caller's processor";
+        // The next run finds the worker on its own processor again.
+        std::atomic<int> nextOn{ -1 };
+        for (int next = 0; next < 20 && nextOn < 0; ++next)
+            pool.Run(2, [&](int) {
+                if (CpuThreadPool::CurrentThreadIndex() == 1)
+                    nextOn = sched_getcpu();
+            });
+        if (nextOn >= 0)
+            EXPECT_EQ(nextOn.load(), cpus[1]);
+    }
+    EXPECT_GT(counted, 0);
+}
+#endif

@@ -436,6 +436,7 @@ cudaError_t CpuLaunch(const dim3& Grid, const dim3& Block,
     runStarts.push_back(noBlocks);
     const std::vector<int>& starts = runStarts;
     pool.Run(noRuns, [&](int run) {
+        const CpuThreadPool::CPiece piece;
         for (int b = starts[size_t(run)]; b < starts[size_t(run) + 1]; ++b) {
             const dim3 idx(unsigned(b) % Grid.x, (unsigned(b) / Grid.x) % Grid.y, unsigned(b) / (Grid.x * Grid.y));
             Kernel(idx, Block);
@@ -505,9 +506,14 @@ template <class F> void RunRanges(CpuThreadPool& Pool, CBlockRange* Ranges, cons
 {
     Pool.Run(NoThreads, [&](int) {
         const int home = std::min(CpuThreadPool::CurrentThreadIndex(), NoThreads - 1);
+        // Each unit is a piece of the run that no other thread can take over.
+        const auto piece = [&](const std::uint32_t u) {
+            const CpuThreadPool::CPiece marked;
+            Unit(u);
+        };
         std::uint32_t u;
         while (Ranges[size_t(home)].Claim(true, u))
-            Unit(u);
+            piece(u);
         for (;;) {
             int victim = -1;
             std::uint32_t most = 0;
@@ -521,7 +527,7 @@ template <class F> void RunRanges(CpuThreadPool& Pool, CBlockRange* Ranges, cons
             if (victim < 0)
                 return;
             if (Ranges[size_t(victim)].Claim(false, u))
-                Unit(u);
+                piece(u);
         }
     });
 }
