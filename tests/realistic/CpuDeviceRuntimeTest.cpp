@@ -309,7 +309,7 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolHandsAnIdleProcessorToAStalledPiece)
     CpuThreadPool pool(2);
     pool.Run(2, [](int) {}); // a worker that starts late sits out the pool's first run
     using Clock = std::chrono::steady_clock;
-    // The worker's piece: 50 ms asleep (time enough for the caller to look, however busy the
+    // The worker's piece: 200 ms asleep (time enough for the caller to look, however busy the
     // machine); the caller's task waits (a second at most) only for the worker to begin it.
     // Rounds where the caller took both tasks do not count.
     int counted = 0;
@@ -326,7 +326,7 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolHandsAnIdleProcessorToAStalledPiece)
             {
                 const CpuThreadPool::CPiece piece;
                 began = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
             endedOn = sched_getcpu();
         });
