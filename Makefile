@@ -51,10 +51,9 @@ sanitize: deps
 # file that does not include what it uses fails it), every test, then the sanitizer run.
 # Its own build folder: settings are applied when a folder is first configured, so an
 # existing build/ would keep its own.
-CI_BUILD ?= build-ci
+# The steps are in .ci/run, which CI calls.
 ci:
-	$(MAKE) test BUILD=$(CI_BUILD) CMAKE_ARGS="-DTAVUKO_WERROR=ON -DTAVUKO_PCH=OFF"
-	$(MAKE) sanitize CMAKE_ARGS=-DTAVUKO_WERROR=ON
+	@bash .ci/run
 
 # Each benchmark program once: the executable files named bench_* in the folders of
 # $(BUILD)/bench (not CMake's bench_*_autogen folders beside them). A failing benchmark is
@@ -68,4 +67,4 @@ bench: build sample
 	 exit $$status
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-ci
