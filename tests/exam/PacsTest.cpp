@@ -177,6 +177,12 @@ TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArriv
 namespace {
 
 // The limits of the hostile cases: a few seconds each.
+// Exchanges with a hostile peer are tried again (up to this many times in all) when the
+// program's request never reached the peer's server: on a loaded machine the test's server
+// thread can miss a connection, and the program then rightly ends at its deadline with no
+// answer of the peer to judge.
+constexpr int TENTATIVAS_PAR = 3;
+
 LimitesPacs limitesCurtos()
 {
     LimitesPacs l;
@@ -226,18 +232,25 @@ TEST(PacsHostil, FindRepliesThatFailOrNeverEndAreReportedInBoundedTime)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        PacsHostilTeste par(caso.modo);
-        par.status = caso.status;
-        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
         // The short deadline ends the endless pendings; a failure status is to end the others
         // at once, however slow the machine, so for them the deadline only ends a hang.
         LimitesPacs l = limitesCurtos();
         if (caso.modo != PacsHostilTeste::Modo::PendenteSemFim)
             l.prazoConsulta = LIMITE_TRAVAMENTO_MS / 1000;
-        QElapsedTimer t;
-        t.start();
-        const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "X*", l)->esperar();
-        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
+        ResultadoPacs r;
+        qint64 ms = 0;
+        for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+            PacsHostilTeste par(caso.modo);
+            par.status = caso.status;
+            ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+            QElapsedTimer t;
+            t.start();
+            r = TarefaPacs::consultar(conexaoCom(par), "X*", l)->esperar();
+            ms = t.elapsed();
+            if (par.associacoesRecebidas() > 0)
+                break;
+        }
+        EXPECT_LT(ms, LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
     }
@@ -328,17 +341,23 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QTemporaryDir pasta;
-        const int portaLocal = ServidorPacsTeste::portaLivre();
-        PacsHostilTeste par(caso.modo, "TAVUKOTEST", portaLocal);
-        par.status = caso.status;
-        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
-        QElapsedTimer t;
-        t.start();
-        const ResultadoPacs r =
-            TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m",
-                                     caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento())
-                ->esperar();
-        EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
+        ResultadoPacs r;
+        qint64 ms = 0;
+        for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+            const int portaLocal = ServidorPacsTeste::portaLivre();
+            PacsHostilTeste par(caso.modo, "TAVUKOTEST", portaLocal);
+            par.status = caso.status;
+            ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+            QElapsedTimer t;
+            t.start();
+            r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m",
+                                         caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento())
+                    ->esperar();
+            ms = t.elapsed();
+            if (par.associacoesRecebidas() > 0)
+                break;
+        }
+        EXPECT_LT(ms, LIMITE_TRAVAMENTO_MS);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.recebidos, 0);
         EXPECT_EQ(r.recusados, caso.recusados);

@@ -25,7 +25,15 @@ struct PacsHostilTeste::Servidor : public DcmSCP
     pthread_t linha{};
     bool rodando = false;
 
+    std::atomic<int> associacoes{0};
+
     OFBool stopAfterConnectionTimeout() override { return parar.load(); }
+
+    void notifyAssociationRequest(const T_ASC_Parameters& params, DcmSCPActionType& acao) override
+    {
+        ++associacoes;
+        DcmSCP::notifyAssociationRequest(params, acao);
+    }
     OFBool stopAfterCurrentAssociation() override { return parar.load(); }
 
     // Waits `ms` unless the server is stopping; false when it is.
@@ -209,6 +217,11 @@ PacsHostilTeste::~PacsHostilTeste()
     servidor->parar = true;
     if (servidor->rodando)
         pthread_join(servidor->linha, nullptr);
+}
+
+int PacsHostilTeste::associacoesRecebidas() const
+{
+    return servidor->associacoes.load();
 }
 
 bool PacsHostilTeste::iniciar()

@@ -25,6 +25,9 @@ public:
     ~PacsHostilTeste();
 
     bool iniciar();   // false with `erro` when it does not listen
+    // Association requests the server has read so far (none: a caller's request never
+    // reached it).
+    int associacoesRecebidas() const;
 
     const QString aeTitle = QStringLiteral("HOSTIL");
     int porta = 0;
