@@ -80,8 +80,9 @@ int main(int argc, char** argv)
         splash->show();
     }
 
-    // The start waits on the network (the update check, then the data downloads while the
-    // main window is built) no longer than one small reply's deadline in all.
+    // The start waits on the network (the update check, the data downloads while the main
+    // window is built, then what opening the study given on the command line fetches, such
+    // as the analysis definitions) no longer than one small reply's deadline in all.
     auto prazoInicio = std::make_unique<CUrlDownload::PrazoConjunto>(CUrlDownload::prazoPequeno());
     // A newer release may be installed now; then the program ends without its main window.
     if (!perguntarAtualizacaoInicio()) {
@@ -100,12 +101,12 @@ int main(int argc, char** argv)
     {
         marcarEtapa("janela-inicio");
         CFrmRealistic janela;
-        prazoInicio.reset();
         marcarEtapa("janela-construida");
         CInicio::mensagemSplash(splash.get(), textoIdioma(QStringLiteral("Abrindo..."), QStringLiteral("Opening...")));
         preLeitura.esperar();
         marcarEtapa("cabecalhos-lidos");
         janela.podeExecutar(QString(parametros->arquivoAbrir));
+        prazoInicio.reset();
         splash->finish(&janela);
         // The start-up benchmark: with TAVUKO_TEMPO_INICIO naming a file, the monotonic
         // clock's reading once the window is on screen is written there and the program ends.

@@ -15,7 +15,8 @@
 // prints each noise estimate of the accumulation with its iteration. --calibrate renders
 // 1024 iterations without resting and prints, for every look at the noise, the core-seconds
 // spent so far, the noise estimate and the same figure against the 1024-iteration picture:
-// what a noise target would cost and what picture it would rest on.
+// what a noise target would cost and what picture it would rest on (with --pictures, each
+// look is written as look-NNNN.png).
 //
 // Needs an X server (run under xvfb-run -s "-screen 0 1920x1080x24"). Prints a note and
 // succeeds when there is no sample.
@@ -110,7 +111,7 @@ bool SavePicture(const std::vector<unsigned char>& Rgb, const QString& Path)
 }
 // Renders 1024 iterations in the window opened on Volume and prints the table described
 // above.
-int Calibrate(vtkImageData* Volume, const QString& Base, int Width, int Height)
+int Calibrate(vtkImageData* Volume, const QString& Base, int Width, int Height, const QString& Pictures)
 {
     struct CLook
     {
@@ -171,6 +172,8 @@ int Calibrate(vtkImageData* Volume, const QString& Base, int Width, int Height)
                                 : -1.0f;
         std::printf("%10d  %12.1f  %8.2f  %8.2f\n", look.first, look.second.CoreSeconds, double(estimate),
                     double(truth));
+        if (!Pictures.isEmpty())
+            SavePicture(look.second.Picture, QString("%1/look-%2.png").arg(Pictures).arg(look.first, 4, 10, QChar('0')));
     }
     return 0;
 }
@@ -237,7 +240,7 @@ int main(int argc, char** argv)
     std::printf("volume %s: %d x %d x %d; %d threads; load %.2f\n", qPrintable(volumeFolder), dims[0], dims[1],
                 dims[2], CpuDevice::Instance().GetThreadCount(), LoadAverage());
     if (calibrate)
-        return Calibrate(volume, base.path(), width, height);
+        return Calibrate(volume, base.path(), width, height, pictures);
     std::vector<double> coreSeconds, wallSeconds, restIterations, levels;
     for (int r = 0; r < rounds; ++r) {
         const double loadBefore = LoadAverage();

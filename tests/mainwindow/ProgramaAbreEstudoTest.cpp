@@ -4,8 +4,10 @@
 // bright ball in a dark block), not an empty view, and must have drawn it once, at the size
 // it keeps (the program's frame trace, TAVUKO_REGISTRO_RENDER).
 #include "SerieDicomTeste.h"
+#include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -41,16 +43,11 @@ int contrasteCentroBorda(const QImage& figura)
     return qGray(figura.pixel(figura.width() / 2, y)) - qGray(figura.pixel(2, y));
 }
 
-} // namespace
-
-TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
+// Writes the ball series into pasta + "/Bola" and gives the data folder pasta + "/base" the
+// program's default 3-D preset (normally downloaded), so that the 3-D view has its transfer
+// function without asking anything.
+bool prepararBola(const QString& pasta)
 {
-#ifndef TAVUKO_PROGRAMA
-    GTEST_SKIP() << "the program is not built";
-#else
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
-    QTemporaryDir t;
     // 40 x 40 x 20 voxels of -1000 HU with a ball of 2000 HU in the middle.
     SerieDicomTeste s;
     s.colunas = 40;
@@ -64,14 +61,25 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
         const double dx = (x - 19.5) * 0.5, dy = (y - 19.5) * 0.5, dz = (z - 9.5) * 1.0;
         return std::sqrt(dx * dx + dy * dy + dz * dz) < 7.0 ? 3000 : 0;
     };
-    ASSERT_EQ(s.escrever(t.path() + "/Bola").size(), 20);
-
-    // The data folder gets the program's default 3-D preset (normally downloaded), so that
-    // the 3-D view has its transfer function without asking anything.
-    const QString filtros = t.path() + "/base/3d/filtros";
+    if (s.escrever(pasta + "/Bola").size() != 20)
+        return false;
+    const QString filtros = pasta + "/base/3d/filtros";
     QDir().mkpath(filtros);
-    ASSERT_TRUE(QFile::copy(TAVUKO_TEST_SUPPORT_DIR "/../../src/persistence/recursos/FLT020.flt",
-                            filtros + "/FLT016.flt"));
+    return QFile::copy(TAVUKO_TEST_SUPPORT_DIR "/../../src/persistence/recursos/FLT020.flt",
+                       filtros + "/FLT016.flt");
+}
+
+} // namespace
+
+TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QTemporaryDir t;
+    ASSERT_TRUE(prepararBola(t.path()));
 
     QProcess programa;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -127,5 +135,57 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
         EXPECT_GT(parteDiferente(figura), 0.05) << nome;
         EXPECT_GT(contrasteCentroBorda(figura), 100) << nome;
     }
+#endif
+}
+
+// Every server the program talks to sends its replies at 5 KB/s, above the minimum rate, so
+// no single transfer is cut short by its silence or its rate. The update check, the data
+// downloads and what opening the study given on the command line fetches (the analysis
+// definitions) share one deadline: the study is on screen within that one deadline, not one
+// deadline per server call.
+TEST(ProgramaAbreEstudo, ServidoresLentosSeguramOInicioNoMaximoUmPrazo)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QTemporaryDir t;
+    ASSERT_TRUE(prepararBola(t.path()));
+    TestHttpServer servidor;
+    TestHttpServer::Resposta lenta;
+    lenta.tipo = "text/xml";
+    lenta.gerado = 64 << 20;
+    lenta.bytesPorSegundo = 5000;
+    servidor.padrao(lenta);
+    {
+        QFile ini(t.path() + "/base/Tavuko.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        QByteArray config = "[Config]\n";
+        for (const char* chave : {"hostDados", "hostWeb", "hostNuvem", "hostArmazenamento", "hostApi", "hostIA",
+                                  "hostParceiro"})
+            config += QByteArray(chave) + '=' + servidor.base().toLatin1() + '\n';
+        ini.write(config);
+    }
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
+    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
+    programa.setProcessEnvironment(ambiente);
+    QElapsedTimer relogio;
+    relogio.start();
+    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    ASSERT_TRUE(programa.waitForFinished(400000)) << "the program did not end";
+    const qint64 decorrido = relogio.elapsed();
+    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
+    // The start did wait on the servers (the update check and the data list at least).
+    EXPECT_GE(servidor.pedidos().size(), 2);
+    // One small reply's deadline (60 s), and the start itself; a second deadline spent on
+    // the study's own calls would make it 120 s or more.
+    EXPECT_LT(decorrido, 60000 + 30000) << "ms from start to the study on screen";
+    EXPECT_FALSE(QImage(t.path() + "/paineis/axial.png").isNull());
 #endif
 }
