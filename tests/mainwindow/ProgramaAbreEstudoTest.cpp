@@ -69,6 +69,21 @@ bool prepararBola(const QString& pasta)
                        filtros + "/FLT016.flt");
 }
 
+#ifdef TAVUKO_PROGRAMA
+// Starts the program on the ball series of pasta with its data folder, ending once the study
+// is open and its panes are written into pasta + "/paineis".
+void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", pasta + "/paineis");
+    if (registroRender)
+        ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(TAVUKO_PROGRAMA, {pasta + "/Bola"});
+}
+#endif
+
 } // namespace
 
 TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
@@ -82,12 +97,7 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
     ASSERT_TRUE(prepararBola(t.path()));
 
     QProcess programa;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
-    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
-    ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
-    programa.setProcessEnvironment(ambiente);
-    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    iniciarNaBola(programa, t.path(), true);
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
     ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
@@ -169,13 +179,9 @@ TEST(ProgramaAbreEstudo, ServidoresLentosSeguramOInicioNoMaximoUmPrazo)
     }
 
     QProcess programa;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
-    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
-    programa.setProcessEnvironment(ambiente);
     QElapsedTimer relogio;
     relogio.start();
-    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    iniciarNaBola(programa, t.path(), false);
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(400000)) << "the program did not end";
     const qint64 decorrido = relogio.elapsed();
