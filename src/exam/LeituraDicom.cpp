@@ -435,15 +435,18 @@ bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho)
         leitor->SetDirectoryName(nome);
     if (!executarLeitorDicom(leitor, nome, destino))
         return false;
-    // Rows as stored; a folder's slices from the lowest position up, a file's frames in
-    // their order; placed at the first slice's Image Position with the image's directions.
-    inverterEixo(destino, 1);
+    // Placed like every volume the program opens, so that its panes show it as they show a
+    // series: rows as the series reading lays them (the first stored row at the top of the
+    // axial pane), a folder's slices from the lowest position up, a file's frames in their
+    // order, at the origin along the axes. The panes, the measurements and the saved
+    // positions all count from there: a slice left at its Image Position (often far from 0)
+    // lay outside every pane, which then showed black, and rows as stored showed it upside
+    // down.
     if (!arquivo)
         inverterEixo(destino, 2);
-    double origem[3], direcao[9];
-    leitor->geometriaPaciente(origem, direcao);
-    destino->SetOrigin(origem);
-    destino->SetDirectionMatrix(direcao);
+    destino->SetOrigin(0, 0, 0);
+    const double eixos[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    destino->SetDirectionMatrix(eixos);
     return true;
 }
 

@@ -386,13 +386,16 @@ TEST_F(LeituraDicom, ArquivoUnicoPerguntaSeEhDicomSingleFile)
     EXPECT_EQ(controle->imagem->GetScalarType(), VTK_SHORT);
     EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(2, 0, 0, 0), SerieDicomTeste::valor(2, 3, 1));
 
-    // Yes: read as a volume of its own (rows as stored, at the slice's Image Position).
+    // Yes: read as a volume of its own, laid out like every volume the program opens (rows
+    // as the series reading lays them, as with No) and at the origin, not at the slice's
+    // Image Position (z 32.5).
     novoControle();
     perguntador.responder(QMessageBox::Yes);
     ASSERT_TRUE(abrir(arquivos[1])) << controle->erroLeitura.toStdString();
     EXPECT_EQ(controle->imagem->GetScalarType(), VTK_SHORT);
-    EXPECT_DOUBLE_EQ(controle->imagem->GetOrigin()[2], 32.5);
-    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(2, 0, 0, 0), SerieDicomTeste::valor(2, 0, 1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(controle->imagem->GetOrigin()[i], 0.0) << i;
+    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(2, 0, 0, 0), SerieDicomTeste::valor(2, 3, 1));
 
     // Cancel: nothing opens and the interrupted-open mark is cleared.
     novoControle();
@@ -432,9 +435,10 @@ TEST_F(LeituraDicom, UmaFatiaNaPastaLidaSemOsArquivosDeOutraSerie)
     controle->imagem->GetExtent(ext);
     EXPECT_EQ(ext[1], serie.colunas - 1);
     EXPECT_EQ(ext[5], 0);
-    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(3, 0, 0, 0), SerieDicomTeste::valor(3, 0, 0));
+    // Rows as a series is laid out: the first stored row is the volume's last.
+    EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(3, 0, 0, 0), SerieDicomTeste::valor(3, serie.linhas - 1, 0));
     EXPECT_EQ(controle->imagem->GetScalarComponentAsDouble(3, serie.linhas - 1, 0, 0),
-              SerieDicomTeste::valor(3, serie.linhas - 1, 0));
+              SerieDicomTeste::valor(3, 0, 0));
 }
 
 TEST_F(LeituraDicom, InclinacaoGantry)

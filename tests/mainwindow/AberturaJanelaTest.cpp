@@ -13,6 +13,7 @@
 #include "CListaAtores.h"
 #include "CProjeto.h"
 #include "SerieDicomTeste.h"
+#include "support/CapturaJanela.h"
 #include "support/TestHttpServer.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -20,6 +21,7 @@
 
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
+#include <vtkRenderer.h>
 #include <vtkWeakPointer.h>
 
 #include <QBuffer>
@@ -610,8 +612,9 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
             ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
             EXPECT_EQ(janela->controleExame->imagem->GetDimensions()[2], caso.fatias);
             if (QByteArray(caso.escolhido).startsWith("rgb")) {
-                // The colour picture is read as its luminance (BT.601), rows as stored (a
-                // single file); the JPEG's own loss allows a few levels.
+                // The colour picture is read as its luminance (BT.601), its rows laid out as
+                // a series' are (the first stored row is the volume's last, shown at the top
+                // of the axial pane); the JPEG's own loss allows a few levels.
                 const QImage foto(t.path() + "/foto.jpg");
                 vtkImageData* v = janela->controleExame->imagem;
                 ASSERT_EQ(v->GetDimensions()[0], foto.width());
@@ -621,7 +624,8 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
                     for (int x = 0; x < foto.width(); ++x) {
                         const QRgb c = foto.pixel(x, y);
                         const double esperado = 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
-                        pior = std::max(pior, std::abs(v->GetScalarComponentAsDouble(x, y, 0, 0) - esperado));
+                        pior = std::max(pior, std::abs(v->GetScalarComponentAsDouble(x, foto.height() - 1 - y, 0, 0)
+                                                       - esperado));
                     }
                 EXPECT_LT(pior, 4.0) << caso.escolhido;
             }
@@ -813,6 +817,16 @@ TEST_F(AberturaJanela, CorteUnicoDe16BitsNaoAbrePreto)
     const double cinza = (meio - baixo) / prop->GetColorWindow();
     EXPECT_GT(cinza, 0.2) << "window " << prop->GetColorWindow() << " level " << prop->GetColorLevel();
     EXPECT_LT(cinza, 0.8);
+    // The slice lies where the file puts it (Image Position 10, 20, 30, as a scanner's slices
+    // lie far from 0): the axial pane cuts through it and shows its grey ramp.
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    double b[6];
+    e->getImagemAtual()->GetBounds(b);
+    EXPECT_NEAR(axial->getPosicao(), b[4], 0.01) << "the axial pane cuts at " << axial->getPosicao() << ", the slice lies at " << b[4];
+    axial->renderizar();
+    const Figura figura = analisar(axial->getRenderizador()->GetRenderWindow());
+    EXPECT_GT(figura.fracaoDiferente, 0.1) << "the axial pane is black";
+    EXPECT_GT(figura.amplitude, 100);
     liberarEstudo(janela);
     janela->hide();
     QDir(p->caminhoDados("filtros/unit")).removeRecursively();
