@@ -591,8 +591,6 @@ struct CLeitorDicomRapido::Dados
     // Sheared stack: in-plane shift per slice (mm along rows and columns of the image).
     bool cisalhado = false;
     double desvio[2] = {0, 0};
-    double origemPaciente[3] = {0, 0, 0};
-    double direcao[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     QString erro;
     QStringList avisos;
     QString paciente;
@@ -670,12 +668,6 @@ QStringList CLeitorDicomRapido::arquivosOrdenados() const
     for (const Fatia& c : d->fatias)
         lista << c.arquivo;
     return lista;
-}
-
-void CLeitorDicomRapido::geometriaPaciente(double origem[3], double direcao[9]) const
-{
-    std::copy(d->origemPaciente, d->origemPaciente + 3, origem);
-    std::copy(d->direcao, d->direcao + 9, direcao);
 }
 
 void CLeitorDicomRapido::setNumeroThreads(int n)
@@ -835,11 +827,6 @@ bool CLeitorDicomRapido::lerInformacao()
 
     const double* o = c0.orientacao;
     const double normal[3] = {o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5], o[0] * o[4] - o[1] * o[3]};
-    for (int i = 0; i < 3; ++i) {
-        d->direcao[3 * i] = o[i];
-        d->direcao[3 * i + 1] = o[3 + i];
-        d->direcao[3 * i + 2] = normal[i];
-    }
     d->espacamento[0] = c0.espacamento[0];
     d->espacamento[1] = c0.espacamento[1];
     d->paciente = QString::fromLatin1(c0.paciente);
@@ -847,7 +834,6 @@ bool CLeitorDicomRapido::lerInformacao()
     if (fs.size() == 1) {
         d->quadros = c0.quadros;
         d->multiQuadro = c0.quadros > 1;
-        std::copy(c0.posicao, c0.posicao + 3, d->origemPaciente);
         double z = 0;
         const char* fonte = nullptr;
         if (c0.quadros > 1 && c0.deslocamentosQuadros.size() == size_t(c0.quadros)) {
@@ -927,7 +913,6 @@ bool CLeitorDicomRapido::lerInformacao()
         }
         d->espacamento[2] = passo;
         d->quadros = int(n);
-        std::copy(fs.back().posicao, fs.back().posicao + 3, d->origemPaciente);
         // In-plane drift of the slice positions: a sheared (gantry-tilted) stack.
         double deriva[3];
         for (int i = 0; i < 3; ++i)

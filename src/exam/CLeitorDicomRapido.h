@@ -65,9 +65,6 @@ public:
     QStringList avisos() const;
     // Files that make up the volume, in slice order (after reading the information).
     QStringList arquivosOrdenados() const;
-    // Image Position of the slice with the lowest position along the normal, and the row,
-    // column and normal directions (after reading the information).
-    void geometriaPaciente(double origem[3], double direcao[9]) const;
 
     // Worker threads used to decode (0: one per core, at most 16).
     void setNumeroThreads(int n);
