@@ -421,6 +421,12 @@ TEST_F(FerramentasPanoramica, PainelObliquoEspelhaELegendaPorProtocolo)
     EXPECT_EQ(o->legenda3, 'L');
     EXPECT_TRUE(o->espelharAntes);
     EXPECT_TRUE(painel->chkEspelharAntes->isChecked());
+    // The legend boxes show the phase's legends (named in Portuguese) whatever the
+    // language: buccal, right, left, buccal.
+    EXPECT_EQ(painel->cmbLegenda1->currentIndex(), 5);
+    EXPECT_EQ(painel->cmbLegenda2->currentIndex(), 0);
+    EXPECT_EQ(painel->cmbLegenda3->currentIndex(), 1);
+    EXPECT_EQ(painel->cmbLegenda4->currentIndex(), 5);
     // No arch yet: the drawing steps are shown and the curve tool is on.
     EXPECT_FALSE(painel->fmePan->isHidden());
     EXPECT_EQ(ferramenta(), 4);

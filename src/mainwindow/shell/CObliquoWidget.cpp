@@ -558,19 +558,23 @@ void CObliquoWidget::aplicarProtocolo(int indiceObliquo, int protocolo)
     }
     fmePan_2->hide();
     fmePan->show();
-    const bool pt = interfacePortuguesa();
-    auto valor = [&](const char* chave, const char* padrao) {
-        QString v = c->faseAtual ? c->faseAtual->getValorAnotacao(QLatin1String(chave), QLatin1String(padrao))
-                                 : QString::fromLatin1(padrao);
-        if (!pt)
-            v.replace(QLatin1String("Direito"), QLatin1String("Right")).replace(QLatin1String("Esquerdo"), QLatin1String("Left"));
-        return v;
+    // The phase names its legends in Portuguese (or, written by hand, in English); the boxes
+    // list them in the language they were built in, in the same order: each shows the
+    // entry at the legend's place in the list.
+    auto mostrar = [&](QComboBox* caixa, const char* chave, const char* padrao) {
+        const QString v = c->faseAtual ? c->faseAtual->getValorAnotacao(QLatin1String(chave), QLatin1String(padrao))
+                                       : QString::fromLatin1(padrao);
+        int i = legendas(true).indexOf(v);
+        if (i < 0)
+            i = legendas(false).indexOf(v);
+        if (i >= 0 && i < caixa->count())
+            caixa->setCurrentIndex(i);
     };
     // Each change is written into the record by trocaLegenda.
-    cmbLegenda1->setCurrentText(valor("Legenda1", "Vestibular"));
-    cmbLegenda2->setCurrentText(valor("Legenda2", "Direito"));
-    cmbLegenda4->setCurrentText(valor("Legenda3", "Vestibular"));
-    cmbLegenda3->setCurrentText(valor("Legenda4", "Esquerdo"));
+    mostrar(cmbLegenda1, "Legenda1", "Vestibular");
+    mostrar(cmbLegenda2, "Legenda2", "Direito");
+    mostrar(cmbLegenda4, "Legenda3", "Vestibular");
+    mostrar(cmbLegenda3, "Legenda4", "Esquerdo");
 }
 
 void CObliquoWidget::trocaLegenda(QString texto)
