@@ -665,6 +665,13 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     reaberto->ator->GetProperty()->GetColor(cor);
     EXPECT_GT(cor[0] + cor[1] + cor[2], 0.3) << "the reopened arch is drawn black";
     foto(janela, "5-reaberto");
+    // The legend boxes as a window built afresh shows them (the reopen runs in the window
+    // that drew the arch, whose boxes still show what they showed then).
+    for (QComboBox* caixa : {janela->ui->widObliquo->cmbLegenda1, janela->ui->widObliquo->cmbLegenda2,
+                             janela->ui->widObliquo->cmbLegenda3, janela->ui->widObliquo->cmbLegenda4}) {
+        const QSignalBlocker bloqueio(caixa);
+        caixa->setCurrentIndex(caixa->count() - 1);
+    }
     // View > Panoramic shows the panoramic of the saved arch again, at its height.
     janela->ui->actionPanoramica->trigger();
     QTest::qWait(100);
@@ -675,6 +682,20 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     verificarPanoramicaNaAltura("after reopening");
     EXPECT_NEAR(janelas->getPainelPanoramico()->centroVertical, z, 1e-6);
     EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->getNome(), nomeArco);
+    // The legend boxes show the letters the arch's sections carry.
+    {
+        const CObliquo* ob = e->conjuntoCortes->getObliquoAtual();
+        CObliquoWidget* painel = janela->ui->widObliquo;
+        const auto mostra = [](const QComboBox* caixa, char letra) {
+            const int i = caixa->currentIndex();
+            return CObliquoWidget::legendas(true).value(i).startsWith(QChar::fromLatin1(letra))
+                   || CObliquoWidget::legendas(false).value(i).startsWith(QChar::fromLatin1(letra));
+        };
+        EXPECT_TRUE(mostra(painel->cmbLegenda1, ob->legenda1)) << painel->cmbLegenda1->currentText().toStdString() << " for " << ob->legenda1;
+        EXPECT_TRUE(mostra(painel->cmbLegenda2, ob->legenda2)) << painel->cmbLegenda2->currentText().toStdString() << " for " << ob->legenda2;
+        EXPECT_TRUE(mostra(painel->cmbLegenda3, ob->legenda3)) << painel->cmbLegenda3->currentText().toStdString() << " for " << ob->legenda3;
+        EXPECT_TRUE(mostra(painel->cmbLegenda4, ob->legenda4)) << painel->cmbLegenda4->currentText().toStdString() << " for " << ob->legenda4;
+    }
     foto(janela, "6-panoramica-reaberta");
     e->modificado = false;
     liberarEstudo(janela);

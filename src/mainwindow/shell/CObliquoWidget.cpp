@@ -550,31 +550,59 @@ void CObliquoWidget::aplicarProtocolo(int indiceObliquo, int protocolo)
     }
     chkEspelharDepois->setChecked(depois);
 
+    // The phase names its legends in Portuguese (or, written by hand, in English); the boxes
+    // list them in the language they were built in, in the same order: a legend is shown
+    // as the entry at its place in the list.
+    const QStringList pt = legendas(true), en = legendas(false);
+    auto daFase = [&](const char* chave, const char* padrao) {
+        const QString v = c->faseAtual ? c->faseAtual->getValorAnotacao(QLatin1String(chave), QLatin1String(padrao))
+                                       : QString::fromLatin1(padrao);
+        const int i = pt.indexOf(v);
+        return i >= 0 ? i : en.indexOf(v);
+    };
+    struct Legenda
+    {
+        QComboBox* caixa;
+        int numero;
+        const char* chave;
+        const char* padrao;
+    };
+    const Legenda caixas[] = {{cmbLegenda1, 1, "Legenda1", "Vestibular"},
+                              {cmbLegenda2, 2, "Legenda2", "Direito"},
+                              {cmbLegenda4, 4, "Legenda3", "Vestibular"},
+                              {cmbLegenda3, 3, "Legenda4", "Esquerdo"}};
+
     const bool temArco = c->conjuntoCortes && c->conjuntoCortes->indiceCurvaPorNome(o->getNome()) >= 0;
     if (temArco) {
+        // The arch's sections carry the letters already chosen: the boxes show the entries
+        // of those letters (the phase's own first) and write nothing back.
+        const char letras[5] = {0, o->legenda1, o->legenda2, o->legenda3, o->legenda4};
+        for (const Legenda& l : caixas) {
+            const QChar letra = QChar::fromLatin1(letras[l.numero]);
+            int i = daFase(l.chave, l.padrao);
+            if (i < 0 || !(pt.at(i).startsWith(letra) || en.at(i).startsWith(letra))) {
+                i = -1;
+                for (int k = 0; k < pt.size() && i < 0; ++k)
+                    if (pt.at(k).startsWith(letra) || en.at(k).startsWith(letra))
+                        i = k;
+            }
+            if (i >= 0 && i < l.caixa->count()) {
+                const QSignalBlocker bloqueio(l.caixa);
+                l.caixa->setCurrentIndex(i);
+            }
+        }
         fmePan_2->show();
         fmePan->hide();
         return;
     }
     fmePan_2->hide();
     fmePan->show();
-    // The phase names its legends in Portuguese (or, written by hand, in English); the boxes
-    // list them in the language they were built in, in the same order: each shows the
-    // entry at the legend's place in the list.
-    auto mostrar = [&](QComboBox* caixa, const char* chave, const char* padrao) {
-        const QString v = c->faseAtual ? c->faseAtual->getValorAnotacao(QLatin1String(chave), QLatin1String(padrao))
-                                       : QString::fromLatin1(padrao);
-        int i = legendas(true).indexOf(v);
-        if (i < 0)
-            i = legendas(false).indexOf(v);
-        if (i >= 0 && i < caixa->count())
-            caixa->setCurrentIndex(i);
-    };
     // Each change is written into the record by trocaLegenda.
-    mostrar(cmbLegenda1, "Legenda1", "Vestibular");
-    mostrar(cmbLegenda2, "Legenda2", "Direito");
-    mostrar(cmbLegenda4, "Legenda3", "Vestibular");
-    mostrar(cmbLegenda3, "Legenda4", "Esquerdo");
+    for (const Legenda& l : caixas) {
+        const int i = daFase(l.chave, l.padrao);
+        if (i >= 0 && i < l.caixa->count())
+            l.caixa->setCurrentIndex(i);
+    }
 }
 
 void CObliquoWidget::trocaLegenda(QString texto)
