@@ -657,8 +657,10 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     EXPECT_EQ(e->listaAtores->procurarElemento(nomeArco), e->listaAtores->indexOf(const_cast<CAtor*>(reaberto)));
     // The protocol's mark is back.
     EXPECT_EQ(linhaDoProtocolo(1)->text(1), "*");
-    // Its row in the element list.
-    EXPECT_FALSE(janela->ui->lstAtores->findItems(*reaberto->nome, Qt::MatchStartsWith).isEmpty());
+    // Its row in the element list, named in the interface's language.
+    const QString nomeMostrado = QString(idioma).startsWith("pt") ? QStringLiteral("Maxila - Curva")
+                                                                  : QStringLiteral("Maxilla - Curve");
+    EXPECT_FALSE(janela->ui->lstAtores->findItems(nomeMostrado, Qt::MatchStartsWith).isEmpty());
     // Drawn as it was drawn, not black.
     ASSERT_TRUE(reaberto->ator);
     double cor[3];

@@ -50,6 +50,24 @@ QString nomeCurto(const CAtor* ator)
     return invertida >= 0 ? nome.mid(invertida + 1) : nome;
 }
 
+// The arches of the default protocols keep one stored name in every language (their
+// sections find them by it); the list shows that name in the interface's language.
+QString nomeExibido(const CAtor* ator)
+{
+    const QString nome = nomeCurto(ator);
+    if (!ator->curva)
+        return nome;
+    static const struct
+    {
+        const char* pt;
+        const char* en;
+    } arcos[] = {{"Maxila", "Maxilla"}, {"Mandibula", "Mandible"}, {"ATM", "TMJ"}};
+    for (const auto& a : arcos)
+        if (nome == QLatin1String(a.pt))
+            return textoIdioma(nome, QString::fromLatin1(a.en));
+    return nome;
+}
+
 QString rotuloTipo(const CAtor* ator)
 {
     if (ator->volume)
@@ -94,7 +112,7 @@ QString VUXQuilm::rotuloFase(const CAtor* ator) const
 
 QString VUXQuilm::textoLinhaElemento(const CAtor* ator) const
 {
-    return QStringLiteral("%0 - %2 (%1)").arg(nomeCurto(ator), rotuloFase(ator), rotuloTipo(ator));
+    return QStringLiteral("%0 - %2 (%1)").arg(nomeExibido(ator), rotuloFase(ator), rotuloTipo(ator));
 }
 
 void VUXQuilm::atorAdicionado(CAtor* ator) { adicionaListaAtores(ator); }
