@@ -164,7 +164,7 @@ void processarComandoServidor(const QString& resposta, const QUrl& origem)
         const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
             nullptr, QGuiApplication::applicationName(),
             textoIdioma(QStringLiteral("Existe uma nova versão, deseja instalar?\n"),
-                        QStringLiteral("A new version is available, intall now?\n")),
+                        QStringLiteral("A new version is available, install now?\n")),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (r == QMessageBox::Yes)
             baixarAtualizacao(true);

@@ -372,7 +372,7 @@ void CfrmInicio::abrirCasoNuvem(const QString& dados, bool baixar)
         escolhido = Perguntador::atual()->escolha(
             QMessageBox::Question, nullptr, QApplication::applicationName(),
             textoIdioma(QStringLiteral("O paciente possui mais de uma série, selecione uma!"),
-                        QStringLiteral("The patient has more than one serie, select one!")),
+                        QStringLiteral("The patient has more than one series, select one!")),
             botoes, 0);
         if (escolhido < 0 || escolhido >= estudos.size())
             return;

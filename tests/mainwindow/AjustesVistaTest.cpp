@@ -633,7 +633,7 @@ TEST_F(AjustesVista, PosicionarPelaAvaliacaoPerguntaAntes)
     perguntador->responder(int(QMessageBox::No));
     ui->actionAngular_pelo_PSM->trigger();
     ASSERT_EQ(perguntador->perguntas.size(), 1);
-    EXPECT_EQ(perguntador->perguntas.first().texto, "Positionate by : Frontal ?\n");
+    EXPECT_EQ(perguntador->perguntas.first().texto, "Position by: Frontal?\n");
     EXPECT_EQ(c->volume3d->transformacaoAngulacao, nullptr);
 
     // Yes: the volume turns by them and the evaluation stays current.

@@ -93,8 +93,8 @@ void frmAparelho::ajusteFino()
 void frmAparelho::Salvar()
 {
     const QString aparelho = aparelhoAtual();
-    const QString texto = textoIdioma(QStringLiteral("Definir todos os filtors do aparelho "),
-                                      QStringLiteral("Set all filter of apliance "))
+    const QString texto = textoIdioma(QStringLiteral("Definir todos os filtros do aparelho "),
+                                      QStringLiteral("Set all filters of the scanner "))
                           + aparelho
                           + textoIdioma(QStringLiteral("  abrir na faixa selecionada?\n"),
                                         QStringLiteral(" to be opened with the selected threshold?\n"));

@@ -181,7 +181,7 @@ bool VUXQuilm::comandosElementos(const QString& ch, const QString& parametros)
         // No effect.
     } else if (e("actionAngular_Pela_Fotografia")) {
         c->angularPelaFotografia();
-        showMessage(textoIdioma(QStringLiteral("Checar oclusao"), QStringLiteral("Check oclusion!")),
+        showMessage(textoIdioma(QStringLiteral("Checar oclusao"), QStringLiteral("Check the occlusion!")),
                     QStringLiteral("ltr.checarOclusao"), QString());
     } else if (e("mnuOcultarFotos") || e("btnDesligarFoto")) {
         if (lista)

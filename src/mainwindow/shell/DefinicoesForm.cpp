@@ -186,7 +186,7 @@ const QVector<DefinicaoAcao>& definicoesAcoes()
         {u8"actionDensidade_Media", u8"Densidade Média||Average Density", u8"", 0},
         {u8"actionRedefinir_Originais", u8"Redefinir Originais||Redefine from internet", u8"", 0},
         {u8"actionX", u8"x", u8"", 0},
-        {u8"actionAtualizar_DICOM_Info", u8"Atualizar DICOM Info||Update DIcom Info", u8"", 0},
+        {u8"actionAtualizar_DICOM_Info", u8"Atualizar DICOM Info||Update DICOM Info", u8"", 0},
         {u8"actionConverter_Lote", u8"Converter Lote||Batch Converter", u8"", 0},
         {u8"actionNovo_Item_New_Item", u8"Novo Item||New Item", u8"Ctrl+Shift+I", 0},
         {u8"actionNovo_Detalhe_New_Detail", u8"Novo Detalhe||New Detail", u8"Ctrl+Shift+N", 0},

@@ -253,11 +253,11 @@ void VUXQuilm::contextMenuAtores(QPoint)
     if (!volume) {
         comando(menu,
                 traduzido(QStringLiteral("Posicionar em (0,0,0)"), "ltr.posicionarObj",
-                          QStringLiteral("Positionate Obj at (0,0,0)")),
+                          QStringLiteral("Place at (0,0,0)")),
                 "pPosicionarEmZero", this);
         comando(menu,
                 traduzido(QStringLiteral("Posicionar Escaneamento"), "ltr.PosicionarScan",
-                          QStringLiteral("Positionate Actor")),
+                          QStringLiteral("Position the Scan")),
                 "pPosicionarScan", this);
         comando(menu,
                 ator->recortado

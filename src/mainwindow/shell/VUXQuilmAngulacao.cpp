@@ -148,7 +148,7 @@ void VUXQuilm::angularPeloPSM()
     const QString nome = QString::fromLatin1(c->avaliacaoAtual->nome.constData());
     const QMessageBox::StandardButton r = Perguntador::atual()->mensagem(
         QMessageBox::Question, this, QGuiApplication::applicationDisplayName(),
-        textoIdioma(QStringLiteral("Posicionar por : %0 ?\n"), QStringLiteral("Positionate by : %0 ?\n"))
+        textoIdioma(QStringLiteral("Posicionar por : %0 ?\n"), QStringLiteral("Position by: %0?\n"))
             .replace(QLatin1String("%0"), nome),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (r != QMessageBox::Yes)

@@ -269,7 +269,7 @@ void VUXQuilm::gerarViewerAvaliacao()
     c->novaFase(g.nome, buscarFase(*fases, 8999));
     const bool substituir = Perguntador::atual()->pergunta(this, QCoreApplication::applicationName(),
                                                            textoIdioma(QStringLiteral("Refazer filtros?\n"),
-                                                                       QStringLiteral("Replace filtros?\n")),
+                                                                       QStringLiteral("Replace the filters?\n")),
                                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                             == QMessageBox::Yes;
     // 5.

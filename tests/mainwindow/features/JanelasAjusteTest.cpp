@@ -115,7 +115,7 @@ TEST_F(JanelasAjusteTest, ScannerWindowMovesTheViewLiveAndStoresTheShiftOnYes)
     QTest::mousePress(ui->btnOk, Qt::LeftButton);
     QTest::mouseRelease(ui->btnOk, Qt::LeftButton);
     ASSERT_EQ(perguntador.perguntas.size(), 1);
-    EXPECT_TRUE(perguntador.perguntas[0].texto.contains("Definir todos os filtors do aparelho abcde"));
+    EXPECT_TRUE(perguntador.perguntas[0].texto.contains("Definir todos os filtros do aparelho abcde"));
     EXPECT_FALSE(janela->isVisible());
 
     const QString arquivo = p->caminhoDados("filtros/abcde.ini");
