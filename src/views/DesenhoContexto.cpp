@@ -12,12 +12,110 @@
 #include <vtkRenderer.h>
 #include <vtkStdString.h>
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace
+{
+bool foraDoLatin1(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 0xFF)
+            return true;
+    return false;
+}
+
+// A text with letters beyond Latin-1 (a patient's name in Polish, Greek, Japanese or
+// Arabic): VTK's own fonts hold Latin letters only and its text renderer stops at the first
+// letter they lack, so "Łukasz Zółć 山田" showed as "Łukasz Zół". Qt draws such a text with
+// the system's fonts (one font after another for the letters each lacks, Arabic shaped)
+// into a picture of the size VTK's font has, with the text property's colour, opacity and
+// shadow. `caixa` receives the picture's box relative to the anchor point, as the text
+// property's justification places it.
+vtkSmartPointer<vtkImageData> figuraTexto(vtkContext2D* ctx, const QString& s, int caixa[4])
+{
+    vtkTextProperty* tp = ctx->GetTextProp();
+    if (!tp || s.isEmpty())
+        return nullptr;
+    // The height VTK's font takes in this context, for letters with ascent and descent.
+    float limites[4] = {0, 0, 0, 0};
+    ctx->ComputeStringBounds(vtkStdString("Mg"), limites);
+    const int altura = std::max(6, int(std::lround(limites[3])));
+    QFont fonte;
+    switch (tp->GetFontFamily()) {
+    case VTK_COURIER: fonte.setStyleHint(QFont::Monospace); fonte.setFamily(QStringLiteral("Monospace")); break;
+    case VTK_TIMES: fonte.setStyleHint(QFont::Serif); fonte.setFamily(QStringLiteral("Serif")); break;
+    default: fonte.setStyleHint(QFont::SansSerif); fonte.setFamily(QStringLiteral("Sans Serif")); break;
+    }
+    fonte.setBold(tp->GetBold() != 0);
+    fonte.setItalic(tp->GetItalic() != 0);
+    fonte.setPixelSize(std::max(5, int(std::lround(altura / 1.2))));
+    const QFontMetrics medidas(fonte);
+    const bool sombra = tp->GetShadow() != 0;
+    const int largura = medidas.horizontalAdvance(s) + 2 + (sombra ? 1 : 0);
+    const int alto = medidas.height() + 2 + (sombra ? 1 : 0);
+    QImage figura(largura, alto, QImage::Format_ARGB32_Premultiplied);
+    figura.fill(Qt::transparent);
+    {
+        QPainter pintor(&figura);
+        pintor.setRenderHint(QPainter::TextAntialiasing);
+        pintor.setFont(fonte);
+        const double* cor = tp->GetColor();
+        const int opacidade = int(std::lround(255 * std::clamp(tp->GetOpacity(), 0.0, 1.0)));
+        if (sombra) {
+            double cs[3];
+            tp->GetShadowColor(cs);
+            pintor.setPen(QColor::fromRgbF(cs[0], cs[1], cs[2], opacidade / 255.0));
+            pintor.drawText(2, 2 + medidas.ascent(), s);
+        }
+        pintor.setPen(QColor(int(std::lround(255 * cor[0])), int(std::lround(255 * cor[1])),
+                             int(std::lround(255 * cor[2])), opacidade));
+        pintor.drawText(1, 1 + medidas.ascent(), s);
+    }
+    const QImage rgba = figura.convertToFormat(QImage::Format_RGBA8888);
+    auto imagem = vtkSmartPointer<vtkImageData>::New();
+    imagem->SetDimensions(largura, alto, 1);
+    imagem->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    auto* destino = static_cast<unsigned char*>(imagem->GetScalarPointer());
+    for (int y = 0; y < alto; ++y)   // VTK's rows go up from the bottom
+        std::memcpy(destino + size_t(y) * size_t(largura) * 4, rgba.constScanLine(alto - 1 - y), size_t(largura) * 4);
+    int x0 = 0, y0 = 0;
+    switch (tp->GetJustification()) {
+    case VTK_TEXT_CENTERED: x0 = -largura / 2; break;
+    case VTK_TEXT_RIGHT: x0 = -largura; break;
+    default: break;
+    }
+    switch (tp->GetVerticalJustification()) {
+    case VTK_TEXT_CENTERED: y0 = -alto / 2; break;
+    case VTK_TEXT_TOP: y0 = -alto; break;
+    default: y0 = -(medidas.descent() + 1); break;   // the baseline at the anchor
+    }
+    caixa[0] = x0;
+    caixa[1] = x0 + largura - 1;
+    caixa[2] = y0;
+    caixa[3] = y0 + alto - 1;
+    return imagem;
+}
+} // namespace
 
 namespace desenho
 {
 void texto(vtkContext2D* ctx, double x, double y, const QString& s)
 {
+    if (foraDoLatin1(s)) {
+        int caixa[4];
+        if (vtkSmartPointer<vtkImageData> figura = figuraTexto(ctx, s, caixa))
+            ctx->DrawImage(static_cast<float>(std::round(x) + caixa[0]), static_cast<float>(std::round(y) + caixa[2]),
+                           figura);
+        return;
+    }
     ctx->DrawString(static_cast<float>(x), static_cast<float>(y), vtkStdString(s.toUtf8().constData()));
 }
 
@@ -44,10 +142,16 @@ void Rotulos::desenhar(vtkContext2D* ctx, double x, double y, const QString& s, 
         if (imagens.size() > 500)
             imagens.clear();
         Imagem nova;
-        nova.imagem = vtkSmartPointer<vtkImageData>::New();
-        const vtkStdString t(s.toUtf8().constData());
-        if (!tr->GetBoundingBox(tp, t, nova.caixa, dpi) || !tr->RenderString(tp, t, nova.imagem, nullptr, dpi))
-            return;
+        if (foraDoLatin1(s)) {
+            nova.imagem = figuraTexto(ctx, s, nova.caixa);
+            if (!nova.imagem)
+                return;
+        } else {
+            nova.imagem = vtkSmartPointer<vtkImageData>::New();
+            const vtkStdString t(s.toUtf8().constData());
+            if (!tr->GetBoundingBox(tp, t, nova.caixa, dpi) || !tr->RenderString(tp, t, nova.imagem, nullptr, dpi))
+                return;
+        }
         it = imagens.insert(chave, nova);
     }
     // The picture's lower left corner is the text box's, relative to the anchor point.

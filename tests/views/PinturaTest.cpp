@@ -7,6 +7,8 @@
 #include "persistence/CDesenho2d.h"
 #include "views/CMedidas.h"
 #include "views/CVUXDesenhos.h"
+#include "views/DesenhoContexto.h"
+#include "support/CapturaJanela.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,13 @@
 #include <cmath>
 #include <unistd.h>
 #include <vtkCamera.h>
+#include <vtkContext2D.h>
+#include <vtkContextActor.h>
+#include <vtkContextItem.h>
+#include <vtkContextScene.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderWindow.h>
+#include <vtkTextProperty.h>
 #include <vtkPoints.h>
 #include <vtkInteractorObserver.h>
 #include <vtkPNGWriter.h>
@@ -405,4 +414,81 @@ TEST_F(Pintura, ThreeDOverlayDrawsGridAndBorderUnlessAnEmptyCropOutlineEndsIt)
     EXPECT_EQ(contar(img, 50, 120, 1, branco), 0);
     estudo->perfil.ocultarDesenho3d = false;
     estudo->perfil.grades = false;
+}
+
+namespace
+{
+// Draws its texts one under the other through the overlay painters' helpers.
+class TextosDeTeste : public vtkContextItem
+{
+public:
+    static TextosDeTeste* New();
+    vtkTypeMacro(TextosDeTeste, vtkContextItem);
+    QStringList textos;
+    bool comRotulos = false;
+    bool Paint(vtkContext2D* ctx) override
+    {
+        ctx->GetTextProp()->SetFontFamilyToCourier();
+        ctx->GetTextProp()->SetFontSize(14);
+        ctx->GetTextProp()->SetColor(1, 1, 1);
+        ctx->GetTextProp()->SetJustificationToLeft();
+        ctx->GetTextProp()->SetVerticalJustificationToBottom();
+        for (int i = 0; i < textos.size(); ++i) {
+            if (comRotulos)
+                rotulos.desenhar(ctx, 10, 10 + 30 * i, textos[i], 72);
+            else
+                desenho::texto(ctx, 10, 10 + 30 * i, textos[i]);
+        }
+        return true;
+    }
+    desenho::Rotulos rotulos;
+};
+vtkStandardNewMacro(TextosDeTeste);
+
+// Columns from the first to the last lit pixel of the band of rows [y0, y1).
+int larguraAcesa(vtkImageData* img, int y0, int y1)
+{
+    int dims[3];
+    img->GetDimensions(dims);
+    int primeira = dims[0], ultima = -1;
+    for (int y = y0; y < y1 && y < dims[1]; ++y)
+        for (int x = 0; x < dims[0]; ++x) {
+            const auto* p = static_cast<unsigned char*>(img->GetScalarPointer(x, y, 0));
+            if (p[0] + p[1] + p[2] > 300) {
+                primeira = std::min(primeira, x);
+                ultima = std::max(ultima, x);
+            }
+        }
+    return ultima < 0 ? 0 : ultima - primeira + 1;
+}
+} // namespace
+
+// A patient's name in Polish, Japanese, Greek and Arabic on the panes' captions and labels:
+// VTK's own fonts stop at the first letter they lack ("Łukasz Zół"); the whole name is drawn,
+// each letter taking room, as wide as the same length of Latin letters within reason.
+TEST(PinturaTextos, NamesBeyondLatin1AreDrawnWhole)
+{
+    const QString inicio = QString::fromUtf8("Patient : Łukasz Zół");
+    const QString inteiro = QString::fromUtf8("Patient : Łukasz Zółć 山田 Γιώργος محمد");
+    for (const bool comRotulos : {false, true}) {
+        SCOPED_TRACE(comRotulos ? "labels" : "texts");
+        vtkNew<vtkRenderWindow> janela;
+        janela->SetOffScreenRendering(1);
+        janela->SetSize(700, 100);
+        vtkNew<vtkRenderer> ren;
+        janela->AddRenderer(ren);
+        vtkNew<TextosDeTeste> item;
+        item->comRotulos = comRotulos;
+        item->textos = QStringList{inicio, inteiro, QString(inteiro.size(), QLatin1Char('x'))};
+        vtkNew<vtkContextActor> ator;
+        ator->GetScene()->AddItem(item);
+        ren->AddActor(ator);
+        janela->Render();
+        vtkSmartPointer<vtkImageData> img = capturarJanelaRgb(janela);
+        const int curto = larguraAcesa(img, 5, 35), longo = larguraAcesa(img, 35, 65), latino = larguraAcesa(img, 65, 95);
+        EXPECT_GT(curto, 50);
+        EXPECT_GT(longo, curto + curto / 2) << "the name stops where the font lacks a letter";
+        EXPECT_GT(longo, latino * 7 / 10);
+        EXPECT_LT(longo, latino * 16 / 10);
+    }
 }
