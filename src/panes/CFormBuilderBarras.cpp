@@ -20,9 +20,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <vtkImageData.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +81,51 @@ void ajustarFonte(QWidget* controle, const QString& texto, int largura)
     controle->setStyleSheet(controle->styleSheet() + QStringLiteral(" font-size: %1px;").arg(tamanho));
 }
 
+// Width the style leaves for the text of a combo box or spin box of this geometry.
+int larguraDoTexto(QWidget* controle)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(controle)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(combo);
+        opcao.editable = false;
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, combo).width();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(controle)) {
+        QStyleOptionSpinBox opcao;
+        opcao.initFrom(spin);
+        opcao.buttonSymbols = spin->buttonSymbols();
+        opcao.subControls = QStyle::SC_SpinBoxEditField;
+        return spin->style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxEditField, spin).width() - 2;
+    }
+    return controle->width();
+}
+
+// A combo box or spin box placed in a bar shows `texto` whole: a smaller font (down to 8
+// pixels) first, as ajustarFonte gives labels; what still does not fit is returned, the
+// pixels the control must grow by.
+int caberTexto(QWidget* controle, const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    const int livre = larguraDoTexto(controle);
+    QFont f = controle->font();
+    int tamanho = 12;
+    for (; tamanho > 8; --tamanho) {
+        f.setPixelSize(tamanho);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= livre)
+            break;
+    }
+    f.setPixelSize(tamanho);
+    controle->setStyleSheet(controle->styleSheet() + QStringLiteral(" font-size: %1px;").arg(tamanho));
+    return std::max(0, QFontMetrics(f).horizontalAdvance(texto) - livre);
+}
+
+// A spin box of a bar shows two-digit values whole (its font made smaller when needed).
+void caberValores(QDoubleSpinBox* spin)
+{
+    caberTexto(spin, spin->textFromValue(std::min(spin->maximum(), 99.99)));
+}
+
 bool portugues()
 {
     return CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt"));
@@ -107,9 +156,12 @@ QComboBox* CFormBuilder::comboTopo(const QString& nomeObjeto, const QStringList&
     combo->setStyleSheet(QLatin1String(estiloCombo));
     combo->addItems(itens);
     combo->setCurrentIndex(0);
-    // Room for the drop-down arrow.
-    ajustarFonte(combo, itens.value(0), largura - 30);
-    colocarNoTopo(combo, largura, avanco);
+    // The first entry fits beside the drop-down arrow: a smaller font, then, when even the
+    // smallest is too wide (a longer translation), a wider box, which moves the controls
+    // after it.
+    combo->setGeometry(posXTopo, 0, largura, alturaTopo);
+    const int falta = caberTexto(combo, itens.value(0));
+    colocarNoTopo(combo, largura + falta, avanco + falta);
     combo->show();
     return combo;
 }
@@ -212,6 +264,7 @@ void CFormBuilder::criarControlesExame()
         spnThickness->setEnabled(modo == ModoAbertura::Volume);
         spnThickness->installEventFilter(this);
         colocarNoTopo(spnThickness, 50, 55);
+        caberValores(spnThickness);
         spnThickness->show();
 
         chkThicknessTodos = new QCheckBox(wgBarraTopo);
@@ -235,6 +288,7 @@ void CFormBuilder::criarControlesExame()
         cmbCortesEspessura->setValue(0);
         cmbCortesEspessura->installEventFilter(this);
         colocarNoTopo(cmbCortesEspessura, 68, 69);
+        caberValores(cmbCortesEspessura);
         cmbCortesEspessura->show();
     }
 
@@ -337,6 +391,7 @@ void CFormBuilder::criarBarraCortes(QWidget* barra)
         s->setValue(1);
         s->installEventFilter(this);
         colocarNoTopo(s, 42, 53);
+        caberValores(s);
         s->show();
     };
 

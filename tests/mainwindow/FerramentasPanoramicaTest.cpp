@@ -47,6 +47,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QStyleOption>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -587,6 +590,33 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
         EXPECT_GT(faixa[1] - faixa[0], 1000.0) << "a flat cross-section";
     }
     foto(janela, "4-panoramica");
+    // The panoramic's and the cross-sections' bars show their boxes' texts whole (a combo
+    // box's entry beside its arrow, a spin box's value beside its buttons).
+    for (CFormBuilder* barra : {janela->janelaPan, janela->janelaCortes}) {
+        ASSERT_TRUE(barra && barra->wgBarraTopo);
+        for (QWidget* w : barra->wgBarraTopo->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            QString texto;
+            int tem = 0;
+            if (auto* cb = qobject_cast<QComboBox*>(w)) {
+                QStyleOptionComboBox opcao;
+                opcao.initFrom(cb);
+                texto = cb->currentText();
+                tem = cb->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, cb).width();
+            } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) {
+                QStyleOptionSpinBox opcao;
+                opcao.initFrom(sb);
+                opcao.buttonSymbols = sb->buttonSymbols();
+                texto = sb->text();
+                tem = sb->style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxEditField, sb).width() - 2;
+            } else {
+                continue;
+            }
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(texto), tem)
+                << w->objectName().toStdString() << ": \"" << texto.toStdString() << "\" is cut";
+        }
+    }
     // The arch itself is not drawn over its own panoramic: the pane's row at the arch's
     // height shows the image, not the arch's colour.
     {

@@ -59,6 +59,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOption>
+#include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -137,6 +140,24 @@ QStringList textosCortados(QWidget* janela)
             texto = g->title();
             precisa = larguraTexto(fm, texto) + (g->isCheckable() ? 20 : 0);
             tem = w->width() - 8;
+        } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            // The shown entry in the box's text area (what its style leaves beside the arrow).
+            if (cb->isEditable())
+                continue;
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(cb);
+            opcao.editable = false;
+            texto = cb->currentText();
+            precisa = larguraTexto(fm, texto);
+            tem = cb->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, cb).width();
+        } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) {
+            QStyleOptionSpinBox opcao;
+            opcao.initFrom(sb);
+            opcao.buttonSymbols = sb->buttonSymbols();
+            opcao.subControls = QStyle::SC_SpinBoxEditField;
+            texto = sb->text();
+            precisa = larguraTexto(fm, texto);
+            tem = sb->style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxEditField, sb).width() - 2;
         } else {
             continue;
         }

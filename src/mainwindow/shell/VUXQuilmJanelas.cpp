@@ -36,7 +36,8 @@ void VUXQuilm::criarJanelasVista()
          ui->widCortes, true},
         {0, janelaAxial2, TipoVista::Axial2, QStringLiteral("Axi2"), ui->widAxi2, false},
         {0, janelaAxial3, TipoVista::Oclusograma, QStringLiteral("Axi3"), ui->widOclusao, false},
-        {0, janelaSorriso, TipoVista::Sorriso, QStringLiteral("Sorriso"), ui->widCoro2, false},
+        {0, janelaSorriso, TipoVista::Sorriso, textoIdioma(QStringLiteral("Sorriso"), QStringLiteral("Smile")),
+         ui->widCoro2, false},
     };
     for (const Janela& j : janelas) {
         if (j.progresso)
