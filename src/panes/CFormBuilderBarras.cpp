@@ -370,13 +370,13 @@ void CFormBuilder::criarBarraPan(QWidget* barra)
     cmbPan = comboTopo(QStringLiteral("cmbPan"), traduzirItens({"RX", "MIP", "Volume"}), 48, 49);
     connect(cmbPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this, c = cmbPan](int indice) { cmbPanAlteraIndex(c->itemText(indice)); });
-    rotuloTopo(textoIdioma(QStringLiteral("Linha Média : "), QStringLiteral("Medium line")), 68, 69);
+    rotuloTopo(textoIdioma(QStringLiteral("Linha Média : "), QStringLiteral("Midline :")), 68, 69);
     cmbTravarPan = comboTopo(QStringLiteral("cmbTravarPan "),
                              {textoIdioma(QStringLiteral("Móvel"), QStringLiteral("Movable")),
                               textoIdioma(traduzirItem(QStringLiteral("Fixa")), QStringLiteral("Fixed"))},
                              58, 59);
     cmbTravarPan->setToolTip(
-        textoIdioma(QStringLiteral("Linha média da panorâmica\n"), QStringLiteral("Panoramic medium line")));
+        textoIdioma(QStringLiteral("Linha média da panorâmica\n"), QStringLiteral("Midline of the panoramic")));
     connect(cmbTravarPan, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this, c = cmbTravarPan](int indice) { toggleTravar(c->itemText(indice)); });
 }
