@@ -180,7 +180,7 @@ QStringList CObliquoWidget::legendas(bool portugues)
                 QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")};
     return {QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("Superior"), QStringLiteral("Inferior"),
             QStringLiteral(" - Blank"), QStringLiteral("Buccal"), QStringLiteral("Mesial"), QStringLiteral("Distal"),
-            QStringLiteral("Labial"), QStringLiteral("Palatino"), QStringLiteral("A"), QStringLiteral("B"),
+            QStringLiteral("Labial"), QStringLiteral("Palatal"), QStringLiteral("A"), QStringLiteral("B"),
             QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")};
 }
 
