@@ -66,11 +66,12 @@ QString textoChave(const QString& chave, const QString& pt, const QString& en = 
 }
 
 // The bar's controls have fixed widths, laid out for a compact font: a text that does not
-// fit gets a smaller font (down to 8 pixels) through the control's own style sheet.
-void ajustarFonte(QWidget* controle, const QString& texto, int largura)
+// fit gets a smaller font (down to 8 pixels) through the control's own style sheet. Returns
+// the pixels the text still lacks at that size.
+int ajustarFonte(QWidget* controle, const QString& texto, int largura)
 {
     if (texto.isEmpty())
-        return;
+        return 0;
     int tamanho = 12;
     QFont f = controle->font();
     for (; tamanho > 8; --tamanho) {
@@ -78,7 +79,9 @@ void ajustarFonte(QWidget* controle, const QString& texto, int largura)
         if (QFontMetrics(f).horizontalAdvance(texto) <= largura)
             break;
     }
+    f.setPixelSize(tamanho);
     controle->setStyleSheet(controle->styleSheet() + QStringLiteral(" font-size: %1px;").arg(tamanho));
+    return std::max(0, QFontMetrics(f).horizontalAdvance(texto) - largura);
 }
 
 // Width the style leaves for the text of a combo box or spin box of this geometry.
@@ -105,19 +108,7 @@ int larguraDoTexto(QWidget* controle)
 // pixels the control must grow by.
 int caberTexto(QWidget* controle, const QString& texto)
 {
-    if (texto.isEmpty())
-        return 0;
-    const int livre = larguraDoTexto(controle);
-    QFont f = controle->font();
-    int tamanho = 12;
-    for (; tamanho > 8; --tamanho) {
-        f.setPixelSize(tamanho);
-        if (QFontMetrics(f).horizontalAdvance(texto) <= livre)
-            break;
-    }
-    f.setPixelSize(tamanho);
-    controle->setStyleSheet(controle->styleSheet() + QStringLiteral(" font-size: %1px;").arg(tamanho));
-    return std::max(0, QFontMetrics(f).horizontalAdvance(texto) - livre);
+    return ajustarFonte(controle, texto, larguraDoTexto(controle));
 }
 
 // A spin box of a bar shows two-digit values whole (its font made smaller when needed).
