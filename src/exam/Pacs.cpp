@@ -24,6 +24,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -34,6 +36,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,9 +63,11 @@ namespace {
 using Pedido = PedidoPacs;
 
 // ---------------------------------------------------------------------------------------
-// The child's side: runs the DICOM conversation and writes one line per event into the
-// pipe. Only DCMTK, the C++ library and system calls are used here (the process was forked
-// from a threaded program). Lines are short (fields are cut), so each write is atomic.
+// The child's side: a fresh process of this same program (started again, never a bare fork
+// of the threaded program, whose locks another thread may hold at the fork) that runs the
+// DICOM conversation and writes one line per event into the pipe. Only DCMTK, the C++
+// library and system calls are used here: it runs before main. Lines are short (fields are
+// cut), so each write is atomic.
 //   N <name> <charset>                          a patient-level match
 //   E <name> <id> <uid> <date> <desc> <charset> a study-level match
 //   L                                           the cap was reached; the query was cancelled
@@ -508,6 +513,125 @@ void limitarMemoriaFilho()
         }
 }
 
+// The request travels to the child as plain bytes: each field's length, then its bytes.
+void gravarCampo(std::string& saida, const std::string& v)
+{
+    const uint32_t n = uint32_t(v.size());
+    saida.append(reinterpret_cast<const char*>(&n), sizeof n);
+    saida += v;
+}
+
+std::string serializar(const Pedido& p)
+{
+    std::string s;
+    for (const std::string& v : {std::to_string(int(p.operacao)), p.host, p.aeChamador, p.aeChamado,
+                                 std::to_string(p.porta), std::to_string(p.portaLocal), p.nome, p.pasta,
+                                 std::to_string(p.maxResultados), std::to_string(p.tempoConexao),
+                                 std::to_string(p.silencioMove), std::to_string(p.uids.size())})
+        gravarCampo(s, v);
+    for (const std::string& u : p.uids)
+        gravarCampo(s, u);
+    return s;
+}
+
+bool lerCampo(const std::string& s, size_t& pos, std::string& v)
+{
+    uint32_t n = 0;
+    if (s.size() - pos < sizeof n)
+        return false;
+    std::memcpy(&n, s.data() + pos, sizeof n);
+    pos += sizeof n;
+    if (s.size() - pos < n)
+        return false;
+    v.assign(s, pos, n);
+    pos += n;
+    return true;
+}
+
+bool desserializar(const std::string& s, Pedido& p)
+{
+    std::string c[12];
+    size_t pos = 0;
+    for (std::string& v : c)
+        if (!lerCampo(s, pos, v))
+            return false;
+    try {
+        p.operacao = OperacaoPacs(std::stoi(c[0]));
+        p.host = c[1];
+        p.aeChamador = c[2];
+        p.aeChamado = c[3];
+        p.porta = std::stoi(c[4]);
+        p.portaLocal = std::stoi(c[5]);
+        p.nome = c[6];
+        p.pasta = c[7];
+        p.maxResultados = std::stoi(c[8]);
+        p.tempoConexao = std::stoi(c[9]);
+        p.silencioMove = std::stoi(c[10]);
+        const unsigned long n = std::stoul(c[11]);
+        for (unsigned long i = 0; i < n; ++i) {
+            std::string u;
+            if (!lerCampo(s, pos, u))
+                return false;
+            p.uids.push_back(u);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The request into a descriptor the child reads from its start.
+bool gravarPedido(int fd, const Pedido& p)
+{
+    const std::string s = serializar(p);
+    size_t feito = 0;
+    while (feito < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + feito, s.size() - feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        feito += size_t(n);
+    }
+    return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// Names the request's and the pipe's descriptors in the environment of the started child.
+const char* const MARCA_FILHO = "TAVUKO_CONVERSA_PACS";
+
+// In the started child, before main: reads the request, holds the conversation, exits.
+// In any other process: nothing.
+int conversarSeForFilho()
+{
+    const char* marca = std::getenv(MARCA_FILHO);
+    if (!marca)
+        return 0;
+    int fdPedido = -1, fdSaida = -1;
+    if (std::sscanf(marca, "%d,%d", &fdPedido, &fdSaida) != 2)
+        _exit(4);
+    ::unsetenv(MARCA_FILHO);
+    std::string bytes;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fdPedido, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            _exit(4);
+        bytes.append(buf, size_t(n));
+    }
+    ::close(fdPedido);
+    Pedido p;
+    if (!desserializar(bytes, p))
+        _exit(4);
+    gFd = fdSaida;
+    std::signal(SIGPIPE, SIG_IGN);
+    limitarMemoriaFilho();
+    _exit(executarNoFilho(p));
+}
+
+const int gConversaFilho = conversarSeForFilho();
+
 // ---------------------------------------------------------------------------------------
 // The program's side.
 
@@ -655,26 +779,44 @@ void TarefaPacs::Estado::executar()
     int sinal = 0;
     bool prazoEsgotado = false, silencio = false;
 
-    int canal[2];
+    int canal[2] = {-1, -1};
+    int fdPedido = -1;
     if (move && !QDir().mkpath(r.pasta))
         erro = textoIdioma(QStringLiteral("não foi possível criar a pasta %1"), QStringLiteral("cannot create the folder %1"))
                    .arg(r.pasta);
     else if (move && (pedido.portaLocal <= 0 || pedido.portaLocal > 65535))
         erro = textoIdioma(QStringLiteral("não há porta de recepção para a recuperação"),
                            QStringLiteral("no receiving port for the retrieve"));
+    else if ((fdPedido = ::memfd_create("pedido-pacs", MFD_CLOEXEC)) < 0 || !gravarPedido(fdPedido, pedido))
+        erro = QStringLiteral("memfd: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     else if (::pipe2(canal, O_CLOEXEC) != 0)
         erro = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (erro.isEmpty()) {
-        // The dictionary is loaded here, once, so that the child finds it in place.
-        dcmDataDict.isDictionaryLoaded();
+        // Everything the child needs is made before the fork: between the fork and the exec
+        // only async-signal-safe calls run.
+        const std::string marca = std::string(MARCA_FILHO) + '=' + std::to_string(fdPedido) + ',' +
+                                  std::to_string(canal[1]);
+        std::vector<std::string> ambiente{marca};
+        const std::string prefixo = std::string(MARCA_FILHO) + '=';
+        for (char** e = environ; e && *e; ++e)
+            if (std::strncmp(*e, prefixo.c_str(), prefixo.size()) != 0)
+                ambiente.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : ambiente)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        char programa[] = "/proc/self/exe";
+        char nome[] = "tavuko-pacs";
+        char* argv[] = {nome, nullptr};
         const pid_t filho = ::fork();
         if (filho == 0) {
-            ::close(canal[0]);
-            gFd = canal[1];
-            std::signal(SIGPIPE, SIG_IGN);
-            limitarMemoriaFilho();
-            _exit(executarNoFilho(pedido));
+            ::fcntl(fdPedido, F_SETFD, 0);
+            ::fcntl(canal[1], F_SETFD, 0);
+            ::execve(programa, argv, envp.data());
+            _exit(5);
         }
+        ::close(fdPedido);
+        fdPedido = -1;
         ::close(canal[1]);
         if (filho < 0) {
             ::close(canal[0]);
@@ -741,8 +883,15 @@ void TarefaPacs::Estado::executar()
             ::close(canal[0]);
             if (!aberto && WIFSIGNALED(estado))
                 sinal = WTERMSIG(estado);
+            // 4: the request did not reach it whole; 5: the program could not be started again.
+            if (!aberto && WIFEXITED(estado) && (WEXITSTATUS(estado) == 4 || WEXITSTATUS(estado) == 5))
+                erro = textoIdioma(QStringLiteral("o processo da conversa com o PACS não pôde ser iniciado (código %1)"),
+                                   QStringLiteral("the process that talks to the PACS could not be started (code %1)"))
+                           .arg(WEXITSTATUS(estado));
         }
     }
+    if (fdPedido >= 0)
+        ::close(fdPedido);
 
     r.recebidos = progresso.recebidos;
     r.recusados = progresso.recusados;

@@ -12,7 +12,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/oflog/appender.h>
+#include <dcmtk/oflog/logger.h>
+#include <dcmtk/oflog/oflog.h>
+#include <dcmtk/oflog/spi/logevent.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class Pacs : public ::testing::Test
@@ -288,6 +295,52 @@ TEST(PacsHostil, AHundredThousandMatchesKeepTheCapAndSaySo)
     EXPECT_EQ(r.pacientes.size(), 1000);
     EXPECT_EQ(r.estudos.size(), 1000);
     EXPECT_TRUE(r.aviso.contains("1000")) << r.aviso.toStdString();
+}
+
+namespace {
+// An appender that, for one message, holds DCMTK's logging locks for a while: what any
+// thread of the program may do at the moment a query starts.
+class AppenderQueSegura : public dcmtk::log4cplus::Appender
+{
+public:
+    std::atomic<bool> segurando{false};
+    void close() override {}
+
+protected:
+    void append(const dcmtk::log4cplus::spi::InternalLoggingEvent& evento) override
+    {
+        if (std::string(evento.getMessage().c_str()) != "segurar")
+            return;
+        segurando = true;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        segurando = false;
+    }
+};
+} // namespace
+
+TEST(PacsHostil, ALockHeldByAnotherThreadWhenTheQueryStartsDoesNotHangIt)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::Latin1);
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    auto* appender = new AppenderQueSegura;
+    dcmtk::log4cplus::SharedAppenderPtr ponteiro(appender);
+    dcmtk::log4cplus::Logger::getRoot().addAppender(ponteiro);
+    std::thread outra([] {
+        OFLogger registro = OFLog::getLogger("tavuko.teste");
+        OFLOG_WARN(registro, "segurar");
+    });
+    while (!appender->segurando.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The query starts while the other thread is inside the logger; its conversation logs.
+    LimitesPacs l = limitesCurtos();
+    l.prazoConsulta = 10;
+    QElapsedTimer t;
+    t.start();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", l)->esperar();
+    outra.join();
+    dcmtk::log4cplus::Logger::getRoot().removeAppender(ponteiro);
+    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.pacientes, QStringList{QString::fromUtf8("Jos\u00e9^Concei\u00e7\u00e3o")});
 }
 
 TEST(PacsHostil, TextIsDecodedByItsCharacterSet)
