@@ -332,11 +332,7 @@ TEST(PacsHostil, ALockHeldByAnotherThreadWhenTheQueryStartsDoesNotHangIt)
     while (!appender->segurando.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     // The query starts while the other thread is inside the logger; its conversation logs.
-    LimitesPacs l = limitesCurtos();
-    l.prazoConsulta = 10;
-    QElapsedTimer t;
-    t.start();
-    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", l)->esperar();
+    const ResultadoPacs r = TarefaPacs::consultar(conexaoCom(par), "Jos*", limitesDeTravamento())->esperar();
     outra.join();
     dcmtk::log4cplus::Logger::getRoot().removeAppender(ponteiro);
     EXPECT_TRUE(r.ok) << r.erro.toStdString();
