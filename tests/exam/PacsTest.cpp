@@ -430,9 +430,13 @@ TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
                                                       [&](const ProgressoPacs&) { ++progressos; })
                            : TarefaPacs::consultar(conexaoCom(par), "X*", l,
                                                    [&](const ProgressoPacs&) { ++progressos; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // The conversation is under way once the peer's pendings arrive.
+        QElapsedTimer espera;
+        espera.start();
+        while (progressos.load() == 0 && !tarefa->terminada() && espera.elapsed() < LIMITE_TRAVAMENTO_MS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GT(progressos.load(), 0);
         EXPECT_FALSE(tarefa->terminada());
-        EXPECT_GT(progressos.load(), 0);
         QElapsedTimer t;
         t.start();
         tarefa->cancelar();
