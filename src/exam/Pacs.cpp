@@ -75,6 +75,7 @@ using Pedido = PedidoPacs;
 //   P <remaining> <completed> <failed>          a pending move response
 //   R / X                                       an instance received / refused
 //   B                                           bytes of an instance are arriving
+//   I                                           the child has started (the PACS's silence counts from here)
 //   F <text>                                    the conversation failed (association, network)
 
 int gFd = -1;
@@ -627,6 +628,7 @@ int conversarSeForFilho()
     gFd = fdSaida;
     std::signal(SIGPIPE, SIG_IGN);
     limitarMemoriaFilho();
+    emitir("I");
     _exit(executarNoFilho(p));
 }
 
@@ -862,7 +864,7 @@ void TarefaPacs::Estado::executar()
                 bool chegando = false;
                 while ((fimLinha = pendente.indexOf('\n')) >= 0) {
                     const QByteArray linhaFilho = pendente.left(fimLinha);
-                    if (linhaFilho == "B")
+                    if (linhaFilho == "B" || linhaFilho == "I")
                         chegando = true;
                     else
                         interpretar(linhaFilho, progresso, emMove, erroConversa, statusBusca, statusMove);
