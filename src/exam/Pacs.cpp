@@ -108,19 +108,25 @@ std::string pct(const std::string& v)
     return s.empty() ? std::string("%") : s;   // "%" alone: empty
 }
 
-void emitir(const std::string& linha)
+// Writes all of `s` to `fd`; false when the descriptor refuses it.
+bool escreverTudo(int fd, const std::string& s)
 {
-    const std::string l = linha + '\n';
     size_t feito = 0;
-    while (feito < l.size()) {
-        const ssize_t n = ::write(gFd, l.data() + feito, l.size() - feito);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            _exit(3);   // the job is gone
-        }
+    while (feito < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + feito, s.size() - feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         feito += size_t(n);
     }
+    return true;
+}
+
+void emitir(const std::string& linha)
+{
+    if (!escreverTudo(gFd, linha + '\n'))
+        _exit(3);   // the job is gone
 }
 
 std::string bruto(DcmItem* ds, const DcmTagKey& tag)
@@ -584,17 +590,7 @@ bool desserializar(const std::string& s, Pedido& p)
 // The request into a descriptor the child reads from its start.
 bool gravarPedido(int fd, const Pedido& p)
 {
-    const std::string s = serializar(p);
-    size_t feito = 0;
-    while (feito < s.size()) {
-        const ssize_t n = ::write(fd, s.data() + feito, s.size() - feito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        feito += size_t(n);
-    }
-    return ::lseek(fd, 0, SEEK_SET) == 0;
+    return escreverTudo(fd, serializar(p)) && ::lseek(fd, 0, SEEK_SET) == 0;
 }
 
 // Names the request's and the pipe's descriptors in the environment of the started child.
