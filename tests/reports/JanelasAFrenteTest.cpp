@@ -1,0 +1,229 @@
+// Under a window manager (openbox), the windows a command opens come to the front and take
+// the focus: the factor table of an evaluation, which then stays above the main window when
+// the user clicks there, and File > Print...'s dialog, shown by the report program the main
+// window starts. A bare X server shows every window; only a window manager stacks them.
+#include "EstudoNaJanela.h"
+
+#include "CBuildPST.h"
+#include "DadosIniciais.h"
+#include "CProjeto.h"
+#include "CRelatorios.h"
+#include "CRelatoriosDetalhe.h"
+#include "CRelatoriosPST.h"
+#include "JanelasCefalometria.h"
+#include "Ui_VUXQuilm.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// What the window manager says on the root window, read afresh on every call.
+class Gerente
+{
+public:
+    Gerente() : d(XOpenDisplay(nullptr)) {}
+    ~Gerente()
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+    bool aberto() const { return d != nullptr; }
+    QList<unsigned long> janelas(const char* propriedade) const
+    {
+        QList<unsigned long> r;
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, propriedade, False), 0, 4096, False,
+                               XA_WINDOW, &tipo, &formato, &n, &resto, &dados)
+                == Success
+            && dados && formato == 32) {
+            const auto* v = reinterpret_cast<const unsigned long*>(dados);
+            for (unsigned long i = 0; i < n; ++i)
+                r << v[i];
+        }
+        if (dados)
+            XFree(dados);
+        return r;
+    }
+    unsigned long ativa() const { return janelas("_NET_ACTIVE_WINDOW").value(0); }
+    // Bottom to top.
+    QList<unsigned long> pilha() const { return janelas("_NET_CLIENT_LIST_STACKING"); }
+    QString nome(unsigned long janela) const
+    {
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        QString r;
+        if (XGetWindowProperty(d, janela, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(d, "UTF8_STRING", False), &tipo, &formato, &n, &resto, &dados)
+                == Success
+            && dados)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(dados), int(n));
+        if (dados)
+            XFree(dados);
+        return r;
+    }
+    // The top of the stack is this window.
+    bool noTopo(unsigned long janela) const { return !pilha().isEmpty() && pilha().last() == janela; }
+    // `acima` lies above `abaixo` in the stack.
+    bool acimaDe(unsigned long acima, unsigned long abaixo) const
+    {
+        const QList<unsigned long> p = pilha();
+        return p.contains(acima) && p.contains(abaixo) && p.indexOf(acima) > p.indexOf(abaixo);
+    }
+
+private:
+    Display* d;
+};
+
+// The client window the manager knows for a Qt window (its own id: Qt's windows are
+// top-level X windows that the manager frames).
+unsigned long idX(QWidget* w) { return w ? static_cast<unsigned long>(w->winId()) : 0; }
+
+} // namespace
+
+class JanelasAFrente : public EstudoNaJanela
+{
+protected:
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        // Which window has the focus is the display's to say: tests beside this one would
+        // take it. It runs alone through its own serial entry.
+        if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
+            GTEST_SKIP() << "runs alone on the display (JanelasAFrente.Sozinho)";
+        openbox = QStandardPaths::findExecutable("openbox");
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (openbox.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "needs openbox and xdotool (scripts/install-deps.sh)";
+        ASSERT_TRUE(x.aberto());
+        gerente.start(openbox, {"--sm-disable"});
+        ASSERT_TRUE(gerente.waitForStarted());
+        // The manager has taken the display once it names its check window.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !x.janelas("_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 30000));
+    }
+    void TearDown() override
+    {
+        if (gerente.state() != QProcess::NotRunning) {
+            gerente.terminate();
+            gerente.waitForFinished(5000);
+        }
+        janela->hide();
+        EstudoNaJanela::TearDown();
+    }
+    // The main window shown and given the focus, as after the user's last click in it.
+    void principalAtiva()
+    {
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+        QProcess::execute(xdotool, {"windowactivate", "--sync", QString::number(idX(janela))});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return x.ativa() == idX(janela); }, 30000));
+    }
+    // A click of the user's on a point of the main window that `outra` does not cover.
+    void clicarNaPrincipal(QWidget* outra)
+    {
+        const QRect area = janela->frameGeometry();
+        QPoint ponto;
+        for (const QPoint& p : {area.bottomLeft() + QPoint(40, -40), area.bottomRight() + QPoint(-40, -40),
+                                area.topLeft() + QPoint(40, 120)})
+            if (!outra->frameGeometry().contains(p)) {
+                ponto = p;
+                break;
+            }
+        ASSERT_FALSE(ponto.isNull());
+        QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(ponto.x()), QString::number(ponto.y()),
+                                    "click", "1"});
+    }
+
+    Gerente x;
+    QProcess gerente;
+    QString openbox, xdotool;
+};
+
+TEST_F(JanelasAFrente, FactorTableComesToTheFrontAndStaysAboveTheMainWindow)
+{
+    registrarJanelasCefalometria();
+    CControleExame* c = abrirSerie("fatores", 16);
+    ASSERT_NE(c, nullptr);
+    // An evaluation of factors in the study's list.
+    auto* avaliacao = new CRelatorios();
+    avaliacao->id = 4700;
+    avaliacao->nome = "Steiner";
+    avaliacao->detalhes->append(new CRelatoriosDetalhe());
+    janela->build->getRelatorios()->registros.append(avaliacao);
+    principalAtiva();
+
+    // Chosen in the evaluation list, as a double click there does.
+    janela->selecionaAvaliacao(4700);
+    QWidget* tabela = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("frmRelatorioFatores")))
+                if (w->isVisible())
+                    tabela = w;
+            return tabela != nullptr;
+        },
+        30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return x.ativa() == idX(tabela) && x.noTopo(idX(tabela)) && QApplication::activeWindow() == tabela; },
+        30000))
+        << "active " << x.ativa() << " table " << idX(tabela);
+
+    // A click in the main window gives it the focus; the table stays above it.
+    clicarNaPrincipal(tabela);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.ativa() == idX(janela); }, 30000));
+    QTest::qWait(300);   // the manager's restacking after the click, if it made one
+    EXPECT_TRUE(x.acimaDe(idX(tabela), idX(janela)));
+    tabela->close();
+}
+
+TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
+{
+    CControleExame* c = abrirSerie("impressao", 16);
+    ASSERT_NE(c, nullptr);
+    c->projeto->setPaciente("Ana Souza");
+    c->projeto->dataAtend = "15/12/2026";
+    c->projeto->dataNasc = "07/03/1980";
+    c->projeto->aparelho = "unit";
+    p->criarPasta(p->caminhoDados("Filtros"));
+    QFile ini(p->caminhoDados("Filtros/unit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    // The program's pages, in the study's own folder, which the report program prints.
+    ASSERT_TRUE(DadosIniciais::gravarPaginasPadrao(c->pastaProjeto + "/"));
+    VUXQuilm::programaRelatorio() = QStringLiteral(TAVUKO_PROGRAMA_RELATORIO);
+    perguntador->perguntas.clear();
+    principalAtiva();
+
+    // File > Print...: the report program shows its print dialog.
+    janela->findChild<QAction*>("actionImprimir")->trigger();
+    unsigned long dialogo = 0;
+    const bool naFrente = QTest::qWaitFor(
+        [&] {
+            dialogo = x.ativa();
+            return dialogo != idX(janela) && x.nome(dialogo) == QLatin1String("Print") && x.noTopo(dialogo);
+        },
+        30000);
+    // The dialog, wherever it is, is closed so the report program ends.
+    unsigned long aberto = 0;
+    for (unsigned long w : x.pilha())
+        if (x.nome(w) == QLatin1String("Print"))
+            aberto = w;
+    EXPECT_TRUE(naFrente) << "active: " << x.nome(x.ativa()).toStdString() << ", Print shown: " << (aberto != 0)
+                          << ", told: " << perguntador->textos().join(" | ").toStdString();
+    if (aberto) {
+        QProcess::execute(xdotool, {"windowactivate", "--sync", QString::number(aberto)});
+        QProcess::execute(xdotool, {"key", "--window", QString::number(aberto), "Escape"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !x.pilha().contains(aberto); }, 30000));
+    }
+    VUXQuilm::programaRelatorio().clear();
+}
