@@ -7,6 +7,7 @@
 #include "CBuildPST.h"
 #include "DadosIniciais.h"
 #include "CProjeto.h"
+#include "CProjetoPST.h"
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
 #include "CRelatoriosPST.h"
@@ -14,7 +15,11 @@
 #include "Ui_VUXQuilm.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -56,6 +61,23 @@ public:
     unsigned long ativa() const { return janelas("_NET_ACTIVE_WINDOW").value(0); }
     // Bottom to top.
     QList<unsigned long> pilha() const { return janelas("_NET_CLIENT_LIST_STACKING"); }
+    // The process that owns a window, as it says (_NET_WM_PID).
+    qint64 pid(unsigned long janela) const
+    {
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        qint64 r = -1;
+        if (XGetWindowProperty(d, janela, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &tipo,
+                               &formato, &n, &resto, &dados)
+                == Success
+            && dados && n == 1 && formato == 32)
+            r = qint64(*reinterpret_cast<const unsigned long*>(dados));
+        if (dados)
+            XFree(dados);
+        return r;
+    }
     QString nome(unsigned long janela) const
     {
         Atom tipo;
@@ -204,8 +226,18 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
     perguntador->perguntas.clear();
     principalAtiva();
 
-    // File > Print...: the report program shows its print dialog.
-    janela->findChild<QAction*>("actionImprimir")->trigger();
+    // File > Print..., clicked as the user does (the window manager judges a new window
+    // against the time of the user's last input): the report program shows its dialog.
+    QMenuBar* barra = janela->ui->menuBar;
+    QMenu* arquivo = janela->ui->menuArquivo;
+    const QPoint noArquivo = barra->mapToGlobal(barra->actionGeometry(arquivo->menuAction()).center());
+    QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noArquivo.x()), QString::number(noArquivo.y()),
+                                "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arquivo->isVisible(); }, 30000));
+    QTest::qWait(200);   // the menu placed where it shows
+    const QPoint noImprimir = arquivo->mapToGlobal(arquivo->actionGeometry(janela->ui->actionImprimir).center());
+    QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noImprimir.x()),
+                                QString::number(noImprimir.y()), "click", "1"});
     unsigned long dialogo = 0;
     const bool naFrente = QTest::qWaitFor(
         [&] {
@@ -226,4 +258,54 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !x.pilha().contains(aberto); }, 30000));
     }
     VUXQuilm::programaRelatorio().clear();
+}
+
+// The program started on a study whose scanner has no settings yet: the settings window it
+// asks for comes in front of the main window, which shows as the study opens.
+TEST_F(JanelasAFrente, TheProgramsScannerSettingsAtOpeningComeToTheFront)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    const QString pasta = t.path() + "/programa";
+    serie(pasta + "/Estudo", 16);
+    // The study's project record holds its patient, so the opening asks for no patient form.
+    CProjeto projeto;
+    projeto.setPaciente("Ana Souza");
+    projeto.dataAtend = "15/12/2026";
+    projeto.aparelho = "sem-ajuste";
+    QDir().mkpath(pasta + "/Estudo_imagens");
+    ASSERT_TRUE(CProjetoPST().salvarProjeto(pasta + "/Estudo_imagens/paciente.cef", {}, {}, false, projeto));
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(TAVUKO_PROGRAMA, {pasta + "/Estudo"});
+    ASSERT_TRUE(programa.waitForStarted());
+    // The program's windows: its main window ("Tavuko - <study>") and the one it asks for.
+    unsigned long principal = 0, pedida = 0;
+    const auto janelasDoPrograma = [&] {
+        principal = pedida = 0;
+        for (unsigned long w : x.pilha()) {
+            if (x.pid(w) != programa.processId())
+                continue;
+            if (x.nome(w).startsWith(QLatin1String("Tavuko - ")))
+                principal = w;
+            else if (x.nome(w) == QLatin1String("Scanner setting"))
+                pedida = w;
+        }
+        return principal && pedida;
+    };
+    const bool ambas = QTest::qWaitFor(janelasDoPrograma, 60000);
+    EXPECT_TRUE(ambas);
+    if (ambas) {
+        // Once the study is open and the window manager has placed both.
+        QTest::qWait(3000);
+        janelasDoPrograma();
+        EXPECT_EQ(x.ativa(), pedida) << "active: " << x.nome(x.ativa()).toStdString();
+        EXPECT_TRUE(x.acimaDe(pedida, principal));
+    }
+    programa.kill();
+    programa.waitForFinished(10000);
+#endif
 }
