@@ -246,6 +246,9 @@ inline TestHttpServer::Tratador rotas(const QString& base, const QString& estudo
             const Amostra* a = amostraPorUid(ultimo(c));
             QList<Entrada> entradas;
             for (const QString& n : a ? arquivos : QStringList()) {
+                // A volume's side file (".dvux.def") would be offered as a volume of its own.
+                if (n.endsWith(QLatin1String(".def"), Qt::CaseInsensitive))
+                    continue;
                 const QString link = QStringLiteral("%1/%2/%3/%4/dcm/00/%5")
                                          .arg(enderecoArmazenamento)
                                          .arg(kClinica)
