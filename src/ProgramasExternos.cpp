@@ -6,6 +6,7 @@
 #include "CInicio.h"
 #include "CParametros.h"
 #include "CodecNomesArquivo.h"
+#include "JanelasAFrente.h"
 #include "ProgramaRelatorio.h"
 
 #include <QFileInfo>
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     const QString nome = QFileInfo(QFile::decodeName(argc > 0 ? argv[0] : "")).fileName().toLower();
     auto aplicacao = std::make_unique<CAplicacao3d>(argc, argv);
     CInicio::definirIdentidade();
+    // Its print dialog and preview answer a command given in the main window.
+    trazerJanelasAFrente(aplicacao.get());
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");
     // The settings only: the arguments are this program's request, not a study to open.

@@ -9,6 +9,7 @@
 #include "CodecNomesArquivo.h"
 #include "DadosIniciais.h"
 #include "FerramentasDicom.h"
+#include "JanelasAFrente.h"
 #include "JanelasAjuste.h"
 #include "JanelasCefalometria.h"
 #include "JanelasPacientes.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     // The GL driver loads on another core while the windows are built.
     aquecerOpenGLEmSegundoPlano();
     CInicio::definirIdentidade();
+    // The windows the commands open come to the front under a window manager.
+    trazerJanelasAFrente(aplicacao.get());
 
     CParametros* parametros = CParametros::getInstancia();
     parametros->nomeArquivos = QStringLiteral("Tavuko");

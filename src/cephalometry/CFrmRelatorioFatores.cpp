@@ -26,7 +26,10 @@ CFrmRelatorioFatores::CFrmRelatorioFatores(QWidget* pai) : QMainWindow(pai)
 {
     setObjectName(QStringLiteral("frmRelatorioFatores"));
     setWindowTitle(QStringLiteral("Form"));
-    setWindowFlags(Qt::Window);
+    // A table beside the main window: a window manager keeps it above the main window (a
+    // plain top-level window dropped behind it at the next click there).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralwidget"));
     auto* coluna = new QVBoxLayout(central);

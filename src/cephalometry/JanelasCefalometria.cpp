@@ -137,6 +137,8 @@ void abrirRelatorioFatores(QWidget* pai, const QVariant& argumento)
         escolhida = buscarPorId(c->dadosProjeto->getRelatorios(), opcoes.value(QStringLiteral("id")).toInt());
     janela->listarFatores(escolhida);
     janela->show();
+    janela->raise();
+    janela->activateWindow();
 }
 
 } // namespace

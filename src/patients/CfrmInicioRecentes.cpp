@@ -52,7 +52,7 @@ void CfrmInicio::setRecentes(CBuildPST* novo)
         const QString pasta = info.isDir() ? caminho : info.absolutePath();
         const QString minusculo = caminho.toLower();
         CProjeto projeto;
-        lerProjetoEstudo(pasta, &projeto, &nomes);
+        lerProjetoEstudo(pasta, &projeto, &nomes, true);
         const bool figuraOuMalha = minusculo.endsWith(QLatin1String(".jpg")) || minusculo.endsWith(QLatin1String(".png"))
                                    || minusculo.endsWith(QLatin1String(".stl"));
         // Pictures and meshes show their path as the name.

@@ -28,6 +28,8 @@
 #include <QMessageBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -54,6 +56,8 @@ const QDate kSemData(1800, 1, 1);
 
 // Property of a blank date edit that shows today only while the user is in it.
 const char* const kDataProvisoria = "dataProvisoria";
+// Whether the last key typed into a date edit was a digit.
+const char* const kUltimaTeclaDigito = "ultimaTeclaDigito";
 
 QDate dataDoCampo(const QDateTimeEdit* campo)
 {
@@ -155,6 +159,8 @@ CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique
     connect(ui->btnNovo, &QPushButton::pressed, this, &CfrmPaciente::novo);
     connect(ui->btnBusca, &QPushButton::pressed, this, &CfrmPaciente::Buscar);
     connect(ui->btnFromMolarix, &QPushButton::pressed, this, &CfrmPaciente::fromMolarix);
+    // An id the user types is the user's: saving it replaces that record as it stands.
+    connect(ui->txtId, &QLineEdit::textEdited, this, [this] { idDoPrograma = false; });
     connect(ui->txtBusca, &QLineEdit::returnPressed, this, &CfrmPaciente::Buscar);
     connect(ui->tableView, &QTableView::doubleClicked, this, &CfrmPaciente::seleciona);
     connect(ui->tableView, &QWidget::customContextMenuRequested, this,
@@ -186,9 +192,27 @@ bool CfrmPaciente::eventFilter(QObject* objeto, QEvent* evento)
         data->date() <= kSemData) {
         data->setDate(QDate::currentDate());
         data->setProperty(kDataProvisoria, true);
-    } else if (data && evento->type() == QEvent::KeyPress && data->property(kDataProvisoria).toBool()) {
-        // A key typed into the field confirms what it shows.
-        data->setProperty(kDataProvisoria, false);
+    } else if (data && evento->type() == QEvent::KeyPress) {
+        const QString tecla = static_cast<QKeyEvent*>(evento)->text();
+        const bool digito = tecla.size() == 1 && tecla.at(0).isDigit();
+        const bool depoisDeDigito = data->property(kUltimaTeclaDigito).toBool();
+        data->setProperty(kUltimaTeclaDigito, digito);
+        if (data->property(kDataProvisoria).toBool()) {
+            // A key typed into the field confirms what it shows; a digit starts the date
+            // from its first section, so that what is typed replaces today's day.
+            data->setProperty(kDataProvisoria, false);
+            if (digito && data->sectionCount() > 0) {
+                data->setCurrentSectionIndex(0);
+                data->setSelectedSection(data->sectionAt(0));
+            }
+        } else if (depoisDeDigito && tecla.size() == 1 && tecla.at(0).isPrint() && !tecla.at(0).isLetterOrNumber()) {
+            // A full section moves on to the next by itself: the separator typed after it
+            // ("15/03/1990") must not skip that next section too.
+            const QLineEdit* linha = data->findChild<QLineEdit*>();
+            const int inicio = linha ? (linha->hasSelectedText() ? linha->selectionStart() : linha->cursorPosition()) : 0;
+            if (linha && inicio > 0 && linha->text().at(inicio - 1) == tecla.at(0))
+                return true;
+        }
     } else if (data && evento->type() == QEvent::FocusOut && data->property(kDataProvisoria).toBool() &&
                static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
         data->setDate(kSemData);
@@ -237,6 +261,7 @@ QString CfrmPaciente::nomeParaMostrar(const QByteArray& nomeRegistro)
 
 void CfrmPaciente::mostrarRegistro(const CPaciente& registro)
 {
+    idDoPrograma = false;
     ui->txtId->setText(QString::number(registro.id));
     ui->txtNome->setText(nomeParaMostrar(registro.nome));
     ui->txtIndicacao->setText(QString::fromLatin1(registro.indicacao));
@@ -309,8 +334,15 @@ void CfrmPaciente::salvar()
 
     // The name as typed: the record keeps its field form, the study's plan the whole name.
     const QString nomeDigitado = ui->txtNome->text().trimmed();
+    // The whole register (the table may show only a search's results).
+    const CPacientePST registro;
     CPaciente r = registroAtual;
-    r.id = ui->txtId->text().trimmed().toInt();   // 0 when it is not a number
+    bool numero = false;
+    r.id = ui->txtId->text().trimmed().toInt(&numero);
+    // A record without a number of its own (0, or a DICOM patient ID that is not a number)
+    // takes the next free one: all such records would otherwise share "0.pac".
+    if (!numero || r.id <= 0)
+        r.id = registro.proximoId();
     r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
     r.dataNasc = dataDoCampo(ui->dateDataNasc);
     r.sexo = ui->cmbSexo->currentText().startsWith(QLatin1Char('F')) ? 'F' : 'M';
@@ -319,6 +351,25 @@ void CfrmPaciente::salvar()
     r.idRaca = ui->cmbRaca->currentIndex() >= 0 ? ui->cmbRaca->currentData().toInt() : 0;
 
     const QString arquivo = QStringLiteral("%1.pac").arg(r.id);
+    // An id the program filled in names a record of the register only by chance: another
+    // patient's record is replaced only when the user says so.
+    if (idDoPrograma) {
+        if (const CPaciente* existente = buscarPorId(&registro, r.id)) {
+            const QString outro = QString::fromLatin1(existente->nome).trimmed();
+            const QString novoNome = QString::fromLatin1(r.nome).trimmed();
+            if (!mesmoNomePessoa(outro, novoNome)) {
+                const int resposta = Perguntador::atual()->pergunta(
+                    this, windowTitle(),
+                    textoIdioma(QStringLiteral("O registro %1 do cadastro é de %2.\nSubstituí-lo por %3?"),
+                                QStringLiteral("Record %1 of the register belongs to %2.\nReplace it with %3?"))
+                        .arg(QString::number(r.id), outro, novoNome),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                // No: nothing is written and the form stays for another id.
+                if (!viva || resposta != QMessageBox::Yes)
+                    return;
+            }
+        }
+    }
     if (!modelo->salvarArquivo(arquivo, r)) {
         p->mostrarMensagem(textoIdioma(QStringLiteral("Não foi possível gravar %1"), QStringLiteral("Could not write %1"))
                                .arg(modelo->caminho(arquivo, true)));
@@ -559,6 +610,7 @@ void CfrmPaciente::importarDicom()
     r.nome = textoParaCampo(nomeDePessoa(nome), LARGURA_TEXTO);
     r.indicacao = textoParaCampo(indicacao, LARGURA_TEXTO);
     mostrarRegistro(r);
+    idDoPrograma = true;
 }
 
 CfrmPaciente* abrirPacienteRegistro(QWidget* principal, bool importar)

@@ -58,6 +58,9 @@ public:
 
     CPaciente registroAtual;
     CPacientePST* modelo = nullptr;   // owned by the window
+    // The form's id was filled in by the program (the DICOM import, the study's attendance
+    // number), not typed: a save that would replace another patient's file asks first.
+    bool idDoPrograma = false;
     QPointer<QWidget> janela;         // the main window
 
 public slots:

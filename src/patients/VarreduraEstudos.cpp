@@ -6,11 +6,14 @@
 #include "CProjeto.h"
 #include "CProjetoPST.h"
 #include "PacienteDicom.h"
+#include "ArquivoMantido.h"
+#include "TextoCampo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -179,24 +182,57 @@ QString miniaturaEstudo(const QString& pasta, CacheNomesPasta* cache)
 
 QString textoItemEstudo(const CProjeto& projeto, const QString& nomePadrao, const QString& formatoData)
 {
-    QString nome = QString::fromLatin1(projeto.paciente);
+    QString nome = projeto.nomePaciente();
     if (nome.isEmpty())
         nome = nomePadrao;
     return QStringLiteral("%0\r\n%1\r\n%2")
         .arg(nome, projeto.getDataAtendFormatada(formatoData), QString::fromLatin1(projeto.indicacao));
 }
 
-void lerProjetoEstudo(const QString& pasta, CProjeto* projeto, CacheNomesPasta* cache)
+void lerProjetoEstudo(const QString& pasta, CProjeto* projeto, CacheNomesPasta* cache, bool nomeDoPlano)
 {
     CacheNomesPasta local;
     CacheNomesPasta* nomes = cache ? cache : &local;
     const QFileInfo info(pasta);
-    QString arquivo = nomes->achar(info.absolutePath(), info.fileName() + QStringLiteral("_imagens"),
-                                   QStringLiteral("paciente.cef"));
-    if (arquivo.isEmpty())
+    const QString projetoAoLado = info.fileName() + QStringLiteral("_imagens");
+    QString arquivo = nomes->achar(info.absolutePath(), projetoAoLado, QStringLiteral("paciente.cef"));
+    QString plano;
+    if (!arquivo.isEmpty()) {
+        plano = nomes->achar(info.absolutePath(), projetoAoLado, QStringLiteral("paciente.plan"));
+    } else {
         arquivo = nomes->achar(pasta, QStringLiteral("paciente.cef"));
-    if (!arquivo.isEmpty())
-        CProjetoPST().lerProjeto(arquivo, false, *projeto);
+        plano = nomes->achar(pasta, QStringLiteral("paciente.plan"));
+    }
+    if (arquivo.isEmpty())
+        return;
+    CProjetoPST().lerProjeto(arquivo, false, *projeto);
+    // The record holds the name as Latin-1 ("?" for what it cannot): the plan, the whole.
+    if (nomeDoPlano && !plano.isEmpty() && !projeto->paciente.isEmpty()) {
+        const QString inteiro = nomePacientePlano(plano);
+        if (!inteiro.isEmpty() && textoParaCampo(inteiro, 50).trimmed() == projeto->paciente.trimmed())
+            projeto->setPaciente(inteiro);
+    }
+}
+
+QString nomePacientePlano(const QString& arquivoPlano)
+{
+    QFile f(arquivoPlano);
+    if (!abrirLeituraRegular(f))
+        return QString();
+    QXmlStreamReader r(&f);
+    bool emProjeto = false;
+    while (!r.atEnd() && !r.hasError()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == QLatin1String("projeto"))
+                emProjeto = true;
+            else if (emProjeto && r.name() == QLatin1String("paciente"))
+                return r.readElementText().trimmed();
+        } else if (r.isEndElement() && r.name() == QLatin1String("projeto")) {
+            return QString();
+        }
+    }
+    return QString();
 }
 
 QImage lerMiniatura(const QString& arquivo, const QSize& tamanho)

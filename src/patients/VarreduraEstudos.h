@@ -69,7 +69,8 @@ QStringList procurarPastasProjeto(const QString& pasta, const std::atomic_bool* 
 // across calls.
 QString miniaturaEstudo(const QString& pasta, CacheNomesPasta* cache = nullptr);
 
-// The three lines of a study tile: patient name (else `nomePadrao`), the attendance date in
+// The three lines of a study tile: patient name (the whole name the record's text stands
+// for, else `nomePadrao`), the attendance date in
 // the date format `formatoData` (empty when not a valid date) and the indication, joined
 // by CR LF.
 QString textoItemEstudo(const CProjeto& projeto, const QString& nomePadrao, const QString& formatoData);
@@ -77,7 +78,13 @@ QString textoItemEstudo(const CProjeto& projeto, const QString& nomePadrao, cons
 // Reads the project record of a study folder F: "F_imagens/paciente.cef" when it exists,
 // else "F/paciente.cef" (names matched without letter case); a missing or short file leaves
 // the record as it was.
-void lerProjetoEstudo(const QString& pasta, CProjeto* projeto, CacheNomesPasta* cache = nullptr);
+// With `nomeDoPlano`, the patient's whole name comes from the study's plan
+// ("paciente.plan" beside the record) when the record holds that name's Latin-1 form.
+void lerProjetoEstudo(const QString& pasta, CProjeto* projeto, CacheNomesPasta* cache = nullptr,
+                      bool nomeDoPlano = false);
+// The patient's name as the plan file keeps it (element "paciente" of "projeto"); empty
+// when the file has none or cannot be read.
+QString nomePacientePlano(const QString& arquivoPlano);
 
 // A thumbnail picture read to fit `tamanho` (JPEG decodes scaled, much faster than whole);
 // a null picture when the file is missing or not a picture. Safe on a worker thread.

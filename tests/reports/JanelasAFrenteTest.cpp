@@ -1,0 +1,311 @@
+// Under a window manager (openbox), the windows a command opens come to the front and take
+// the focus: the factor table of an evaluation, which then stays above the main window when
+// the user clicks there, and File > Print...'s dialog, shown by the report program the main
+// window starts. A bare X server shows every window; only a window manager stacks them.
+#include "EstudoNaJanela.h"
+
+#include "CBuildPST.h"
+#include "DadosIniciais.h"
+#include "CProjeto.h"
+#include "CProjetoPST.h"
+#include "CRelatorios.h"
+#include "CRelatoriosDetalhe.h"
+#include "CRelatoriosPST.h"
+#include "JanelasCefalometria.h"
+#include "Ui_VUXQuilm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// What the window manager says on the root window, read afresh on every call.
+class Gerente
+{
+public:
+    Gerente() : d(XOpenDisplay(nullptr)) {}
+    ~Gerente()
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+    bool aberto() const { return d != nullptr; }
+    QList<unsigned long> janelas(const char* propriedade) const
+    {
+        QList<unsigned long> r;
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, propriedade, False), 0, 4096, False,
+                               XA_WINDOW, &tipo, &formato, &n, &resto, &dados)
+                == Success
+            && dados && formato == 32) {
+            const auto* v = reinterpret_cast<const unsigned long*>(dados);
+            for (unsigned long i = 0; i < n; ++i)
+                r << v[i];
+        }
+        if (dados)
+            XFree(dados);
+        return r;
+    }
+    unsigned long ativa() const { return janelas("_NET_ACTIVE_WINDOW").value(0); }
+    // Bottom to top.
+    QList<unsigned long> pilha() const { return janelas("_NET_CLIENT_LIST_STACKING"); }
+    // The process that owns a window, as it says (_NET_WM_PID).
+    qint64 pid(unsigned long janela) const
+    {
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        qint64 r = -1;
+        if (XGetWindowProperty(d, janela, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &tipo,
+                               &formato, &n, &resto, &dados)
+                == Success
+            && dados && n == 1 && formato == 32)
+            r = qint64(*reinterpret_cast<const unsigned long*>(dados));
+        if (dados)
+            XFree(dados);
+        return r;
+    }
+    QString nome(unsigned long janela) const
+    {
+        Atom tipo;
+        int formato;
+        unsigned long n = 0, resto = 0;
+        unsigned char* dados = nullptr;
+        QString r;
+        if (XGetWindowProperty(d, janela, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(d, "UTF8_STRING", False), &tipo, &formato, &n, &resto, &dados)
+                == Success
+            && dados)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(dados), int(n));
+        if (dados)
+            XFree(dados);
+        return r;
+    }
+    // The top of the stack is this window.
+    bool noTopo(unsigned long janela) const { return !pilha().isEmpty() && pilha().last() == janela; }
+    // `acima` lies above `abaixo` in the stack.
+    bool acimaDe(unsigned long acima, unsigned long abaixo) const
+    {
+        const QList<unsigned long> p = pilha();
+        return p.contains(acima) && p.contains(abaixo) && p.indexOf(acima) > p.indexOf(abaixo);
+    }
+
+private:
+    Display* d;
+};
+
+// The client window the manager knows for a Qt window (its own id: Qt's windows are
+// top-level X windows that the manager frames).
+unsigned long idX(QWidget* w) { return w ? static_cast<unsigned long>(w->winId()) : 0; }
+
+} // namespace
+
+class JanelasAFrente : public EstudoNaJanela
+{
+protected:
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        // Which window has the focus is the display's to say: tests beside this one would
+        // take it. It runs alone through its own serial entry.
+        if (qEnvironmentVariableIsEmpty("TAVUKO_FOCO_SOZINHO"))
+            GTEST_SKIP() << "runs alone on the display (JanelasAFrente.Sozinho)";
+        openbox = QStandardPaths::findExecutable("openbox");
+        xdotool = QStandardPaths::findExecutable("xdotool");
+        if (openbox.isEmpty() || xdotool.isEmpty())
+            GTEST_SKIP() << "needs openbox and xdotool (scripts/install-deps.sh)";
+        ASSERT_TRUE(x.aberto());
+        gerente.start(openbox, {"--sm-disable"});
+        ASSERT_TRUE(gerente.waitForStarted());
+        // The manager has taken the display once it names its check window.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !x.janelas("_NET_SUPPORTING_WM_CHECK").isEmpty(); }, 30000));
+    }
+    void TearDown() override
+    {
+        if (gerente.state() != QProcess::NotRunning) {
+            gerente.terminate();
+            gerente.waitForFinished(5000);
+        }
+        janela->hide();
+        EstudoNaJanela::TearDown();
+    }
+    // The main window shown and given the focus, as after the user's last click in it.
+    void principalAtiva()
+    {
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+        QProcess::execute(xdotool, {"windowactivate", "--sync", QString::number(idX(janela))});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return x.ativa() == idX(janela); }, 30000));
+    }
+    // A click of the user's on a point of the main window that `outra` does not cover.
+    void clicarNaPrincipal(QWidget* outra)
+    {
+        const QRect area = janela->frameGeometry();
+        QPoint ponto;
+        for (const QPoint& p : {area.bottomLeft() + QPoint(40, -40), area.bottomRight() + QPoint(-40, -40),
+                                area.topLeft() + QPoint(40, 120)})
+            if (!outra->frameGeometry().contains(p)) {
+                ponto = p;
+                break;
+            }
+        ASSERT_FALSE(ponto.isNull());
+        QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(ponto.x()), QString::number(ponto.y()),
+                                    "click", "1"});
+    }
+
+    Gerente x;
+    QProcess gerente;
+    QString openbox, xdotool;
+};
+
+TEST_F(JanelasAFrente, FactorTableComesToTheFrontAndStaysAboveTheMainWindow)
+{
+    registrarJanelasCefalometria();
+    CControleExame* c = abrirSerie("fatores", 16);
+    ASSERT_NE(c, nullptr);
+    // An evaluation of factors in the study's list.
+    auto* avaliacao = new CRelatorios();
+    avaliacao->id = 4700;
+    avaliacao->nome = "Steiner";
+    avaliacao->detalhes->append(new CRelatoriosDetalhe());
+    janela->build->getRelatorios()->registros.append(avaliacao);
+    principalAtiva();
+
+    // Chosen in the evaluation list, as a double click there does.
+    janela->selecionaAvaliacao(4700);
+    QWidget* tabela = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("frmRelatorioFatores")))
+                if (w->isVisible())
+                    tabela = w;
+            return tabela != nullptr;
+        },
+        30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return x.ativa() == idX(tabela) && x.noTopo(idX(tabela)) && QApplication::activeWindow() == tabela; },
+        30000))
+        << "active " << x.ativa() << " table " << idX(tabela);
+
+    // A click in the main window gives it the focus; the table stays above it.
+    clicarNaPrincipal(tabela);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.ativa() == idX(janela); }, 30000));
+    QTest::qWait(300);   // the manager's restacking after the click, if it made one
+    EXPECT_TRUE(x.acimaDe(idX(tabela), idX(janela)));
+    tabela->close();
+}
+
+TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
+{
+    CControleExame* c = abrirSerie("impressao", 16);
+    ASSERT_NE(c, nullptr);
+    c->projeto->setPaciente("Ana Souza");
+    c->projeto->dataAtend = "15/12/2026";
+    c->projeto->dataNasc = "07/03/1980";
+    c->projeto->aparelho = "unit";
+    p->criarPasta(p->caminhoDados("Filtros"));
+    QFile ini(p->caminhoDados("Filtros/unit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    // The program's pages, in the study's own folder, which the report program prints.
+    ASSERT_TRUE(DadosIniciais::gravarPaginasPadrao(c->pastaProjeto + "/"));
+    VUXQuilm::programaRelatorio() = QStringLiteral(TAVUKO_PROGRAMA_RELATORIO);
+    perguntador->perguntas.clear();
+    principalAtiva();
+
+    // File > Print..., clicked as the user does (the window manager judges a new window
+    // against the time of the user's last input): the report program shows its dialog.
+    QMenuBar* barra = janela->ui->menuBar;
+    QMenu* arquivo = janela->ui->menuArquivo;
+    const QPoint noArquivo = barra->mapToGlobal(barra->actionGeometry(arquivo->menuAction()).center());
+    QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noArquivo.x()), QString::number(noArquivo.y()),
+                                "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arquivo->isVisible(); }, 30000));
+    QTest::qWait(200);   // the menu placed where it shows
+    const QPoint noImprimir = arquivo->mapToGlobal(arquivo->actionGeometry(janela->ui->actionImprimir).center());
+    QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noImprimir.x()),
+                                QString::number(noImprimir.y()), "click", "1"});
+    unsigned long dialogo = 0;
+    const bool naFrente = QTest::qWaitFor(
+        [&] {
+            dialogo = x.ativa();
+            return dialogo != idX(janela) && x.nome(dialogo) == QLatin1String("Print") && x.noTopo(dialogo);
+        },
+        30000);
+    // The dialog, wherever it is, is closed so the report program ends.
+    unsigned long aberto = 0;
+    for (unsigned long w : x.pilha())
+        if (x.nome(w) == QLatin1String("Print"))
+            aberto = w;
+    EXPECT_TRUE(naFrente) << "active: " << x.nome(x.ativa()).toStdString() << ", Print shown: " << (aberto != 0)
+                          << ", told: " << perguntador->textos().join(" | ").toStdString();
+    if (aberto) {
+        QProcess::execute(xdotool, {"windowactivate", "--sync", QString::number(aberto)});
+        QProcess::execute(xdotool, {"key", "--window", QString::number(aberto), "Escape"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !x.pilha().contains(aberto); }, 30000));
+    }
+    VUXQuilm::programaRelatorio().clear();
+}
+
+// The program started on a study whose scanner has no settings yet: the settings window it
+// asks for comes in front of the main window, which shows as the study opens.
+TEST_F(JanelasAFrente, TheProgramsScannerSettingsAtOpeningComeToTheFront)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    const QString pasta = t.path() + "/programa";
+    serie(pasta + "/Estudo", 16);
+    // The study's project record holds its patient, so the opening asks for no patient form.
+    CProjeto projeto;
+    projeto.setPaciente("Ana Souza");
+    projeto.dataAtend = "15/12/2026";
+    projeto.aparelho = "sem-ajuste";
+    QDir().mkpath(pasta + "/Estudo_imagens");
+    ASSERT_TRUE(CProjetoPST().salvarProjeto(pasta + "/Estudo_imagens/paciente.cef", {}, {}, false, projeto));
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(TAVUKO_PROGRAMA, {pasta + "/Estudo"});
+    ASSERT_TRUE(programa.waitForStarted());
+    // The program's windows: its main window ("Tavuko - <study>") and the one it asks for.
+    unsigned long principal = 0, pedida = 0;
+    const auto janelasDoPrograma = [&] {
+        principal = pedida = 0;
+        for (unsigned long w : x.pilha()) {
+            if (x.pid(w) != programa.processId())
+                continue;
+            if (x.nome(w).startsWith(QLatin1String("Tavuko - ")))
+                principal = w;
+            else if (x.nome(w) == QLatin1String("Scanner setting"))
+                pedida = w;
+        }
+        return principal && pedida;
+    };
+    const bool ambas = QTest::qWaitFor(janelasDoPrograma, 60000);
+    EXPECT_TRUE(ambas);
+    if (ambas) {
+        // Once the study is open and the window manager has placed both.
+        QTest::qWait(3000);
+        janelasDoPrograma();
+        EXPECT_EQ(x.ativa(), pedida) << "active: " << x.nome(x.ativa()).toStdString();
+        EXPECT_TRUE(x.acimaDe(pedida, principal));
+    }
+    programa.kill();
+    programa.waitForFinished(10000);
+#endif
+}
