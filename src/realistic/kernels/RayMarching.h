@@ -640,7 +640,6 @@ inline int BackwardShadowVerdict(const CConstantBank& c, const Vec3f& O, const V
     // Each addition of either sum rounds at most twice by 2^-24: 2^-22 per sample covers both.
     const float margin = (steps + 16.0f) * 2.4e-7f;
     const float occluded = S * (1.0f + margin);
-    const CEmptyStretch stretch(gEmptySpaceMap, c, O, -D, End, Step);
     const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
     const CTableFetch opacity(gTexOpacity);
     // The last three samples first, read one after another without waiting for each other's
@@ -660,6 +659,9 @@ inline int BackwardShadowVerdict(const CConstantBank& c, const Vec3f& O, const V
     }
     if (sigma >= occluded)
         return 1;
+    // The stretches of the samples before them (worked out only for the rays that the last
+    // three samples leave open).
+    const CEmptyStretch stretch(gEmptySpaceMap, c, O, -D, End, Step);
     for (int k = first - 1; k >= 0;) {
         const Vec3f p = O + D * SampleT(t0, k, Step);
         CVolumeFetch::CCell cell;
