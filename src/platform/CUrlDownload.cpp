@@ -418,8 +418,10 @@ void executar(Transferencia& t)
                 falha = F::Incompleto;
             else if (t.arquivo && t.r.bytes == 0)
                 falha = F::Vazio;
-            else if (t.pedido.tamanhoExato && t.pedido.tamanhoEsperado > 0 && t.r.bytes < t.pedido.tamanhoEsperado) {
-                // A body that ends short of the size the caller knows.
+            else if (t.pedido.tamanhoExato && t.r.anunciado < 0 && t.pedido.tamanhoEsperado > 0
+                     && t.r.bytes < t.pedido.tamanhoEsperado) {
+                // A body of no announced length whose connection ends short of the size the
+                // caller knows: cut, not whole.
                 t.r.detalhe = QStringLiteral("%1 of %2 bytes").arg(t.r.bytes).arg(t.pedido.tamanhoEsperado);
                 falha = F::Incompleto;
             }

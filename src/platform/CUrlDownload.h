@@ -32,8 +32,8 @@
 //    and body) that has averaged less than taxaMinima() bytes per second is abandoned. A
 //    PrazoConjunto bounds every transfer made while it lives by one deadline for all of
 //    them;
-//  - a body that ends short of the size the caller knows exactly (tamanhoExato) is
-//    incomplete, announced length or not;
+//  - a body of no announced length that ends short of the size the caller knows exactly
+//    (tamanhoExato) is incomplete;
 //  - cancelarTodas ends every transfer now waiting.
 // Trusted authorities: those of Qt's default TLS configuration (the system's, plus any the
 // program adds to it).
@@ -99,7 +99,8 @@ public:
         bool pequeno = false;                 // a list or table: the small deadline
         qint64 tamanhoEsperado = 0;           // > 0: the size the deadline is reckoned by
         bool tamanhoExato = false;            // tamanhoEsperado is the file's own size (a case's
-                                              // list): a body that ends short of it is incomplete
+                                              // list): a body of no announced length that ends
+                                              // short of it is incomplete
         int prazoTotalMs = 0;                 // > 0: the whole exchange within this time
         int inatividadeMs = 0;                // 0: tempoInatividade()
         qint64 limiteBytes = 0;               // > 0: at most this body (below the general limit)
