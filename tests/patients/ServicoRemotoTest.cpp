@@ -695,7 +695,7 @@ TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UG",
                         F::armazenamento({{"Volume.dvux", 100000, s + "/1/UG/dcm/00/Volume.dvux"}}));
     TestHttpServer::Resposta gotas;
-    gotas.tipo = "application/octet-stream";
+    gotas.tipo = "x/y";   // every header line arrives within the silence limit
     gotas.corpo = QByteArray(100000, 'v');
     gotas.linhasCabecalho = 60;
     gotas.gotejarTudoMs = 50;

@@ -591,6 +591,7 @@ void TestHttpServer::rotasHostis()
 
     r = Resposta();
     r.corpo = corpoBom();
+    r.tipo = "x/y";   // every line arrives well within a silence limit of a second or more
     r.linhasCabecalho = 60;
     r.gotejarTudoMs = 50;
     responder(QStringLiteral("/cabecalho-gotejo"), r);
