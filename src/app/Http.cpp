@@ -168,9 +168,11 @@ namespace
 // The file download of baixarParaArquivo: redirects are not followed (a redirect is a
 // failure, never the file); the body goes to caminho and/or *memoria.
 CUrlDownload::Relatorio transferirSemRedirecionar(const QString& url, const QString& caminho, QByteArray* memoria,
-                                                  qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0)
+                                                  qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0,
+                                                  bool tamanhoExato = false)
 {
     CUrlDownload::Pedido pedido;
+    pedido.tamanhoExato = tamanhoExato;
     pedido.url = QUrl(url, QUrl::TolerantMode);
     pedido.caminho = caminho;
     pedido.memoria = memoria;
@@ -194,7 +196,7 @@ CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QSt
 }
 
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias, QString* resposta,
-                      bool* semResposta, QString* erro, qint64 limiteBytes, qint64 tamanhoEsperado)
+                      bool* semResposta, QString* erro, qint64 limiteBytes, qint64 tamanhoEsperado, bool tamanhoExato)
 {
     if (semResposta)
         *semResposta = false;
@@ -204,7 +206,7 @@ int baixarParaArquivo(const QString& url, const QString& caminho, double limiteD
         return 0;
     QByteArray corpo;
     const CUrlDownload::Relatorio r =
-        transferirSemRedirecionar(url, caminho, resposta ? &corpo : nullptr, limiteBytes, tamanhoEsperado);
+        transferirSemRedirecionar(url, caminho, resposta ? &corpo : nullptr, limiteBytes, tamanhoEsperado, tamanhoExato);
     if (r.resultado != CUrlDownload::Sucesso) {
         if (semResposta)
             *semResposta = r.semResposta;
@@ -237,9 +239,21 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
         return textoIdioma(QStringLiteral("O servidor não respondeu a tempo."),
                            QStringLiteral("The server did not answer in time."));
     case CUrlDownload::Lento:
+        if (r.bytes == 0 && r.bytesCabecalho > 0)
+            return textoIdioma(QStringLiteral("O servidor enviou o cabeçalho da resposta lento demais (%1 bytes); a transferência foi interrompida."),
+                               QStringLiteral("The server sent its reply's header too slowly (%1 bytes); the transfer was stopped."))
+                .arg(r.bytesCabecalho);
         return textoIdioma(QStringLiteral("O servidor enviou os dados lento demais (%1 bytes); a transferência foi interrompida."),
                            QStringLiteral("The server sent its data too slowly (%1 bytes); the transfer was stopped."))
             .arg(r.bytes);
+    case CUrlDownload::Interrompido:
+        return (r.anunciado >= 0 ? textoIdioma(QStringLiteral("O servidor parou de enviar após %1 de %2 bytes; a transferência foi interrompida."),
+                                               QStringLiteral("The server stopped sending after %1 of %2 bytes; the transfer was stopped."))
+                                       .arg(r.bytes)
+                                       .arg(r.anunciado)
+                                 : textoIdioma(QStringLiteral("O servidor parou de enviar após %1 bytes; a transferência foi interrompida."),
+                                               QStringLiteral("The server stopped sending after %1 bytes; the transfer was stopped."))
+                                       .arg(r.bytes));
     case CUrlDownload::Tls:
         return textoIdioma(QStringLiteral("Falha na conexão segura: o certificado do servidor não foi aceito (%1)."),
                            QStringLiteral("Secure connection failed: the server's certificate was not accepted (%1)."))

@@ -71,10 +71,11 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
 // *erro (may be null) says why it failed, in the user's words (empty on success).
 // A body of no announced length is held to limiteBytes when it is given (a listed file:
 // limiteArquivoListado), else to the memory limit; tamanhoEsperado (> 0) is the size the
-// whole deadline is reckoned by.
+// whole deadline is reckoned by; with tamanhoExato it is the file's own size (a case's list),
+// and a body of no announced length that ends short of it is a failure, not a file.
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
                       QString* resposta = nullptr, bool* semResposta = nullptr, QString* erro = nullptr,
-                      qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0);
+                      qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0, bool tamanhoExato = false);
 // The same download, with the whole report of the transfer.
 CUrlDownload::Relatorio baixarParaArquivoRelatorio(const QString& url, const QString& caminho);
 

@@ -1073,14 +1073,16 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
         falhou = true;
     };
     UpdateProgress(0.0);
-    // A deflated multi-frame file is inflated once, shared read-only by every frame's work
-    // item and freed when the read ends.
-    std::unique_ptr<QByteArray> infladoMultiQuadro;
+    // The pixel data of a deflated multi-frame file is inflated once, shared read-only by
+    // every frame's work item and freed when the read ends.
+    const size_t bytesLidosQuadro = bytesQuadro * (c0.cor ? 3 : 1);
+    std::unique_ptr<std::vector<char>> infladoMultiQuadro;
     if (d->multiQuadro && c0.cab->deflado && !c0.cab->encapsulado) {
         try {
-            infladoMultiQuadro = std::make_unique<QByteArray>();
+            infladoMultiQuadro = std::make_unique<std::vector<char>>(bytesLidosQuadro * size_t(nz));
             QString problema;
-            if (!CCabecalhoDicom::dadosInflados(c0.arquivo, c0.cab->inicioConjunto, *infladoMultiQuadro, &problema)) {
+            if (!CCabecalhoDicom::lerInflado(c0.arquivo, c0.cab->inicioConjunto, c0.cab->inicioPixels,
+                                             qint64(infladoMultiQuadro->size()), infladoMultiQuadro->data(), &problema)) {
                 d->erro = QStringLiteral("%1: %2").arg(c0.arquivo, problema);
                 imagem->Initialize();
                 return 1;
@@ -1141,23 +1143,17 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
                     if (cab.deflado) {
                         // The pixel data lies in the inflated data set: a multi-frame
                         // file's is inflated once for all its frames (before this loop), a
-                        // slice's file here, and each is freed once read.
-                        QByteArray proprio;
-                        const QByteArray* conteudo = infladoMultiQuadro.get();
-                        if (!conteudo) {
+                        // slice's here, straight into the frame, up to its end only.
+                        if (infladoMultiQuadro) {
+                            std::memcpy(bruto.data(), infladoMultiQuadro->data() + size_t(quadro) * bytesLidos, bytesLidos);
+                        } else {
                             QString problema;
-                            if (!CCabecalhoDicom::dadosInflados(c.arquivo, cab.inicioConjunto, proprio, &problema)) {
+                            if (!CCabecalhoDicom::lerInflado(c.arquivo, cab.inicioConjunto, inicio, qint64(bytesLidos),
+                                                             reinterpret_cast<char*>(bruto.data()), &problema)) {
                                 falhar(QStringLiteral("%1: %2").arg(c.arquivo, problema));
                                 return;
                             }
-                            conteudo = &proprio;
                         }
-                        const QByteArray& inflado = *conteudo;
-                        if (qint64(inflado.size()) < inicio + qint64(bytesLidos)) {
-                            falhar(QStringLiteral("%1: the pixel data cannot be read").arg(c.arquivo));
-                            return;
-                        }
-                        std::memcpy(bruto.data(), inflado.constData() + inicio, bytesLidos);
                         converterParaSaida(paraConverter(), base + z0 * bytesFatia, d->tipoLeitura, c, cab.bigEndian,
                                            minimos[z0], maximos[z0]);
                         return;

@@ -34,10 +34,13 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +79,7 @@ using Pedido = PedidoPacs;
 //   R / X                                       an instance received / refused
 //   B                                           bytes of an instance are arriving
 //   I                                           the child has started (the PACS's silence counts from here)
+//   D <errno> <bytes> <text>                    a received instance could not be written
 //   F <text>                                    the conversation failed (association, network)
 
 int gFd = -1;
@@ -336,6 +340,46 @@ void chavesNome(DcmDataset& chaves, const char* nivel, const std::string& nome)
         }
 }
 
+// A received instance is written as ".<name>.recebendo" (hidden: the folder's readers list
+// no hidden file) and renamed to "<name>.dcm" once whole, so a retrieve that ends while it
+// writes leaves no partial file under a final name.
+const char* const SUFIXO_RECEBENDO = ".recebendo";
+
+// Removes the partial instances an ended retrieve left in `pasta`: regular files named as
+// this receiver names them, nothing else.
+void removerRecebendo(const std::string& pasta)
+{
+    DIR* d = ::opendir(pasta.c_str());
+    if (!d)
+        return;
+    const size_t n = std::strlen(SUFIXO_RECEBENDO);
+    while (dirent* e = ::readdir(d)) {
+        const std::string nome = e->d_name;
+        if (nome.size() <= n + 1 || nome[0] != '.' || nome.compare(nome.size() - n, n, SUFIXO_RECEBENDO) != 0)
+            continue;
+        const std::string caminho = pasta + '/' + nome;
+        struct stat st;
+        if (::lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(caminho.c_str());
+    }
+    ::closedir(d);
+}
+
+// The file name of an instance: its SOP Instance UID when it is one (a retry replaces the
+// same instance instead of adding a copy), else a new UID.
+std::string nomeInstancia(const char* sop)
+{
+    const std::string uid = sop ? sop : "";
+    bool valido = !uid.empty() && uid.size() <= 64 && uid.front() != '.' && uid.back() != '.';
+    for (char c : uid)
+        valido = valido && ((c >= '0' && c <= '9') || c == '.');
+    if (valido)
+        return uid;
+    char novo[100];
+    dcmGenerateUniqueIdentifier(novo, SITE_INSTANCE_UID_ROOT);
+    return novo;
+}
+
 // Receives the files of the moves into one folder: only from the called peer, only
 // instances of the studies asked for.
 class ReceptorMove : public DcmStorageSCP
@@ -344,6 +388,8 @@ public:
     std::atomic<bool> parar{false};
     std::set<std::string> estudos;
     std::string aePar;
+    std::string pasta;
+    std::atomic<bool> semEspaco{false};
 
 protected:
     OFBool stopAfterConnectionTimeout() override { return parar.load(); }
@@ -363,7 +409,44 @@ protected:
             emitir("X");
             return STATUS_STORE_Error_CannotUnderstand;
         }
-        return DcmStorageSCP::checkAndProcessSTORERequest(pedido, arquivo);
+        DcmDataset* ds = arquivo.getDataset();
+        if (!ds || ds->isEmpty())
+            return STATUS_STORE_Error_CannotUnderstand;
+        if (semEspaco)
+            return STATUS_STORE_Refused_OutOfResources;
+        const std::string nome = nomeInstancia(pedido.AffectedSOPInstanceUID);
+        const std::string final = pasta + '/' + nome + ".dcm";
+        const std::string temporario = pasta + "/." + nome + SUFIXO_RECEBENDO;
+        ::unlink(temporario.c_str());
+        // A destination that cannot hold the instance is told before a byte is written.
+        const unsigned long long tamanho =
+            arquivo.calcElementLength(ds->getOriginalXfer(), EET_ExplicitLength);
+        struct statvfs vfs;
+        if (::statvfs(pasta.c_str(), &vfs) == 0
+            && static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < tamanho) {
+            falhaEscrita(ENOSPC, tamanho);
+            return STATUS_STORE_Refused_OutOfResources;
+        }
+        errno = 0;
+        const OFCondition gravado = arquivo.saveFile(temporario.c_str(), EXS_Unknown);
+        const int erroEscrita = errno;
+        if (gravado.bad() || ::rename(temporario.c_str(), final.c_str()) != 0) {
+            const int erroFinal = gravado.bad() ? erroEscrita : errno;
+            ::unlink(temporario.c_str());
+            falhaEscrita(erroFinal, tamanho);
+            return STATUS_STORE_Refused_OutOfResources;
+        }
+        OFString classe;
+        ds->findAndGetOFString(DCM_SOPClassUID, classe);
+        notifyInstanceStored(final.c_str(), classe, pedido.AffectedSOPInstanceUID, ds);
+        return STATUS_Success;
+    }
+    // "D <errno> <bytes> <text>": an instance could not be written; the job ends the move.
+    void falhaEscrita(int erro, unsigned long long tamanho)
+    {
+        semEspaco = true;
+        emitir("D\t" + std::to_string(erro) + '\t' + std::to_string(tamanho) + '\t' +
+               pct(erro ? std::strerror(erro) : "write error"));
     }
     void notifyInstanceStored(const OFString&, const OFString&, const OFString&, DcmDataset*) const override
     {
@@ -406,6 +489,8 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     receptor.setFilenameGenerationMode(DcmStorageSCP::FGM_UniqueFromNewUID);
     receptor.setFilenameExtension(".dcm");
     receptor.setOutputDirectory(p.pasta.c_str());
+    receptor.pasta = p.pasta;
+    removerRecebendo(p.pasta);
     OFList<OFString> ts = sintaxesTransferencia();
     ts.push_back(UID_BigEndianExplicitTransferSyntax);
     for (int i = 0; i < numberOfDcmAllStorageSOPClassUIDs; ++i)
@@ -623,6 +708,9 @@ int conversarSeForFilho()
         _exit(4);
     gFd = fdSaida;
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit fails the write (told as a destination too small), it does not end
+    // the process half-way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     limitarMemoriaFilho();
     emitir("I");
     _exit(executarNoFilho(p));
@@ -704,6 +792,8 @@ struct TarefaPacs::Estado
     bool terminada = false;
     ResultadoPacs resultado;
 
+    QString erroDisco;   // a received instance could not be written (the move ends)
+
     void executar();
     void interpretar(const QByteArray& linha, ProgressoPacs& progresso, bool& emMove, QString& erroConversa,
                      QList<unsigned>& statusBusca, QList<unsigned>& statusMove);
@@ -741,6 +831,20 @@ void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida, ProgressoPacs&
         ++progresso.recebidos;
     } else if (tipo == "X") {
         ++progresso.recusados;
+    } else if (tipo == "D" && erroDisco.isEmpty()) {
+        const int codigo = partes.value(1).toInt();
+        const double mb = partes.value(2).toDouble() / (1024.0 * 1024.0);
+        const QString texto = QString::fromLocal8Bit(campo(partes, 3));
+        const QString pasta = QFile::decodeName(QByteArray::fromStdString(pedido.pasta));
+        erroDisco = codigo == ENOSPC || codigo == EDQUOT || codigo == EFBIG
+                        ? textoIdioma(QStringLiteral("o disco da pasta %1 está cheio: uma imagem de %2 MB recebida do PACS não coube (%3)"),
+                                      QStringLiteral("the disk of the folder %1 is full: an instance of %2 MB received from the PACS did not fit (%3)"))
+                              .arg(pasta)
+                              .arg(mb, 0, 'f', 1)
+                              .arg(texto)
+                        : textoIdioma(QStringLiteral("uma imagem recebida do PACS não pôde ser gravada na pasta %1 (%2)"),
+                                      QStringLiteral("an instance received from the PACS could not be written into the folder %1 (%2)"))
+                              .arg(pasta, texto);
     } else if (tipo == "F" && erroConversa.isEmpty()) {
         const QString etapa = QString::fromLatin1(partes.value(1));
         const QString texto = QString::fromLatin1(campo(partes, 2));
@@ -775,6 +879,7 @@ void TarefaPacs::Estado::executar()
     QList<unsigned> statusBusca, statusMove;
     bool emMove = pedido.operacao == OperacaoPacs::MoverEstudos;
     int sinal = 0;
+    pid_t pidFilho = 0;
     bool prazoEsgotado = false, silencio = false;
 
     int canal[2] = {-1, -1};
@@ -872,6 +977,10 @@ void TarefaPacs::Estado::executar()
                     ultimo.restart();
                 if (mudou && aoProgredir)
                     aoProgredir(progresso);
+                // A destination that cannot take the instances ends the move: the next ones
+                // would not fit either.
+                if (!erroDisco.isEmpty())
+                    break;
             }
             if (aberto)
                 ::kill(filho, SIGKILL);   // cancelled or out of time: the conversation ends here
@@ -879,8 +988,12 @@ void TarefaPacs::Estado::executar()
             while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
             }
             ::close(canal[0]);
+            pidFilho = filho;
             if (!aberto && WIFSIGNALED(estado))
                 sinal = WTERMSIG(estado);
+            // What an ended child was writing is no instance.
+            if (move)
+                removerRecebendo(pedido.pasta);
             // 4: the request did not reach it whole; 5: the program could not be started again.
             if (!aberto && WIFEXITED(estado) && (WEXITSTATUS(estado) == 4 || WEXITSTATUS(estado) == 5))
                 erro = textoIdioma(QStringLiteral("o processo da conversa com o PACS não pôde ser iniciado (código %1)"),
@@ -902,6 +1015,8 @@ void TarefaPacs::Estado::executar()
     if (!erro.isEmpty()) {
     } else if (r.cancelado) {
         erro = textoIdioma(QStringLiteral("cancelado"), QStringLiteral("cancelled"));
+    } else if (!erroDisco.isEmpty()) {
+        erro = erroDisco;
     } else if (prazoEsgotado) {
         erro = textoIdioma(QStringLiteral("o PACS não terminou em %1 s"),
                            QStringLiteral("the PACS did not finish within %1 s"))
@@ -911,9 +1026,23 @@ void TarefaPacs::Estado::executar()
                            QStringLiteral("the PACS sent no data for %1 s"))
                    .arg(limites.silencioMove);
     } else if (sinal != 0) {
-        erro = textoIdioma(QStringLiteral("a resposta do PACS não pôde ser lida: está malformada ou aninhada fundo demais (o processo de leitura terminou com o sinal %1)"),
-                           QStringLiteral("the PACS's reply could not be read: it is malformed or nested too deeply (the reading process ended with signal %1)"))
-                   .arg(sinal);
+        // The process is named as the system lists it; a crash of its parser may come from
+        // the peer's reply, an outside kill does not.
+        const QString processo = QStringLiteral("tavuko-pacs (pid %1)").arg(pidFilho);
+        const QString nomeSinal = QString::fromLocal8Bit(::strsignal(sinal));
+        erro = move ? textoIdioma(QStringLiteral("o processo de recuperação %1 terminou com o sinal %2 (%3); a imagem que ele gravava foi descartada"),
+                                  QStringLiteral("the retrieving process %1 ended on signal %2 (%3); the instance it was writing was discarded"))
+                          .arg(processo)
+                          .arg(sinal)
+                          .arg(nomeSinal)
+                    : textoIdioma(QStringLiteral("o processo de consulta %1 terminou com o sinal %2 (%3)"),
+                                  QStringLiteral("the query process %1 ended on signal %2 (%3)"))
+                          .arg(processo)
+                          .arg(sinal)
+                          .arg(nomeSinal);
+        if (sinal == SIGSEGV || sinal == SIGABRT || sinal == SIGBUS)
+            erro += textoIdioma(QStringLiteral(": a resposta do PACS pode estar malformada ou aninhada fundo demais"),
+                                QStringLiteral(": the PACS's reply may be malformed or nested too deeply"));
     } else if (!erroConversa.isEmpty()) {
         erro = erroConversa;
     } else {

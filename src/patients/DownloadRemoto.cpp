@@ -46,12 +46,12 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
     }
     bool semResposta = false;
     QString erro;
-    // A listed file is held to what the list says it is; any other body the server does not
-    // size, to the transfer's own rule for unsized files: an endless body never fills the
-    // disk.
+    // A listed file is held to what the list says it is (a body cut short of it is no
+    // file); any other body the server does not size, to the transfer's own rule for
+    // unsized files: an endless body never fills the disk.
     const bool listado = tamanhoListado > 0;
     if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro,
-                          listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0)
+                          listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0, listado)
         != 0) {
         gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
         juntarErro(r, erro);

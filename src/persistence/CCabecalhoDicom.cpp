@@ -1,5 +1,6 @@
 #include "CCabecalhoDicom.h"
 #include "ArquivoMantido.h"
+#include "MemoriaDisponivel.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -274,56 +276,101 @@ Sintaxe sintaxeDe(const QByteArray& uid)
     return {true, false, true, false};
 }
 
-// The largest data set a deflated file may expand to.
+// The largest data set a deflated file may expand to (what the pixel reader can hold).
 constexpr qint64 kInfladoMaximo = qint64(1536) * 1024 * 1024;
+// What the header pass keeps of a deflated data set: its header, and the pixel data too
+// when it is small. The pixel data beyond is inflated to prove it whole, not kept.
+constexpr qint64 kCabecalhoInflado = qint64(8) * 1024 * 1024;
 
-// Inflates the raw deflate stream of `dados` (the data set of a deflated file).
-bool inflarBruto(const unsigned char* dados, qint64 tamanho, QByteArray& saida, QString& erro)
+// Inflates the raw deflate stream of a deflated file's data set piece by piece, so that
+// nothing but the pieces asked for is ever held.
+class Inflador
 {
-    saida.clear();
+public:
+    Inflador(const unsigned char* dados, qint64 tamanho)
+        : proximo(dados), restante(tamanho)
+    {
+        iniciado = inflateInit2(&z, -MAX_WBITS) == Z_OK;
+    }
+    ~Inflador()
+    {
+        if (iniciado)
+            inflateEnd(&z);
+    }
+    Inflador(const Inflador&) = delete;
+    Inflador& operator=(const Inflador&) = delete;
+
+    // Inflates up to n bytes into destino (null: counted and dropped); how many came (fewer
+    // only at the stream's end), or -1 with `erro` on damage. A stream that stops without
+    // its end marker keeps what it gave.
+    qint64 inflar(char* destino, qint64 n, QString& erro)
+    {
+        if (!iniciado) {
+            erro = QStringLiteral("the deflated data set cannot be inflated");
+            return -1;
+        }
+        std::vector<char> descarte(destino ? 0 : std::min<qint64>(n, 1 << 20));
+        qint64 feito = 0;
+        while (feito < n && !fim) {
+            if (z.avail_in == 0 && restante > 0) {
+                const qint64 k = std::min<qint64>(restante, 1 << 30);
+                z.next_in = const_cast<Bytef*>(proximo);
+                z.avail_in = uInt(k);
+                proximo += k;
+                restante -= k;
+            }
+            const qint64 pedaco = std::min<qint64>(n - feito, destino ? (1 << 30) : qint64(descarte.size()));
+            z.next_out = reinterpret_cast<Bytef*>(destino ? destino + feito : descarte.data());
+            z.avail_out = uInt(pedaco);
+            int r = inflate(&z, Z_NO_FLUSH);
+            const qint64 produzido = pedaco - qint64(z.avail_out);
+            feito += produzido;
+            total += produzido;
+            if (r == Z_STREAM_END) {
+                fim = true;
+                break;
+            }
+            const bool semEntrada = z.avail_in == 0 && restante == 0;
+            if (r == Z_OK && semEntrada && produzido == 0)
+                r = Z_BUF_ERROR;
+            if ((r != Z_OK && r != Z_BUF_ERROR) || (r == Z_BUF_ERROR && semEntrada && total == 0)) {
+                erro = QStringLiteral("the deflated data set is damaged");
+                return -1;
+            }
+            if (r == Z_BUF_ERROR && semEntrada)
+                fim = true;
+        }
+        return feito;
+    }
+    // Appends up to n inflated bytes to `saida`; false with `erro` on damage.
+    bool acrescentar(QByteArray& saida, qint64 n, QString& erro)
+    {
+        const int antes = saida.size();
+        saida.resize(antes + int(n));
+        const qint64 feito = inflar(saida.data() + antes, n, erro);
+        saida.resize(antes + int(std::max<qint64>(feito, 0)));
+        return feito >= 0;
+    }
+    bool terminou() const { return fim; }
+    qint64 inflados() const { return total; }
+
+private:
     z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-        erro = QStringLiteral("the deflated data set cannot be inflated");
-        return false;
-    }
-    QByteArray bloco(1 << 20, Qt::Uninitialized);
-    qint64 restante = tamanho;
-    const unsigned char* p = dados;
-    int r = Z_OK;
-    while (r != Z_STREAM_END) {
-        if (z.avail_in == 0 && restante > 0) {
-            const qint64 n = std::min<qint64>(restante, 1 << 30);
-            z.next_in = const_cast<Bytef*>(p);
-            z.avail_in = uInt(n);
-            p += n;
-            restante -= n;
-        }
-        z.next_out = reinterpret_cast<Bytef*>(bloco.data());
-        z.avail_out = uInt(bloco.size());
-        r = inflate(&z, Z_NO_FLUSH);
-        const qint64 produzido = qint64(bloco.size()) - qint64(z.avail_out);
-        if (qint64(saida.size()) + produzido > kInfladoMaximo) {
-            erro = QStringLiteral("the deflated data set expands past %1 MiB").arg(kInfladoMaximo >> 20);
-            inflateEnd(&z);
-            return false;
-        }
-        saida.append(bloco.constData(), int(produzido));
-        if (r == Z_STREAM_END)
-            break;
-        const bool semEntrada = z.avail_in == 0 && restante == 0;
-        if (r == Z_OK && semEntrada && produzido == 0)
-            r = Z_BUF_ERROR;
-        // A stream that stops without its end marker keeps what it gave; damage is refused.
-        if ((r != Z_OK && r != Z_BUF_ERROR) || (r == Z_BUF_ERROR && semEntrada && saida.isEmpty())) {
-            erro = QStringLiteral("the deflated data set is damaged");
-            inflateEnd(&z);
-            return false;
-        }
-        if (r == Z_BUF_ERROR && semEntrada)
-            break;
-    }
-    inflateEnd(&z);
-    return true;
+    bool iniciado = false;
+    bool fim = false;
+    const unsigned char* proximo;
+    qint64 restante;
+    qint64 total = 0;
+};
+
+// Why a file is refused by its series' bound.
+QString textoSobreLimite(qint64 total, qint64 arquivo)
+{
+    const qint64 mib = 1024 * 1024;
+    return QStringLiteral("the deflated pixel data of the series needs more than the %1 MiB of memory this program "
+                          "can use (this file adds %2 MiB)")
+        .arg(total / mib)
+        .arg((arquivo + mib - 1) / mib);
 }
 
 QByteArray aparado(QByteArray t)
@@ -337,6 +384,19 @@ QByteArray aparado(QByteArray t)
 
 bool CCabecalhoDicom::ler(const QString& caminho)
 {
+    OrcamentoInflado proprio(memoriaDisponivel(), 1);
+    return ler(caminho, proprio, 0);
+}
+
+bool CCabecalhoDicom::ler(const QString& caminho, OrcamentoInflado& orcamento, size_t indice)
+{
+    // This file's turn in the series' bound passes when the parse ends, however it ends.
+    struct Vez
+    {
+        OrcamentoInflado& o;
+        size_t i;
+        ~Vez() { o.passar(i); }
+    } vez{orcamento, indice};
     *this = CCabecalhoDicom();
     arquivo = caminho;
     QFile file(caminho);
@@ -421,21 +481,27 @@ bool CCabecalhoDicom::ler(const QString& caminho)
         sintaxe = "1.2.840.10008.1.2";
     Sintaxe s = sintaxeDe(sintaxe);
     // A deflated data set is inflated after the meta information and parsed as it then
-    // stands; the offsets below (the pixel data's) are into that content (dadosInflados).
+    // stands; the offsets below (the pixel data's) are into that content (lerInflado). Only
+    // its first kCabecalhoInflado bytes are kept: the pixel data beyond is inflated to
+    // prove it whole and counted against the series' bound, never held.
     QByteArray conteudoInflado;
+    std::unique_ptr<Inflador> inflador;
+    bool infladoInteiro = true;
     if (s.deflate) {
+        inflador = std::make_unique<Inflador>(f.dados + p, f.tamanho - p);
+        conteudoInflado = QByteArray(reinterpret_cast<const char*>(f.dados), int(p));
         QString problemaInflar;
-        QByteArray inflado;
-        if (!inflarBruto(f.dados + p, f.tamanho - p, inflado, problemaInflar)) {
+        if (!inflador->acrescentar(conteudoInflado, kCabecalhoInflado, problemaInflar)) {
             file.unmap(mapa);
             erro = problemaInflar;
             return false;
         }
-        conteudoInflado = QByteArray(reinterpret_cast<const char*>(f.dados), int(p)) + inflado;
+        infladoInteiro = inflador->terminou();
         f = Fluxo{reinterpret_cast<const unsigned char*>(conteudoInflado.constData()), qint64(conteudoInflado.size())};
         deflado = true;
         inicioConjunto = p;
     }
+    QString problemaTexto;
     encapsulado = s.encapsulado;
     bigEndian = s.be;
     explicito = s.explicito;
@@ -503,7 +569,31 @@ bool CCabecalhoDicom::ler(const QString& caminho)
                     problema = "the pixel data of a compressed file is not encapsulated";
                     break;
                 }
-                if (!f.cabe(c.valor, c.tamanho)) {
+                if (!f.cabe(c.valor, c.tamanho) && !infladoInteiro && f.cabe(c.valor, 0)) {
+                    // Deflated pixel data past what the header pass keeps: the series' bound
+                    // must hold it before it is inflated, then it must all be there.
+                    const qint64 falta = c.valor + qint64(c.tamanho) - f.tamanho;
+                    if (c.valor + qint64(c.tamanho) - inicioConjunto > kInfladoMaximo) {
+                        problemaTexto = QStringLiteral("the deflated data set expands past %1 MiB").arg(kInfladoMaximo >> 20);
+                        break;
+                    }
+                    if (!orcamento.reservar(indice, falta)) {
+                        sobreLimite = true;
+                        problemaTexto = textoSobreLimite(orcamento.total(), falta);
+                        break;
+                    }
+                    infladoAlem = falta;
+                    QString problemaInflar;
+                    const qint64 feitos = inflador->inflar(nullptr, falta, problemaInflar);
+                    if (feitos < 0) {
+                        problemaTexto = problemaInflar;
+                        break;
+                    }
+                    if (feitos < falta) {
+                        problema = "the pixel data runs past the end of the file";
+                        break;
+                    }
+                } else if (!f.cabe(c.valor, c.tamanho)) {
                     problema = "the pixel data runs past the end of the file";
                     break;
                 }
@@ -544,6 +634,15 @@ bool CCabecalhoDicom::ler(const QString& caminho)
         p = c.valor + qint64(c.tamanho);
     }
     file.unmap(mapa);
+    // A header that goes on past what is kept of a deflated data set.
+    if (!infladoInteiro && !temPixels && problemaTexto.isEmpty() && (problema || p >= f.tamanho))
+        problemaTexto = QStringLiteral("the header of the deflated data set is larger than %1 MiB").arg(kCabecalhoInflado >> 20);
+    if (!problemaTexto.isEmpty()) {
+        erro = problemaTexto;
+        elementos.clear();
+        fragmentos.clear();
+        return false;
+    }
     if (problema) {
         erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
         // Which series the damaged file claims and where its slice lies, so that a damaged
@@ -562,25 +661,73 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     return true;
 }
 
-bool CCabecalhoDicom::dadosInflados(const QString& arquivo, qint64 inicioConjunto, QByteArray& conteudo, QString* erro)
+bool CCabecalhoDicom::lerInflado(const QString& arquivo, qint64 inicioConjunto, qint64 de, qint64 n, char* destino,
+                                 QString* erro)
 {
-    conteudo.clear();
     QFile file(arquivo);
     QString problema;
-    if (!abrirLeituraRegular(file) || inicioConjunto < 0 || inicioConjunto > file.size()) {
+    uchar* mapa = nullptr;
+    if (!abrirLeituraRegular(file) || inicioConjunto < 0 || inicioConjunto > file.size() || de < 0 || n < 0
+        || !(mapa = file.size() > 0 ? file.map(0, file.size()) : nullptr)) {
         problema = QStringLiteral("cannot be read");
     } else {
-        const QByteArray bruto = file.readAll();
-        QByteArray inflado;
-        if (bruto.size() != file.size())
-            problema = QStringLiteral("cannot be read");
-        else if (inflarBruto(reinterpret_cast<const unsigned char*>(bruto.constData()) + inicioConjunto,
-                             qint64(bruto.size()) - inicioConjunto, inflado, problema))
-            conteudo = bruto.left(int(inicioConjunto)) + inflado;
+        // The meta information stands as written; the data set is inflated up to the end
+        // of the bytes asked for, nothing after them.
+        const qint64 daMeta = std::max<qint64>(std::min(de + n, inicioConjunto) - de, 0);
+        if (daMeta > 0)
+            std::memcpy(destino, mapa + de, size_t(daMeta));
+        if (daMeta < n) {
+            Inflador inflador(mapa + inicioConjunto, file.size() - inicioConjunto);
+            const qint64 antes = std::max<qint64>(de - inicioConjunto, 0);
+            if (inflador.inflar(nullptr, antes, problema) == antes
+                && inflador.inflar(destino + daMeta, n - daMeta, problema) != n - daMeta && problema.isEmpty())
+                problema = QStringLiteral("the pixel data cannot be read");
+            if (problema.isEmpty() && inflador.inflados() < antes + n - daMeta)
+                problema = QStringLiteral("the pixel data cannot be read");
+        }
+        file.unmap(mapa);
     }
     if (erro)
         *erro = problema;
     return problema.isEmpty();
+}
+
+CCabecalhoDicom::OrcamentoInflado::OrcamentoInflado(qint64 bytes, size_t arquivos)
+    : restante(std::max<qint64>(bytes, 0)), inicial(restante), decididos(arquivos, false)
+{
+}
+
+bool CCabecalhoDicom::OrcamentoInflado::reservar(size_t indice, qint64 bytes)
+{
+    std::unique_lock<std::mutex> trava(mutex);
+    // The files before this one take their share first: the first file over the bound is
+    // the first in the list, whichever thread gets there first.
+    vez.wait(trava, [&] { return indice >= decididos.size() || proximo >= indice; });
+    bool cabe = false;
+    if (indice < decididos.size() && !decididos[indice]) {
+        cabe = !esgotado && bytes <= restante;
+        if (cabe)
+            restante -= bytes;
+        else
+            esgotado = true;
+        decidir(indice);
+    }
+    return cabe;
+}
+
+void CCabecalhoDicom::OrcamentoInflado::passar(size_t indice)
+{
+    std::lock_guard<std::mutex> trava(mutex);
+    if (indice < decididos.size() && !decididos[indice])
+        decidir(indice);
+}
+
+void CCabecalhoDicom::OrcamentoInflado::decidir(size_t indice)
+{
+    decididos[indice] = true;
+    while (proximo < decididos.size() && decididos[proximo])
+        ++proximo;
+    vez.notify_all();
 }
 
 namespace {
@@ -625,16 +772,47 @@ QHash<QString, EntradaCache>& cache()
 
 std::shared_ptr<const CCabecalhoDicom> CCabecalhoDicom::obter(const QString& caminho)
 {
+    return obter(caminho, nullptr, 0);
+}
+
+std::shared_ptr<const CCabecalhoDicom> CCabecalhoDicom::obter(const QString& caminho, OrcamentoInflado* serie,
+                                                               size_t indice)
+{
     Versao versao;
     const bool arquivo = versaoDe(caminho, versao);
+    std::shared_ptr<const CCabecalhoDicom> guardado;
     if (arquivo) {
         std::lock_guard<std::mutex> trava(gTravaCache);
         auto it = cache().constFind(caminho);
         if (it != cache().constEnd() && it->versao == versao)
-            return it->cabecalho;
+            guardado = it->cabecalho;
+    }
+    // A file refused by a series' bound is refused alone too; a series read again weighs
+    // every file again, in its order, against the memory free now: one parsed before
+    // takes its share again, one refused before is parsed again.
+    if (guardado && !serie)
+        return guardado;
+    if (guardado && !guardado->sobreLimite) {
+        if (guardado->infladoAlem <= 0 || serie->reservar(indice, guardado->infladoAlem)) {
+            serie->passar(indice);
+            return guardado;
+        }
+        auto recusado = std::make_shared<CCabecalhoDicom>(*guardado);
+        recusado->valido = false;
+        recusado->sobreLimite = true;
+        recusado->erro = textoSobreLimite(serie->total(), guardado->infladoAlem);
+        recusado->elementos.clear();
+        std::lock_guard<std::mutex> trava(gTravaCache);
+        cache().insert(caminho, EntradaCache{versao, recusado});
+        return recusado;
     }
     auto novo = std::make_shared<CCabecalhoDicom>();
-    novo->ler(caminho);
+    if (serie) {
+        novo->ler(caminho, *serie, indice);
+    } else {
+        OrcamentoInflado proprio(memoriaDisponivel(), 1);
+        novo->ler(caminho, proprio, 0);
+    }
     ++gLeituras;
     if (!arquivo)
         return novo;
@@ -653,9 +831,11 @@ std::vector<std::shared_ptr<const CCabecalhoDicom>> CCabecalhoDicom::obterTodos(
     const size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
     const size_t n = std::min<size_t>({nucleos, 16, (total + 7) / 8});
     std::atomic<size_t> proximo{0};
+    // The folder's deflated pixel data as a whole may take what memory is free.
+    OrcamentoInflado serie(memoriaDisponivel(), total);
     auto laco = [&] {
         for (size_t i = proximo.fetch_add(1); i < total; i = proximo.fetch_add(1))
-            cabecalhos[i] = obter(arquivos.at(int(i)));
+            cabecalhos[i] = obter(arquivos.at(int(i)), &serie, i);
     };
     std::vector<std::thread> threads;
     for (size_t t = 1; t < n; ++t)

@@ -13,7 +13,7 @@
 //    or a data set that starts at the first byte (an old file without meta information);
 //  - the transfer syntax (implicit / explicit VR, little / big endian, encapsulated);
 //    a deflated data set is inflated and parsed as explicit VR little endian (its pixel
-//    data is read from dadosInflados); a data set encoded otherwise than its meta
+//    data is read through lerInflado); a data set encoded otherwise than its meta
 //    information says is read as it is encoded;
 //  - every element, also inside sequences and items, lies within the file; sequences and
 //    items of undefined length end with their delimiter; nesting is at most 32 levels;
@@ -25,7 +25,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -42,14 +44,44 @@ public:
         QByteArray valor;
     };
 
-    // Parses `arquivo`; false with `erro` set when it is not a DICOM file or is damaged.
+    // The bound of the deflated pixel data a folder's header pass may inflate: every file of
+    // the folder (by its index in the list) takes its share in list order, so the first file
+    // over the bound is the first in the list, and every one after it is refused too.
+    class OrcamentoInflado
+    {
+    public:
+        OrcamentoInflado(qint64 bytes, size_t arquivos);
+        // Waits until every file before `indice` took its share or passed; true when
+        // `bytes` fit what is left (and takes them).
+        bool reservar(size_t indice, qint64 bytes);
+        // The file at `indice` takes nothing (more).
+        void passar(size_t indice);
+        qint64 total() const { return inicial; }
+
+    private:
+        void decidir(size_t indice);
+        std::mutex mutex;
+        std::condition_variable vez;
+        qint64 restante;
+        qint64 inicial;
+        std::vector<bool> decididos;
+        size_t proximo = 0;
+        bool esgotado = false;
+    };
+
+    // Parses `arquivo`; false with `erro` set when it is not a DICOM file or is damaged. A
+    // deflated data set's pixel data beyond kCabecalhoInflado bytes is inflated only within
+    // the bound (the memory free, or the series' share).
     bool ler(const QString& arquivo);
+    bool ler(const QString& arquivo, OrcamentoInflado& orcamento, size_t indice);
 
     // The parsed header of a file, shared: a file unchanged (same size and modification
     // time) since it was last parsed is not parsed again, so the opening of a folder
     // (summary, classification, series scan, reading) parses each header once. Never null;
     // check `valido`.
     static std::shared_ptr<const CCabecalhoDicom> obter(const QString& arquivo);
+    // The same, as the file at `indice` of a folder whose pixel data shares `serie`.
+    static std::shared_ptr<const CCabecalhoDicom> obter(const QString& arquivo, OrcamentoInflado* serie, size_t indice);
     // The headers of many files, each as `obter` gives it, in the order given; the files
     // are parsed on all cores (a folder's first pass is most of its opening time).
     static std::vector<std::shared_ptr<const CCabecalhoDicom>> obterTodos(const QStringList& arquivos);
@@ -72,13 +104,19 @@ public:
     bool bigEndian = false;
     bool encapsulado = false;
     // A deflated data set (1.2.840.10008.1.2.1.99): inicioPixels counts in the content
-    // dadosInflados gives, not in the file.
+    // lerInflado gives, not in the file.
     bool deflado = false;
     qint64 inicioConjunto = 0;   // where the deflated stream starts in the file
 
-    // The file's content with its deflated data set inflated (meta information first);
-    // false with `erro` when it cannot be read or inflated.
-    static bool dadosInflados(const QString& arquivo, qint64 inicioConjunto, QByteArray& conteudo, QString* erro);
+    // Bytes [de, de + n) of the file's content with its deflated data set inflated (meta
+    // information first) into `destino`, inflating nothing past them; false with `erro` when
+    // the file cannot be read or inflated or holds fewer bytes.
+    static bool lerInflado(const QString& arquivo, qint64 inicioConjunto, qint64 de, qint64 n, char* destino,
+                           QString* erro);
+    // Refused because the deflated pixel data of its folder went over the bound.
+    bool sobreLimite = false;
+    // Bytes of pixel data inflated past what the header pass keeps (its share of the bound).
+    qint64 infladoAlem = 0;
 
     bool temPixels = false;
     qint64 inicioPixels = 0;     // uncompressed: offset of the pixel data's value

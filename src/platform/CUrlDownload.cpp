@@ -29,6 +29,7 @@ std::atomic<int> gTempoInatividade{30000};
 std::atomic<qint64> gLimiteArquivo{16LL * 1024 * 1024 * 1024};
 std::atomic<qint64> gLimiteMemoria{64LL * 1024 * 1024};
 std::atomic<qint64> gTaxaMinima{4096};
+std::atomic<qint64> gPrazoSemTamanho{30LL * 60 * 1000};
 
 using Relogio = std::chrono::steady_clock;
 
@@ -68,7 +69,9 @@ struct Transferencia
     bool cabecalhoCompleto = false;
     qint64 inicio = 0;
     qint64 ultimoDado = 0;
+    qint64 pedidoEnviado = 0;    // when the request was on its way whole (connected, body sent)
     qint64 prazo = 0;            // the whole deadline now in force (ms from inicio)
+    CURL* curl = nullptr;        // the handle, while the exchange runs
     std::function<void()> aoTerminar;  // called on the transfer thread at the very end
 
     void abortar(CUrlDownload::Falha f)
@@ -77,21 +80,37 @@ struct Transferencia
             propria = f;
     }
 
-    // The deadline by the size the body is expected to have.
+    // The deadline by the size the body is expected to have. A body whose size nobody
+    // gives (neither the caller nor the server) has the whole deadline of an unsized file.
     void calcularPrazo()
     {
         if (prazoFixo > 0) {
             prazo = prazoFixo;
         } else {
+            const bool conhecido = pedido.tamanhoEsperado > 0 || r.anunciado >= 0;
             qint64 tamanho = pedido.tamanhoEsperado > 0 ? pedido.tamanhoEsperado
                              : r.anunciado >= 0         ? r.anunciado
                                                         : limite;
             tamanho = qMin(tamanho, limite);
             prazo = inatividade + (taxa > 0 ? tamanho / taxa * 1000 + (tamanho % taxa) * 1000 / taxa : 0);
+            if (!conhecido)
+                prazo = qMin(prazo, gPrazoSemTamanho.load());
         }
         if (fimConjunto > 0)
             prazo = qMin(prazo, qMax<qint64>(fimConjunto - inicio, 0));
         r.prazoMs = prazo;
+    }
+
+    // Why a transfer that ran out of time ended: nothing of the reply came (no answer); the
+    // reply stopped coming for most of the time (the server stopped sending); or it kept
+    // coming, too slowly to end in time.
+    CUrlDownload::Falha causaEspera(qint64 agora) const
+    {
+        if (linhasCabecalho == 0 && r.bytes == 0)
+            return CUrlDownload::TempoEsgotado;
+        const qint64 calado = agora - ultimoDado;
+        const qint64 referencia = prazo > 0 ? qMin<qint64>(prazo, inatividade > 0 ? inatividade : prazo) : inatividade;
+        return calado * 2 >= referencia ? CUrlDownload::Interrompido : CUrlDownload::Lento;
     }
 
     // True when the transfer is to end now (cancel, deadline, silence, trickle).
@@ -106,17 +125,27 @@ struct Transferencia
         const qint64 agora = agoraMs();
         const qint64 decorrido = agora - inicio;
         if (prazo > 0 && decorrido > prazo) {
-            abortar(r.bytes > 0 ? CUrlDownload::Lento : CUrlDownload::TempoEsgotado);
+            abortar(causaEspera(agora));
             return true;
         }
         if (inatividade > 0 && agora - ultimoDado > inatividade) {
-            abortar(CUrlDownload::TempoEsgotado);
+            abortar(linhasCabecalho == 0 && r.bytes == 0 ? CUrlDownload::TempoEsgotado : CUrlDownload::Interrompido);
             return true;
         }
-        if (inatividade > 0 && taxa > 0 && cabecalhoCompleto && decorrido > inatividade + r.bytes * 1000 / taxa) {
-            // Past the grace, fewer bytes than the minimum rate asks for the time spent.
-            abortar(CUrlDownload::Lento);
-            return true;
+        if (inatividade > 0 && pedidoEnviado > 0) {
+            const qint64 esperando = agora - pedidoEnviado;
+            // The header section is whole within the silence limit from the request.
+            if (!cabecalhoCompleto && esperando > inatividade) {
+                r.detalhe = QStringLiteral("header section not complete within %1 s").arg(inatividade / 1000.0);
+                abortar(linhasCabecalho == 0 ? CUrlDownload::TempoEsgotado : CUrlDownload::Lento);
+                return true;
+            }
+            // Past the grace, fewer bytes (header section and body) than the minimum rate
+            // asks for the time spent waiting on the reply.
+            if (taxa > 0 && esperando > inatividade + (bytesCabecalho + r.bytes) * 1000 / taxa) {
+                abortar(CUrlDownload::Lento);
+                return true;
+            }
         }
         return false;
     }
@@ -128,6 +157,8 @@ size_t aoCabecalho(char* dados, size_t tamanho, size_t n, void* usuario)
     auto* t = static_cast<Transferencia*>(usuario);
     const size_t total = tamanho * n;
     t->ultimoDado = agoraMs();
+    if (t->pedidoEnviado == 0)
+        t->pedidoEnviado = t->ultimoDado;
     ++t->linhasCabecalho;
     t->bytesCabecalho += static_cast<qint64>(total);
     if (t->linhasCabecalho > CUrlDownload::kMaxLinhasCabecalho || t->bytesCabecalho > CUrlDownload::kMaxBytesCabecalho) {
@@ -233,9 +264,19 @@ size_t aoCorpo(char* dados, size_t tamanho, size_t n, void* usuario)
     return total;
 }
 
-int aoProgresso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int aoProgresso(void* usuario, curl_off_t, curl_off_t, curl_off_t totalEnvio, curl_off_t enviado)
 {
-    return static_cast<Transferencia*>(usuario)->devePararAgora() ? 1 : 0;
+    auto* t = static_cast<Transferencia*>(usuario);
+    // The wait on the reply starts once connected and the request's body is sent.
+    if (t->pedidoEnviado == 0 && t->curl && (totalEnvio <= 0 || enviado >= totalEnvio)) {
+        curl_off_t conexao = 0, tls = 0;
+        curl_easy_getinfo(t->curl, CURLINFO_CONNECT_TIME_T, &conexao);
+        curl_easy_getinfo(t->curl, CURLINFO_APPCONNECT_TIME_T, &tls);
+        const bool seguro = t->pedido.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        if (conexao > 0 && (!seguro || tls > 0))
+            t->pedidoEnviado = agoraMs();
+    }
+    return t->devePararAgora() ? 1 : 0;
 }
 
 // A file part of a multipart body, read as it is sent.
@@ -277,6 +318,7 @@ void executar(Transferencia& t)
     t.ultimoDado = t.inicio;
     t.calcularPrazo();
     CURL* curl = curl_easy_init();
+    t.curl = curl;
     curl_slist* cabecalhos = nullptr;
     curl_mime* mime = nullptr;
     CURLcode codigo = CURLE_FAILED_INIT;
@@ -353,6 +395,7 @@ void executar(Transferencia& t)
             t.r.status = static_cast<int>(status);
         curl_mime_free(mime);
         curl_slist_free_all(cabecalhos);
+        t.curl = nullptr;
         curl_easy_cleanup(curl);
     }
     if (codigo != CURLE_OK && t.r.detalhe.isEmpty())
@@ -375,6 +418,13 @@ void executar(Transferencia& t)
                 falha = F::Incompleto;
             else if (t.arquivo && t.r.bytes == 0)
                 falha = F::Vazio;
+            else if (t.pedido.tamanhoExato && t.r.anunciado < 0 && t.pedido.tamanhoEsperado > 0
+                     && t.r.bytes < t.pedido.tamanhoEsperado) {
+                // A body of no announced length whose connection ends short of the size the
+                // caller knows: cut, not whole.
+                t.r.detalhe = QStringLiteral("%1 of %2 bytes").arg(t.r.bytes).arg(t.pedido.tamanhoEsperado);
+                falha = F::Incompleto;
+            }
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
@@ -383,7 +433,7 @@ void executar(Transferencia& t)
             falha = t.r.status == 0 ? F::SemConexao : F::Incompleto;
             break;
         case CURLE_OPERATION_TIMEDOUT:
-            falha = t.r.bytes > 0 ? F::Lento : F::TempoEsgotado;
+            falha = t.causaEspera(agoraMs());
             break;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
@@ -406,7 +456,14 @@ void executar(Transferencia& t)
             falha = F::ArquivoNaoGravado;
             break;
         case CURLE_OUT_OF_MEMORY:
-            falha = F::Outra;
+            // The network layer refuses a header line longer than it holds with this code:
+            // a malformed reply, not a machine out of memory.
+            if (!t.cabecalhoCompleto && t.r.status != 0) {
+                t.r.detalhe = QStringLiteral("a header line over %1 KB").arg(CURL_MAX_HTTP_HEADER / 1024);
+                falha = F::RespostaInvalida;
+            } else {
+                falha = F::Outra;
+            }
             break;
         case CURLE_PARTIAL_FILE:
             falha = F::Incompleto;
@@ -540,7 +597,8 @@ void concluir(Transferencia& t)
     CUrlDownload::Relatorio& r = t.r;
     r.cancelado = r.falha == F::Cancelada;
     r.semResposta = r.falha == F::Cancelada || r.falha == F::TempoEsgotado || r.falha == F::Lento
-                    || r.falha == F::SemConexao || r.falha == F::Tls;
+                    || r.falha == F::Interrompido || r.falha == F::SemConexao || r.falha == F::Tls;
+    r.bytesCabecalho = t.bytesCabecalho;
     if (r.falha != F::Nenhuma) {
         if (t.arquivo)
             t.arquivo->cancelWriting();
@@ -573,6 +631,16 @@ int CUrlDownload::prazoPequeno()
 {
     const int inatividade = gTempoInatividade.load();
     return inatividade > 0 ? 2 * inatividade : 60000;
+}
+
+void CUrlDownload::definirPrazoSemTamanho(qint64 ms)
+{
+    gPrazoSemTamanho = ms > 0 ? ms : 30LL * 60 * 1000;
+}
+
+qint64 CUrlDownload::prazoSemTamanho()
+{
+    return gPrazoSemTamanho;
 }
 
 void CUrlDownload::definirLimites(qint64 arquivo, qint64 memoria, qint64 taxa)

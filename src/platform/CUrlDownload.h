@@ -24,11 +24,16 @@
 //    (two that differ are refused), and no redirect is ever followed: a 3xx is a failure;
 //  - every exchange has a whole deadline suited to its kind: prazoTotalMs when given; a
 //    small reply (one kept in memory, a list or table: Pedido::pequeno) prazoPequeno();
-//    a file by its expected size (tamanhoEsperado, else the announced length, else its
-//    limit) at taxaMinima() plus the inactivity limit. Within it, a transfer that stays
-//    silent longer than the inactivity limit is abandoned, and so is one that, past that
-//    limit, has averaged less than taxaMinima() bytes per second. A PrazoConjunto bounds
-//    every transfer made while it lives by one deadline for all of them;
+//    a file by its expected size (tamanhoEsperado, else the announced length) at
+//    taxaMinima() plus the inactivity limit; a file of no known size prazoSemTamanho().
+//    Within it, a transfer that stays silent longer than the inactivity limit is
+//    abandoned; the reply's header section must be whole within the inactivity limit from
+//    the request (connected, its body sent); and past that limit a reply (header section
+//    and body) that has averaged less than taxaMinima() bytes per second is abandoned. A
+//    PrazoConjunto bounds every transfer made while it lives by one deadline for all of
+//    them;
+//  - a body of no announced length that ends short of the size the caller knows exactly
+//    (tamanhoExato) is incomplete;
 //  - cancelarTodas ends every transfer now waiting.
 // Trusted authorities: those of Qt's default TLS configuration (the system's, plus any the
 // program adds to it).
@@ -60,7 +65,8 @@ public:
         ArquivoNaoGravado,  // the target cannot be written
         SemConexao,         // refused, host not found, connection dropped before an answer
         TempoEsgotado,      // silence past the inactivity limit or the whole exchange's time
-        Lento,              // below the minimum average rate
+        Lento,              // below the minimum average rate, or too slow to end within the deadline
+        Interrompido,       // the reply started, then stopped coming for the silence limit
         Tls,                // the TLS handshake or the certificate failed
         StatusHttp,         // a status outside 2xx (status says which)
         GrandeDemais,       // announced or sent more than the limit
@@ -92,6 +98,9 @@ public:
         QByteArray tipoConteudo;              // Content-Type of the POST body
         bool pequeno = false;                 // a list or table: the small deadline
         qint64 tamanhoEsperado = 0;           // > 0: the size the deadline is reckoned by
+        bool tamanhoExato = false;            // tamanhoEsperado is the file's own size (a case's
+                                              // list): a body of no announced length that ends
+                                              // short of it is incomplete
         int prazoTotalMs = 0;                 // > 0: the whole exchange within this time
         int inatividadeMs = 0;                // 0: tempoInatividade()
         qint64 limiteBytes = 0;               // > 0: at most this body (below the general limit)
@@ -107,6 +116,7 @@ public:
         bool cancelado = false;
         Falha falha = Nenhuma;     // why it failed
         qint64 anunciado = -1;     // the announced Content-Length, -1 when none
+        qint64 bytesCabecalho = 0; // bytes of the reply's header section received
         qint64 limite = 0;         // the most this transfer could take
         qint64 prazoMs = 0;        // the whole deadline it had
         QString detalhe;           // the network layer's own words, when it failed
@@ -165,6 +175,10 @@ public:
     static int tempoInatividade();
     // The whole deadline of a small reply: twice the inactivity limit (60 s by default).
     static int prazoPequeno();
+    // The whole deadline of a file whose size neither the caller nor the server gives
+    // (default 30 minutes; tests shorten it).
+    static void definirPrazoSemTamanho(qint64 ms);
+    static qint64 prazoSemTamanho();
     // Limits (tests shorten them): the largest file body (default 16 GiB), the largest
     // body kept in memory (default 64 MiB) and the lowest average rate in bytes per second
     // (default 4096).

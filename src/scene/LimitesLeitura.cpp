@@ -4,22 +4,6 @@
 
 #include <limits>
 
-qint64 memoriaDisponivel()
-{
-    QFile f(QStringLiteral("/proc/meminfo"));
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& linha : f.readAll().split('\n')) {
-            if (linha.startsWith("MemAvailable:")) {
-                bool ok = false;
-                const qint64 kb = linha.mid(13).trimmed().split(' ').first().toLongLong(&ok);
-                if (ok && kb > 0)
-                    return kb * 1024;
-            }
-        }
-    }
-    return qint64(64) << 30;
-}
-
 QString excedeMemoria(qint64 bytes)
 {
     const qint64 livre = memoriaDisponivel();

@@ -2,13 +2,11 @@
 // machine's memory before anything is allocated from them.
 #pragma once
 
+#include "MemoriaDisponivel.h"
+
 #include <QString>
 
 #include <initializer_list>
-
-// Bytes the machine can still give (MemAvailable of /proc/meminfo; a large figure where
-// the system does not say).
-qint64 memoriaDisponivel();
 
 // Empty when `bytes` (negative: an overflow) can be allocated; otherwise a message such as
 // "the volume needs 24.0 GB, more than the 7.5 GB of free memory".

@@ -255,18 +255,20 @@ QStringList arquivosEm(const QString& pasta)
 }
 
 // Small limits for the hostile table: 1.5 s of silence, 8 MB written, 1 MB in memory,
-// 4 KB/s at least.
+// 4 KB/s at least, 4 s for a file of no known size.
 struct LimitesCurtos
 {
     LimitesCurtos()
     {
         definirTempoLimiteHttp(1500);
         CUrlDownload::definirLimites(8 << 20, 1 << 20, 4096);
+        CUrlDownload::definirPrazoSemTamanho(4000);
     }
     ~LimitesCurtos()
     {
         definirTempoLimiteHttp(30000);
         CUrlDownload::definirLimites(0, 0, 0);
+        CUrlDownload::definirPrazoSemTamanho(0);
     }
 };
 }
@@ -306,6 +308,14 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         {"/pedaco-ffff", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
         {"/cabecalhos", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
         {"/comprimentos", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
+        // The header section one byte at a time: whole within the silence limit, or too slow.
+        {"/cabecalho-gotejo", F::Lento, F::Lento, "header too slowly"},
+        // One header line longer than the network layer holds: malformed, not out of memory.
+        {"/linha-gigante", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
+        // The body stops after 99 %: the server stopped, the same words on every path.
+        {"/para-em-99", F::Interrompido, F::Interrompido, "stopped sending after 99000 of 100000 bytes"},
+        // A body of no length above the minimum rate ends at the whole deadline of its kind.
+        {"/lento-sem-tamanho", F::Lento, F::Lento, "too slowly"},
     };
     const QString destino = pasta.path() + "/baixados";
     QDir().mkpath(destino);

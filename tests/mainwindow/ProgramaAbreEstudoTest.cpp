@@ -4,6 +4,8 @@
 // bright ball in a dark block), not an empty view, and must have drawn it once, at the size
 // it keeps (the program's frame trace, TAVUKO_REGISTRO_RENDER).
 #include "SerieDicomTeste.h"
+#include "support/DicomDefladoTeste.h"
+#include "support/LimiteTravamento.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -193,5 +197,67 @@ TEST(ProgramaAbreEstudo, ServidoresLentosSeguramOInicioNoMaximoUmPrazo)
     // the study's own calls would make it 120 s or more.
     EXPECT_LT(decorrido, 60000 + 30000) << "ms from start to the study on screen";
     EXPECT_FALSE(QImage(t.path() + "/paineis/axial.png").isNull());
+#endif
+}
+
+// Eight small deflated files (about 1.4 MB each on disk) whose data sets inflate to 1400 MiB
+// each, opened from the command line with 4 GB of address space: the header pass bounds
+// the series' pixel data as a whole by the memory the program can use, so the open ends
+// within seconds with a message naming the first file over that bound, instead of
+// inflating every file whole (minutes and gigabytes, and an abort once memory runs out).
+TEST(ProgramaAbreEstudo, OitoArquivosDefladosGrandesTerminamComMensagemDoPrimeiroAlemDoLimite)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not leave a sanitizer build room to start";
+#endif
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (prlimit.isEmpty())
+        GTEST_SKIP() << "prlimit is not installed";
+    QTemporaryDir t;
+    const QString pasta = t.path() + "/Deflados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (int i = 0; i < 8; ++i) {
+        DicomDefladoTeste d;
+        d.linhas = 25600;
+        d.colunas = 28672;
+        d.mib = 1400;
+        d.z = i;
+        ASSERT_TRUE(d.escrever(pasta + QStringLiteral("/f%1.dcm").arg(i), i));
+    }
+    QDir().mkpath(t.path() + "/base");
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(prlimit, {"--as=4294967296", TAVUKO_PROGRAMA, pasta});
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    // The message of the failed open goes to the standard error (and to a message box,
+    // which waits for the user: the program is ended here once the message is out).
+    static const QRegularExpression mensagem(
+        "/Deflados/(f[0-7])\\.dcm: the deflated pixel data of the series needs more than the \\d+ MiB of memory");
+    QByteArray erro;
+    QRegularExpressionMatch achado;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 4 * LIMITE_TRAVAMENTO_MS && programa.state() == QProcess::Running) {
+        programa.waitForReadyRead(200);
+        erro += programa.readAllStandardError();
+        achado = mensagem.match(QString::fromLocal8Bit(erro));
+        if (achado.hasMatch())
+            break;
+    }
+    programa.kill();
+    programa.waitForFinished(30000);
+    erro += programa.readAllStandardError();
+    achado = mensagem.match(QString::fromLocal8Bit(erro));
+    ASSERT_TRUE(achado.hasMatch()) << erro.right(3000).constData();
+    // Every file before the one named fits the bound: that one is the first over it.
+    EXPECT_EQ(QString::fromLocal8Bit(erro).count(QRegularExpression("Deflados/f[0-7]\\.dcm: the deflated")), 1);
 #endif
 }

@@ -684,6 +684,58 @@ TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
     }
 }
 
+// A cloud case's volume whose server sends its header section one byte every 50 ms ends
+// within the silence limit, said as a header sent too slowly; one whose body of no length
+// ends short of the size the case's list gives is incomplete, and no file is kept.
+TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    definirTempoLimiteHttp(1500);
+    const QString s = b + "/blob";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UG",
+                        F::armazenamento({{"Volume.dvux", 100000, s + "/1/UG/dcm/00/Volume.dvux"}}));
+    TestHttpServer::Resposta gotas;
+    gotas.tipo = "x/y";   // every header line arrives within the silence limit
+    gotas.corpo = QByteArray(100000, 'v');
+    gotas.linhasCabecalho = 60;
+    gotas.gotejarTudoMs = 50;
+    servidor->responder("/blob/1/UG/dcm/00/Volume.dvux", gotas);
+    const QString serie = pastas->path() + "/DICOM/1/00";
+    {
+        DownloadRemoto d;
+        QElapsedTimer relogio;
+        relogio.start();
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UG");
+        EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
+        EXPECT_TRUE(r.semResposta);
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_TRUE(r.erro.startsWith("The server sent its reply's header too slowly")) << r.erro.toStdString();
+        EXPECT_TRUE(QDir(serie).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    // The list says 100 000 bytes; the server sends 99 000 and closes, announcing no length.
+    TestHttpServer::Resposta curto;
+    curto.tipo = "application/octet-stream";
+    curto.corpo = QByteArray(99000, 'v');
+    curto.semTamanho = true;
+    servidor->responder("/blob/1/UG/dcm/00/Volume.dvux", curto);
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UG");
+        EXPECT_TRUE(r.abrir.isEmpty());
+        EXPECT_EQ(r.erro, "The server's reply was incomplete (99000 of 100000 bytes).") << r.erro.toStdString();
+        EXPECT_TRUE(QDir(serie).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    // Whole, it is kept and opened.
+    curto.corpo = QByteArray(100000, 'v');
+    servidor->responder("/blob/1/UG/dcm/00/Volume.dvux", curto);
+    {
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarNuvem("UG");
+        EXPECT_EQ(r.abrir, serie + "/Volume.dvux") << r.erro.toStdString();
+        EXPECT_EQ(QFileInfo(serie + "/Volume.dvux").size(), 100000);
+    }
+}
+
 // ---- the remote tab of the start window ----
 
 namespace {

@@ -162,11 +162,11 @@ void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     encher();
 }
 
-// Sends the body one byte at a time.
-void enviarGotas(QTcpSocket* socket, const TestHttpServer::Resposta& r)
+// Sends the bytes one at a time, one every `ms` milliseconds.
+void enviarGotas(QTcpSocket* socket, const QByteArray& bytes, int ms)
 {
     auto* relogio = new QTimer(socket);
-    auto resto = std::make_shared<QByteArray>(r.corpo.isEmpty() ? QByteArray(1 << 20, 'g') : r.corpo);
+    auto resto = std::make_shared<QByteArray>(bytes);
     QObject::connect(relogio, &QTimer::timeout, socket, [socket, resto, relogio]() {
         if (socket->state() != QAbstractSocket::ConnectedState || resto->isEmpty()) {
             relogio->stop();
@@ -176,7 +176,7 @@ void enviarGotas(QTcpSocket* socket, const TestHttpServer::Resposta& r)
         socket->write(resto->left(1));
         resto->remove(0, 1);
     });
-    relogio->start(r.gotejarMs);
+    relogio->start(ms);
 }
 
 // Sends the body at a fixed rate, a tenth of a second's worth at a time.
@@ -218,6 +218,40 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     saida += "Connection: close\r\n";
     for (const auto& c : r.cabecalhos)
         saida += c.first + ": " + c.second + "\r\n";
+    if (r.gotejarTudoMs > 0) {
+        for (int i = 0; i < r.linhasCabecalho; ++i)
+            saida += "X-L" + QByteArray::number(i) + ": a\r\n";
+        enviarGotas(socket, saida + "\r\n" + r.corpo, r.gotejarTudoMs);
+        return;
+    }
+    if (r.linhaGigante > 0) {
+        // The line in pieces as the socket drains: the client stops reading long before.
+        socket->write(saida + "X-Grande: ");
+        auto restante = std::make_shared<qint64>(r.linhaGigante);
+        auto fim = "\r\n\r\n" + r.corpo;
+        auto encher = [socket, restante, fim]() {
+            static const QByteArray pedaco(64 * 1024, 'a');
+            while (socket->state() == QAbstractSocket::ConnectedState && porEnviar(socket) < 2 * pedaco.size()
+                   && *restante >= 0) {
+                if (*restante == 0) {
+                    socket->write(fim);
+                    socket->disconnectFromHost();
+                    *restante = -1;
+                    return;
+                }
+                const qint64 n = qMin<qint64>(*restante, pedaco.size());
+                socket->write(pedaco.constData(), n);
+                *restante -= n;
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, encher);
+        encher();
+        return;
+    }
+    if (r.pararApos >= 0) {
+        socket->write(saida + "\r\n" + r.corpo.left(int(r.pararApos)));
+        return;
+    }
     if (r.linhasCabecalho > 0) {
         // Sent in small pieces as the socket drains, like any long reply: the first lines
         // leave at once (a megabyte made before anything is sent would keep the client
@@ -263,7 +297,7 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
     }
     if (r.gotejarMs > 0) {
         socket->write(saida);
-        enviarGotas(socket, r);
+        enviarGotas(socket, r.corpo.isEmpty() ? QByteArray(1 << 20, 'g') : r.corpo, r.gotejarMs);
         return;
     }
     saida += r.corpo;
@@ -554,6 +588,31 @@ void TestHttpServer::rotasHostis()
     r.corpo = "<html><body>login</body></html>";
     r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
     responder(QStringLiteral("/302"), r);
+
+    r = Resposta();
+    r.corpo = corpoBom();
+    r.tipo = "x/y";   // every line arrives well within a silence limit of a second or more
+    r.linhasCabecalho = 60;
+    r.gotejarTudoMs = 50;
+    responder(QStringLiteral("/cabecalho-gotejo"), r);
+
+    r = Resposta();
+    r.corpo = corpoBom();
+    r.linhaGigante = 100LL << 20;
+    responder(QStringLiteral("/linha-gigante"), r);
+
+    r = Resposta();
+    r.tipo = "application/octet-stream";
+    r.corpo = QByteArray(100000, 'p');
+    r.pararApos = 99000;
+    responder(QStringLiteral("/para-em-99"), r);
+
+    r = Resposta();
+    r.tipo = "application/octet-stream";
+    r.gerado = 64LL << 20;
+    r.semTamanho = true;
+    r.bytesPorSegundo = 5000;
+    responder(QStringLiteral("/lento-sem-tamanho"), r);
 
     r = Resposta();
     r.corpo = corpoBom();

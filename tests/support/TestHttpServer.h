@@ -40,6 +40,11 @@ public:
         QByteArray pedaco;       // not empty: a chunked body whose one chunk announces this
                                  // hexadecimal size, followed by zeros for as long as read
         int bytesPorSegundo = 0; // > 0: the body (corpo, or `gerado` zeros) at this rate
+        int gotejarTudoMs = 0;   // > 0: the whole reply, status line and header section
+                                 // included, one byte every so many milliseconds
+        qint64 linhaGigante = 0; // > 0: one header line of this many bytes before the others
+        qint64 pararApos = -1;   // >= 0: this many bytes of the body, then silence (the
+                                 // connection stays open)
     };
 
     // The table of hostile replies every network client is tried against, by route:
@@ -52,7 +57,10 @@ public:
     // "/pedaco-gigante" one chunk announced as 7fffffffffffffff bytes, "/pedaco-ffff" one
     // announced as ffffffffffffffff, "/cabecalhos" 200 000 header lines, "/lento" a 64 MiB
     // body at 5 KB/s, "/302" a redirect to "/ok" on this very server, "/comprimentos" two
-    // Content-Length headers that differ.
+    // Content-Length headers that differ; "/cabecalho-gotejo" the status line and header
+    // section one byte every 50 ms, "/linha-gigante" one header line of 100 MB,
+    // "/para-em-99" 99 000 of 100 000 announced bytes and then silence, "/lento-sem-tamanho"
+    // a body of no length at 5 KB/s.
     void rotasHostis();
     static QByteArray corpoBom();
     // inicio followed by n zero bytes, gzip-compressed.
