@@ -145,10 +145,11 @@ bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
         return false;
     const QByteArray alvo(nome);
     // A new file of its own beside the target: VTK's writers open whatever a name leads to,
-    // so a link left at a fixed name would be written through. ".mha" last picks the format.
+    // so a link left at a fixed name would be written through. Its last extensions pick the
+    // target's format (".dfx.mha" the XML form, ".mha" the MetaImage).
     QString erro;
-    const QByteArray temporario =
-        QFile::encodeName(criarArquivoExclusivo(QFile::decodeName(alvo), &erro, QStringLiteral(".mha")));
+    const QByteArray temporario = QFile::encodeName(criarArquivoExclusivo(
+        QFile::decodeName(alvo), &erro, nomeXml(QFile::decodeName(alvo)) ? QStringLiteral(".dfx.mha") : QStringLiteral(".mha")));
     if (temporario.isEmpty()) {
         std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
         return false;
