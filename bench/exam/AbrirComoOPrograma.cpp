@@ -1,5 +1,6 @@
 #include "AbrirComoOPrograma.h"
 
+#include "CAplicacao3d.h"
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CDadosAtor.h"
@@ -93,6 +94,9 @@ long lerStatus(const char* chave)
 
 void prepararAmbiente(const char* programa)
 {
+    // As the program: a write past a file-size limit fails (and its temporary file is
+    // removed) instead of ending the process.
+    CAplicacao3d::prepararProcesso();
     instalarCodecNomesArquivo();
     static PerguntadorSemJanela perguntador;
     Perguntador::instalar(&perguntador);

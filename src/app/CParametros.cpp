@@ -75,6 +75,8 @@ CParametros::CParametros()
 {
     vtkObject::GlobalWarningDisplayOff();
     registrarRecursos();
+    // A link a save replaced is named in the log.
+    definirRegistroGravacao(&::gravarLog);
 
     nomeArquivos.clear();
     pastaBase = CaminhoPlataforma::mapear(QStringLiteral("c:/vux"));
@@ -169,7 +171,7 @@ QString converterIniUtf16(const QString& arquivo)
     QFile::remove(copia);
     if (!QFile::copy(arquivo, copia))
         return QStringLiteral("%1 is UTF-16 and could not be kept aside; its keys are not read").arg(arquivo);
-    ArquivoGravacao saida(arquivo);
+    ArquivoGravacao saida(arquivo, ArquivoGravacao::Link::Seguir);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(texto.toUtf8()) < 0 || !saida.commit())
         return QStringLiteral("%1 is UTF-16 and could not be rewritten as UTF-8").arg(arquivo);
     return QStringLiteral("%1 was UTF-16: rewritten as UTF-8 with the same keys (the original is %2)").arg(arquivo, copia);
@@ -427,7 +429,7 @@ void CParametros::gravarArquivoAbrir(const QString& caminho)
     }
     // The marker names one file: a new path replaces an old one (appending would join
     // two paths into one that names nothing).
-    ArquivoGravacao arquivo(marcador);
+    ArquivoGravacao arquivo(marcador, ArquivoGravacao::Link::Seguir);
     if (!arquivo.open(QIODevice::WriteOnly))
         return;
     arquivo.write(caminho.toLocal8Bit());

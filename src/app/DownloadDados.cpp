@@ -314,7 +314,7 @@ bool baixarArquivosDados(const QString& id, bool forcado)
     sincronizarPastaServidor(lista, n, id);
     const bool completo = baixarArquivosComProgresso(lista, id, p->pastaDados);
     if (lista.temArqs) {
-        ArquivoGravacao arquivo(marcador);
+        ArquivoGravacao arquivo(marcador, ArquivoGravacao::Link::Seguir);
         if (arquivo.open(QIODevice::WriteOnly)) {
             arquivo.write(QDate::currentDate().toString(Qt::TextDate).toUtf8() + "\n");
             arquivo.commit();

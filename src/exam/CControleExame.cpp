@@ -303,9 +303,9 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         const QString recuperacao = GravacaoEstudo::recuperar(pastaProjeto);
         if (!recuperacao.isEmpty())
             gravarLog(recuperacao);
-        QList<ProblemaArquivo> problemas;
+        QList<ProblemaArquivo> problemas = GravacaoEstudo::links(pastaProjeto);
         if (dadosProjeto)
-            problemas = dadosProjeto->carregarPastaProjeto(pastaProjeto);
+            problemas += dadosProjeto->carregarPastaProjeto(pastaProjeto);
         problemas += carregarProjeto();
         if (!decidirArquivosDanificados(problemas)) {
             erroLeitura.clear();   // the user's choice, not a failure to report

@@ -534,7 +534,7 @@ bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& pr
         if (pr.catalogo)
             lista += textoIdioma(QStringLiteral(" (o catálogo da pasta de dados é usado)"),
                                  QStringLiteral(" (the data folder's catalogue is used instead)"));
-        else
+        else if (!pr.link)
             arquivosDanificados << pr.arquivo;
     }
     const QString titulo = QGuiApplication::applicationDisplayName();
@@ -546,8 +546,9 @@ bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& pr
         dialogoProgresso->reset();
         dialogoProgresso->hide();
     }
-    const QString texto = textoIdioma(QStringLiteral("Estes arquivos do estudo não puderam ser lidos inteiros:\n"),
-                                      QStringLiteral("These files of the study could not be read whole:\n"))
+    const QString texto = textoIdioma(QStringLiteral("Estes arquivos do estudo não puderam ser lidos inteiros ou "
+                                                     "não são de confiança:\n"),
+                                      QStringLiteral("These files of the study could not be read whole or trusted:\n"))
                           + lista;
     if (arquivosDanificados.isEmpty()) {
         Perguntador::atual()->aviso(pai, titulo, texto);

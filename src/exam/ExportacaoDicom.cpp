@@ -53,6 +53,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // DCMTK's decoders of the compressed transfer syntaxes it knows, registered once.
@@ -72,6 +75,23 @@ QString nomeTemporario(const QString& destino)
     return destino + QStringLiteral(".tmp-tavuko");
 }
 
+// The temporary name is the program's own: what lies there is the leftover of an export that
+// was ended before it renamed its file (removed now), or a link (removed itself, never written
+// through). Anything else (a FIFO would hang the open) is named, not used: false, with why.
+bool liberarTemporario(const QString& temporario, QString* motivo)
+{
+    const QByteArray nome = QFile::encodeName(temporario);
+    struct stat st;
+    if (::lstat(nome.constData(), &st) != 0)
+        return true;
+    if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlink(nome.constData()) == 0)
+        return true;
+    *motivo = QStringLiteral("%1 %2").arg(temporario, S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)
+                                                          ? QStringLiteral("cannot be removed")
+                                                          : problemaDestinoGravacao(temporario));
+    return false;
+}
+
 bool substituir(const QString& temporario, const QString& destino)
 {
     const QByteArray a = QFile::encodeName(temporario), b = QFile::encodeName(destino);
@@ -84,6 +104,9 @@ bool substituir(const QString& temporario, const QString& destino)
 bool gravarAtomico(DcmFileFormat& arquivo, const QString& destino, E_TransferSyntax sintaxe)
 {
     const QString tmp = nomeTemporario(destino);
+    QString motivo;
+    if (!liberarTemporario(tmp, &motivo))
+        return false;
     OFCondition c = arquivo.saveFile(QFile::encodeName(tmp).constData(), sintaxe, EET_UndefinedLength, EGL_recalcGL,
                                      EPD_noChange, 0, 0, EWM_updateMeta);
     if (c.bad()) {
@@ -167,13 +190,8 @@ public:
 // disk is the size written). On failure the temporary file is gone and `motivo` says why.
 bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& motivo)
 {
-    // The temporary name is the program's own: anything but a regular file there (a FIFO
-    // would hang the open, a link would be written through) is named, not used.
-    const QString estranho = problemaDestinoGravacao(temporario);
-    if (!estranho.isEmpty() || QFileInfo(temporario).isSymLink()) {
-        motivo = QStringLiteral("%1 %2").arg(temporario, estranho.isEmpty() ? QStringLiteral("is a link") : estranho);
+    if (!liberarTemporario(temporario, &motivo))
         return false;
-    }
     QFile f(temporario);
     // Unbuffered: DCMTK's stream buffers already, and a failed write is seen where it happens.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -699,6 +717,9 @@ int transcodificarArquivoDicom(const char* origem, const char* destino)
         return 1;
     gdcm::ImageWriter escritor;
     const QString tmp = nomeTemporario(alvo);
+    QString motivo;
+    if (!liberarTemporario(tmp, &motivo))
+        return 1;
     escritor.SetFileName(QFile::encodeName(tmp).constData());
     escritor.SetFile(leitor.GetFile());
     gdcm::FileMetaInformation& fmi = escritor.GetFile().GetHeader();

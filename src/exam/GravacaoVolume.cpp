@@ -144,18 +144,32 @@ bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
     if (!nome)
         return false;
     const QByteArray alvo(nome);
-    const QByteArray temporario = alvo + ".mha";
+    // A new file of its own beside the target: VTK's writers open whatever a name leads to,
+    // so a link left at a fixed name would be written through. Its last extensions pick the
+    // target's format (".dfx.mha" the XML form, ".mha" the MetaImage).
+    QString erro;
+    const QByteArray temporario = QFile::encodeName(criarArquivoExclusivo(
+        QFile::decodeName(alvo), &erro, nomeXml(QFile::decodeName(alvo)) ? QStringLiteral(".dfx.mha") : QStringLiteral(".mha")));
+    if (temporario.isEmpty()) {
+        std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
+        return false;
+    }
     if (!salvarArquivoVolume(temporario.constData(), imagem, nivel)) {
         std::cerr << "Volume not written: " << alvo.constData() << std::endl;
         if (QFileInfo(QFile::decodeName(temporario)).isFile())
             QFile::remove(QFile::decodeName(temporario));
         return false;
     }
-    // rename() replaces the target in one step: there is never a moment without a file.
+    // rename() replaces the target in one step: there is never a moment without a file. A
+    // link standing there is replaced itself, never what it leads to.
+    const QString link = ehLink(QFile::decodeName(alvo)) ? alvoLink(QFile::decodeName(alvo)) : QString();
     if (std::rename(temporario.constData(), alvo.constData()) != 0) {
         std::cerr << "Cannot rename " << temporario.constData() << " to " << alvo.constData() << std::endl;
+        QFile::remove(QFile::decodeName(temporario));
         return false;
     }
+    if (!link.isEmpty())
+        registrarLinkSubstituido(QFile::decodeName(alvo), link);
     return true;
 }
 

@@ -63,9 +63,15 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
     // Over a regular file or a new one only (the rename would replace a link to a device).
     if (!problemaDestinoGravacao(arquivo).isEmpty())
         return false;
-    // The extension stays last: the PLY writer appends ".ply" to a name without it.
+    // A name of its own, made new (VTK's writers open whatever a name leads to: a link left
+    // at a fixed name would be written through). The extension stays last: the PLY writer
+    // appends ".ply" to a name without it.
     const QFileInfo info(arquivo);
-    const QString tmp = info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko.") + info.suffix();
+    QString erro;
+    const QString tmp = criarArquivoExclusivo(info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko"),
+                                              &erro, QLatin1Char('.') + info.suffix());
+    if (tmp.isEmpty())
+        return false;
     const QByteArray nome = QFile::encodeName(tmp);
     escritor->SetFileName(nome.constData());
     escritor->SetInputData(malha);
@@ -76,10 +82,14 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
         return false;
     }
     const QByteArray alvo = QFile::encodeName(arquivo);
+    const QString link = ehLink(arquivo) ? alvoLink(arquivo) : QString();
+    // rename() replaces a link standing at the name itself, never what it leads to.
     if (std::rename(nome.constData(), alvo.constData()) != 0) {
         QFile::remove(tmp);
         return false;
     }
+    if (!link.isEmpty())
+        registrarLinkSubstituido(arquivo, link);
     return true;
 }
 

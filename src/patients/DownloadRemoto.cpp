@@ -125,12 +125,28 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
     }
     const bool seguro = enderecoBase.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     const quint32 n = pedido;
+    int tratadas = 0;
     for (const QJsonValue& v : registros) {
         const QJsonObject registro = v.toObject();
         const QString pasta = p->caminhoImagensNumerado(n);
         QDir().mkpath(QFileInfo(pasta).absolutePath());
         const QJsonArray imagens = registro.value(QStringLiteral("ImagensPaciente")).toArray();
         for (int k = 0; k < imagens.size(); ++k) {
+            // Past the bound every record's list is left; it is told once.
+            if (tratadas++ >= LIMITE_IMAGENS_ATENDIMENTO) {
+                if (tratadas == LIMITE_IMAGENS_ATENDIMENTO + 1) {
+                    gravarLog(QStringLiteral("%1: the server listed more than %2 pictures and files for this attendance; "
+                                             "only the first %2 were downloaded")
+                                  .arg(n)
+                                  .arg(LIMITE_IMAGENS_ATENDIMENTO));
+                    juntarErro(r, textoIdioma(QStringLiteral("O servidor listou mais de %1 imagens e arquivos para este "
+                                                             "atendimento; só os %1 primeiros foram baixados."),
+                                              QStringLiteral("The server listed more than %1 pictures and files for this "
+                                                             "attendance; only the first %1 were downloaded."))
+                                      .arg(LIMITE_IMAGENS_ATENDIMENTO));
+                }
+                break;
+            }
             const QJsonObject imagem = imagens[k].toObject();
             const QString complemento = imagem.value(QStringLiteral("Complemento")).toString();
             const QString alvo = destinoComplemento(pasta, complemento);

@@ -41,6 +41,11 @@ public:
     // Picks one of several volume choices ("name N MB"); returns its index, -1 for none.
     std::function<int(const QStringList& escolhas)> escolherVolume;
 
+    // The most pictures and files of an attendance's list fetched: far above what an
+    // attendance holds (tens), a bound against a hostile list; reaching it is told in
+    // Resultado::erro and the rest of the list is left.
+    static constexpr int LIMITE_IMAGENS_ATENDIMENTO = 1000;
+
     Resultado baixarClinica(const QString& enderecoBase, const QString& numero);
     Resultado baixarNuvem(const QString& uid);
 

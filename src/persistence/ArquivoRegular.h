@@ -17,6 +17,9 @@ struct ProblemaArquivo
     // A project list file standing in for a data-folder catalogue (the catalogue stays
     // then), rather than a file of the study itself.
     bool catalogo = false;
+    // A link at the name of a study file: what it leads to lies outside the study and is
+    // not trusted. Named, not kept aside: the save replaces the link itself.
+    bool link = false;
 };
 
 // Empty when `caminho` is a regular file of at most `limite` bytes; otherwise the problem

@@ -116,7 +116,9 @@ int primeiroByteInvalidoUtf8(const QByteArray& b)
 QString posicaoTexto(const QByteArray& b, int offset)
 {
     const int linha = int(b.left(offset).count('\n')) + 1;
-    const int inicioLinha = b.lastIndexOf('\n', offset - 1) + 1;
+    // At the first byte there is no line before (lastIndexOf from -1 would search from the
+    // end of the document).
+    const int inicioLinha = offset > 0 ? b.lastIndexOf('\n', offset - 1) + 1 : 0;
     return QStringLiteral("line %1, column %2").arg(linha).arg(offset - inicioLinha + 1);
 }
 
@@ -170,7 +172,10 @@ QString CLeitorPlano::ler(const QString& caminho)
     if (declaraUtf8(conteudo)) {
         const int invalido = primeiroByteInvalidoUtf8(conteudo);
         if (invalido >= 0) {
-            quebra = posicaoTexto(conteudo, invalido) + QStringLiteral(": bytes that are not UTF-8");
+            const bool utf16 = conteudo.startsWith("\xff\xfe") || conteudo.startsWith("\xfe\xff");
+            quebra = posicaoTexto(conteudo, invalido)
+                     + (utf16 ? QStringLiteral(": the plan is written in UTF-16, not UTF-8")
+                              : QStringLiteral(": bytes that are not UTF-8"));
             conteudo.truncate(invalido);
         }
     }

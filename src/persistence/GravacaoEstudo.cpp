@@ -1,7 +1,6 @@
 #include "GravacaoEstudo.h"
 
 #include "ArquivoDanificado.h"
-#include "ArquivoGravacao.h"
 #include "ArquivoMantido.h"
 #include "ArquivoRegular.h"
 #include "DestinoGravacao.h"
@@ -37,68 +36,72 @@ std::unique_ptr<QLockFile> novaTrava(const QString& pasta)
     return trava;
 }
 
-// Takes the lock, waiting up to `esperaMs`. A lock file cut short as it was made (its holder
-// died before writing who it is) names no holder; when no process holds the file either, it
-// is left over and is taken at once instead of after the stale time.
+// The largest lock file a save makes (QLockFile writes a process id, the program's and the
+// machine's names and two ids, each on a line), with room to spare.
+constexpr qint64 kTamanhoMaximoTrava = 4096;
+
+// Why the regular file `arquivo` at the lock's name holds no lock: larger than a lock can be,
+// or naming no process while no process holds it (a holder keeps its lock file flock()ed
+// from the moment it made it). Empty when it may be a live holder's: QLockFile decides
+// then. Never reads more than a lock can hold (QLockFile reads a line without end whole).
+QString travaSemDono(const QString& arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    struct stat st;
+    QString motivo;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // not a file: set aside as a stranger, not here
+    } else if (st.st_size > kTamanhoMaximoTrava) {
+        motivo = QStringLiteral("holds %1 bytes, more than a lock can").arg(qint64(st.st_size));
+    } else {
+        char linha[32] = {};
+        const ssize_t n = ::read(fd, linha, sizeof linha - 1);
+        const QByteArray primeira = QByteArray(linha, int(qMax<ssize_t>(n, 0))).split('\n').first();
+        bool numero = false;
+        const qint64 pid = primeira.toLongLong(&numero);
+        if ((!numero || pid <= 0) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            motivo = QStringLiteral("names no process, and none holds it");
+    }
+    ::close(fd);   // also releases the probe's own flock
+    return motivo;
+}
+
+// Takes the lock, waiting up to `esperaMs`. A lock file that holds no lock (travaSemDono)
+// and turned up while waiting is removed and the lock taken at once.
 bool travar(QLockFile* trava, const QString& arquivo, int esperaMs)
 {
     if (trava->tryLock(esperaMs))
         return true;
-    qint64 pid = 0;
-    QString maquina, programa;
-    if (trava->error() != QLockFile::LockFailedError || trava->getLockInfo(&pid, &maquina, &programa))
-        return false;
-    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return trava->tryLock(0);
-    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);   // also releases the probe's own flock
-    if (!livre || !trava->removeStaleLockFile())
+    if (trava->error() != QLockFile::LockFailedError || travaSemDono(arquivo).isEmpty() || !trava->removeStaleLockFile())
         return false;
     return trava->tryLock(0);
 }
 
-bool ehLink(const QString& caminho)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// Puts a file written by the save in place of `destino`: renamed over it in one step, or,
-// where `destino` is a link to a regular file, written through the link into that file
-// (which keeps its owner and mode) and then removed. A link to anything else is refused.
+// Puts a file written by the save in place of `destino`, renamed over it in one step. A
+// link standing there (a study folder comes from shares, colleagues and removable disks) is
+// replaced itself, never written through: what it leads to is left as it is, and the log
+// names both.
 bool substituir(const QString& origem, const QString& destino, QString* erro)
 {
-    if (ehLink(destino)) {
-        const QString problema = problemaDestinoGravacao(destino);
-        if (!problema.isEmpty()) {
-            *erro = QStringLiteral("%1 %2").arg(destino, problema);
-            return false;
-        }
-        QByteArray dados;
-        const QString leitura = lerArquivoRegular(origem, &dados);
-        if (!leitura.isEmpty()) {
-            *erro = QStringLiteral("%1: %2").arg(origem, leitura);
-            return false;
-        }
-        ArquivoGravacao arquivo(destino);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit()) {
-            *erro = arquivo.errorString();
-            return false;
-        }
-        QFile::remove(origem);
+    const bool link = ehLink(destino);
+    const QString alvo = link ? alvoLink(destino) : QString();
+    if (std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0) {
+        if (link)
+            registrarLinkSubstituido(destino, alvo);
         return true;
     }
-    if (std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0)
-        return true;
     *erro = QStringLiteral("%1: %2").arg(destino, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
 
 // The save's own names hold what the save makes: ".gravando" a folder, ".gravando.lock" a
-// regular file. Anything else found there (a link, a FIFO, a device, a folder for the lock)
-// was not made by the program: it is renamed aside, never entered, emptied or locked on.
-// What was set aside, for the log; false when something could not be set aside.
+// regular file that holds a lock. Anything else found there (a link, a FIFO, a device, a
+// file for the folder, a folder for the lock, a lock file without a holder or larger than a
+// lock) was not made by a save that still runs: it is renamed aside once, never entered,
+// emptied, copied, read whole or locked on. What was set aside, for the log; false when
+// something could not be set aside.
 bool afastarEstranhos(const QString& pasta, QStringList* feito)
 {
     bool ok = true;
@@ -107,15 +110,21 @@ bool afastarEstranhos(const QString& pasta, QStringList* feito)
         struct stat st;
         if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
             continue;
-        if (pastaEsperada ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
-            continue;
-        const QString tipo = S_ISLNK(st.st_mode)    ? QStringLiteral("a link")
-                             : S_ISDIR(st.st_mode)  ? QStringLiteral("a folder")
-                             : S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO")
-                             : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("a device")
-                             : S_ISREG(st.st_mode)  ? QStringLiteral("a file")
-                                                    : QStringLiteral("not what a save makes");
-        const QString guardado = guardarDanificado(caminho);
+        QString tipo;
+        if (pastaEsperada ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) {
+            const QString semDono = pastaEsperada ? QString() : travaSemDono(caminho);
+            if (semDono.isEmpty())
+                continue;
+            tipo = QStringLiteral("a lock file that %1").arg(semDono);
+        } else {
+            tipo = S_ISLNK(st.st_mode)    ? QStringLiteral("a link")
+                   : S_ISDIR(st.st_mode)  ? QStringLiteral("a folder")
+                   : S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO")
+                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("a device")
+                   : S_ISREG(st.st_mode)  ? QStringLiteral("a file")
+                                          : QStringLiteral("not what a save makes");
+        }
+        const QString guardado = guardarDanificado(caminho, true);
         if (guardado.isEmpty()) {
             *feito << QStringLiteral("%1 is %2, not left by a save, and could not be set aside").arg(caminho, tipo);
             ok = false;
@@ -234,7 +243,7 @@ bool GravacaoEstudo::concluir(QString* erro)
             return false;
         }
         // A link to a device, FIFO, folder or missing target stands where the file goes: the
-        // save is refused, the link stays.
+        // save is refused, the link stays. A link to a file is replaced itself (substituir).
         const QString problema = problemaDestinoGravacao(destino);
         if (!problema.isEmpty()) {
             *erro = QStringLiteral("%1 %2").arg(destino, problema);
@@ -273,6 +282,24 @@ QString GravacaoEstudo::recuperar(const QString& pastaProjeto)
     QDir(temporaria).removeRecursively();
     return prefixo + QStringLiteral("%1: the files of an interrupted save were removed; the study is as saved before")
         .arg(pastaProjeto);
+}
+
+QList<ProblemaArquivo> GravacaoEstudo::links(const QString& pastaProjeto)
+{
+    QList<ProblemaArquivo> achados;
+    for (const QString& nome : arquivosEstudo()) {
+        const QString caminho = pastaProjeto + QLatin1Char('/') + nome;
+        if (!ehLink(caminho))
+            continue;
+        ProblemaArquivo p;
+        p.arquivo = caminho;
+        p.problema = QStringLiteral("is a link to %1, outside the study's own files: saving replaces the link "
+                                    "with the study's file and leaves %1 as it is")
+                         .arg(alvoLink(caminho));
+        p.link = true;
+        achados << p;
+    }
+    return achados;
 }
 
 QString GravacaoEstudo::impressao(const QString& pastaProjeto)

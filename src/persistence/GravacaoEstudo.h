@@ -11,6 +11,9 @@
 // `impressao` is a fingerprint of the study's files (name, size, modification time): taken
 // when a study is opened and compared before it is saved, it tells that another window or
 // program saved the study in between.
+#include "ArquivoRegular.h"
+
+#include <QList>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -41,6 +44,9 @@ public:
     // of one that was not. Nothing happens while another process holds the lock (it is
     // saving). Returns what was done, for the log (empty when nothing was to be done).
     static QString recuperar(const QString& pastaProjeto);
+    // The study's files in `pastaProjeto` that are links (to anything): named at the open
+    // among the files it could not trust; the save replaces each link itself.
+    static QList<ProblemaArquivo> links(const QString& pastaProjeto);
     // The fingerprint of the study's files as they are on disk.
     static QString impressao(const QString& pastaProjeto);
     // The files a save of the project folder writes.

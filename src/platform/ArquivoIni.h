@@ -6,7 +6,7 @@
 // Written: never over a FIFO, device, folder or dangling link, never over a file that could
 // not be read whole (QSettings merges the old keys on writing: a file it cannot read would
 // be rewritten without them), through a temporary file renamed into place; a file written
-// through a link keeps its owner and mode.
+// through a link keeps its owner and mode (never a set-id or sticky bit: no save gives those).
 #include <QSettings>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "CCodificadorVideo.h"
 
+#include "DestinoGravacao.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -34,7 +36,11 @@ bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
     }
     const QString formato = arquivo.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive) ? QStringLiteral("avi")
                                                                                           : QStringLiteral("mp4");
-    temporario = arquivo + QStringLiteral(".tmp-tavuko");
+    // A new file of its own beside the target (the encoder opens whatever a name leads to: a
+    // link left at a fixed name would be written through).
+    temporario = criarArquivoExclusivo(arquivo + QStringLiteral(".tmp-tavuko"), &erro);
+    if (temporario.isEmpty())
+        return false;
     const QStringList argumentos = {
         QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
         QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
@@ -50,6 +56,7 @@ bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
     processo.setProcessChannelMode(QProcess::SeparateChannels);
     processo.start(caminhoPrograma, argumentos);
     if (!processo.waitForStarted(10000)) {
+        QFile::remove(temporario);
         erro = QStringLiteral("the video encoder did not start: %1").arg(processo.errorString());
         return false;
     }

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +50,62 @@ QString problemaNo(const QString& arquivo)
 }
 
 } // namespace
+
+bool ehLink(const QString& arquivo)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(arquivo).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString alvoLink(const QString& arquivo)
+{
+    char alvo[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(arquivo).constData(), alvo, sizeof alvo - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(alvo, int(n))) : QString();
+}
+
+QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo)
+{
+    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        QString nome = arquivo + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            nome += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))]);
+        nome += sufixo;
+        const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return nome;
+        }
+        if (errno != EEXIST) {
+            *erro = QStringLiteral("%1: %2").arg(nome, QString::fromLocal8Bit(std::strerror(errno)));
+            return QString();
+        }
+    }
+    *erro = QStringLiteral("%1: no free name beside it").arg(arquivo);
+    return QString();
+}
+
+namespace {
+std::atomic<void (*)(const QString&)> gRegistroGravacao{nullptr};
+}
+
+void definirRegistroGravacao(void (*registrar)(const QString& texto))
+{
+    gRegistroGravacao = registrar;
+}
+
+void registrarGravacao(const QString& texto)
+{
+    if (auto registrar = gRegistroGravacao.load())
+        registrar(texto);
+}
+
+void registrarLinkSubstituido(const QString& link, const QString& alvo)
+{
+    registrarGravacao(QStringLiteral("%1 was a link to %2: replaced by the file written, %2 left as it was").arg(link, alvo));
+}
 
 QString problemaDestinoGravacao(const QString& arquivo)
 {
@@ -115,7 +176,7 @@ DonoArquivo donoArquivo(const QString& arquivo)
         d.valido = true;
         d.dono = st.st_uid;
         d.grupo = st.st_gid;
-        d.modo = st.st_mode & 07777;
+        d.modo = st.st_mode & 0777;
     }
     return d;
 }

@@ -28,9 +28,30 @@ bool criarPastaSemLinks(const QString& pasta, QString* erro = nullptr);
 // nothing is created where a link points.
 void restringirAoDono(const QString& arquivo);
 
+// True when `arquivo` itself is a symbolic link (whatever it leads to, if anything).
+bool ehLink(const QString& arquivo);
+// What the link `arquivo` holds, as written in it (for messages); empty when it is none.
+QString alvoLink(const QString& arquivo);
+
+// Makes a new, empty regular file of this process beside `arquivo`, named "<arquivo>.XXXXXX"
+// (six letters or digits, the form limparTemporariosGravacao removes after a killed save)
+// followed by `sufixo` (a writer that picks its format by the extension), created
+// exclusively and never through a link, with the mode a new file gets. Its name, or an
+// empty text with why in `erro`.
+QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo = QString());
+
+// Where the writers tell what a user looks for in the log (a link replaced by a save). The
+// application sets its log once; until then nothing is told.
+void definirRegistroGravacao(void (*registrar)(const QString& texto));
+void registrarGravacao(const QString& texto);
+// Tells the log that a save replaced the link `link` (which led to `alvo`) by the file it
+// wrote, leaving `alvo` as it was.
+void registrarLinkSubstituido(const QString& link, const QString& alvo);
+
 // The owner and mode of the regular file a save replaces (through links), given back to
 // the file that replaces it: a save through a link to another user's file leaves that file
-// theirs, with the mode it had.
+// theirs, with the mode it had. Never a set-user-ID, set-group-ID or sticky bit: no save
+// gives a file those, whatever the file it replaces had.
 struct DonoArquivo
 {
     bool valido = false;

@@ -1,4 +1,6 @@
 #include "CVolume3d.h"
+
+#include "DestinoGravacao.h"
 #include "ArquivoMantido.h"
 #include "ArquivoIni.h"
 
@@ -1190,8 +1192,12 @@ void CVolume3d::salvarMiniaturaFiltro(const char* caminho, bool forcar)
         redimensionar->SetOutputDimensions(static_cast<int>(w / h * 100), 100, 1);
     else
         redimensionar->SetOutputDimensions(100, static_cast<int>(h / w * 100), 1);
-    // Written beside the target and renamed over it once complete.
-    const QString temporario = destino + QStringLiteral(".tmp.bmp");
+    // Written beside the target under a new name of its own (VTK's writer opens whatever a
+    // name leads to) and renamed over it once complete.
+    QString erroTemporario;
+    const QString temporario = criarArquivoExclusivo(destino + QStringLiteral(".tmp"), &erroTemporario, QStringLiteral(".bmp"));
+    if (temporario.isEmpty())
+        return;
     vtkNew<vtkBMPWriter> escritor;
     escritor->SetInputConnection(redimensionar->GetOutputPort());
     escritor->SetFileName(QFile::encodeName(temporario).constData());

@@ -83,7 +83,8 @@ TEST_F(ArquivosVolume, GravaELeDvuxEDfxComOsMesmosVoxels)
         SCOPED_TRACE(caso.nome);
         const QString arquivo = caminho(caso.nome);
         ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), v, 0));
-        EXPECT_FALSE(QFileInfo::exists(arquivo + ".mha"));
+        // No temporary file is left beside it.
+        EXPECT_TRUE(QDir(QFileInfo(arquivo).path()).entryList({caso.nome + QString(".*")}, QDir::Files | QDir::Hidden).isEmpty());
         // The form follows the name: XML image data starts with "<?xml", MetaImage with its keys.
         const QByteArray inicio = conteudo(arquivo).left(16);
         EXPECT_EQ(inicio.startsWith("<?xml"), caso.xml) << inicio.constData();
@@ -173,7 +174,7 @@ TEST_F(ArquivosVolume, GravacaoQueFalhaMantemOArquivoAntigo)
     std::signal(SIGXFSZ, sinal);
     EXPECT_FALSE(gravou);
     EXPECT_EQ(conteudo(arquivo), bytesAntigos);
-    EXPECT_FALSE(QFileInfo::exists(arquivo + ".mha"));
+    EXPECT_TRUE(QDir(QFileInfo(arquivo).path()).entryList({"keep.dvux.*"}, QDir::Files | QDir::Hidden).isEmpty());
 
     // No temporary file can be made at all (the folder is read-only).
     const QString pastaFechada = caminho("ro");
@@ -184,9 +185,9 @@ TEST_F(ArquivosVolume, GravacaoQueFalhaMantemOArquivoAntigo)
     QFile::setPermissions(pastaFechada, QFile::ReadOwner | QFile::ExeOwner);
     if (QFileInfo(pastaFechada).isWritable() || ::geteuid() == 0) {
         QFile::setPermissions(pastaFechada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // root writes anyway: a target name that is a folder fails the same way.
-        QDir().mkpath(caminho("isdir.dvux.mha/x"));
-        const QString sobrePasta = caminho("isdir.dvux");
+        // root writes anyway: a target whose name leaves no room for a temporary name
+        // beside it (255 bytes a name) fails the same way.
+        const QString sobrePasta = caminho(QString(245, 'n') + ".dvux");
         QFile f(sobrePasta);
         f.open(QIODevice::WriteOnly);
         f.write("old");

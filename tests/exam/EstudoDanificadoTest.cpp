@@ -21,6 +21,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -472,39 +473,155 @@ TEST_F(EstudoDanificado, ForeignEntriesAtTheSaveNamesAreSetAsideNeverEntered)
     }
 }
 
-// A study file that is a link to another user's file: the save writes the new study through
-// the link into that file, which keeps its owner and mode; the link stays a link.
-TEST_F(EstudoDanificado, StudyFileLinkedToARegularFileIsWrittenThroughKeepingOwnerAndMode)
+namespace {
+// The regular files under `pasta` (links not followed) that carry a set-user-ID,
+// set-group-ID or sticky bit.
+QStringList comBitsEspeciais(const QString& pasta)
+{
+    QStringList achados;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        struct stat st;
+        if (::lstat(QFile::encodeName(c).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07000))
+            achados << c;
+    }
+    return achados;
+}
+} // namespace
+
+// "projeto.json" and "reload.dat" of a study are links to a file of another folder with the
+// set-user-ID bit (a share's or a colleague's copy). The open names both links and their
+// target among the files it does not trust; the save replaces each link itself with the
+// study's file and names it in the log; the target keeps its bytes and mode, and no file
+// the save wrote has a set-id bit.
+TEST_F(EstudoDanificado, StudyFilesThatAreLinksAreReplacedNeverWrittenThrough)
 {
     const QString pasta = caminho("ligado/estudo");
     const QString volume = salvarEstudo(pasta);
-    const QString alvo = caminho("ligado/outro/paciente.cef");
+    const QString alvo = caminho("ligado/outro/programa");
     QDir().mkpath(QFileInfo(alvo).path());
-    ASSERT_TRUE(QFile::rename(pasta + "/paciente.cef", alvo));
-    ASSERT_TRUE(QFile::link(alvo, pasta + "/paciente.cef"));
+    escrever(alvo, "#!/bin/sh\necho alvo\n");
     const QByteArray nomeAlvo = QFile::encodeName(alvo);
-    // Another user's file (as root the test can give it away; otherwise only its mode).
-    if (::geteuid() == 0)
-        ASSERT_EQ(::chown(nomeAlvo.constData(), 4321, 4322), 0);
-    ASSERT_EQ(::chmod(nomeAlvo.constData(), 0640), 0);
+    ASSERT_EQ(::chmod(nomeAlvo.constData(), 04755), 0);
+    const QStringList nomes = {"projeto.json", "reload.dat"};
+    for (const QString& nome : nomes) {
+        ASSERT_TRUE(QFileInfo(pasta + "/" + nome).isFile()) << nome.toStdString();
+        ASSERT_TRUE(QFile::remove(pasta + "/" + nome));
+        ASSERT_TRUE(QFile::link(alvo, pasta + "/" + nome));
+    }
 
     novoControle();
+    perguntador.perguntas.clear();
     ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
-    controle->projeto->seqAtend = 777;
+    ASSERT_EQ(perguntador.perguntas.size(), 1);
+    const QString pergunta = perguntador.perguntas[0].texto;
+    for (const QString& nome : nomes)
+        EXPECT_TRUE(pergunta.contains(pasta + "/" + nome + ": is a link to " + alvo)) << pergunta.toStdString();
+    EXPECT_FALSE(controle->somenteLeitura);
+
+    controle->projeto->seqAtend = 4545;
     controle->modificado = true;
     ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
-
-    EXPECT_TRUE(QFileInfo(pasta + "/paciente.cef").isSymLink());
+    EXPECT_EQ(ler(alvo), QByteArray("#!/bin/sh\necho alvo\n"));
     struct stat st;
-    ASSERT_EQ(::stat(nomeAlvo.constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    if (::geteuid() == 0) {
-        EXPECT_EQ(st.st_uid, 4321u);
-        EXPECT_EQ(st.st_gid, 4322u);
+    ASSERT_EQ(::lstat(nomeAlvo.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
+    for (const QString& nome : nomes) {
+        const QString c = pasta + "/" + nome;
+        EXPECT_FALSE(QFileInfo(c).isSymLink()) << nome.toStdString();
+        EXPECT_TRUE(QFileInfo(c).isFile()) << nome.toStdString();
+        EXPECT_NE(ler(c), ler(alvo)) << nome.toStdString();
+        EXPECT_TRUE(log().contains(c + " was a link to " + alvo)) << nome.toStdString();
     }
+    EXPECT_TRUE(QDir(pasta).entryList({"*.damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty());
+    EXPECT_EQ(comBitsEspeciais(caminho("ligado")), QStringList{alvo});
+
+    // The study saved reopens without a question, with the work saved.
     novoControle();
+    perguntador.perguntas.clear();
     ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
-    EXPECT_EQ(controle->projeto->seqAtend, 777);
+    EXPECT_TRUE(perguntador.perguntas.isEmpty()) << perguntador.perguntas.first().texto.toStdString();
+    EXPECT_EQ(controle->projeto->seqAtend, 4545);
+}
+
+// What a save left at its own names that holds nothing of a running save: a ".gravando" that
+// is a regular file, a ".gravando.lock" of 1 GiB (sparse, made in the test's folder) or one
+// that names no holder. Each is set aside once, by name, without being copied or read
+// whole, and every save after it succeeds.
+TEST_F(EstudoDanificado, LeftoversAtTheSaveNamesAreSetAsideOnceAndSavesGoOn)
+{
+    const struct
+    {
+        const char* nome;
+        const char* entrada;
+        qint64 tamanho;   // of a sparse file; 0: `conteudo`
+        QByteArray conteudo;
+    } casos[] = {
+        {"save folder is a file", ".gravando", 0, "restos"},
+        {"lock of 1 GiB", ".gravando.lock", qint64(1) << 30, {}},
+        {"empty lock", ".gravando.lock", 0, {}},
+        {"lock of garbage", ".gravando.lock", 0, "lixo sem processo\n"},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = caminho(QString("resto%1/estudo").arg(n++));
+        const QString volume = salvarEstudo(pasta);
+        const QString entrada = pasta + "/" + caso.entrada;
+        escrever(entrada, caso.conteudo);
+        if (caso.tamanho) {
+            QFile f(entrada);
+            ASSERT_TRUE(f.resize(caso.tamanho));
+        }
+        const qint64 tamanho = QFileInfo(entrada).size();
+
+        novoControle();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        for (int vez = 0; vez < 2; ++vez) {
+            controle->projeto->seqAtend = 600 + vez;
+            controle->modificado = true;
+            QElapsedTimer relogio;
+            relogio.start();
+            ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+            EXPECT_LT(relogio.elapsed(), LIMITE_TRAVAMENTO_MS);
+        }
+        // Set aside once, whole, under a name the log gives.
+        const QStringList afastados =
+            QDir(pasta).entryList({QString(caso.entrada) + ".damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        ASSERT_EQ(afastados.size(), 1) << QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+        EXPECT_EQ(QFileInfo(pasta + "/" + afastados[0]).size(), tamanho);
+        EXPECT_TRUE(log().contains(entrada + " is a")) << "the leftover is not named in the log";
+        EXPECT_FALSE(QFileInfo::exists(entrada));
+        novoControle();
+        ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+        EXPECT_EQ(controle->projeto->seqAtend, 601);
+    }
+}
+
+// A plan rewritten in UTF-16 (an editor's "Unicode" save, with its byte-order mark): the
+// open names it at its first line and column, as UTF-16.
+TEST_F(EstudoDanificado, PlanInUtf16IsNamedAtItsFirstByte)
+{
+    const QString pasta = caminho("utf16/estudo");
+    const QString volume = salvarEstudo(pasta);
+    const QString plan = pasta + "/paciente.plan";
+    const QString texto = QString::fromUtf8(ler(plan));
+    ASSERT_GT(texto.count('\n'), 5);
+    QByteArray utf16("\xff\xfe");
+    for (const QChar c : texto) {
+        utf16 += char(c.unicode() & 0xff);
+        utf16 += char(c.unicode() >> 8);
+    }
+    escrever(plan, utf16);
+
+    novoControle();
+    perguntador.perguntas.clear();
+    ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
+    ASSERT_FALSE(perguntador.perguntas.isEmpty());
+    const QString pergunta = perguntador.perguntas.first().texto;
+    EXPECT_TRUE(pergunta.contains(plan + ": line 1, column 1: the plan is written in UTF-16")) << pergunta.toStdString();
+    EXPECT_FALSE(pergunta.contains("column -")) << pergunta.toStdString();
 }
 
 // A study folder named in Latin-1 bytes (not UTF-8), as a share written by Windows holds

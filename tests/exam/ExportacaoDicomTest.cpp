@@ -426,6 +426,54 @@ TEST_F(ExportacaoDicom, AFailedWriteNamesTheFileAndKeepsTheOlderSeries)
     EXPECT_EQ(QDir(pastaSerie).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+#ifdef TAVUKO_PROBE
+// The developer probe's export, as a clinic's script runs it under a file-size limit: the
+// write fails (the process is not ended by the limit's signal) and leaves no temporary file;
+// a temporary name holding a link (or a leftover) is cleared, never written through.
+TEST_F(ExportacaoDicom, TheProbesExportUnderAFileSizeLimitLeavesNoTemporaryFile)
+{
+    const QString estudo = caminho("sonda/vol.dvux");
+    QDir().mkpath(caminho("sonda"));
+    ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(estudo).constData(), volumeTeste(128, 128, 3), 0));
+    const QString saida = caminho("sonda/serie");
+    QDir().mkpath(saida);
+    const auto sondar = [&](const QString& limite) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVUKO_BASE", caminho("sonda/.base"));
+        p.setProcessEnvironment(env);
+        p.start("sh", {"-c", "ulimit -f " + limite + " && exec \"$0\" \"$@\"", QStringLiteral(TAVUKO_PROBE),
+                       "export-dicom", estudo, saida});
+        EXPECT_TRUE(p.waitForFinished(LIMITE_TRAVAMENTO_MS * 4));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        return p.exitCode();
+    };
+    const auto temporarios = [&] { return QDir(saida).entryList({"*.tmp-tavuko*"}, QDir::AllEntries | QDir::Hidden | QDir::System); };
+
+    EXPECT_EQ(sondar("16"), 1);   // 8 or 16 KB: less than one 32 KB slice
+    EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(' ').toStdString();
+
+    // A link at a temporary name (to a file outside the series) and a leftover of an export
+    // that was ended: cleared, the export completes, the other file keeps its bytes.
+    const QString fora = caminho("sonda/fora.txt");
+    QFile f(fora);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("fora");
+    f.close();
+    ASSERT_TRUE(QFile::link(fora, saida + "/tavuko000.dcm.tmp-tavuko"));
+    QFile resto(saida + "/tavuko001.dcm.tmp-tavuko");
+    ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+    resto.write("resto");
+    resto.close();
+    EXPECT_EQ(sondar("unlimited"), 0);
+    EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(' ').toStdString();
+    EXPECT_TRUE(QFileInfo(saida + "/tavuko000.dcm").isFile());
+    QFile lido(fora);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("fora"));
+}
+#endif
+
 // On a small file system (a tmpfs, where the test may mount one) a series that cannot fit
 // is refused before its first file, with the folder and the sizes in the message.
 TEST_F(ExportacaoDicom, ASeriesThatCannotFitIsRefusedBeforeItsFirstFile)

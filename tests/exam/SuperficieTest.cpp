@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A 20^3 volume with a bright 10^3 block in the middle.
@@ -79,6 +81,41 @@ TEST_F(Superficie, IsoSurfaceExportInEachFormat)
     QFile obj(caminho("c.OBJ"));
     ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
     EXPECT_TRUE(obj.readAll().startsWith("# wavefront obj file written by the visualization toolkit\n"));
+}
+
+// The export's file name is a link (an export folder on a share) to a file with the
+// set-user-ID bit, in each format: the export takes the link's place, the file it led to
+// keeps its bytes and mode, and the file written has no set-id bit. A fixed temporary name
+// holding a link is never written through either.
+TEST_F(Superficie, ExportReplacesALinkAtItsNameNeverWritingThroughIt)
+{
+    auto v = bloco();
+    const QString alvo = caminho("outro/programa");
+    QDir().mkpath(caminho("outro"));
+    QDir().mkpath(caminho("exportar"));
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("alvo");
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 04755), 0);
+    for (const char* nome : {"m.ply", "m.obj", "m.vtp", "m.stl"}) {
+        SCOPED_TRACE(nome);
+        const QString arquivo = caminho("exportar/") + nome;
+        ASSERT_TRUE(QFile::link(alvo, arquivo));
+        const QFileInfo info(arquivo);
+        ASSERT_TRUE(QFile::link(alvo, info.path() + "/" + info.completeBaseName() + ".tmp-tavuko." + info.suffix()));
+        EXPECT_TRUE(exportarSuperficie(v, arquivo, 400.0f));
+        EXPECT_FALSE(QFileInfo(arquivo).isSymLink());
+        EXPECT_GT(QFileInfo(arquivo).size(), 100);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07000, 0u);
+        QFile lido(alvo);
+        ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lido.readAll(), QByteArray("alvo"));
+        ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 04755u);
+    }
 }
 
 // A skull-like shell with a loose fragment beside it, on an anisotropic, offset grid; with

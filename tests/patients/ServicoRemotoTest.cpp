@@ -395,6 +395,38 @@ TEST_F(ServidorRemoto, DownloadDaClinicaSemVolumeListadoESemRegistro)
     EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/Imagens/000/000000_Dicom"));
 }
 
+// A hostile list of pictures (two records of the attendance, 1500 entries in all) is fetched
+// up to the bound, far above a real attendance, and the user is told the rest was left.
+TEST_F(ServidorRemoto, ListaDeImagensHostilTemLimiteEDizQuandoOAlcanca)
+{
+    QList<F::Imagem> imagens;
+    for (int i = 0; i < 750; ++i)
+        imagens << F::Imagem{QString("a%1.jpg").arg(i % 3), b + "/f/a.jpg"};
+    QByteArray registro = F::atendimentoComImagens(77, imagens).trimmed();
+    ASSERT_TRUE(registro.startsWith('[') && registro.endsWith(']'));
+    const QByteArray objeto = registro.mid(1, registro.size() - 2);
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/77", "[" + objeto + "," + objeto + "]");
+    servidor->responder("/api/mobile/imagens/77/vux/lomr@7351", "[]");
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = "jpg";
+        }
+        return r;
+    });
+    DownloadRemoto d;
+    const DownloadRemoto::Resultado r = d.baixarClinica(b, "77");
+    EXPECT_EQ(r.imagens.size(), DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO);
+    EXPECT_GE(DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO, 500);
+    EXPECT_TRUE(r.erro.contains(QString("more than %1 pictures").arg(DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO)))
+        << r.erro.toStdString();
+    EXPECT_EQ(r.erro.count("more than"), 1);
+    // The rest of the download went on: the attendance's folders are there.
+    EXPECT_TRUE(QFileInfo(pastas->path() + "/Imagens/000/000077_Dicom_Imagens").isDir());
+}
+
 TEST_F(ServidorRemoto, DownloadDaNuvemSoOVolumeEscolhidoEDentroDoArmazenamento)
 {
     const QString s = b + "/blob";

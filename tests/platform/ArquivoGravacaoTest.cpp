@@ -16,16 +16,6 @@
 
 namespace
 {
-bool gravar(const QString& caminho, const QByteArray& dados, QString* erro)
-{
-    ArquivoGravacao arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        *erro = arquivo.errorString();
-        return false;
-    }
-    return arquivo.write(dados) == dados.size() && arquivo.commit();
-}
-
 QByteArray ler(const QString& caminho)
 {
     QFile f(caminho);
@@ -33,7 +23,7 @@ QByteArray ler(const QString& caminho)
 }
 
 // A regular file of another user (as root the test gives it away; otherwise only its mode
-// differs from a new file's), at `caminho` with `conteudo`.
+// differs from a new file's), at `caminho` with `conteudo`, with the set-user-ID bit.
 void arquivoAlheio(const QString& caminho, const QByteArray& conteudo)
 {
     QFile f(caminho);
@@ -43,10 +33,11 @@ void arquivoAlheio(const QString& caminho, const QByteArray& conteudo)
     const QByteArray nome = QFile::encodeName(caminho);
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(nome.constData(), 4321, 4322), 0);
-    ASSERT_EQ(::chmod(nome.constData(), 0640), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 04640), 0);
 }
 
-// The owner and mode `arquivoAlheio` gave are still those of `caminho`.
+// The owner and mode `arquivoAlheio` gave are still those of `caminho`, less the set-user-ID
+// bit: no save gives a file that bit.
 void mantemDono(const QString& caminho)
 {
     struct stat st;
@@ -57,19 +48,26 @@ void mantemDono(const QString& caminho)
         EXPECT_EQ(st.st_gid, 4322u);
     }
 }
+
+mode_t modo(const QString& caminho)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode : 0;
+}
 } // namespace
 
-TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
+// No writer writes through a link to a FIFO, a folder, nothing or a device, nor over a FIFO
+// or a folder: refused and named. A link to another file: a writer of a study or an export
+// folder puts the file written in the link's place, the other file stays as it was; the
+// user's settings (Link::Seguir) keep writing through it into that file.
+TEST(ArquivoGravacao, ReplacesLinksItselfAndOnlySettingsWriteThroughThem)
 {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
     const QString base = d.path() + "/";
     ASSERT_EQ(::mkfifo(QFile::encodeName(base + "fifo").constData(), 0600), 0);
     QDir().mkpath(base + "pasta");
-    QFile regular(base + "alvo.txt");
-    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
-    regular.write("old");
-    regular.close();
+    arquivoAlheio(base + "alvo.txt", "old");
     QFile::link(base + "fifo", base + "para-fifo");
     QFile::link(base + "pasta", base + "para-pasta");
     QFile::link(base + "sumiu/nada.txt", base + "pendente");
@@ -91,36 +89,64 @@ TEST(ArquivoGravacao, RefusesLinksToWhatIsNoFileAndWritesTheRest)
         {"para-pasta", "is a link to a folder"},
         {"pendente", "is a link to a missing target"},
         {"para-dispositivo", root ? "is a link to a device" : "is a link to a FIFO"},
+        {"para-regular", ""},
         {"fifo", "is a FIFO"},
         {"pasta", "is a folder"},
         {"novo.txt", ""},
-        {"para-regular", ""},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        QString erro;
-        const bool feito = gravar(base + c.nome, "new", &erro);
-        if (*c.diz) {
-            EXPECT_FALSE(feito);
-            EXPECT_TRUE(erro.startsWith(base + c.nome)) << qPrintable(erro);
-            EXPECT_TRUE(erro.contains(QLatin1String(c.diz))) << qPrintable(erro);
-        } else {
-            EXPECT_TRUE(feito) << qPrintable(erro);
-            EXPECT_EQ(ler(base + c.nome), QByteArray("new"));
+    for (const bool configuracao : {true, false}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (configuracao ? " (settings)" : " (study)"));
+            const QString caminho = base + c.nome;
+            const bool eraLink = QFileInfo(caminho).isSymLink();
+            ArquivoGravacao arquivo(caminho, configuracao ? ArquivoGravacao::Link::Seguir : ArquivoGravacao::Link::Substituir);
+            const bool aberto = arquivo.open(QIODevice::WriteOnly);
+            const bool feito = aberto && arquivo.write("new") == 3 && arquivo.commit();
+            if (*c.diz) {
+                EXPECT_FALSE(feito);
+                EXPECT_TRUE(arquivo.errorString().startsWith(caminho)) << qPrintable(arquivo.errorString());
+                EXPECT_TRUE(arquivo.errorString().contains(QLatin1String(c.diz))) << qPrintable(arquivo.errorString());
+                continue;
+            }
+            EXPECT_TRUE(feito) << qPrintable(arquivo.errorString());
+            EXPECT_EQ(ler(caminho), QByteArray("new"));
+            if (eraLink && !configuracao) {
+                // The link itself was replaced by a new file of this user, no set-id bit.
+                EXPECT_TRUE(S_ISREG(modo(caminho)));
+                EXPECT_EQ(modo(caminho) & 07000, 0u);
+            }
+        }
+        // Where the links led is as it was: the FIFO and the device still there, nothing made
+        // where the dangling link pointed; the other file's bytes and mode kept by the study's
+        // writer, written with its owner and mode (less the set-user-ID bit) by the settings'.
+        EXPECT_TRUE(S_ISFIFO(modo(base + "fifo")));
+        if (root)
+            EXPECT_TRUE(S_ISCHR(modo(base + "no")));
+        EXPECT_TRUE(QFileInfo(base + "pasta").isDir());
+        EXPECT_FALSE(QFileInfo::exists(base + "sumiu"));
+        for (const char* link : {"para-fifo", "para-pasta", "pendente", "para-dispositivo"})
+            EXPECT_TRUE(QFileInfo(base + link).isSymLink()) << link;
+        EXPECT_EQ(ler(base + "alvo.txt"), configuracao ? QByteArray("new") : QByteArray("old"));
+        if (!configuracao)
+            EXPECT_EQ(modo(base + "alvo.txt") & 07777, 04640u);
+        if (configuracao) {
+            EXPECT_TRUE(QFileInfo(base + "para-regular").isSymLink());
+            mantemDono(base + "alvo.txt");
+            QFile antigo(base + "alvo.txt");
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("old");
+            antigo.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(base + "alvo.txt").constData(), 04640), 0);
         }
     }
-    // Nothing was made where the dangling link points, the links are still links, and the
-    // link to a regular file wrote its target.
-    EXPECT_FALSE(QFileInfo::exists(base + "sumiu"));
-    EXPECT_TRUE(QFileInfo(base + "pendente").isSymLink());
-    EXPECT_TRUE(QFileInfo(base + "para-dispositivo").isSymLink());
-    EXPECT_TRUE(QFileInfo(base + "para-regular").isSymLink());
-    EXPECT_EQ(ler(base + "alvo.txt"), QByteArray("new"));
+    // No file the writer made beside a link is left.
+    EXPECT_TRUE(QDir(d.path()).entryList({"*.??????"}, QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(d.path()).entryList().join(' ').toStdString();
 }
 
-// A save through a link to another user's regular file writes that file, which keeps its
-// owner and mode; a plain file replaced keeps them too.
-TEST(ArquivoGravacao, WritingThroughALinkKeepsTheTargetsOwnerAndMode)
+// A settings save through a link to another user's regular file writes that file, which
+// keeps its owner and mode (less a set-user-ID bit); a plain file replaced keeps them too.
+TEST(ArquivoGravacao, WritingSettingsThroughALinkKeepsTheTargetsOwnerAndMode)
 {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
@@ -130,10 +156,12 @@ TEST(ArquivoGravacao, WritingThroughALinkKeepsTheTargetsOwnerAndMode)
     ASSERT_TRUE(QFile::link(alvo, d.path() + "/ligado.ini"));
     for (const QString& caminho : {d.path() + "/ligado.ini", alvo}) {
         SCOPED_TRACE(caminho.toStdString());
-        QString erro;
-        ASSERT_TRUE(gravar(caminho, "new", &erro)) << qPrintable(erro);
+        ArquivoGravacao arquivo(caminho, ArquivoGravacao::Link::Seguir);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly)) << qPrintable(arquivo.errorString());
+        ASSERT_TRUE(arquivo.write("new") == 3 && arquivo.commit());
         EXPECT_EQ(ler(alvo), QByteArray("new"));
         mantemDono(alvo);
+        ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 04640), 0);
     }
     EXPECT_TRUE(QFileInfo(d.path() + "/ligado.ini").isSymLink());
 }

@@ -73,15 +73,12 @@ QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& pa
 
 QString pastaDesempacotar(const QString& pacote)
 {
-    QString pasta = pacote;
-    pasta.replace(QStringLiteral(".tzip"), QStringLiteral("_tavu"));
-    pasta.replace(QStringLiteral(".zip"), QStringLiteral("_tavu"));
-    if (pasta == pacote) {
-        for (const char* e : {".tzip", ".zip"})
-            if (pasta.endsWith(QLatin1String(e), Qt::CaseInsensitive))
-                return pasta.left(pasta.size() - int(qstrlen(e))) + QStringLiteral("_tavu");
-    }
-    return pasta;
+    // Only the package's own extension: a ".zip" or ".tzip" in a folder name above it
+    // ("Casos.zip/Estudo.tzip") stays, so the folder lies beside the package.
+    for (const char* e : {".tzip", ".zip"})
+        if (pacote.endsWith(QLatin1String(e), Qt::CaseInsensitive))
+            return pacote.left(pacote.size() - int(qstrlen(e))) + QStringLiteral("_tavu");
+    return pacote + QStringLiteral("_tavu");
 }
 
 QString problemaMembrosPacote(const QStringList& nomes, const QString& tipos)

@@ -44,8 +44,9 @@ bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::func
 // Starts packing (the process is a child of `pai`); returns the started process.
 QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente);
 
-// The folder a package unpacks into: the package path with ".tzip" and ".zip" replaced by
-// "_tavu" (an upper-case extension is replaced the same way).
+// The folder a package unpacks into, beside it: the package path with its own extension
+// (".tzip" or ".zip", in any case) replaced by "_tavu"; the same names in the folders above
+// it stay as they are.
 QString pastaDesempacotar(const QString& pacote);
 
 // The problem of a package's member list, empty when every member may be unpacked:

@@ -52,7 +52,7 @@ bool QPresetFile::Write(const QString& InternalName, const QString& Path, const 
     }
     const QString fileName = DefaultFileName(InternalName);
     QDir().mkpath(QFileInfo(Path).absolutePath());
-    ArquivoGravacao file(Path);
+    ArquivoGravacao file(Path, ArquivoGravacao::Link::Seguir);
     if (!file.open(QIODevice::WriteOnly)) {
         Log("Failed to open " + fileName + ".xml for writing: " + file.errorString(), 2);
         return false;

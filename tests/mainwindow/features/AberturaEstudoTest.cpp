@@ -440,6 +440,32 @@ TEST_F(PacoteTeste, ReabrirPacoteMantemOTrabalhoSalvo)
 }
 
 
+// A ".zip" or ".tzip" in the folders above a package ("Casos.zip/", a colleague's
+// "copia.tzip.d/") is part of where the package lies: opening it unpacks beside it, only
+// its own extension replaced.
+TEST_F(PacoteTeste, PacoteAbreAoLadoMesmoComZipNasPastasAcima)
+{
+    const QString origem = t.path() + "/origem";
+    escrever(origem + "/volume.dvux", "VOL");
+    for (const QString& pasta : {t.path() + "/Casos.zip/Maria", t.path() + "/copia.tzip.d", t.path() + "/a.tzip/b.zip"}) {
+        SCOPED_TRACE(pasta.toStdString());
+        QDir().mkpath(pasta);
+        const QString pacote = pasta + "/Estudo.tzip";
+        criarTar(pacote, origem, {"volume.dvux"});
+        bool desempacotar = false;
+        const QString destino = pastaParaPacote(nullptr, pacote, &desempacotar);
+        EXPECT_EQ(destino, pasta + "/Estudo_tavu");
+        QString erro;
+        ASSERT_TRUE(desempacotarPacote(nullptr, pacote, destino, &erro)) << erro.toStdString();
+        EXPECT_TRUE(QFileInfo(pasta + "/Estudo_tavu/volume.dvux").isFile());
+    }
+    EXPECT_EQ(pastaDesempacotar(t.path() + "/Casos.ZIP/E.zip"), t.path() + "/Casos.ZIP/E_tavu");
+    // Nothing was unpacked anywhere else.
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/Casos_tavu"));
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/copia_tavu.d"));
+    EXPECT_FALSE(QFileInfo::exists(t.path() + "/a_tavu"));
+}
+
 // The members' owner and group names as the archive states them may hold blanks and
 // numbers: whatever they are, the sizes summed against the disk are the members' own.
 TEST_F(PacoteTeste, TamanhosComNomesDeDonoEstranhos)
