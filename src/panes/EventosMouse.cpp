@@ -25,6 +25,9 @@
 #include "persistence/Ferramenta.h"
 #include "persistence/TipoVista.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 
 #include <vtkCamera.h>
@@ -50,6 +53,39 @@ bool ferramentaMedida(int f)
 {
     return f == 1 || f == 5 || f == 8 || f == 14 || f == 15 || f == 16;
 }
+
+// The 3-D window of a landmark click, drawn once control is back in the event loop. The
+// request is posted at low priority, behind the screen updates of the slice panes that the
+// click has just drawn, so the landmark shows before the (slow) 3-D frame is made; requests
+// made before it runs share that one frame. The study is asked for when it runs: the one of
+// the click may be closed by then.
+class Render3dAdiado : public QObject
+{
+public:
+    static void pedir()
+    {
+        static Render3dAdiado* unico = new Render3dAdiado;
+        if (!QCoreApplication::instance() || unico->pedido)
+            return;
+        unico->pedido = true;
+        QCoreApplication::postEvent(unico, new QEvent(QEvent::User), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        pedido = false;
+        if (IControleVistas* c = IControleVistas::controleAtual())
+            c->renderizar3d();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    bool pedido = false;
+};
 
 } // namespace
 
@@ -394,7 +430,7 @@ void EventosMouse::OnLeftButtonDown()
                 v->renderizar();
             if (c) {
                 c->posicionarCursor3d(p[0], p[1], p[2]);
-                c->renderizar3d();
+                Render3dAdiado::pedir();
             }
             conj->moverCortes(p[0], p[1], p[2]);
             if (CCorte2d* a2 = conj->getCorte(TipoVista::Axial2))
@@ -571,7 +607,7 @@ void EventosMouse::OnLeftButtonUp()
             exame->aplicarAvaliacao(exame->avaliacaoAtual, false);
             if (exame->volume3d)
                 exame->volume3d->ajustarEscalaParalela();
-            exame->renderizar3d();
+            Render3dAdiado::pedir();
         }
         if (conj)
             conj->renderizarTodos();

@@ -51,6 +51,7 @@
 #include <QStyleOption>
 #include <QStyle>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -61,6 +62,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkWindowToImageFilter.h>
@@ -825,6 +827,83 @@ TEST_F(FerramentasPanoramica, CadaAlteracaoFazASaidaPerguntar)
     EXPECT_EQ(e->listaAtores->size(), elementos - 1);
     EXPECT_TRUE(e->modificado) << "a deleted element leaves the study unchanged";
     e->modificado = false;
+}
+
+// A landmark click shows the landmark in the slice pane before the 3-D window draws (a slow
+// frame: a second click made while waiting for it must not find an empty pane), and the 3-D
+// window draws once for the click, not once for the press and again for the release; with
+// "apply the plane automatically" on and off.
+TEST_F(FerramentasPanoramica, MarcoAparecePrimeiroEOQuadro3dEUmSoPorClique)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/marco", &tela);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    vtkRenderWindow* janela3d = janela->janela3d->janelaRender;
+    ASSERT_NE(janela3d, nullptr);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double z = axial->getPosicao();
+    CPontosPST* grade = janela->build->getGradePontos();
+    while (grade->registros.size() < 2)
+        grade->adicionarPontosRegistro(1);
+    janela->ui->btnPontos->click();
+    ASSERT_EQ(ferramenta(), 6);
+
+    // What happens after the click, in order: "2d" for a paint of the axial pane's widget,
+    // "3d" for the start of a frame of the 3-D window.
+    struct Ordem : QObject {
+        QStringList passos;
+        bool eventFilter(QObject*, QEvent* ev) override
+        {
+            if (ev->type() == QEvent::Paint)
+                passos << "2d";
+            return false;
+        }
+    } ordem;
+    vtkNew<vtkCallbackCommand> inicio3d;
+    inicio3d->SetClientData(&ordem.passos);
+    inicio3d->SetCallback([](vtkObject*, unsigned long, void* dados, void*) {
+        *static_cast<QStringList*>(dados) << "3d";
+    });
+
+    const struct {
+        bool aplicarPlano;
+        double x, y;
+    } casos[] = {{false, CX - 5, CY + 3}, {true, CX + 4, CY - 6}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(casos[i].aplicarPlano ? "plane applied" : "plane not applied");
+        janela->ui->actionAplicar_Plano_automaticamente->setChecked(casos[i].aplicarPlano);
+        e->conjuntoCortes->indicePontoAtual = i;
+        const int marcadosAntes = e->pontosMarcados->desenhos.size();
+        QCoreApplication::processEvents();
+        ordem.passos.clear();
+        tela->installEventFilter(&ordem);
+        const unsigned long observador = janela3d->AddObserver(vtkCommand::StartEvent, inicio3d);
+
+        clique(tela, pontoTela(axial, tela, casos[i].x, casos[i].y, z));
+        // The landmark is placed by the click itself.
+        ASSERT_EQ(e->pontosMarcados->desenhos.size(), marcadosAntes + 1);
+        EXPECT_NEAR(e->pontosMarcados->desenhos.last()->x1, casos[i].x, 0.6);
+        EXPECT_NEAR(e->pontosMarcados->desenhos.last()->y1, casos[i].y, 0.6);
+        // Until the 3-D frame comes (a deadline only for a hang), then whatever was left queued.
+        QElapsedTimer prazo;
+        prazo.start();
+        while (!ordem.passos.contains("3d") && prazo.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        tela->removeEventFilter(&ordem);
+        janela3d->RemoveObserver(observador);
+
+        const QString passos = ordem.passos.join(' ');
+        EXPECT_EQ(ordem.passos.count("3d"), 1) << passos.toStdString();
+        const int primeiro2d = ordem.passos.indexOf("2d");
+        ASSERT_GE(primeiro2d, 0) << "the axial pane was not painted: " << passos.toStdString();
+        EXPECT_LT(primeiro2d, ordem.passos.indexOf("3d")) << passos.toStdString();
+    }
+    janela->ui->actionAplicar_Plano_automaticamente->setChecked(false);
 }
 
 // The area of a closed curve is the area of the outline drawn through the clicked points:
