@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 # no precompiled headers, so that every file shows it includes what it uses) and the test
 # folders it runs.
 SAN_BUILD ?= build-san
-SAN_SUITES ?= persistence exam app
+SAN_SUITES ?= platform persistence exam app views panes mainwindow
 # -noreset: with many tests starting and ending at once, the server must not reset
 # (and drop the newest connections) each time its last client leaves.
 XVFB = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"

@@ -38,6 +38,7 @@
 #include "Perguntador.h"
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
+#include "views/LimitesVolume.h"
 #include "views/ModoAbertura.h"
 
 #include <vtkActor.h>
@@ -511,7 +512,8 @@ void CControleExame::falharAbertura()
     imagemOriginal = nullptr;
     mudancaInformacao->SetInputData(nullptr);
     mapperVolume->RemoveAllInputConnections(0);
-    limites[5] = 0;
+    for (double& l : limites)
+        l = 0;
     CParametros* p = CParametros::getInstancia();
     if (p->controleExame == this)
         p->controleExame = nullptr;
@@ -627,7 +629,7 @@ void CControleExame::carregarFiltro(const char* nome)
 
 void CControleExame::renderizar3d()
 {
-    if (!(limites[5] > 0))
+    if (!volumeCarregado(limites))
         return;
     if ((modoAbertura == ModoAbertura::Volume || modoAbertura == ModoAbertura::Modelo) && !arquivoUnico && volume3d && volume3d->janela)
         volume3d->janela->Render();

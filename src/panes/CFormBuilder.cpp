@@ -23,6 +23,7 @@
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 
 IJanelasPanoramicas* (*CFormBuilder::buscarJanelasPanoramicas)(CControleExame*) = nullptr;
 
@@ -137,7 +138,15 @@ void CFormBuilder::conectarExame()
 
     if (tipo == TipoVista::Vista3d) {
         corte = nullptr;
-        if (exame->volume3d && janelaRender) {
+        if (exame->arquivoUnico && janelaRender) {
+            // A study opened from a single file has no 3-D view to draw: the pane keeps no
+            // renderer (not even an earlier study's), and the view controller no window, so
+            // that nothing renders or captures it (first frame, thumbnails, pictures, videos).
+            while (vtkRenderer* r = janelaRender->GetRenderers()->GetFirstRenderer())
+                janelaRender->RemoveRenderer(r);
+            if (exame->volume3d && exame->volume3d->janela == janelaRender)
+                exame->volume3d->janela = nullptr;
+        } else if (exame->volume3d && janelaRender) {
             CVolume3d* v = exame->volume3d;
             v->janela = janelaRender;
             // Puts the 3-D view's renderer in place of the window's first renderer.

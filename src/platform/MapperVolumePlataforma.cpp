@@ -1,5 +1,6 @@
 #include "MapperVolumePlataforma.h"
 
+#include <vtkCamera.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkObjectFactory.h>
 #include <vtkOpenGLRenderWindow.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 
 vtkStandardNewMacro(MapperVolumePlataforma);
 
@@ -53,6 +55,17 @@ bool openGLPorSoftware(vtkRenderWindow* janela)
 
 void MapperVolumePlataforma::Render(vtkRenderer* ren, vtkVolume* vol)
 {
+    // A parallel camera that shows nothing (a scale of 0, or not a number) leaves the frame
+    // without the volume. VTK's CPU ray caster projects the volume's corners through that
+    // camera to find the first and last pixel of each image row; a scale of 0 divides by
+    // zero there, and the row bounds it then writes land outside its buffer, corrupting the
+    // heap (seen with a one-slice study at the origin, whose height of 0 became the scale).
+    if (ren) {
+        vtkCamera* camera = ren->GetActiveCamera();
+        const double escala = camera->GetParallelScale();
+        if (camera->GetParallelProjection() && !(std::isfinite(escala) && escala > 0))
+            return;
+    }
     // The context is current while the renderer draws: the driver can be asked here, before
     // the mode is chosen for this frame. The requested mode itself stays "default" for the
     // callers (and without a modification time, which would make the mapper set itself up

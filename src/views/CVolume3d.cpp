@@ -11,6 +11,7 @@
 #include "FabricaEstilos.h"
 #include "FazDesenho.h"
 #include "IControleVistas.h"
+#include "LimitesVolume.h"
 #include "FuncoesTransferenciaPadrao.h"
 #include "app/CParametros.h"
 #include "scene/CAtor.h"
@@ -635,8 +636,16 @@ void CVolume3d::posicionarCamera(char letra, bool renderizarVista)
 
 void CVolume3d::ajustarEscalaParalela()
 {
-    if (controle)
-        renderer->GetActiveCamera()->SetParallelScale(controle->limites()[5] * 0.5);
+    if (!controle)
+        return;
+    const double* b = controle->limites();
+    double escala = b[5] * 0.5;
+    // A volume whose top lies at 0 (one slice, or one row, at the origin): half its largest
+    // side. A scale of 0 shows nothing, and the volume's ray caster cannot draw through it.
+    if (!(escala > 0))
+        escala = 0.5 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
+    if (escala > 0 && std::isfinite(escala))
+        renderer->GetActiveCamera()->SetParallelScale(escala);
 }
 
 void CVolume3d::zoom(double fator)
@@ -1076,7 +1085,7 @@ void CVolume3d::construirPropriedade(bool mesclar, bool aplicarVolume, bool prop
             if (extra)
                 extra->SetProperty(propriedade);
     }
-    if (janela && controle->limites()[5] > 0)
+    if (janela && volumeCarregado(controle->limites()))
         renderizar();
 }
 

@@ -74,8 +74,8 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
         us(ds, 0x0028, 0x0010, uint16_t(linhas));
         us(ds, 0x0028, 0x0011, uint16_t(colunas));
         us(ds, 0x0028, 0x0100, 16);
-        us(ds, 0x0028, 0x0101, 16);
-        us(ds, 0x0028, 0x0102, 15);
+        us(ds, 0x0028, 0x0101, uint16_t(bitsGuardados));
+        us(ds, 0x0028, 0x0102, uint16_t(bitsGuardados - 1));
         us(ds, 0x0028, 0x0103, comSinal ? 1 : 0);
         std::vector<char> pixels(size_t(colunas) * linhas * 2);
         for (int y = 0; y < linhas; ++y)

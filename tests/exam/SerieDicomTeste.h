@@ -12,6 +12,7 @@ struct SerieDicomTeste
 {
     int colunas = 5, linhas = 4, fatias = 3;
     bool comSinal = true;
+    int bitsGuardados = 16;                // Bits Stored (High Bit one less)
     QString inclinacao = "1", intercepto = "0";
     QString orientacao = "1\\0\\0\\0\\1\\0";
     double espacamentoLinha = 0.7, espacamentoColuna = 0.5;

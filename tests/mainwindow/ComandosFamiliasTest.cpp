@@ -160,7 +160,8 @@ TEST_F(ComandosFamilias, VideoUsaODialogoSoQuandoAceito)
         int passado;
     };
     for (const Caso& caso : {Caso{360, 180}, Caso{-5, -2}}) {
-        VUXQuilm::dialogoVideo() = [&caso](VUXQuilm::ValoresVideo* v) {
+        // A copy: the dialog stays installed after the loop, when the case is gone.
+        VUXQuilm::dialogoVideo() = [caso](VUXQuilm::ValoresVideo* v) {
             v->angulo = caso.angulo;
             v->quadros = 1;
             return true;

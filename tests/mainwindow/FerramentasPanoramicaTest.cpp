@@ -6,6 +6,7 @@
 #include "JanelaPrincipalTeste.h"
 
 #include "EstudoNaJanela.h"
+#include "MouseNoPainel.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -86,35 +87,6 @@
 
 namespace {
 
-void evento(QWidget* w, QEvent::Type tipo, QPoint p)
-{
-    const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick
-                                        ? Qt::MouseButtons(Qt::LeftButton)
-                                        : Qt::NoButton;
-    QMouseEvent e(tipo, p, w->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botoes,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void clique(QWidget* w, QPoint p)
-{
-    evento(w, QEvent::MouseMove, p);
-    evento(w, QEvent::MouseButtonPress, p);
-    evento(w, QEvent::MouseButtonRelease, p);
-}
-
-// The widget point of a world point of a slice view's renderer.
-QPoint pontoTela(CCorte2d* vista, QWidget* w, double x, double y, double z)
-{
-    vtkRenderer* r = vista->getRenderizador();
-    r->SetWorldPoint(x, y, z, 1.0);
-    r->WorldToDisplay();
-    double d[3];
-    r->GetDisplayPoint(d);
-    const double escala = w->devicePixelRatioF();
-    return QPoint(int(std::lround(d[0] / escala)), int(std::lround((r->GetSize()[1] - d[1]) / escala)));
-}
-
 // With TAVUKO_FOTOS set to a folder, a picture of the main window as the display shows it
 // (render panes included) for a look by eye: <folder>/<nome>.png.
 void foto(QWidget* janela, const char* nome)
@@ -180,15 +152,6 @@ void escreverSerieArco(const QString& pasta)
     s.posicao = [](int z) { return QStringLiteral("%1\\%2\\%3").arg(X0).arg(Y0).arg(Z0 + z); };
     s.gerador = arco;
     s.escrever(pasta);
-}
-
-// A press and a release at `a` and `b` (a drag when they differ).
-void arrastar(QWidget* w, QPoint a, QPoint b)
-{
-    evento(w, QEvent::MouseMove, a);
-    evento(w, QEvent::MouseButtonPress, a);
-    evento(w, QEvent::MouseMove, b);
-    evento(w, QEvent::MouseButtonRelease, b);
 }
 
 void tecla(QWidget* w, int k)
@@ -528,10 +491,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     janela->ui->btnMedida->click();
     ASSERT_EQ(ferramenta(), 1);
     const QPoint a = pontoTela(axial, tela, CX - 6, CY - 8, z), b = pontoTela(axial, tela, CX + 6, CY - 8, z);
-    evento(tela, QEvent::MouseMove, a);
-    evento(tela, QEvent::MouseButtonPress, a);
-    evento(tela, QEvent::MouseMove, b);
-    evento(tela, QEvent::MouseButtonRelease, b);
+    arrastar(tela, a, b);
     ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), medidasAntes + 1);
     const CDesenho2d* d = e->conjuntoCortes->medidas->medidas.last();
     const double distancia = std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));

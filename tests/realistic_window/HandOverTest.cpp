@@ -76,6 +76,24 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     ASSERT_NE(gRenderThread, nullptr);
     EXPECT_TRUE(WaitFor([&] { return frames.size() >= 1; }));
 
+    // A study of one slice (a single DICOM file: a volume one voxel thick at the origin) is
+    // rendered too.
+    auto fatia = vtkSmartPointer<vtkImageData>::New();
+    fatia->SetExtent(0, 31, 0, 23, 0, 0);
+    fatia->SetSpacing(0.5, 0.5, 1);
+    fatia->AllocateScalars(VTK_SHORT, 1);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            *static_cast<short*>(fatia->GetScalarPointer(x, y, 0)) = short(x < 16 ? 40 : 1200);
+    controle->mudancaInformacao->SetInputData(fatia);
+    controle->mudancaInformacao->Update();
+    controle->arquivoUnico = true;
+    frames.clear();
+    static_cast<QAbstractButton*>(janela->botaoRealistic)->pressed();
+    ASSERT_NE(gRenderThread, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return frames.size() >= 2; }));
+    controle->arquivoUnico = false;
+
     // Dragging the main 3-D view brings its camera into the path tracer's scene.
     controle->volume3d = new CVolume3d();
     vtkCamera* camera = controle->volume3d->renderer->GetActiveCamera();

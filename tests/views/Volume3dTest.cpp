@@ -14,6 +14,8 @@
 #include <vtkVolume.h>
 #include <vtkVolumeCollection.h>
 
+#include <algorithm>
+
 using Volume3d = EstudoVistas;
 
 namespace
@@ -196,6 +198,12 @@ TEST_F(Volume3d, StandardCameraPositions)
         EXPECT_TRUE(cam->GetParallelProjection());
         EXPECT_DOUBLE_EQ(cam->GetParallelScale(), 23.5);
     }
+    // A volume one slice thick at the origin (its top at 0): half its largest side, never a
+    // scale of 0, through which the volume cannot be drawn.
+    const double plano[6] = {0, 63.5, 0, 31.5, 0, 0};
+    std::copy(plano, plano + 6, estudo->limites_);
+    v->posicionarCamera('A', false);
+    EXPECT_DOUBLE_EQ(v->renderer->GetActiveCamera()->GetParallelScale(), 31.75);
     // A model study keeps its parallel scale.
     estudo->modoAbertura_ = 1;
     v->renderer->GetActiveCamera()->SetParallelScale(7);

@@ -61,6 +61,15 @@
 
 namespace
 {
+// The patient name of the study's DICOM files fills an empty name of its project record; a
+// name already typed for the study stays.
+void nomePacienteDoDicom(CControleExame* e)
+{
+    CProjeto* projeto = e ? e->projeto : nullptr;
+    if (projeto && projeto->paciente.isEmpty() && e->nomePacienteDicom && !e->nomePacienteDicom->isEmpty())
+        projeto->setPaciente(*e->nomePacienteDicom);
+}
+
 void janelaNivelDoProprioCorte(CControleExame* e)
 {
     vtkImageData* imagem = e->getImagemAtual();
@@ -277,6 +286,8 @@ void VUXQuilm::prepararEstudo()
         // opening does it then): captured now, it would show panes not yet drawn.
         if (!e->arquivoUnico)
             verificarDadosPaciente();
+        else
+            nomePacienteDoDicom(e);
         if (e->tipoArquivoVolume == 2)
             mensagemTrayIcon(textoIdioma(QStringLiteral("Aviso"), QStringLiteral("Warning")),
                              textoIdioma(QStringLiteral("O volume compactado foi aberto!"),
@@ -423,9 +434,7 @@ bool VUXQuilm::verificarDadosPaciente()
         return false;
     CProjeto* projeto = controleExame->projeto;
     if (projeto->paciente.isEmpty() || projeto->dataAtend.isEmpty()) {
-        // A name already typed for the study stays; the DICOM name only fills an empty one.
-        if (projeto->paciente.isEmpty() && controleExame->nomePacienteDicom && !controleExame->nomePacienteDicom->isEmpty())
-            projeto->setPaciente(*controleExame->nomePacienteDicom);
+        nomePacienteDoDicom(controleExame);
         // The patient form (patients part), filled from the DICOM tags.
         abrirJanelaRegistrada(QStringLiteral("paciente"), this, true);
         return false;

@@ -1,0 +1,269 @@
+// One DICOM slice opened as a clinician opens it: from File > Open File as a single file, and
+// given on the command line. A distance drawn on it comes back after a save and a reopen and
+// the program lives through it; a single file's 3-D view is never drawn, while a one-slice
+// volume of a folder still shows its 3-D view; a rescaled CT slice shows soft tissue and bone
+// apart and its caption names the patient.
+#include "EstudoNaJanela.h"
+#include "MouseNoPainel.h"
+
+#include "CDesenho2d.h"
+#include "CFormBuilder.h"
+#include "CProjeto.h"
+#include "EventosAtores.h"
+#include "Ui_VUXQuilm.h"
+#include "support/AmostraEstudo.h"
+#include "support/CapturaJanela.h"
+#include "views/CCorte2d.h"
+#include "views/CMedidas.h"
+#include "views/CVUXDesenhos.h"
+#include "views/CVolume3d.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <cmath>
+
+namespace {
+
+// How many frames a renderer draws while it is watched.
+struct ContadorQuadros
+{
+    vtkSmartPointer<vtkRenderer> renderer;
+    vtkNew<vtkCallbackCommand> comando;
+    unsigned long id = 0;
+    int quadros = 0;
+    explicit ContadorQuadros(vtkRenderer* r) : renderer(r)
+    {
+        comando->SetClientData(this);
+        comando->SetCallback([](vtkObject*, unsigned long, void* dados, void*) {
+            ++static_cast<ContadorQuadros*>(dados)->quadros;
+        });
+        id = r->AddObserver(vtkCommand::StartEvent, comando);
+    }
+    ~ContadorQuadros() { renderer->RemoveObserver(id); }
+};
+
+// The grey of the axial pane at a point of the volume, as last drawn.
+int cinzaNoPainel(CCorte2d* axial, double x, double y)
+{
+    vtkRenderWindow* w = axial->getRenderizador()->GetRenderWindow();
+    vtkRenderer* r = axial->getRenderizador();
+    r->SetWorldPoint(x, y, axial->getPosicao(), 1.0);
+    r->WorldToDisplay();
+    double d[3];
+    r->GetDisplayPoint(d);
+    vtkNew<vtkWindowToImageFilter> captura;
+    captura->SetInput(w);
+    captura->ReadFrontBufferOff();
+    captura->ShouldRerenderOff();
+    captura->Update();
+    vtkImageData* img = captura->GetOutput();
+    int dim[3];
+    img->GetDimensions(dim);
+    const int px = std::clamp(int(d[0]), 0, dim[0] - 1), py = std::clamp(int(d[1]), 0, dim[1] - 1);
+    const auto* c = static_cast<unsigned char*>(img->GetScalarPointer(px, py, 0));
+    return (c[0] + c[1] + c[2]) / 3;
+}
+
+} // namespace
+
+class CorteUnico : public EstudoNaJanela
+{
+protected:
+    // A copy of the sample's slice IM0050.dcm in a folder of its own; empty without the sample.
+    QString corteDaAmostra()
+    {
+        const QStringList copias = copiarAmostra(t.path() + "/amostra");
+        const QString corte = t.path() + "/amostra/IM0050.dcm";
+        if (!copias.contains(corte))
+            return {};
+        QDir().mkpath(t.path() + "/corte");
+        const QString destino = t.path() + "/corte/IM0050.dcm";
+        return QFile::copy(corte, destino) ? destino : QString();
+    }
+    void SetUp() override
+    {
+        EstudoNaJanela::SetUp();
+        // The panes' mouse styles, as the program registers them at its start.
+        registrarEstilosPaineis();
+        janela->resize(1200, 900);
+        janela->show();
+    }
+    void TearDown() override
+    {
+        janela->hide();
+        EstudoNaJanela::TearDown();
+    }
+    void abrirPeloMenu(const QString& arquivo)
+    {
+        perguntador->responder(arquivo);
+        perguntador->responder(1);   // "Open single slice file"
+        janela->ui->actionAbrir_DICOM_single_file->trigger();
+    }
+    bool perguntouArquivoUnico() const
+    {
+        for (const QString& s : textos())
+            if (s.startsWith("Is this a DICOM Single File?"))
+                return true;
+        return false;
+    }
+    // A distance drawn with the measurement button across the axial pane: 20 mm along x.
+    void medir(CControleExame* e)
+    {
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
+        ASSERT_TRUE(tela->isVisible());
+        tela->renderWindow()->Render();
+        double b[6];
+        e->getImagemAtual()->GetBounds(b);
+        // Away from the slice lines through the middle, which a press there would take.
+        const double x = b[0] + (b[1] - b[0]) * 0.2, y = b[2] + (b[3] - b[2]) * 0.3, z = axial->getPosicao();
+        const int antes = e->conjuntoCortes->medidas->medidas.size();
+        janela->ui->btnMedida->click();
+        ASSERT_EQ(e->conjuntoCortes->getFerramenta(), 1);
+        const QPoint a = pontoTela(axial, tela, x, y, z), c = pontoTela(axial, tela, x + 20, y, z);
+        arrastar(tela, a, c);
+        ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), antes + 1)
+            << a.x() << "," << a.y() << " " << c.x() << "," << c.y() << " in " << tela->width() << "x" << tela->height()
+            << " bounds " << b[0] << " " << b[1] << " " << b[2] << " " << b[3] << " " << b[4] << " " << b[5] << " z " << z;
+    }
+    static double comprimento(const CDesenho2d* d)
+    {
+        return std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
+    }
+};
+
+// File > Open File > the slice > "Open single slice file" > "Is this a DICOM Single File?"
+// Yes, a distance, File > Save, and the same again: the distance is back. The 3-D view of a
+// single file is never drawn, not even for the save's filter thumbnail.
+TEST_F(CorteUnico, ArquivoUnicoDoMenuMedeSalvaEReabre)
+{
+    const QString corte = corteDaAmostra();
+    if (corte.isEmpty())
+        GTEST_SKIP() << "no sample study (invesalius-examples)";
+    abrirPeloMenu(corte);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(perguntouArquivoUnico()) << textos().join(" | ").toStdString();
+    ASSERT_TRUE(e->arquivoUnico);
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
+    ContadorQuadros vista3d(e->volume3d->renderer);
+    ASSERT_NO_FATAL_FAILURE(medir(e));
+    const double medido = comprimento(e->conjuntoCortes->medidas->medidas.last());
+    EXPECT_NEAR(medido, 20.0, 1.0);
+    janela->ui->actionSalvar->trigger();
+    EXPECT_FALSE(e->modificado);
+    EXPECT_TRUE(QFileInfo::exists(e->pastaProjeto + "/desenhos.dat"));
+    EXPECT_EQ(vista3d.quadros, 0) << "the single file's 3-D view was drawn";
+
+    liberarEstudo(janela);
+    perguntador->perguntas.clear();
+    abrirPeloMenu(corte);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(perguntouArquivoUnico());
+    ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), 1);
+    EXPECT_NEAR(comprimento(e->conjuntoCortes->medidas->medidas.first()), medido, 0.01);
+    liberarEstudo(janela);
+}
+
+// "tavuko <folder>/IM0050.dcm" (the program's start with a file): its folder opens, the
+// single-file question answered Yes. A folder of one slice is a volume one voxel thick: its
+// 3-D view is drawn, through a camera that shows the slice, and the distance comes back.
+TEST_F(CorteUnico, CorteDaLinhaDeComandoMedeSalvaEReabre)
+{
+    const QString corte = corteDaAmostra();
+    if (corte.isEmpty())
+        GTEST_SKIP() << "no sample study (invesalius-examples)";
+    janela->podeExecutar(corte);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(perguntouArquivoUnico()) << textos().join(" | ").toStdString();
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
+    // The 3-D view shows the slice: a camera that shows something, and a picture of it.
+    EXPECT_GT(e->volume3d->renderer->GetActiveCamera()->GetParallelScale(), 1.0);
+    ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
+    e->renderizar3d();
+    const Figura figura3d = analisar(e->volume3d->janela);
+    EXPECT_GT(figura3d.fracaoDiferente, 0.05) << "the 3-D view is empty";
+    ASSERT_NO_FATAL_FAILURE(medir(e));
+    const double medido = comprimento(e->conjuntoCortes->medidas->medidas.last());
+    janela->ui->actionSalvar->trigger();
+    EXPECT_FALSE(e->modificado);
+
+    liberarEstudo(janela);
+    perguntador->perguntas.clear();
+    janela->podeExecutar(corte);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_EQ(e->conjuntoCortes->medidas->medidas.size(), 1);
+    EXPECT_NEAR(comprimento(e->conjuntoCortes->medidas->medidas.first()), medido, 0.01);
+    liberarEstudo(janela);
+}
+
+// A CT slice as scanners write it: signed 14-bit values, Rescale Intercept -1024, in JPEG
+// 2000. Opened as a single file, its pane shows soft tissue and bone apart (neither white),
+// and the caption and the patient bar name its patient without the patient form.
+TEST_F(CorteUnico, CorteTcReescalonadoMostraTecidosEONomeDoPaciente)
+{
+    SerieDicomTeste ct;
+    ct.fatias = 1;
+    ct.colunas = ct.linhas = 64;
+    ct.espacamentoLinha = ct.espacamentoColuna = 0.5;
+    ct.bitsGuardados = 14;
+    ct.intercepto = "-1024";
+    ct.paciente = "SILVA^MARIA";
+    ct.prefixo = "ct";
+    // Stored values: air 0 (-1024 HU) around a head of soft tissue 1064 (40 HU) with a bone
+    // ring 2224 (1200 HU); off-centre, so that a window of another slice would not fit it.
+    ct.gerador = [](int x, int y, int) {
+        const double r = std::hypot(x - 28.0, y - 34.0);
+        return r < 16 ? 1064 : r < 22 ? 2224 : 0;
+    };
+    const QStringList arquivos = ct.escrever(t.path() + "/ct");
+    ASSERT_EQ(arquivos.size(), 1);
+    ASSERT_TRUE(paraJpeg2000(arquivos.first()));
+    abrirPeloMenu(arquivos.first());
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_TRUE(e->arquivoUnico);
+    // Voxels in Hounsfield units.
+    vtkImageData* v = e->getImagemAtual();
+    double faixa[2];
+    v->GetScalarRange(faixa);
+    EXPECT_NEAR(faixa[0], -1024, 1);
+    EXPECT_NEAR(faixa[1], 1200, 1);
+
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    janela->janelaAxial->janelaVTK->renderWindow()->Render();
+    // The slice's rows lie as a series lays them: file row y is the volume's row 63 - y.
+    const double* s = v->GetSpacing();
+    auto cinza = [&](int x, int y) { return cinzaNoPainel(axial, x * s[0], (63 - y) * s[1]); };
+    const int tecido = cinza(28, 34), osso = cinza(28 + 19, 34), ar = cinza(2, 2);
+    EXPECT_LT(tecido, 230) << "soft tissue shows white";
+    EXPECT_GT(osso - tecido, 40) << "bone " << osso << ", soft tissue " << tecido;
+    EXPECT_GT(tecido - ar, 40) << "soft tissue " << tecido << ", air " << ar;
+
+    // The patient, within the caption's first seconds, and in the patient bar; no form.
+    CVUXDesenhos* d = axial->getDesenhos();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textoPaciente, "Patient : SILVA^MARIA");
+    EXPECT_TRUE(janela->ui->lblClinica->text().contains("SILVA^MARIA")) << janela->ui->lblClinica->text().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName().contains("Paciente", Qt::CaseInsensitive))
+            << w->objectName().toStdString();
+    liberarEstudo(janela);
+}
