@@ -123,11 +123,14 @@ int main(int argc, char** argv)
         setString(ds, 0x0018, 0x5100, "");
         setString(ds, 0x0028, 0x1054, "HU");
 
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/IM%04u.dcm", argv[2], z + 1);
-        writer.SetFileName(name);
+        // The folder may lie anywhere (a build folder deep in a clone): the name is as long
+        // as it needs.
+        char arquivo[16];
+        std::snprintf(arquivo, sizeof arquivo, "/IM%04u.dcm", z + 1);
+        const std::string name = std::string(argv[2]) + arquivo;
+        writer.SetFileName(name.c_str());
         if (!writer.Write()) {
-            std::fprintf(stderr, "%s: cannot write\n", name);
+            std::fprintf(stderr, "%s: cannot write\n", name.c_str());
             return 1;
         }
     }
