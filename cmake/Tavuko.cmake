@@ -66,6 +66,9 @@ function(tavuko_test name)
   # GoogleTest's assertions are if-else statements of their own: one as the whole body of an
   # unbraced "if" is how the suites check a case's optional parts.
   target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  # A failed comparison of Qt values prints them readably: every test source sees the same
+  # printers (ImpressaoQt.h), first.
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/ImpressaoQt.h)
   # Each test case runs as its own ctest entry so that one crash names its test.
   include(GoogleTest)
   # Labelled with the folder's name, so that a run can pick suites (ctest -L).

@@ -471,17 +471,18 @@ TEST_F(DownloadDadosTest, ASlowDataServerHoldsTheStartNoLongerThanOneDeadline)
     lenta.bytesPorSegundo = 5000;
     servidor.responder("/cli/p/getdados.aspx", lenta);
     p->gravarValor("tryDownload", QString(), false);
-    definirTempoLimiteHttp(1500);   // a small reply's deadline: 3 s
+    definirTempoLimiteHttp(3000);   // a small reply's deadline: 6 s
     // Only catches a hang: the transfers are ended after 30 s.
     QTimer vigia;
     vigia.setSingleShot(true);
     QObject::connect(&vigia, &QTimer::timeout, [] { cancelarRequisicoesHttp(); });
     vigia.start(30000);
-    QElapsedTimer t;
-    t.start();
+    servidor.limparPedidos();
     baixarArquivosDadosInicio();
     vigia.stop();
-    EXPECT_LT(t.elapsed(), CUrlDownload::prazoPequeno() + 2000);
+    // What the server saw: from the first list's request to the last connection's end, one
+    // deadline; a deadline for each list makes it two. The bound lies halfway.
+    EXPECT_LT(servidor.periodoPedidos(), CUrlDownload::prazoPequeno() * 3 / 2);
     // Both lists were asked for or given up within that time, and neither left a list file.
     EXPECT_GE(servidor.pedidos("/cli/p/getdados.aspx").size(), 1);
     EXPECT_FALSE(QFileInfo(p->caminhoDados("atualizar-tavuko-7.xml")).size() > 0

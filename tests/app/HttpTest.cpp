@@ -426,3 +426,69 @@ TEST_F(HttpTest, CancelEndsATricklingDownloadAtOnce)
     EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_FALSE(QFileInfo::exists(alvo));
 }
+
+// The reply's header section has caps of its own, below the network library's: more lines
+// than the line cap, or more bytes than the byte cap, each alone and well within what the
+// library takes, end the reply as malformed; a section under both arrives.
+TEST_F(HttpTest, HeaderSectionCapsActEachAlone)
+{
+    struct Caso
+    {
+        const char* nome;
+        int linhas;
+        int largura;   // of each line's value
+        bool aceito;
+    } casos[] = {
+        {"lines over the cap, few bytes", CUrlDownload::kMaxLinhasCabecalho + 40, 4, false},
+        {"bytes over the cap, few lines", 80, 1000, false},
+        {"under both caps", CUrlDownload::kMaxLinhasCabecalho - 40, 300, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestHttpServer::Resposta r;
+        r.corpo = TestHttpServer::corpoBom();
+        for (int i = 0; i < c.linhas; ++i)
+            r.cabecalhos.append(qMakePair("X-L" + QByteArray::number(i), QByteArray(c.largura, 'a')));
+        servidor.responder("/h", r);
+        QByteArray corpo;
+        CUrlDownload::Pedido pedido;
+        pedido.url = QUrl(servidor.base() + "/h");
+        pedido.memoria = &corpo;
+        const CUrlDownload::Relatorio rel = CUrlDownload::transferir(pedido);
+        if (c.aceito) {
+            EXPECT_EQ(rel.falha, CUrlDownload::Nenhuma) << textoFalhaHttp(rel).toStdString();
+            EXPECT_EQ(corpo, TestHttpServer::corpoBom());
+        } else {
+            EXPECT_EQ(rel.falha, CUrlDownload::RespostaInvalida) << textoFalhaHttp(rel).toStdString();
+            EXPECT_TRUE(textoFalhaHttp(rel).contains("header section")) << textoFalhaHttp(rel).toStdString();
+            EXPECT_TRUE(corpo.isEmpty());
+        }
+    }
+}
+
+// A redirect or an error status is judged on its headers: none of its body is read, and the
+// place a redirect names is never asked for.
+TEST_F(HttpTest, ARedirectOrAnErrorIsRefusedBeforeItsBody)
+{
+    servidor.responder("/ok", TestHttpServer::corpoBom());
+    for (int status : {301, 302, 307, 500}) {
+        SCOPED_TRACE(status);
+        TestHttpServer::Resposta r;
+        r.status = status;
+        r.tipo = "text/html";
+        r.gerado = 512 << 10;   // a page of half a megabyte, under every limit
+        r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
+        servidor.responder("/x", r);
+        servidor.limparPedidos();
+        QByteArray corpo;
+        CUrlDownload::Pedido pedido;
+        pedido.url = QUrl(servidor.base() + "/x");
+        pedido.memoria = &corpo;
+        const CUrlDownload::Relatorio rel = CUrlDownload::transferir(pedido);
+        EXPECT_EQ(rel.falha, CUrlDownload::StatusHttp) << textoFalhaHttp(rel).toStdString();
+        EXPECT_EQ(rel.status, status);
+        EXPECT_EQ(rel.bytes, 0);
+        EXPECT_TRUE(corpo.isEmpty());
+        EXPECT_TRUE(servidor.pedidos("/ok").isEmpty());
+    }
+}

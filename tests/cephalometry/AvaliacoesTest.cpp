@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTextEdit>
 
 #include <tuple>
@@ -484,10 +485,20 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
     // A moved landmark: the window tells its table that the cells changed (nothing is said
     // while nothing moves), and the cells show the new value.
     QSignalSpy avisos(w->modeloItens(), &QAbstractItemModel::dataChanged);
-    QTest::qWait(500);
+    // The window looks at the study on a timer of its own: two of its looks with nothing
+    // moved, then two after the move.
+    QTimer* olhar = nullptr;
+    for (QTimer* t : w->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        if (t->isActive() && !t->isSingleShot())
+            olhar = t;
+    ASSERT_NE(olhar, nullptr);
+    ASSERT_TRUE(olhar->isActive());
+    QSignalSpy olhares(olhar, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return olhares.count() >= 2; }, 30000));
     EXPECT_EQ(avisos.count(), 0);
     nasio->setPontoInicial(90, 0, 0);
-    QTest::qWait(500);
+    olhares.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return olhares.count() >= 2; }, 30000));
     EXPECT_EQ(avisos.count(), 1);
     EXPECT_TRUE(celula(0, 1).startsWith("90")) << celula(0, 1).toStdString();
     EXPECT_EQ(celula(0, 3), "Aumentado");

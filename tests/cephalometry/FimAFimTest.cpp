@@ -7,6 +7,7 @@
 //
 // TAVUKO_FOTOS_JANELAS=folder saves a picture of each window filled here.
 #include "CadastrosTeste.h"
+#include "support/EsperaTela.h"
 
 #include "CBuildPST.h"
 #include "CDesenho.h"
@@ -65,7 +66,8 @@ protected:
             return;
         QDir().mkpath(pasta);
         w->raise();
-        QTest::qWait(300);
+        if (!aguardarTela(w))
+            ADD_FAILURE() << nome << " was not shown";
         w->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
     }
 };

@@ -5,6 +5,7 @@
 // cursor, and head orientation (the angulation modes of the slice views, the orientation
 // window, positioning by the evaluation and undoing it).
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -668,11 +669,8 @@ TEST_F(AjustesVista, FotoDoDeslocamentoEDaOrientacao)
     emit ui->btnAngular->pressed();
     janela->angulacao->move(janela->geometry().center());
     janela->atualizaFrmAngulacao();
-    QTest::qWait(1500);
-    for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
-        if (w->isVisible())
-            w->renderWindow()->Render();
-    QTest::qWait(500);
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_TRUE(aguardarTela(janela->angulacao));
     const std::pair<QWidget*, const char*> fotos[] = {{janela, "deslocamento-orientacao"},
                                                        {janela->angulacao, "angulacao"}};
     for (const auto& f : fotos)

@@ -2,6 +2,8 @@
 // commands (calibration by a drawn line, fine shift range, cursor sphere, opacity, standard
 // views, pin, closing curves), driven through the real main window on an opened study.
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
+#include "panes/RelogioCliques.h"
 
 #include "CAtor.h"
 #include "CFormBuilder.h"
@@ -529,13 +531,16 @@ TEST_F(CanaisComandos, CapturaDoPainelDeCanais)
     ASSERT_NE(e, nullptr);
     janela->showMaximized();
     janela->ui->tabWidget->setCurrentWidget(janela->ui->tabEndo);
-    QTest::qWait(1500);
+    ASSERT_TRUE(aguardarTela(janela));
     painel->cmbRegiao->setCurrentIndex(painel->cmbRegiao->findText("36"));
     painel->cmbCanais->setCurrentIndex(1);
     painel->spbCanalEsp->setValue(1.2);
     painel->chkCanalMPR->setChecked(true);
     emit painel->chkCanalMPR->clicked();
-    // Steps 6 and 7: "Marcar", six clicks along the sagittal pane, "Finalizar".
+    // Steps 6 and 7: "Marcar", six clicks along the sagittal pane, "Finalizar"; a second
+    // apart on the clicks' clock, so that no two pair into a double click.
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
     emit painel->btnCanal->pressed();
     vtkRenderWindowInteractor* i = janela->janelaSagital->janelaRender->GetInteractor();
     ASSERT_NE(i, nullptr);
@@ -547,8 +552,8 @@ TEST_F(CanaisComandos, CapturaDoPainelDeCanais)
         i->SetEventInformation(x, y, 0, 0, 0, 0, nullptr);
         i->InvokeEvent(vtkCommand::LeftButtonPressEvent);
         i->InvokeEvent(vtkCommand::LeftButtonReleaseEvent);
-        QTest::qWait(700);
     }
+    RelogioCliques::definir({});
     emit painel->btnFinalizarCanal->pressed();
     ASSERT_GT(e->listaAtores->size(), antes);
     clicar(painel->lstCanal, painel->lstCanal->count() - 1);
@@ -557,7 +562,7 @@ TEST_F(CanaisComandos, CapturaDoPainelDeCanais)
     painel->sldMedida->setValue(170);
     emit painel->sldMedida->sliderReleased();
     e->renderizarTudo();
-    QTest::qWait(1000);
+    ASSERT_TRUE(aguardarTela(janela));
     QDir().mkpath(pasta);
     QProcess::execute("sh", {"-c", QString("xwd -id %1 -silent > '%2'").arg(janela->winId()).arg(pasta + "/painel-canal.xwd")});
     janela->hide();

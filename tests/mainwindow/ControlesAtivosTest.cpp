@@ -3,6 +3,7 @@
 // tree's Confirm, the oblique panel's way back to the MPR and the File menu's presentation
 // entry, each driven from the visible entry.
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
 
 #include "CControleExame.h"
 #include "CListaAtores.h"
@@ -37,7 +38,7 @@ TEST_F(ControlesAtivos, OlhoDaLinhaMostraEEscondeOElementoComUmClique)
     QListWidget* l = janela->ui->lstAtores;
     ASSERT_GT(l->count(), 0);
     l->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(aguardarTela(l));
     const QRect linha = l->visualItemRect(l->item(0));
     ASSERT_FALSE(linha.isEmpty());
     const bool antes = visivel(e, 0);

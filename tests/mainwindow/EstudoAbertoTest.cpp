@@ -3,6 +3,7 @@
 // after an opening, double clicks as Qt delivers them, captures and saves that fail, a failed
 // reopen, and leaving with unsaved changes.
 #include "JanelaPrincipalTeste.h"
+#include "support/EsperaTela.h"
 
 #include "EstudoNaJanela.h"
 #include "FixturesAbertura.h"
@@ -21,6 +22,8 @@
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 #include "support/CapturaJanela.h"
+
+#include <QFileInfo>
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
@@ -267,16 +270,21 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
     if (openbox.isEmpty() || xdotool.isEmpty())
         GTEST_SKIP() << "needs openbox and xdotool (scripts/install-deps.sh)";
+    // The window manager runs its start-up command once it manages the display: a file it
+    // makes tells the test.
+    const QString pronto = t.path() + "/openbox-pronto";
     QProcess gerente;
-    gerente.start(openbox, {"--sm-disable"});
+    gerente.start(openbox, {"--sm-disable", "--startup", "touch " + pronto});
     ASSERT_TRUE(gerente.waitForStarted());
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pronto) || gerente.state() != QProcess::Running; },
+                                30000));
+    ASSERT_EQ(gerente.state(), QProcess::Running);
     // Alt+Q would end the run: its slot is taken off for the test.
     QObject::disconnect(janela->ui->actionSair, nullptr, janela, nullptr);
     // The program's start with a study: the window shows and the study opens at once, its
     // progress box up before the window manager has answered the window's own show.
     janela->hide();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !janela->windowHandle() || !janela->windowHandle()->isExposed(); }, 30000));
     serie(t.path() + "/K", 64);
     // A small series reads in a moment: the box is made to show at its first step, as it
     // does for a real study that takes seconds (the box processes events at each step).
@@ -289,7 +297,9 @@ TEST_F(EstudoAberto, TeclasFuncionamLogoAposAbrir)
     janela->podeExecutar(t.path() + "/K");
     mostrarCaixa.stop();
     ASSERT_NE(janela->controleExame, nullptr);
-    QTest::qWait(1500);   // the window manager's answers to the window's and the box's show and hide
+    // The keys go right after opening: as soon as the study is on screen, in the window
+    // that shows it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return janela->windowHandle() && janela->windowHandle()->isExposed(); }, 30000));
     QSignalSpy salvar(janela->ui->actionSalvar, &QAction::triggered);
     QSignalSpy sair(janela->ui->actionSair, &QAction::triggered);
     EXPECT_EQ(QProcess::execute(xdotool, {"key", "ctrl+s", "alt+q"}), 0);
@@ -314,7 +324,7 @@ TEST_F(EstudoAberto, DuploCliqueExpandePainelEFechaORecorte3d)
     janela->show();
     CControleExame* e = abrirSerie("D", 24);
     ASSERT_NE(e, nullptr);
-    QTest::qWait(100);
+    ASSERT_TRUE(aguardarTela(janela));
 
     // The axial pane: its double click expands it.
     QVTKOpenGLNativeWidget* axial = janela->janelaAxial->janelaVTK;
@@ -367,7 +377,7 @@ TEST_F(EstudoAberto, Recorte3dTiraOContornoAtravesDaProfundidadeEAVistaMostraOCo
     janela->abrirG(t.path() + "/R");
     CControleExame* e = janela->controleExame;
     ASSERT_NE(e, nullptr);
-    QTest::qWait(100);
+    ASSERT_TRUE(aguardarTela(janela));
     CVolume3d* v3d = e->volume3d;
     QVTKOpenGLNativeWidget* vista3d = janela->janela3d->janelaVTK;
     ASSERT_NE(vista3d, nullptr);

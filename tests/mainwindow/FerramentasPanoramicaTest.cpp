@@ -28,6 +28,7 @@
 #include "CItemTemplate.h"
 #include "CTemplate.h"
 #include "EventosAtores.h"
+#include "MenusContexto.h"
 #include "RegistroJanelas.h"
 #include "Ui_VUXQuilm.h"
 #include "panes/RelogioCliques.h"
@@ -35,6 +36,7 @@
 #include "persistence/CPerfilExibicao.h"
 #include "persistence/CObliquo.h"
 #include "support/CapturaJanela.h"
+#include "support/EsperaTela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
@@ -46,7 +48,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QAbstractSpinBox>
 #include <QStyleOption>
@@ -97,7 +101,7 @@ void foto(QWidget* janela, const char* nome)
     for (QVTKOpenGLNativeWidget* w : janela->findChildren<QVTKOpenGLNativeWidget*>())
         if (w->isVisible())
             w->renderWindow()->Render();
-    QTest::qWait(300);
+    EXPECT_TRUE(aguardarTela(janela));
     janela->grab().save(pasta + "/" + QLatin1String(nome) + ".png");
 }
 
@@ -160,6 +164,40 @@ void tecla(QWidget* w, int k)
     QCoreApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &release);
+}
+
+// A right click on a row of a list, and the entry of the context menu it opens whose text
+// starts with one of `entradas` (either language); false when the menu had none.
+bool escolherNoMenuDaLinha(QListWidget* lista, int linha, const QStringList& entradas)
+{
+    lista->scrollToItem(lista->item(linha));
+    const QPoint ponto = lista->visualItemRect(lista->item(linha)).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+    bool achou = false;
+    exibidorMenuContexto() = [&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            for (const QString& e : entradas)
+                if (!achou && a->text().startsWith(e)) {
+                    achou = true;
+                    a->trigger();
+                }
+    };
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, ponto, lista->viewport()->mapToGlobal(ponto));
+    QCoreApplication::sendEvent(lista->viewport(), &menu);
+    exibidorMenuContexto() = nullptr;
+    return achou;
+}
+
+// File > Exit with the study open, answered Cancel: whether "Save project?" was asked.
+bool saidaPerguntaSalvar(VUXQuilm* janela, FakePerguntador* perguntador)
+{
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Cancel));
+    QCloseEvent fechar;
+    QCoreApplication::sendEvent(janela, &fechar);
+    const bool perguntou = perguntador->perguntas.size() == 1 && perguntador->perguntas[0].texto == "Save project?\n";
+    perguntador->perguntas.clear();
+    return perguntou && !fechar.isAccepted();
 }
 
 } // namespace
@@ -777,15 +815,19 @@ TEST_F(FerramentasPanoramica, CadaAlteracaoFazASaidaPerguntar)
     EXPECT_EQ(m->medidas.size(), antes);
     EXPECT_TRUE(e->modificado) << "a deleted drawing leaves the study unchanged";
 
-    // An element deleted from the element list.
+    // An element deleted from the element list: its row's menu, "Delete"; the row goes and
+    // Exit asks.
     e->listaAtores->adicionarImagem(nullptr, QStringLiteral("x"), 3, 0);
-    janela->ui->lstAtores->addItem("x");
-    janela->ui->lstAtores->setCurrentRow(janela->ui->lstAtores->count() - 1);
+    while (janela->ui->lstAtores->count() < e->listaAtores->size())
+        janela->ui->lstAtores->addItem("x");
+    const int linhas = janela->ui->lstAtores->count();
     const int elementos = e->listaAtores->size();
     e->modificado = false;
-    janela->excluirElemento();
+    ASSERT_FALSE(saidaPerguntaSalvar(janela, perguntador));
+    ASSERT_TRUE(escolherNoMenuDaLinha(janela->ui->lstAtores, elementos - 1, {"Excluir", "Delete"}));
+    EXPECT_EQ(janela->ui->lstAtores->count(), linhas - 1);
     EXPECT_EQ(e->listaAtores->size(), elementos - 1);
-    EXPECT_TRUE(e->modificado) << "a deleted element leaves the study unchanged";
+    EXPECT_TRUE(saidaPerguntaSalvar(janela, perguntador)) << "a deleted element leaves the study unchanged";
     e->modificado = false;
 }
 
@@ -892,16 +934,27 @@ TEST_F(FerramentasPanoramica, AreaDaCurvaFechadaEADoContornoDesenhado)
         if (e->listaAtores->at(i)->curva && e->listaAtores->at(i)->curva->itens->size() == n)
             indice = i;
     ASSERT_GE(indice, 0) << "no curve of the clicks";
-    janela->ui->lstAtores->clearSelection();
     ASSERT_LT(indice, janela->ui->lstAtores->count());
-    janela->ui->lstAtores->item(indice)->setSelected(true);
     e->modificado = false;
-    janela->fecharCurva();   // the element menu's "Close Curve"
+    ASSERT_FALSE(saidaPerguntaSalvar(janela, perguntador));
+    // The element menu's "Close Curve", from a right click on the curve's row.
+    ASSERT_TRUE(escolherNoMenuDaLinha(janela->ui->lstAtores, indice, {"Fechar Curva", "Close Curve", "Close curve"}));
+    EXPECT_TRUE(saidaPerguntaSalvar(janela, perguntador)) << "closing a curve leaves the study unchanged";
+    foto(janela, "area-curva");
+    // Saved and opened again: the curve is closed and its area is that of the outline.
+    ASSERT_TRUE(janela->salvar());
+    liberarEstudo(janela);
+    janela->abrirG(t.path() + "/area");
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    indice = -1;
+    for (int i = 0; i < e->listaAtores->size(); ++i)
+        if (e->listaAtores->at(i)->curva && e->listaAtores->at(i)->curva->itens->size() == n)
+            indice = i;
+    ASSERT_GE(indice, 0) << "no curve after reopening";
     EXPECT_TRUE(e->listaAtores->at(indice)->curva->fechado);
-    EXPECT_TRUE(e->modificado) << "closing a curve leaves the study unchanged";
     const double area = e->listaAtores->calcularAreaCurva(indice);
     EXPECT_NEAR(area, M_PI * r * r, 0.01 * M_PI * r * r);
-    foto(janela, "area-curva");
     e->modificado = false;
 }
 

@@ -3,6 +3,7 @@
 // small commands, through the real main window on a study it opened: where each window
 // stands, what it shows, and what its buttons do to the study.
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -620,11 +621,11 @@ TEST_F(FerramentasPosicionamento, CapturasDasJanelas)
     }
     ASSERT_NE(e, nullptr);
     janela->setGeometry(0, 0, 1920, 1050);
-    QTest::qWait(1500);
+    ASSERT_TRUE(aguardarTela(janela));
     QDir().mkpath(pasta);
     auto capturar = [&](QWidget* w, const QString& nome) {
         w->raise();
-        QTest::qWait(1200);
+        ASSERT_TRUE(aguardarTela(w));
         QProcess::execute("sh", {"-c", QString("xwd -id %1 -silent > '%2/%3.xwd'").arg(w->winId()).arg(pasta, nome)});
     };
     CAtor* malha = malhaSelecionada(e);

@@ -1,6 +1,7 @@
 // The nine view windows inside the main window, pinning one out and back, the schema on
 // their bars, and what a screenshot of the whole window shows.
 #include "JanelaPrincipalTeste.h"
+#include "support/EsperaTela.h"
 
 #include "CFormBuilder.h"
 #include "Ui_VUXQuilm.h"
@@ -100,8 +101,7 @@ TEST_F(JanelaPrincipalTeste, CapturaMostraMenusFaixasEPaineis)
 {
     janela->resize(1600, 1000);
     janela->showNormal();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
-    QTest::qWait(300);
+    ASSERT_TRUE(aguardarTela(janela));
     const QImage img = janela->grab().toImage();
     const QString destino = qEnvironmentVariable("TAVUKO_CAPTURA_JANELA");
     if (!destino.isEmpty())

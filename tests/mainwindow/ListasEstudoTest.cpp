@@ -2,6 +2,7 @@
 // list, the plan's phase tree, the evaluation list and the landmark grid, driven through
 // the real main window and the calls the views make.
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -630,7 +631,7 @@ TEST_F(ListasEstudo, CapturasDasListas)
     }
     ASSERT_NE(e, nullptr);
     janela->showMaximized();
-    QTest::qWait(1500);
+    ASSERT_TRUE(aguardarTela(janela));
     // A phase, two curves in it, a canal, and two landmarks marked in the axial pane.
     auto* cirurgia = fase(4100, "Cirurgia guiada");
     cirurgia->setAnotacao("Ponto=10000;10001");
@@ -649,7 +650,7 @@ TEST_F(ListasEstudo, CapturasDasListas)
     QDir().mkpath(pasta);
     auto capturar = [&](QWidget* aba, const QString& nome) {
         janela->ui->tabWidget->setCurrentWidget(aba);
-        QTest::qWait(600);
+        ASSERT_TRUE(aguardarTela(janela));
         const QString xwd = pasta + "/" + nome + ".xwd";
         QProcess::execute("sh", {"-c", QString("xwd -id %1 -silent > '%2'").arg(janela->winId()).arg(xwd)});
     };

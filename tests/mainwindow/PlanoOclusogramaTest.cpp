@@ -4,6 +4,7 @@
 // choice, the comment box, and element templates saved in one study and inserted into
 // another.
 #include "EstudoNaJanela.h"
+#include "support/EsperaTela.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -439,7 +440,7 @@ TEST_F(PlanoOclusograma, FotoDoPainelNaAmostra)
     o->dsbSupX->setValue(3);
     o->dsbGiroSup->setValue(-5);
     o->btnReplicaSup->click();
-    QTest::qWait(500);
+    ASSERT_TRUE(aguardarTela(janela));
     QProcess::execute("xwd", {"-silent", "-id", QString::number(janela->winId()), "-out", pasta + "/oclusograma.xwd"});
     e->modificado = false;
     janela->hide();

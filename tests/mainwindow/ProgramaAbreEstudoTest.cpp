@@ -193,9 +193,13 @@ TEST(ProgramaAbreEstudo, ServidoresLentosSeguramOInicioNoMaximoUmPrazo)
     ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
     // The start did wait on the servers (the update check and the data list at least).
     EXPECT_GE(servidor.pedidos().size(), 2);
-    // One small reply's deadline (60 s), and the start itself; a second deadline spent on
-    // the study's own calls would make it 120 s or more.
-    EXPECT_LT(decorrido, 60000 + 30000) << "ms from start to the study on screen";
+    // What the servers saw: from the first request to the last connection's end, one small
+    // reply's deadline (60 s); a second deadline spent on the study's own calls makes it
+    // 120 s. The bound lies halfway, and the time the program takes to start and to paint
+    // (long on a busy machine) is not in it.
+    const qint64 espera = servidor.periodoPedidos();
+    EXPECT_LT(espera, 60000 + 30000) << "ms the servers were kept waiting (" << decorrido
+                                     << " ms from start to the study on screen)";
     EXPECT_FALSE(QImage(t.path() + "/paineis/axial.png").isNull());
 #endif
 }

@@ -2,6 +2,7 @@
 // steps, the help-video links) and the support request of the help menu, whose upload is
 // captured by the local HTTPS server.
 #include "JanelaPrincipalTeste.h"
+#include "support/EsperaTela.h"
 
 #include "CGravaVideo.h"
 #include "CGravaVideoPST.h"
@@ -231,8 +232,7 @@ TEST_F(PedidoSuporte, MostraAImagemEnviaOFormularioPorHttpsEAbreAPaginaCodificad
     janela->show();
     janela->raise();
     // Photographed only once the X server has mapped and painted it (a loaded machine is slow).
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
-    QTest::qWait(200);
+    ASSERT_TRUE(aguardarTela(janela));
     CfrmSuporte* s = pedir("actionSolicitar_Suporte");
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isVisible());

@@ -394,8 +394,19 @@ TEST_F(RegistroPacientes, AgeLabel)
 
 // A record without dates shows blank date fields (never the dates of the record shown
 // before it) and is saved without dates.
+// With a study open that has its dates, the study keeps them: a record's empty date never
+// replaces the study's.
 TEST_F(RegistroPacientes, RecordWithoutDatesKeepsNone)
 {
+    CControleExame* estudo = abrirEstudo();
+    estudo->projeto->aparelho = "unit";
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    estudo->projeto->paciente = "Sem Datas";
+    estudo->projeto->dataNasc = "03/04/1990";
+    estudo->projeto->dataAtend = "01/02/2021";
     CfrmPaciente* f = abrirPeloMenu();
     ASSERT_NE(f, nullptr);
     CPaciente comDatas;
@@ -403,17 +414,26 @@ TEST_F(RegistroPacientes, RecordWithoutDatesKeepsNone)
     comDatas.dataAtend = QDate(2020, 1, 2);
     f->mostrarRegistro(comDatas);
     EXPECT_EQ(f->form()->dateDataNasc->text(), "06/05/1970");
-    f->novo();
+    QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);
+    EXPECT_EQ(f->form()->txtNome->text(), "Sem Datas");
     EXPECT_EQ(f->form()->dateDataNasc->text().trimmed(), "");
     EXPECT_EQ(f->form()->dateDataAtend->text().trimmed(), "");
-    f->form()->txtNome->setText("Sem Datas");
-    f->salvar();
+    perguntador->perguntas.clear();
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_TRUE(avisos().isEmpty()) << avisos().join(" | ").toStdString();   // the study's own patient
     const QByteArray r = lerBytes(pastaPacientes + "/1.pac");
     ASSERT_EQ(r.size(), CPaciente::TAMANHO);
     CPaciente lido;
     lido.ler(r);
     EXPECT_FALSE(lido.dataNasc.isValid());
     EXPECT_FALSE(lido.dataAtend.isValid());
+    // The study, as saved, keeps its dates.
+    EXPECT_EQ(estudo->projeto->seqAtend, 1);
+    EXPECT_EQ(estudo->projeto->dataNasc, "03/04/1990");
+    EXPECT_EQ(estudo->projeto->dataAtend, "01/02/2021");
+    const QByteArray salvo = lerBytes(estudo->pastaProjeto + "/projeto.json");
+    EXPECT_TRUE(salvo.contains("03/04/1990")) << salvo.left(400).toStdString();
+    EXPECT_TRUE(salvo.contains("01/02/2021"));
 }
 
 TEST_F(RegistroPacientes, WithoutAStudyTheStudyStepsDoNothing)
@@ -724,7 +744,10 @@ TEST_F(RegistroPacientes, PuttingARegisteredPatientOnTheStudyKeepsItsDates)
     // The registered patient picked from the list (a double click on its row).
     QTableView* lista = f->form()->tableView;
     ASSERT_EQ(lista->model()->rowCount(), 1);
-    emit lista->doubleClicked(lista->model()->index(0, 1));
+    f->form()->tabWidget->setCurrentWidget(f->form()->tab_listapac);
+    const QPoint linha = lista->visualRect(lista->model()->index(0, 1)).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, linha);
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, linha);
     ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
     perguntador->perguntas.clear();
     perguntador->responder(int(QMessageBox::Yes));

@@ -10,6 +10,7 @@
 // text of both windows is written there too ("language<TAB>where<TAB>kind<TAB>text"), which
 // tools/textos_traducao.py reads.
 #include "JanelaInicioTeste.h"
+#include "support/EsperaTela.h"
 
 #include "CContexto.h"
 #include "CListaTraducoes.h"
@@ -17,6 +18,7 @@
 #include "TextosVisiveis.h"
 #include "ui_CfrmInicio.h"
 
+#include <QHash>
 #include <QMenu>
 
 #include <QProcess>
@@ -27,9 +29,22 @@
 
 namespace {
 
-// The findings of one window: texts in the language that should not be there.
+// Where a text is shown and as what: the key of the same control's text in another language.
+QString chave(const TextoVisivel& t) { return t.onde + QLatin1Char('\t') + t.tipo; }
+
+// The texts a window shows, by where and as what.
+QHash<QString, QString> textosPorControle(QWidget* janela)
+{
+    QHash<QString, QString> r;
+    for (const TextoVisivel& t : textosVisiveis(janela))
+        r.insert(chave(t), t.texto);
+    return r;
+}
+
+// The findings of one window: texts in the language that should not be there. originais:
+// what each control shows under Portuguese (its form's own text), for the English walk.
 QStringList achados(QWidget* janela, const IdiomaTextos& idiomas, bool procurarPortugues, QTextStream* saida,
-                    const QString& rotulo)
+                    const QString& rotulo, const QHash<QString, QString>& originais = {})
 {
     QStringList r;
     for (const TextoVisivel& t : textosVisiveis(janela)) {
@@ -46,7 +61,8 @@ QStringList achados(QWidget* janela, const IdiomaTextos& idiomas, bool procurarP
         // The main window's title is the program's name (and then the study's).
         if (t.tipo == QLatin1String("titulo") && t.texto.contains(QCoreApplication::applicationName()))
             continue;
-        const QStringList errado = procurarPortugues ? idiomas.naoIngles(t.texto) : idiomas.naoPortugues(t.texto);
+        const QStringList errado =
+            procurarPortugues ? idiomas.naoIngles(t.texto, originais.value(chave(t))) : idiomas.naoPortugues(t.texto);
         if (!errado.isEmpty())
             r << QStringLiteral("%1 [%2]: %3 (%4)").arg(t.onde, t.tipo, t.texto, errado.join(QLatin1String(", ")));
     }
@@ -68,7 +84,8 @@ void capturar(QWidget* principal, QWidget* inicio, const QString& rotulo)
             inicio->show();
             inicio->move(principal->geometry().center() - QPoint(inicio->width() / 2, inicio->height() / 2));
         }
-        QTest::qWait(2000);
+        if (!aguardarTela(par.first))
+            ADD_FAILURE() << "the window was not shown";
         QProcess xwd;
         xwd.setStandardOutputFile(QStringLiteral("%1/%2-%3.xwd").arg(pasta, rotulo, QLatin1String(par.second)));
         xwd.start(QStringLiteral("xwd"), {QStringLiteral("-id"), QString::number(par.first->winId()),
@@ -122,14 +139,31 @@ protected:
                           const std::function<void(CListaTraducoes*)>& mudarTabela = {})
     {
         CParametros* p = CParametros::getInstancia();
+        // Under English, what each control shows under Portuguese: the texts its form gives it.
+        QHash<QString, QString> originaisPrincipal, originaisInicio;
+        if (procurarPortugues) {
+            const QString idioma = p->idioma;
+            p->idioma = QStringLiteral("pt-br");
+            trocarTabela();
+            auto* principal = new VUXQuilm();
+            auto* inicio = new CfrmInicio(nullptr);
+            originaisPrincipal = textosPorControle(principal);
+            originaisInicio = textosPorControle(inicio);
+            delete inicio;
+            delete principal;
+            p->idioma = idioma;
+        }
         trocarTabela();
         if (mudarTabela)
             mudarTabela(p->getTraducoes());
         auto* principal = new VUXQuilm();
         auto* inicio = new CfrmInicio(nullptr);
+        // The judge reads the same table as the program, changes included.
         CListaTraducoes embutida;
         lerTraducaoXml(&embutida, QFile::encodeName(caminhoTraducaoEmbutida()));
         EXPECT_GT(embutida.size(), 100);
+        if (mudarTabela)
+            mudarTabela(&embutida);
         const IdiomaTextos idiomas(&embutida);
         EXPECT_TRUE(idiomas.dicionariosAusentes().isEmpty())
             << "the spell checker's dictionaries are missing (scripts/install-deps.sh installs hunspell-en-us and hunspell-pt-br): " << idiomas.dicionariosAusentes().join(' ').toStdString();
@@ -137,8 +171,8 @@ protected:
         QTextStream saida(arquivo.get());
         QTextStream* destino = arquivo ? &saida : nullptr;
         const QString rotulo = procurarPortugues ? "en" : "pt";
-        QStringList r = achados(principal, idiomas, procurarPortugues, destino, rotulo);
-        r += achados(inicio, idiomas, procurarPortugues, destino, rotulo);
+        QStringList r = achados(principal, idiomas, procurarPortugues, destino, rotulo, originaisPrincipal);
+        r += achados(inicio, idiomas, procurarPortugues, destino, rotulo, originaisInicio);
         if (destino)
             saida.flush();
         conferir(principal, inicio);
@@ -178,32 +212,37 @@ TEST_F(IdiomaJanelas, PortugueseWindowsShowNoEnglish)
     EXPECT_TRUE(r.isEmpty()) << r.size() << " English texts under pt-br:\n" << r.join('\n').toStdString();
 }
 
-// The walk fails on a missing translation: with the English of "Imprimir..." taken out of
-// the table the program reads (the test's copy, not the product's file), the English walk
-// names the control that shows the Portuguese text.
+// The walk fails on a missing translation: with an entry taken out of the table (the test's
+// copy, not the product's file: from what the program reads and from what the walk judges
+// by), the English walk names the control that shows the Portuguese text; so too for a
+// Portuguese text whose words the English dictionary takes ("Cor", "Nome App").
 TEST_F(IdiomaJanelas, EnglishWalkNamesATextTheTableLacks)
 {
     CParametros* p = CParametros::getInstancia();
     for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
         p->gravarValor(QString::fromLatin1(chave), QString(), false);
     p->idioma = "en-US";
-    QFile::remove(caminhoTabelaTraducao());
-    QStringList tirados;
-    const QStringList r = percorrer(
-        true, [](VUXQuilm*, CfrmInicio*) {},
-        [&tirados](CListaTraducoes* tabela) {
-            for (int i = tabela->size() - 1; i >= 0; --i)
-                if (tabela->at(i)->Portugues == QLatin1String("Imprimir...")) {
-                    tirados << tabela->at(i)->Controle;
-                    delete tabela->retirar(i);
-                }
-        });
-    ASSERT_FALSE(tirados.isEmpty());
-    bool nomeado = false;
-    for (const QString& achado : r)
-        for (const QString& controle : tirados)
-            nomeado = nomeado || (achado.contains(controle) && achado.contains(QLatin1String("Imprimir...")));
-    EXPECT_TRUE(nomeado) << tirados.join(' ').toStdString() << "\n" << r.join('\n').toStdString();
+    for (const char* portugues : {"Imprimir...", "Cor", "Nome App"}) {
+        SCOPED_TRACE(portugues);
+        QFile::remove(caminhoTabelaTraducao());
+        const QString texto = QString::fromUtf8(portugues);
+        QStringList tirados;
+        const QStringList r = percorrer(
+            true, [](VUXQuilm*, CfrmInicio*) {},
+            [&tirados, texto](CListaTraducoes* tabela) {
+                for (int i = tabela->size() - 1; i >= 0; --i)
+                    if (tabela->at(i)->Portugues == texto) {
+                        tirados << tabela->at(i)->Controle;
+                        delete tabela->retirar(i);
+                    }
+            });
+        ASSERT_FALSE(tirados.isEmpty());
+        bool nomeado = false;
+        for (const QString& achado : r)
+            for (const QString& controle : tirados)
+                nomeado = nomeado || (achado.contains(controle.section('.', -1)) && achado.contains(texto));
+        EXPECT_TRUE(nomeado) << tirados.join(' ').toStdString() << "\n" << r.join('\n').toStdString();
+    }
 }
 
 TEST(IdiomaTextosTeste, AllowListsDecide)
@@ -219,7 +258,9 @@ TEST(IdiomaTextosTeste, AllowListsDecide)
     g->Portugues = "Galeria";
     g->English = g->Texto = "Gallery";
     tabela.adicionar(g);
-    IdiomaTextos idiomas(&tabela);
+    IdiomaTextos idiomas(&tabela, false);
+    // Texts of a form, Portuguese that the English dictionary takes word by word.
+    idiomas.aceitarFormularios({"Cor", "Nome :"});
     ASSERT_TRUE(idiomas.dicionariosAusentes().isEmpty())
         << "the spell checker's dictionaries are missing (scripts/install-deps.sh installs hunspell-en-us and hunspell-pt-br): " << idiomas.dicionariosAusentes().join(' ').toStdString();
     idiomas.aceitarNomes({"Zavier Rozav"});
@@ -248,6 +289,10 @@ TEST(IdiomaTextosTeste, AllowListsDecide)
         {"Group: Padrao", false, false},
         {"Galery", false, true},
         {"Mark withou ajusting", false, false},
+        // A form's own text stays Portuguese whatever the dictionary says of its words.
+        {"Cor", false, true},
+        {"&Cor", false, true},
+        {"Nome :", false, true},
         // Names: numbers and units, files and folders, acronyms, the patient's data.
         {"0.00mm", true, true},
         {"Cranium/0001.dcm", true, true},

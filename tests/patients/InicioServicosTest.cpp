@@ -60,18 +60,6 @@ protected:
     void SetUp() override
     {
         JanelaInicioTeste::SetUp();
-        // A start window built now polls by itself 2500 ms later: that poll (offline here)
-        // is let go by before the servers are set, brought forward and waited for.
-        if (!buscarInicio()) {
-            CfrmInicio* j = inicio();
-            ASSERT_NE(j, nullptr);
-            QTimer* poll = j->findChild<QTimer*>(QStringLiteral("timerMensagens"));
-            ASSERT_NE(poll, nullptr);
-            if (poll->isActive())
-                poll->start(0);
-            ASSERT_TRUE(esperar([poll] { return !poll->isActive(); }, 30000));
-            QCoreApplication::processEvents();
-        }
         CParametros* p = CParametros::getInstancia();
         idiomaAnterior = p->idioma;
         for (const char* chave : {"hostDados", "hostWeb", "hostApi"})
@@ -142,12 +130,19 @@ TEST_F(InicioServicos, PollOverHttpsMarksMessagesAndNotifiesTheTray)
     p->gravarValor("hostDados", tls.base(), false);
     servidor.responder("/cli/p/Mensagens.aspx", "ok\r\nYou Got MAIL!\r\n");
     janela->build->getRecentes()->adicionar("/um");
+    // The poll as the program makes it: the start window, built now by the home button,
+    // asks by itself a moment later.
+    delete buscarInicio();
+    pollDaJanela = true;
     CfrmInicio* j = inicio();
+    pollDaJanela = false;
+    ASSERT_NE(j, nullptr);
     QListWidget* l = j->ui->lstRecentes;
     const int antes = l->count();
-    j->procurarMensagens();
+    ASSERT_TRUE(polls().isEmpty());
     ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(l->count(), antes + 1);
+    EXPECT_EQ(polls().size(), 1);
     const auto pedido = polls().value(0);
     EXPECT_EQ(pedido.consulta.queryItemValue("maquinaSerial"), "MAQ-43");
     EXPECT_EQ(pedido.consulta.queryItemValue("s"), QString::number(CServidores::codigoProduto()));
@@ -159,7 +154,11 @@ TEST_F(InicioServicos, PollOverHttpsMarksMessagesAndNotifiesTheTray)
     EXPECT_FALSE(l->item(0)->icon().isNull());
     // No tray on this desktop: the notice goes to the log.
     EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("VUX Software: Voce tem mensagens nao lidas!"));
-    emit l->itemDoubleClicked(l->item(0));
+    // The user's double click on the tile.
+    l->scrollToItem(l->item(0));
+    const QPoint centro = l->visualItemRect(l->item(0)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centro);
     ASSERT_EQ(enderecos.size(), 1);
     EXPECT_TRUE(enderecos[0].toString().startsWith(tls.base() + "/cli/p/CentralMsg.aspx"));
     EXPECT_TRUE(j->isVisible());
@@ -173,8 +172,9 @@ TEST_F(InicioServicos, PollReplyOverPlainHttpStartsNoUpdate)
     QListWidget* l = j->ui->lstRecentes;
     j->procurarMensagens();
     ASSERT_TRUE(esperar([l] { return mensagensNoTopo(l); }, LIMITE_TRAVAMENTO_MS));
-    // The messages are shown; the update command is ignored and logged.
-    QTest::qWait(100);
+    // The messages are shown; the update command is ignored and logged (an update it had
+    // started would be a request still on its way, or one the server got).
+    ASSERT_TRUE(esperar([] { return CUrlDownload::pendentesAssincronas() == 0; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_TRUE(servidor.pedidos("/install/getupdate.aspx").isEmpty());
     EXPECT_TRUE(lerArquivo(p->caminhoLog()).contains("Comando de atualizacao ignorado"));
     EXPECT_TRUE(encerramentos.isEmpty());
@@ -236,6 +236,9 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         const int logAntes = lerArquivo(log).size();
         servidor.responder("/cli/p/Mensagens.aspx", caso.resposta);
         const int antes = l->count();
+        // The window goes on: the poll is back before its reply came, and the event loop
+        // keeps turning while the reply is refused (a stall of seconds is the reply read
+        // whole on the window's thread; a busy machine stalls it for a fraction of that).
         QElapsedTimer desdeUltimo;
         qint64 maiorIntervalo = 0;
         QTimer tique;
@@ -246,10 +249,11 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         desdeUltimo.start();
         tique.start();
         j->procurarMensagens();
+        EXPECT_EQ(CUrlDownload::pendentesAssincronas(), 1);
         ASSERT_TRUE(esperar([&] { return CUrlDownload::pendentesAssincronas() == 0; }, LIMITE_TRAVAMENTO_MS));
         QCoreApplication::processEvents();
         tique.stop();
-        EXPECT_LT(maiorIntervalo, 2000);
+        EXPECT_LT(maiorIntervalo, LIMITE_TRAVAMENTO_MS / 3);
         EXPECT_EQ(l->count(), antes);
         EXPECT_FALSE(mensagensNoTopo(l));
         EXPECT_TRUE(perguntador->perguntas.isEmpty());

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -59,13 +60,22 @@ protected:
         JanelaPrincipalTeste::TearDown();
     }
 
-    // The start window as the main window's home button shows it.
+    // The start window as the main window's home button shows it. A window built here asks
+    // the data server for messages by itself 2500 ms later (its "timerMensagens"): a test that
+    // runs longer would see that request, its log line or its question among its own. The
+    // poll of a window built here is stopped, unless the test is about it (pollDaJanela).
     static CfrmInicio* inicio()
     {
+        const bool nova = buscarInicio() == nullptr;
         janela->menuController(QStringLiteral("btnHome"), QString());
-        return qobject_cast<CfrmInicio*>(buscarInicio());
+        auto* j = qobject_cast<CfrmInicio*>(buscarInicio());
+        if (nova && j && !pollDaJanela)
+            if (QTimer* poll = j->findChild<QTimer*>(QStringLiteral("timerMensagens")))
+                poll->stop();
+        return j;
     }
     static QWidget* buscarInicio() { return buscarJanelaWidget(QStringLiteral("frmInicio")); }
 
     static inline QList<QUrl> enderecos;
+    static inline bool pollDaJanela = false;
 };

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <vtkImageData.h>
@@ -995,6 +996,49 @@ TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
     ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
     EXPECT_TRUE(servidor->pedidos().isEmpty());
+    EXPECT_FALSE(j->isVisible());
+}
+
+// The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice
+// of the volume the window offers; the one picked is fetched and opens, not the one whose
+// name it contains.
+TEST_F(AbaRemota, VolumeEscolhidoNaPerguntaEOQueAbre)
+{
+    QTemporaryDir fonte;
+    const QByteArray volume = bytesVolume(fonte.path());
+    const QString s = b + "/blob";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
+                        F::armazenamento({{"A.dvux", double(volume.size()), s + "/1/UA/dcm/00/A.dvux"},
+                                          {"AA.dvux", double(volume.size()), s + "/1/UA/dcm/00/AA.dvux"}}));
+    servidor->tratador([&volume](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/")) {
+            r.status = 200;
+            r.corpo = volume;
+        }
+        return r;
+    });
+    CfrmInicio* j = abrirAba("tavucloud");
+    auto* item = new QListWidgetItem("Hugo Prado\r\n31\r\n");
+    item->setData(Qt::StatusTipRole, "31;UA;1");
+    j->ui->lstWeb->addItem(item);
+    j->ui->lstWeb->setCurrentItem(item);
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));   // "Download files?"
+    perguntador->responder(1);                       // the second volume offered
+    QTest::mouseClick(j->ui->btnBaixarAbrir, Qt::LeftButton);
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS))
+        << perguntador->textos().join(" | ").toStdString();
+    ASSERT_GE(perguntador->perguntas.size(), 2);
+    EXPECT_EQ(perguntador->perguntas[1].texto, "Selecione o arquivo de acordo com sua conexao");
+    ASSERT_EQ(perguntador->perguntas[1].botoes.size(), 2);
+    EXPECT_TRUE(perguntador->perguntas[1].botoes[1].startsWith("AA.dvux ")) << perguntador->perguntas[1].botoes.join(' ').toStdString();
+    EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(),
+              QDir(pastas->path() + "/DICOM/1/00").canonicalPath());
+    EXPECT_EQ(servidor->pedidos("/blob/1/UA/dcm/00/AA.dvux").size(), 1);
+    EXPECT_EQ(servidor->pedidos("/blob/1/UA/dcm/00/A.dvux").size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pastas->path() + "/DICOM/1/00/A.dvux"));
     EXPECT_FALSE(j->isVisible());
 }
 

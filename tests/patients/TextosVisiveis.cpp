@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QWidget>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -163,8 +166,8 @@ const char* const kNomes[] = {
     "ppt", "pptx", "docx", "rtf", "txt", "csv", "ini", "tcp", "ip", "url", "wado", "dimse", "cfind", "cmove", "cget",
     "cstore", "echo", "sigma", "voxel", "voxels",
     // Products, fonts and abbreviations shown as they are in both languages.
-    "tavu", "tavucloud", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo", "gif", "cef", "horiz", "perp",
-    "ang", "spc", "md", "mx", "mand", "abbr", "arial", "vol", "dir", "esq", "pt", "br", "en", "us", "steiner",
+    "tavu", "tavucloud", "vux", "vorlen", "kelvra", "palatino", "vers", "sup", "inf", "endo", "gif", "cef", "horiz", "perp",
+    "ang", "spc", "md", "mx", "mand", "atm", "abbr", "arial", "vol", "dir", "esq", "pt", "br", "en", "us", "steiner",
     // Terms of the trade the English dictionary lacks.
     "occlusogram", "intraoral", "interincisal", "multiplanar", "cephalometry", "cephalometric", "cephalometrics", "occlusal", "isosurface", "colormap", "antialiasing",
     // Anatomical terms of the cephalometric landmarks (Latin, as written in English too).
@@ -174,10 +177,52 @@ const char* const kNomes[] = {
 // DICOM terms and product names of more than one word, shown as they are.
 const char* const kFrases[] = {"AE Title", "Call APP", "Dicom Info", "DICOM Info", "Tavu Cloud"};
 
+// Words written alike in both languages (the trade's and geometry's terms): a form's text made
+// of these and names is English too.
+const char* const kIguais[] = {"axial", "coronal", "superior", "inferior", "mesial", "distal", "labial",
+                               "horizontal", "vertical", "linear", "volume", "multi", "pan", "original",
+                               "item", "stereo", "logo", "internet", "slides"};
+
 // English words the program's own Portuguese texts use as they are, as Brazilian screens do.
 const char* const kEmprestimos[] = {"reset", "viewer", "template", "templates", "flip", "nearest", "scanner",
                                     "dataset", "info", "cloud", "zoom", "mouse", "download", "upload", "login",
                                     "online", "offline", "backup", "software", "link", "email", "site", "web", "scroll"};
+
+// The texts the program's forms (the .ui files under src/) give their controls: Portuguese,
+// the texts a control shows until it is translated. Texts marked as not to be translated
+// are left out.
+QSet<QString> textosDosFormularios()
+{
+    static const char* const propriedades[] = {"text", "title", "windowTitle", "toolTip", "placeholderText",
+                                               "statusTip", "whatsThis"};
+    QSet<QString> r;
+    QDirIterator it(QStringLiteral(TAVUKO_TEST_SUPPORT_DIR "/../../src"), {QStringLiteral("*.ui")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&f);
+        QString propriedade;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("property"))
+                propriedade = xml.attributes().value(QLatin1String("name")).toString();
+            else if (xml.isEndElement() && xml.name() == QLatin1String("property"))
+                propriedade.clear();
+            else if (xml.isStartElement() && xml.name() == QLatin1String("string")) {
+                const bool traduzivel = xml.attributes().value(QLatin1String("notr")) != QLatin1String("true");
+                const QString texto = xml.readElementText();
+                bool conta = false;
+                for (const char* nome : propriedades)
+                    conta = conta || propriedade == QLatin1String(nome);
+                if (conta && traduzivel)
+                    r.insert(textoSimples(texto));
+            }
+        }
+    }
+    return r;
+}
 
 } // namespace
 
@@ -205,7 +250,7 @@ struct IdiomaTextos::Dicionarios
     }
 };
 
-IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela) : m_dicionarios(new Dicionarios)
+IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela, bool comFormularios) : m_dicionarios(new Dicionarios)
 {
     m_dicionarios->ingles = Dicionarios::abrir("en_US");
     m_dicionarios->portugues = Dicionarios::abrir("pt_BR");
@@ -213,6 +258,10 @@ IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela) : m_dicionarios(new Di
         m_nomes.insert(QString::fromLatin1(n));
     for (const char* e : kEmprestimos)
         m_emprestimos.insert(QString::fromLatin1(e));
+    for (const char* i : kIguais)
+        m_iguais.insert(QString::fromLatin1(i));
+    if (comFormularios)
+        aceitarFormularios(textosDosFormularios().values());
     if (!tabela)
         return;
     for (const CTraducao* t : *tabela) {
@@ -221,6 +270,9 @@ IdiomaTextos::IdiomaTextos(const CListaTraducoes* tabela) : m_dicionarios(new Di
         // A Portuguese text the same in English ("Reset") is Portuguese all the same.
         if (!pt.isEmpty())
             m_portuguesIgual.insert(pt);
+        // ...and English too: the table says so.
+        if (!en.isEmpty())
+            m_inglesTodos.insert(en);
         if (pt.isEmpty() || en.isEmpty() || pt == en)
             continue;
         m_portugues.insert(pt);
@@ -252,6 +304,13 @@ void IdiomaTextos::aceitarNomes(const QStringList& nomes)
     for (const QString& n : nomes)
         for (const QString& p : palavras(n))
             m_nomes.insert(p.toLower());
+}
+
+void IdiomaTextos::aceitarFormularios(const QStringList& textos)
+{
+    for (const QString& t : textos)
+        if (!normalizar(t).isEmpty())
+            m_formularios.insert(normalizar(t));
 }
 
 void IdiomaTextos::aceitarTextos(const QStringList& textos)
@@ -296,13 +355,29 @@ bool IdiomaTextos::nome(const QString& palavra) const
     return palavra.size() <= 6 && palavra == palavra.toUpper() && palavra != palavra.toLower();
 }
 
-QStringList IdiomaTextos::naoIngles(const QString& texto) const
+QStringList IdiomaTextos::naoIngles(const QString& texto, const QString& original) const
 {
     const QString t = normalizar(texto);
     if (t.isEmpty() || m_ingles.contains(t) || m_textos.contains(t))
         return {};
     if (m_portugues.contains(t))
         return {t};
+    // A Portuguese text of the table, or a text a form gives its control (the control's own
+    // under Portuguese among them), that the table does not also give as English ("Cor",
+    // "Nome :"): still the Portuguese one, whatever the dictionary makes of its words. Only a
+    // text of names alone ("MPR", "3D") stays as it is.
+    const bool doFormulario = m_formularios.contains(t) || (!original.isEmpty() && normalizar(original) == t);
+    if ((m_portuguesIgual.contains(t) || doFormulario) && !m_inglesTodos.contains(t)) {
+        // (Nor does one of words written alike in both, or English ones Portuguese screens
+        // use as they are: "Superior", "Template".)
+        bool soNomes = true;
+        for (const QString& p : palavras(t))
+            soNomes = soNomes && (m_nomes.contains(p.toLower()) || m_iguais.contains(p.toLower())
+                                  || m_emprestimos.contains(p.toLower()) || p.size() == 1
+                                  || (nome(p) && !Dicionarios::aceita(m_dicionarios->portugues, p)));
+        if (!soNomes)
+            return {t};
+    }
     QStringList r;
     for (const QString& p : palavras(t))
         if (!nome(p) && !Dicionarios::aceita(m_dicionarios->ingles, p))

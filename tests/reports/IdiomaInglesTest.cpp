@@ -15,6 +15,7 @@
 // dialog, a pop-up menu, a tool window) is read by a watcher once it is on screen and then
 // closed, as a user would close it.
 #include "JanelaPrincipalTeste.h"
+#include "support/EsperaTela.h"
 
 #include "AnalisesPadrao.h"
 #include "DadosIniciais.h"
@@ -288,7 +289,7 @@ protected:
                     for (int i = 0; i < c->count(); ++i)
                         idiomas->aceitarNomes({c->itemText(i)});
         perguntador->perguntas.clear();
-        QTest::qWait(300);
+        EXPECT_TRUE(aguardarTela(janela));
     }
     void TearDown() override
     {
@@ -436,7 +437,7 @@ protected:
                 continue;
             for (int i = 0; i < abas->count(); ++i) {
                 abas->setCurrentIndex(i);
-                QTest::qWait(100);
+                EXPECT_TRUE(aguardarTela(janela));
                 lidas.remove(janela);
                 ler(janela, QStringLiteral("main[%1:%2]").arg(abas->objectName()).arg(i));
                 if (!ingles)
@@ -448,7 +449,7 @@ protected:
                     if (!secao->objectName().startsWith(QLatin1String("btnACC")) || !secao->isVisible())
                         continue;
                     QTest::mouseClick(secao, Qt::LeftButton);
-                    QTest::qWait(100);
+                    EXPECT_TRUE(aguardarTela(janela));
                     for (const QString& c : controlesForaDoPainel(janela))
                         cortados << QStringLiteral("main[%1:%2 %3] %4").arg(abas->objectName()).arg(i).arg(secao->objectName(), c);
                 }
@@ -497,7 +498,7 @@ protected:
             for (QWidget* w = fases; w && w != janela; w = w->parentWidget())
                 if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
                     pilha->setCurrentWidget(w);
-            QTest::qWait(100);
+            EXPECT_TRUE(aguardarTela(janela));
             const QHeaderView* h = fases->header();
             const int largura = h->viewport()->width();
             for (int coluna = 1; coluna < h->count(); ++coluna)
@@ -569,7 +570,7 @@ TEST_P(IdiomaIngles, EscolhaDeEstiloDaMedidaNaoCobreOMenuEMostraOsNomesGuardados
     QStringList vistas[2];
     for (int vez = 0; vez < 2; ++vez) {
         medidas->trigger();
-        QTest::qWait(200);
+        EXPECT_TRUE(aguardarTela(janela));
         QWidget* seletor = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "frmSelMedida" && w->isVisible())

@@ -5,6 +5,7 @@
 // recorded video of the study's video list (checked by ffprobe). Each says where its files
 // went.
 #include "JanelaPrincipalTeste.h"
+#include "support/EsperaTela.h"
 #include "support/LimiteTravamento.h"
 
 #include "CAtor.h"
@@ -392,7 +393,7 @@ TEST_F(SaidasAmostra, Vista3dVoltaAQualidadeTotalDepoisDeArrastar)
 {
     janela->resize(1400, 900);
     janela->show();
-    QTest::qWait(300);
+    ASSERT_TRUE(aguardarTela(janela));
     auto* vista = janela->findChild<QVTKOpenGLNativeWidget*>("janelaVTK_0");
     ASSERT_NE(vista, nullptr);
     ASSERT_TRUE(vista->isVisible());

@@ -21,6 +21,8 @@
 
 #include <zlib.h>
 
+#include <chrono>
+
 struct TestHttpServer::Estado
 {
     mutable QMutex mutex;
@@ -28,6 +30,7 @@ struct TestHttpServer::Estado
     Resposta padrao;
     Tratador tratador;
     QList<Pedido> pedidos;
+    qint64 limpos = 0;             // requests cleared from the list so far
     quint16 porta = 0;
     QSslCertificate certificado;   // null: plain HTTP
     QSslKey chave;
@@ -39,6 +42,13 @@ struct TestHttpServer::Estado
 
 namespace
 {
+// The monotonic clock of the request times, in milliseconds.
+qint64 agoraMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The listening socket: plain connections, or TLS ones when a certificate is set.
 class ServidorTcp : public QTcpServer
 {
@@ -382,8 +392,20 @@ void TestHttpServer::iniciar()
         QObject::connect(servidor, &QTcpServer::newConnection, servidor, [estado, servidor]() {
             while (QTcpSocket* socket = servidor->nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
+                // The requests of this connection, by their number among all the server got
+                // (the list may have been cleared since: `limpos` counts what went).
+                auto deste = std::make_shared<QList<qint64>>();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [estado, deste]() {
+                    const qint64 agora = agoraMs();
+                    QMutexLocker trava(&estado->mutex);
+                    for (const qint64 numero : *deste) {
+                        const qint64 i = numero - estado->limpos;
+                        if (i >= 0 && i < estado->pedidos.size() && estado->pedidos[int(i)].fimMs < 0)
+                            estado->pedidos[int(i)].fimMs = agora;
+                    }
+                });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [estado, socket, buffer]() {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [estado, socket, buffer, deste]() {
                     *buffer += socket->readAll();
                     // A TLS handshake on this plain server: answer in plain HTTP and close,
                     // as any plain server would.
@@ -398,8 +420,10 @@ void TestHttpServer::iniciar()
                         return;
                     Resposta resposta;
                     Tratador tratador;
+                    pedido.chegadaMs = agoraMs();
                     {
                         QMutexLocker trava(&estado->mutex);
+                        *deste << estado->limpos + estado->pedidos.size();
                         estado->pedidos.append(pedido);
                         tratador = estado->tratador;
                     }
@@ -487,9 +511,22 @@ QList<TestHttpServer::Pedido> TestHttpServer::pedidos(const QString& caminho) co
     return encontrados;
 }
 
+qint64 TestHttpServer::periodoPedidos() const
+{
+    qint64 inicio = -1;
+    qint64 fim = -1;
+    for (const Pedido& p : pedidos()) {
+        if (inicio < 0 || p.chegadaMs < inicio)
+            inicio = p.chegadaMs;
+        fim = qMax(fim, p.fimMs < 0 ? agoraMs() : p.fimMs);
+    }
+    return inicio < 0 ? 0 : fim - inicio;
+}
+
 void TestHttpServer::limparPedidos()
 {
     QMutexLocker trava(&m_estado->mutex);
+    m_estado->limpos += m_estado->pedidos.size();
     m_estado->pedidos.clear();
 }
 

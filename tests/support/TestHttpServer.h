@@ -74,6 +74,12 @@ public:
         QUrlQuery consulta;
         QMap<QByteArray, QByteArray> cabecalhos;  // names in lower case
         QByteArray corpo;
+        // When the request arrived and when its connection ended (-1 while it is open), in
+        // milliseconds of a monotonic clock (std::chrono::steady_clock): what the
+        // server saw of the client's waits, whatever the load of the machine delays before
+        // or after them.
+        qint64 chegadaMs = -1;
+        qint64 fimMs = -1;
     };
 
     // Answers a request; a reply with status 0 falls through to the path table.
@@ -106,6 +112,9 @@ public:
     QList<Pedido> pedidos() const;
     QList<Pedido> pedidos(const QString& caminho) const;
     void limparPedidos();
+    // From the first request's arrival to the end of the last connection (to now for one
+    // still open), in milliseconds; 0 without requests.
+    qint64 periodoPedidos() const;
 
     // One entry of a server file list.
     struct EntradaLista
