@@ -397,10 +397,15 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
             PacsHostilTeste par(caso.modo, "TAVUKOTEST", portaLocal);
             par.status = caso.status;
             ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+            LimitesPacs limites = caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento();
+            // Endless pendings are judged by the silence after the last change: the whole
+            // deadline, counted from the process's start (slow on a loaded machine), stays
+            // well clear of it.
+            if (caso.modo == PacsHostilTeste::Modo::PendenteSemFim)
+                limites.prazoMove = LIMITE_TRAVAMENTO_MS / 3000;
             QElapsedTimer t;
             t.start();
-            r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m",
-                                         caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento())
+            r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limites)
                     ->esperar();
             ms = t.elapsed();
             if (par.associacoesRecebidas() > 0)

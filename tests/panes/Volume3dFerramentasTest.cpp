@@ -46,6 +46,9 @@
 #include <vtkWindowToImageFilter.h>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -245,11 +248,19 @@ TEST_F(Volume3dFerramentas, VolumeReacolchoadoSubstituiODvuxSoQuandoGravado)
     EXPECT_EQ(dim[2], 140);
     EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/Volume.mha"));
 
-    // The temporary file cannot be made (a folder holds its name): an error, no "open
-    // again", and the volume file written before stays as it was.
+    // The temporary file cannot be written whole (a file-size limit far below the volume):
+    // an error, no "open again", and the volume file written before stays as it was.
     const qint64 tamanho = QFileInfo(dvux).size();
-    ASSERT_TRUE(QDir().mkpath(dvux + ".mha/x"));
-    EXPECT_FALSE(v->salvarComoMha());
+    struct rlimit antes_limite;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes_limite), 0);
+    void (*antes_sinal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit pequeno = antes_limite;
+    pequeno.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+    const bool gravou = v->salvarComoMha();
+    setrlimit(RLIMIT_FSIZE, &antes_limite);
+    std::signal(SIGXFSZ, antes_sinal);
+    EXPECT_FALSE(gravou);
     EXPECT_EQ(QFileInfo(dvux).size(), tamanho);
     EXPECT_GT(tamanhoEsperadoMetaImage(dvux, dim), 0);
     ASSERT_EQ(ouvinte.mensagens.size(), antes + 2);

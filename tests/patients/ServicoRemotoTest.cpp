@@ -8,6 +8,7 @@
 #include "CEscritorPlano.h"
 #include "CFases.h"
 #include "CListaDesenhos.h"
+#include "CParametros.h"
 #include "CRegistroDesenho.h"
 #include "ui_CfrmInicio.h"
 
@@ -421,9 +422,11 @@ TEST_F(ServidorRemoto, ListaDeImagensHostilTemLimiteEDizQuandoOAlcanca)
     const DownloadRemoto::Resultado r = d.baixarClinica(b, "77");
     EXPECT_EQ(r.imagens.size(), DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO);
     EXPECT_GE(DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO, 500);
-    EXPECT_TRUE(r.erro.contains(QString("more than %1 pictures").arg(DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO)))
+    // Said once, in the interface's language.
+    const QString mais = textoIdioma(QStringLiteral("mais de "), QStringLiteral("more than "));
+    EXPECT_TRUE(r.erro.contains(mais + QString::number(DownloadRemoto::LIMITE_IMAGENS_ATENDIMENTO)))
         << r.erro.toStdString();
-    EXPECT_EQ(r.erro.count("more than"), 1);
+    EXPECT_EQ(r.erro.count(mais), 1);
     // The rest of the download went on: the attendance's folders are there.
     EXPECT_TRUE(QFileInfo(pastas->path() + "/Imagens/000/000077_Dicom_Imagens").isDir());
 }
