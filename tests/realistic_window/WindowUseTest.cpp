@@ -84,11 +84,12 @@ protected:
 };
 
 namespace {
-// True once the iteration under way when the window went to rest has ended, on a loaded
-// machine too. False when it never ends.
+// True once the iteration under way when the window went to rest has ended and the window
+// has handled what that last frame queued for it (showing it), on a loaded machine too.
+// False when it never ends.
 bool IterationsStopped()
 {
-    return FrameUnderWayEnded();
+    return FrameUnderWayEnded() && esvaziarFila();
 }
 
 // The render loop's rest gives no event of its own (it looks at its state every few
