@@ -57,14 +57,13 @@ QByteArray lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Waits for a file that a started program writes.
-bool esperarArquivo(const QString& caminho, int ms = 5000)
+// Waits for a file that a started program writes (whole when it appears).
+bool esperarArquivo(const QString& caminho, int ms = LIMITE_TRAVAMENTO_MS)
 {
     QElapsedTimer t;
     t.start();
     while (!QFileInfo::exists(caminho) && t.elapsed() < ms)
         QThread::msleep(20);
-    QThread::msleep(50);
     return QFileInfo::exists(caminho);
 }
 }

@@ -14,6 +14,7 @@
 #include "CProjeto.h"
 #include "SerieDicomTeste.h"
 #include "support/CapturaJanela.h"
+#include "support/LimiteTravamento.h"
 #include "support/TestHttpServer.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -304,8 +305,7 @@ TEST_F(AberturaJanela, LogoDaClinicaPedidoAoAbrir)
     serie(t.path() + "/L");
     janela->abrirG(t.path() + "/L");
     ASSERT_NE(janela->controleExame, nullptr);
-    for (int i = 0; i < 200 && !QFileInfo::exists(logo); ++i)
-        QTest::qWait(25);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(logo); }, LIMITE_TRAVAMENTO_MS));
     p->gravarValor("hostWeb", QString(), false);
     const auto pedidos = servidor.pedidos("/cli/p/getImagem.aspx");
     ASSERT_EQ(pedidos.size(), 1);

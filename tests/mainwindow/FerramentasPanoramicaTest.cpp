@@ -85,7 +85,13 @@
 #include <vtkProp3DCollection.h>
 #include <vtkProperty.h>
 #include <vtkActor.h>
+#include <vtkContext2D.h>
+#include <vtkContextActor.h>
+#include <vtkOpenGLContextDevice2D.h>
+#include <vtkPropCollection.h>
+#include <vtkRendererCollection.h>
 
+#include <QRegularExpression>
 #include <cmath>
 #include <tuple>
 
@@ -186,6 +192,42 @@ bool escolherNoMenuDaLinha(QListWidget* lista, int linha, const QStringList& ent
     QCoreApplication::sendEvent(lista->viewport(), &menu);
     exibidorMenuContexto() = nullptr;
     return achou;
+}
+
+// The 2-D drawing device of a pane that notes each text it draws on the pane: what the user
+// reads there (measurement labels, captions), as painted.
+class DispositivoComTextos : public vtkOpenGLContextDevice2D
+{
+public:
+    vtkTypeMacro(DispositivoComTextos, vtkOpenGLContextDevice2D);
+    static DispositivoComTextos* New()
+    {
+        auto* d = new DispositivoComTextos;
+        d->InitializeObjectBase();
+        return d;
+    }
+    using vtkOpenGLContextDevice2D::DrawString;
+    void DrawString(float* ponto, const vtkStdString& texto) override
+    {
+        textos << QString::fromUtf8(texto.c_str());
+        vtkOpenGLContextDevice2D::DrawString(ponto, texto);
+    }
+    QStringList textos;
+};
+
+// Puts `dispositivo` under every 2-D layer of the window `tela` shows, so that the next frames
+// draw through it.
+void desenharCom(QVTKOpenGLNativeWidget* tela, vtkContextDevice2D* dispositivo)
+{
+    vtkRendererCollection* renderizadores = tela->renderWindow()->GetRenderers();
+    renderizadores->InitTraversal();
+    while (vtkRenderer* r = renderizadores->GetNextItem()) {
+        vtkPropCollection* props = r->GetViewProps();
+        props->InitTraversal();
+        while (vtkProp* prop = props->GetNextProp())
+            if (auto* ator = vtkContextActor::SafeDownCast(prop))
+                ator->GetContext()->Begin(dispositivo);
+    }
 }
 
 // File > Exit with the study open, answered Cancel: whether "Save project?" was asked.
@@ -489,7 +531,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     CControleExame* e = janela->controleExame;
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e->conjuntoCortes, nullptr);
-    QTest::qWait(200);
+    ASSERT_TRUE(aguardarTela(janela));
     CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
     QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
     ASSERT_TRUE(axial && tela);
@@ -542,8 +584,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     ASSERT_EQ(ferramenta(), 4);
     EXPECT_EQ(QApplication::overrideCursor(), cursorAntes) << "after choosing the protocol";
     // The protocol's choice reset the slice cameras: the points are taken from the new frame.
-    tela->renderWindow()->Render();
-    QTest::qWait(50);
+    ASSERT_TRUE(aguardarTela(tela));
     QList<QPoint> pontos;
     for (int grau = 10; grau <= 170; grau += 32) {
         const double r = grau * M_PI / 180.0;
@@ -554,7 +595,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     foto(janela, "3-arco");
     evento(tela, QEvent::MouseButtonDblClick, pontos.last());
     evento(tela, QEvent::MouseButtonRelease, pontos.last());
-    QTest::qWait(100);
+    ASSERT_TRUE(aguardarTela(janela));
     EXPECT_EQ(QApplication::overrideCursor(), cursorAntes) << "after the panoramic";
     CObliquo* o = e->conjuntoCortes->getObliquoAtual();
     ASSERT_NE(o, nullptr);
@@ -706,7 +747,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
     }
     // View > Panoramic shows the panoramic of the saved arch again, at its height.
     janela->ui->actionPanoramica->trigger();
-    QTest::qWait(100);
+    ASSERT_TRUE(aguardarTela(janela));
     EXPECT_FALSE(janela->ui->widPan->isHidden()) << "the panoramic did not come back";
     janelas = CConjuntoJanelas::doExame(e);
     ASSERT_NE(janelas, nullptr);
@@ -764,9 +805,8 @@ static CControleExame* abrirArcoNaJanela(VUXQuilm* janela, const QString& pasta,
     escreverSerieArco(pasta);
     janela->abrirG(pasta);
     CControleExame* e = janela->controleExame;
-    if (!e || !e->conjuntoCortes)
+    if (!e || !e->conjuntoCortes || !aguardarTela(janela))
         return nullptr;
-    QTest::qWait(200);
     *tela = janela->janelaAxial->janelaVTK;
     (*tela)->renderWindow()->Render();
     return e;
@@ -955,6 +995,37 @@ TEST_F(FerramentasPanoramica, AreaDaCurvaFechadaEADoContornoDesenhado)
     EXPECT_TRUE(e->listaAtores->at(indice)->curva->fechado);
     const double area = e->listaAtores->calcularAreaCurva(indice);
     EXPECT_NEAR(area, M_PI * r * r, 0.01 * M_PI * r * r);
+
+    // What the user reads: the element menu's "Show Measurements" puts the area beside the
+    // curve on the axial pane, in mm2. It is the outline's area (pi r^2 within 1 %), well
+    // above the area of the polygon of the clicks as reopened (shoelace formula), and the
+    // same figure as the study's own.
+    tela = janela->janelaAxial->janelaVTK;
+    ASSERT_TRUE(escolherNoMenuDaLinha(janela->ui->lstAtores, indice, {"Mostrar Medida", "Show Measurements"}));
+    vtkNew<DispositivoComTextos> dispositivo;
+    desenharCom(tela, dispositivo);
+    tela->renderWindow()->Render();
+    double rotulo = -1;
+    const QRegularExpression emMm2(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)mm2$"));
+    for (const QString& texto : dispositivo->textos) {
+        const QRegularExpressionMatch achado = emMm2.match(texto);
+        if (achado.hasMatch())
+            rotulo = achado.captured(1).toDouble();
+    }
+    ASSERT_GE(rotulo, 0) << "no area on the pane: " << dispositivo->textos.join(" | ").toStdString();
+    EXPECT_NEAR(rotulo, M_PI * r * r, 0.01 * M_PI * r * r);
+    const QList<CItemTemplate*>& cliques = *e->listaAtores->at(indice)->curva->itens;
+    double dobro = 0;
+    for (int k = 0; k < cliques.size(); ++k) {
+        const CItemTemplate* a = cliques[k];
+        const CItemTemplate* b = cliques[(k + 1) % cliques.size()];
+        dobro += a->x * b->y - b->x * a->y;
+    }
+    const double poligono = std::fabs(dobro) / 2;
+    EXPECT_NEAR(poligono, 0.5 * n * r * r * std::sin(2 * M_PI / n), 0.05 * poligono) << "the clicks moved";
+    EXPECT_GT(rotulo, 1.05 * poligono) << "the pane shows the polygon of the clicks";
+    const int casas = std::clamp(p->casasMedida, 0, 6);
+    EXPECT_NEAR(rotulo, area, 0.5 * std::pow(10.0, -casas) + 1e-9);
     e->modificado = false;
 }
 
@@ -1056,8 +1127,8 @@ static CConjuntoJanelas* abrirPanoramicaNaJanela(VUXQuilm* janela, const QString
     CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
     const double z = axial->getPosicao();
     janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(1));
-    tela->renderWindow()->Render();
-    QTest::qWait(50);
+    if (!aguardarTela(tela))
+        return nullptr;
     QList<QPoint> pontos;
     for (int grau = 10; grau <= 170; grau += 32) {
         const double r = grau * M_PI / 180.0;
@@ -1067,7 +1138,8 @@ static CConjuntoJanelas* abrirPanoramicaNaJanela(VUXQuilm* janela, const QString
         clique(tela, ponto);
     evento(tela, QEvent::MouseButtonDblClick, pontos.last());
     evento(tela, QEvent::MouseButtonRelease, pontos.last());
-    QTest::qWait(100);
+    if (!aguardarTela(janela))
+        return nullptr;
     CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
     if (!janelas || janela->ui->widCortes->isHidden())
         return nullptr;
@@ -1181,8 +1253,7 @@ TEST_F(FerramentasPanoramica, ArcoAbandonadoNaoESalvo)
     const double z = axial->getPosicao();
     janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(2));
     ASSERT_EQ(ferramenta(), 4);
-    tela->renderWindow()->Render();
-    QTest::qWait(50);
+    ASSERT_TRUE(aguardarTela(tela));
     auto curtas = [](CControleExame* x) {
         int n = 0;
         for (const CAtor* a : *x->listaAtores)
@@ -1253,8 +1324,7 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
         tela->renderWindow()->Render();
         janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
         ASSERT_EQ(ferramenta(), 4);
-        tela->renderWindow()->Render();
-        QTest::qWait(50);
+        ASSERT_TRUE(aguardarTela(tela));
         const double z = axial->getPosicao();
         QList<QPoint> pontos;
         for (int grau = 10; grau <= 170; grau += 32) {
@@ -1265,7 +1335,7 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
             clique(tela, ponto);
         evento(tela, QEvent::MouseButtonDblClick, pontos.last());
         evento(tela, QEvent::MouseButtonRelease, pontos.last());
-        QTest::qWait(100);
+        ASSERT_TRUE(aguardarTela(janela));
     };
     // The upper arch high in the bone, the lower arch 12 mm below it and 7 mm further in,
     // beyond the half thickness of the upper arch's panoramic (6 mm).
@@ -1333,7 +1403,8 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
     auto mostrarArco = [&](int protocolo) {
         janela->ui->cmbObliquos->setCurrentIndex(0);
         janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
-        QTest::qWait(100);
+        if (!aguardarTela(janela))
+            return false;
         janelas = CConjuntoJanelas::doExame(e);
         if (janelas)
             janelas->renderizar();

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -198,6 +199,21 @@ protected:
     bool esperarExecucoes(int n) const
     {
         return QTest::qWaitFor([&] { return execucoes().size() >= n; }, 10000);
+    }
+    // The report programs the window has started and not yet seen end: each run is a
+    // process of the window's own, made in the command's slot.
+    QList<QProcess*> processos() const { return janela->findChildren<QProcess*>(); }
+    // Sends `nome` and tells whether it started the report program: a process the window
+    // did not have before. The start is made in the slot itself, so nothing later can
+    // start it.
+    bool enviarIniciou(const char* nome)
+    {
+        const QList<QProcess*> antes = processos();
+        enviar(nome);
+        for (QProcess* processo : processos())
+            if (!antes.contains(processo))
+                return true;
+        return false;
     }
     // Sends the slot as the named menu entry or button does.
     void enviar(const char* nome)
@@ -435,13 +451,11 @@ TEST_F(RelatoriosRotinas, AcoesMandamArgumentosEPedidoAoProgramaDeRelatorios)
     // (found without regard to case) and sends nothing either.
     janela->ui->tvwTemplates->setCurrentItem(folha);
     perguntador->responder(QMessageBox::No);
-    enviar("excluir");
-    QTest::qWait(300);
+    EXPECT_FALSE(enviarIniciou("excluir"));
     EXPECT_EQ(execucoes().size(), n);
     EXPECT_TRUE(QFileInfo::exists(pastaDados + "Impressao/Laudos/Pa\"gina.rel.xml"));
     perguntador->responder(QMessageBox::Yes);
-    enviar("excluir");
-    QTest::qWait(300);
+    EXPECT_FALSE(enviarIniciou("excluir"));
     EXPECT_EQ(execucoes().size(), n);
     EXPECT_FALSE(QFileInfo::exists(pastaDados + "Impressao/Laudos/Pa\"gina.rel.xml"));
     EXPECT_FALSE(QFileInfo::exists(pastaDados + "Impressao/Laudos/Pa\"gina.rel"));
@@ -465,12 +479,11 @@ TEST_F(RelatoriosRotinas, GravacaoDaTelaEFalhaDoProgramaDeRelatorios)
     janela->chamaTavuReport();
     ASSERT_TRUE(esperarExecucoes(2));
     EXPECT_EQ(execucoes().last().at(2), "77");
-    // ...and a stop is still a stop, which clears the id.
-    enviar("actionPararTela");
+    // ...and a stop is still a stop, which clears the id (and starts no recording).
+    EXPECT_FALSE(enviarIniciou("actionPararTela"));
     EXPECT_EQ(janela->janelaGravacao, 0u);
     EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());
     EXPECT_TRUE(janela->ui->actionIniciar->isEnabled());
-    QTest::qWait(300);
     EXPECT_EQ(execucoes().size(), 2);
 
     // A report program that ends with an error is logged and told.

@@ -490,7 +490,10 @@ TEST_F(JanelaInicio, VarreduraLongaMostraProgressoCancelaEFecharNaoToca)
     j->popularPastas(&pasta, j->ui->lstExemplos);
     j->listarPacientesDicom();
     delete j;
-    QTest::qWait(200);
+    // Deleting the window waited for its workers, so whatever they delivered is queued now:
+    // handled here, it must reach nothing of the deleted window.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(buscarInicio(), nullptr);
     // The main window makes a new one on the next home command.
     CfrmInicio* nova = inicio();

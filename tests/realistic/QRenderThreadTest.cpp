@@ -260,6 +260,7 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
     std::mutex mutex;
     QList<int> iterationsShown;
     std::atomic<int> preFrames{0};
+    std::atomic<int> postFrames{0};
     std::atomic<int> ends{0};
     const auto onStatistic = QObject::connect(
         &gStatus, &CStatus::StatisticChanged, &gStatus,
@@ -272,6 +273,8 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
         Qt::DirectConnection);
     const auto onPre = QObject::connect(&gStatus, &CStatus::PreRenderFrame, &gStatus, [&] { ++preFrames; },
                                         Qt::DirectConnection);
+    const auto onPost = QObject::connect(&gStatus, &CStatus::PostRenderFrame, &gStatus, [&] { ++postFrames; },
+                                         Qt::DirectConnection);
     const auto onEnd = QObject::connect(&gStatus, &CStatus::RenderEnd, &gStatus, [&] { ++ends; },
                                         Qt::DirectConnection);
     QSignalSpy icons(&gLogger, QOverload<const QString&, const QString&>::of(&QLogger::Log));
@@ -304,8 +307,11 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
 
     // Paused, no frame starts; abort still ends the thread.
     emit gStatus.RenderPause(true);
-    QThread::msleep(50);
+    // The frame under way when it was paused ends...
+    ASSERT_TRUE(WaitFor([&] { return postFrames.load() >= preFrames.load(); }));
     const int pausedAt = preFrames;
+    // ...and none starts: the paused loop gives no event of its own (it looks at its state
+    // every few milliseconds), so this is seen over a hold of many of its rounds.
     QThread::msleep(100);
     EXPECT_EQ(preFrames, pausedAt);
     StopRenderThread();
@@ -314,6 +320,7 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
 
     QObject::disconnect(onStatistic);
     QObject::disconnect(onPre);
+    QObject::disconnect(onPost);
     QObject::disconnect(onEnd);
     QCoreApplication::processEvents();
     ASSERT_FALSE(presets.isEmpty());
@@ -331,6 +338,11 @@ TEST_F(RenderThreadTest, RestartsOnASceneChangeAndStopsOnAbort)
 TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
 {
     const int budget = QRenderThread::DefaultIterationBudget;
+    std::atomic<int> preFrames{0}, postFrames{0};
+    // The counting ends with the test (the connections go with `counting`).
+    QObject counting;
+    QObject::connect(&gStatus, &CStatus::PreRenderFrame, &counting, [&] { ++preFrames; }, Qt::DirectConnection);
+    QObject::connect(&gStatus, &CStatus::PostRenderFrame, &counting, [&] { ++postFrames; }, Qt::DirectConnection);
     ASSERT_TRUE(StartRenderThread(SphereVolume(16).GetPointer()));
     gCamera.GetFilm().SetWidth(48);
     gCamera.GetFilm().SetHeight(32);
@@ -352,7 +364,8 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
         gScene.DirtyFlags.SetFlag(CameraChanged);
     }
     ASSERT_TRUE(WaitFor([&] { return gRenderThread->Converged || SceneIterations() >= budget; }, 120000));
-    QThread::msleep(50);
+    // The frame that converged ends.
+    ASSERT_TRUE(WaitFor([&] { return postFrames.load() >= preFrames.load(); }));
     const int rest = SceneIterations();
     EXPECT_TRUE(gRenderThread->Converged);
     EXPECT_LT(rest, budget);
@@ -363,6 +376,8 @@ TEST_F(RenderThreadTest, RestsOnceThePictureIsNoLongerNoisy)
     }
     EXPECT_GE(rest, QRenderThread::MinRestIterations);
     EXPECT_LT(gRenderThread->NoiseEstimate, QRenderThread::DefaultNoiseTarget);
+    // Resting gives no event of its own: that it renders nothing is seen over a hold of many
+    // of the loop's rounds.
     QThread::msleep(200);
     EXPECT_EQ(SceneIterations(), rest);
     // The picture it rests on is close to what a long accumulation gives: on the pixels that

@@ -37,6 +37,7 @@ protected:
         QSettings(arquivoConfiguracaoUsuario(), QSettings::IniFormat).remove("recentFileList");
         WritePresetFiles();
         KeepThePathTracerWindowInFront();
+        CountRenderFrames();
     }
     void TearDown() override
     {
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, HandOverRendersTheLitVolume)
     LookAtTheVolume();
     ASSERT_TRUE(WaitFor([] { return SceneIterations() >= 32; }));
     gRenderThread->Pause = true;   // hold the frame still while it is compared
-    QThread::msleep(300);
+    ASSERT_TRUE(FrameUnderWayEnded());
     window->VtkWidget.OnRenderLoopTimer();
     ASSERT_GT(window->VtkWidget.FramesShown(), 0);
 

@@ -62,6 +62,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
         WritePresetFiles();
         KeepThePathTracerWindowInFront();
+        CountRenderFrames();
         gButtonState = 0;
         window = new CMainWindow;
         window->showNormal();
@@ -69,8 +70,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         view = &window->VtkWidget;
         interactor = view->renderWindow()->GetInteractor();
-        // Let the activation's framing run now.
-        QTest::qWait(250);
+        // The first activation's framing has run (it would move the camera placed here).
+        ASSERT_TRUE(WaitFor([&] { return window->FirstActivationFramed(); }, LIMITE_TRAVAMENTO_MS));
         PlaceCamera(Vec3f(5.0f, 0.0f, 0.0f), Vec3f(0.0f, 0.0f, 1.0f));
     }
     void TearDown() override
@@ -415,7 +416,7 @@ TEST_F(RenderViewCameraTest, ADragRestartsTheRunningRender)
 
     // Held still, the drag's bits wait in the scene for the next pass.
     gRenderThread->Pause = true;
-    QThread::msleep(200);
+    ASSERT_TRUE(FrameUnderWayEnded());
     TakeDirtyFlags();
     const CCamera start = SceneCamera();
     VtkDrag(vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent, 0, 25);

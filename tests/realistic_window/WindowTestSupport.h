@@ -12,6 +12,8 @@
 #include "QLighting.h"
 #include "QPresetFile.h"
 #include "QTransferFunction.h"
+#include "CStatus.h"
+#include "support/LimiteTravamento.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QWindow>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <vtkImageData.h>
@@ -121,4 +124,32 @@ inline void KeepThePathTracerWindowInFront()
             QApplication::setActiveWindow(gMainWindow->window());
     });
     watch->start(200);
+}
+
+// The render thread's frames begun and ended so far, counted on its own thread from the first
+// call on (a fixture's set-up, before anything renders).
+struct RenderFrameCounts {
+    std::atomic<int> Begun{0};
+    std::atomic<int> Ended{0};
+};
+inline RenderFrameCounts& CountRenderFrames()
+{
+    static RenderFrameCounts counts;
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(&gStatus, &CStatus::PreRenderFrame, [] { ++counts.Begun; });
+        QObject::connect(&gStatus, &CStatus::PostRenderFrame, [] { ++counts.Ended; });
+    }
+    return counts;
+}
+
+// Once the render loop has been told to rest (paused, hidden, converged), waits until the
+// frame under way when it was told has ended: no frame runs then, and none starts while the
+// loop rests, so the scene's bits and the published frame stay as they are. False when the
+// frame never ends.
+inline bool FrameUnderWayEnded(int TimeoutMs = LIMITE_TRAVAMENTO_MS)
+{
+    const RenderFrameCounts& counts = CountRenderFrames();
+    return WaitFor([&] { return counts.Ended.load() >= counts.Begun.load(); }, TimeoutMs);
 }

@@ -8,6 +8,7 @@
 #include "QLighting.h"
 #include "RenderViewCamera.h"
 #include "WindowTestSupport.h"
+#include "support/EsperaTela.h"
 #include "support/FakePerguntador.h"
 
 #include "CStatus.h"
@@ -65,6 +66,7 @@ protected:
         QDir().mkpath(dir.path() + "/dados/realistic");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/settings"));
         KeepThePathTracerWindowInFront();
+        CountRenderFrames();
         // These tests put other windows in front on purpose, and run alone on the display.
         KeepInFrontWatch() = false;
     }
@@ -82,21 +84,20 @@ protected:
 };
 
 namespace {
-// True once the iteration count stays the same over 300 ms: the iteration under way when the
-// window went to rest has ended, on a loaded machine too. False when it never stops.
+// True once the iteration under way when the window went to rest has ended and the window
+// has handled what that last frame queued for it (showing it), on a loaded machine too.
+// False when it never ends.
 bool IterationsStopped()
 {
-    QElapsedTimer t;
-    t.start();
-    auto before = SceneIterations();
-    while (t.elapsed() < LIMITE_TRAVAMENTO_MS) {
-        QTest::qWait(300);
-        const auto now = SceneIterations();
-        if (now == before)
-            return true;
-        before = now;
-    }
-    return false;
+    return FrameUnderWayEnded() && esvaziarFila();
+}
+
+// The render loop's rest gives no event of its own (it looks at its state every few
+// milliseconds and renders nothing): that it renders nothing is seen over a hold of many of
+// its rounds.
+void HoldWhileResting()
+{
+    QTest::qWait(300);
 }
 } // namespace
 
@@ -165,7 +166,8 @@ TEST_F(WindowUseTest, PresetDownloadIsOfferedOnceAndNeverOffline)
         QSignalSpy presetsChosen(&gStatus, &CStatus::LoadPreset);
         window.Open(MakeStudyFolder(dir.path() + "/study"));
         ASSERT_TRUE(WaitFor([&] { return window.CameraDock.isEnabled() && !presetsChosen.isEmpty(); }));
-        QTest::qWait(100);
+        // The preset choice reaches the window through its queue: handled before the look.
+        ASSERT_TRUE(esvaziarFila());
         for (const FakePerguntador::Pergunta& p : asker.perguntas)
             ADD_FAILURE() << qPrintable(p.titulo) << ": " << qPrintable(p.texto);
         StopRenderThread();
@@ -217,7 +219,7 @@ TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
     window->showNormal();
     window->resize(1000, 700);
     ASSERT_TRUE(WaitFor([&] { return window->CameraDock.isEnabled() && !presetsChosen.isEmpty(); }));
-    QTest::qWait(300);   // the first activation too
+    ASSERT_TRUE(WaitFor([&] { return window->FirstActivationFramed(); }, LIMITE_TRAVAMENTO_MS));
     // Without the background light the box is the only lit part of the picture.
     gLighting.GetBackground().SetEnable(false);
     // The film keeps the window's 16:9 shape, smaller so that frames come quickly.
@@ -233,7 +235,7 @@ TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
         return SceneIterations() >= 16;
     }));
     gRenderThread->Pause = true;
-    QThread::msleep(100);
+    ASSERT_TRUE(FrameUnderWayEnded());
 
     int top = -1, bottom = -1, left = 1 << 30, right = -1;
     {
@@ -288,7 +290,8 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
 
     // Hidden: nothing renders, and the processor rests.
     window->hide();
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
+    ASSERT_TRUE(IterationsStopped());
     int held = SceneIterations();
     EXPECT_LT(CpuShareOver(600), 0.15);
     EXPECT_EQ(SceneIterations(), held);
@@ -298,9 +301,10 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
 
     // Minimised: the same.
     window->setWindowState(Qt::WindowMinimized);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
+    ASSERT_TRUE(IterationsStopped());
     held = SceneIterations();
-    QTest::qWait(300);
+    HoldWhileResting();
     EXPECT_EQ(SceneIterations(), held);
     window->setWindowState(Qt::WindowNoState);
     window->show();
@@ -315,7 +319,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     ASSERT_TRUE(WaitFor([] { return gRenderThread->Hidden.load(); }, LIMITE_TRAVAMENTO_MS));
     ASSERT_TRUE(IterationsStopped());   // the iteration under way ends, however slow
     held = SceneIterations();
-    QTest::qWait(300);
+    HoldWhileResting();
     EXPECT_EQ(SceneIterations(), held);
     outra.hide();
     QApplication::setActiveWindow(window);
@@ -337,7 +341,7 @@ TEST_F(WindowUseTest, RenderingStopsWhenConvergedOrHiddenAndResumes)
     // processor rests.
     ASSERT_TRUE(WaitFor([] { return SceneIterations() >= QRenderThread::DefaultIterationBudget || gRenderThread->Converged; },
                         120000));
-    QTest::qWait(100);
+    ASSERT_TRUE(IterationsStopped());
     const int rest = SceneIterations();
     EXPECT_LE(rest, QRenderThread::DefaultIterationBudget);
     EXPECT_LT(CpuShareOver(600), 0.15);

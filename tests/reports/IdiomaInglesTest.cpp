@@ -412,10 +412,12 @@ protected:
         QObject::connect(&relogio, &QTimer::timeout, [varrer] { varrer(true); });
         relogio.start();
         abrir();
-        QTest::qWait(400);
+        // What the command left queued may still bring a window up.
+        EXPECT_TRUE(esvaziarFila());
         varrer(true);
         relogio.stop();
-        QTest::qWait(100);
+        // The windows closed here finish closing.
+        EXPECT_TRUE(esvaziarFila());
         fechando.clear();
         lidas.clear();
     }

@@ -94,6 +94,39 @@ public:
             XFree(dados);
         return r;
     }
+    // A round trip through the window manager: it answers a request for the frame of a
+    // window of ours (never shown) only once it has handled everything the display sent it
+    // before, a click's restacking included. False when it never answers.
+    bool sincronizar(int limiteMs = 30000) const
+    {
+        const Window sonda = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+        const Atom molduras = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+        XEvent pedido{};
+        pedido.xclient.type = ClientMessage;
+        pedido.xclient.window = sonda;
+        pedido.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+        pedido.xclient.format = 32;
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &pedido);
+        XFlush(d);
+        const bool respondeu = QTest::qWaitFor(
+            [&] {
+                Atom tipo;
+                int formato;
+                unsigned long n = 0, resto = 0;
+                unsigned char* dados = nullptr;
+                const bool tem = XGetWindowProperty(d, sonda, molduras, 0, 4, False, XA_CARDINAL, &tipo, &formato, &n,
+                                                    &resto, &dados)
+                                     == Success
+                                 && n == 4;
+                if (dados)
+                    XFree(dados);
+                return tem;
+            },
+            limiteMs);
+        XDestroyWindow(d, sonda);
+        XFlush(d);
+        return respondeu;
+    }
     // The top of the stack is this window.
     bool noTopo(unsigned long janela) const { return !pilha().isEmpty() && pilha().last() == janela; }
     // `acima` lies above `abaixo` in the stack.
@@ -203,7 +236,7 @@ TEST_F(JanelasAFrente, FactorTableComesToTheFrontAndStaysAboveTheMainWindow)
     // A click in the main window gives it the focus; the table stays above it.
     clicarNaPrincipal(tabela);
     ASSERT_TRUE(QTest::qWaitFor([&] { return x.ativa() == idX(janela); }, 30000));
-    QTest::qWait(300);   // the manager's restacking after the click, if it made one
+    ASSERT_TRUE(x.sincronizar());   // the manager's restacking after the click, if it made one
     EXPECT_TRUE(x.acimaDe(idX(tabela), idX(janela)));
     tabela->close();
 }
@@ -234,7 +267,7 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
     QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noArquivo.x()), QString::number(noArquivo.y()),
                                 "click", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return arquivo->isVisible(); }, 30000));
-    QTest::qWait(200);   // the menu placed where it shows
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(arquivo, 30000));   // the menu placed where it shows
     const QPoint noImprimir = arquivo->mapToGlobal(arquivo->actionGeometry(janela->ui->actionImprimir).center());
     QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(noImprimir.x()),
                                 QString::number(noImprimir.y()), "click", "1"});
@@ -299,8 +332,13 @@ TEST_F(JanelasAFrente, TheProgramsScannerSettingsAtOpeningComeToTheFront)
     const bool ambas = QTest::qWaitFor(janelasDoPrograma, 60000);
     EXPECT_TRUE(ambas);
     if (ambas) {
-        // Once the study is open and the window manager has placed both.
+        // The settings window comes to the front...
+        EXPECT_TRUE(QTest::qWaitFor([&] { return janelasDoPrograma() && x.ativa() == pedida; }, 30000));
+        // ...and stays there once the study is open: the program gives the focus back to its
+        // window a moment after the opening, in its own process, where this test has nothing
+        // to wait on; a hold of several times that moment, then the window manager's state.
         QTest::qWait(3000);
+        ASSERT_TRUE(x.sincronizar());
         janelasDoPrograma();
         EXPECT_EQ(x.ativa(), pedida) << "active: " << x.nome(x.ativa()).toStdString();
         EXPECT_TRUE(x.acimaDe(pedida, principal));

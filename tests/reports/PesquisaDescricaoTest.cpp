@@ -14,6 +14,7 @@
 #include "ReconhecedorFala.h"
 #include "Ui_VUXQuilm.h"
 #include "support/AmostraEstudo.h"
+#include "support/EsperaTela.h"
 #include "support/FalaSintetizada.h"
 #include "ui_CfrmPesquisaDescricao.h"
 
@@ -175,7 +176,6 @@ TEST_F(PesquisaDescricao, DitadoChegaAoCampoFocado)
     Ui::frmPesquisaDescricao* ui = janela->ui;
 
     janela->executeWork();
-    QTest::qWait(50);
     EXPECT_EQ(ReconhecedorRoteiro::escutas(), 0) << "no field had the focus";
 
     focar(destino);
@@ -183,6 +183,9 @@ TEST_F(PesquisaDescricao, DitadoChegaAoCampoFocado)
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Lesão no dente 4.6."));
     ASSERT_TRUE(ditar([&] { return !destino->toPlainText().isEmpty(); }));
     EXPECT_EQ(destino->toPlainText(), "Lesão no dente 46");
+    // A listen of the press without a field would have started before this one, taken its
+    // answer or written its own: this was the first.
+    EXPECT_EQ(ReconhecedorRoteiro::escutas(), 1) << "a listen started before a field had the focus";
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("Sem Fratura."));
     ASSERT_TRUE(ditar([&] { return destino->toPlainText().size() > 17; }));
     EXPECT_EQ(destino->toPlainText(), "Lesão no dente 46 sem fratura");
@@ -208,11 +211,22 @@ TEST_F(PesquisaDescricao, DitadoChegaAoCampoFocado)
     // A field deleted before the answer arrives.
     focar(destino);
     ReconhecedorRoteiro::roteirizar(ResultadoFala::reconhecido("tarde"), std::chrono::milliseconds(200));
+    // The answer reaches the window as a queued call: seen here once the window has handled it.
+    struct Entregas : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* evento) override
+        {
+            n += evento->type() == QEvent::MetaCall ? 1 : 0;
+            return false;
+        }
+    } entregas;
+    janela->installEventFilter(&entregas);
     janela->ui->btnMic->pressed();
     delete destino;
     destino = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([] { return ReconhecedorRoteiro::escutas() == 6; }, LIMITE_TRAVAMENTO_MS));
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entregas.n > 0; }, LIMITE_TRAVAMENTO_MS)) << "the answer never came";
+    janela->removeEventFilter(&entregas);
     EXPECT_TRUE(janela->campoDitado.isNull());
 }
 
@@ -304,7 +318,7 @@ TEST_F(PesquisaNaJanela, DialogoDaFaseEmbuteAPesquisaNaAmostra)
         pesquisa->ui->cmbRegiao->setCurrentIndex(1);
         // The dialog is a real window here: its keyboard focus must be on the text too.
         texto->setFocus();
-        QTest::qWait(50);
+        EXPECT_TRUE(aguardarTela(texto));
         focar(texto);
         pesquisa->ui->btnMic->pressed();
         EXPECT_TRUE(QTest::qWaitFor([&] { return texto->toPlainText().endsWith("vital"); }, LIMITE_TRAVAMENTO_MS));

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -331,14 +333,39 @@ TEST_F(ProgramaRelatorio_, GravacaoDaTelaTodaViraFilmeNaPastaDoEstudo)
     QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
     EXPECT_TRUE(janela->ui->btnScreenRecord->isChecked());
-    QTest::qWait(1500);
+    // Stopped once the film is under way: the encoder's file beside the film has taken
+    // frames and goes on taking them.
+    const auto tamanhoEmGravacao = [&] {
+        const QFileInfoList emCurso = QDir(c->pastaProjeto).entryInfoList({"*.mp4.tmp-tavuko*"}, QDir::Files);
+        return emCurso.isEmpty() ? qint64(-1) : emCurso.first().size();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tamanhoEmGravacao() > 0; }, 60000)) << "the recording did not start";
+    const qint64 primeiro = tamanhoEmGravacao();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tamanhoEmGravacao() > primeiro; }, 60000)) << "no frame after the first";
     QTest::mousePress(janela->ui->btnScreenRecord, Qt::LeftButton);
     QTest::mouseRelease(janela->ui->btnScreenRecord, Qt::LeftButton);
     EXPECT_FALSE(janela->ui->btnScreenRecord->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return disse("File written"); }, 180000)) << textos().join("|").toStdString();
     const QStringList filmes = QDir(c->pastaProjeto).entryList({"*.mp4"});
     ASSERT_EQ(filmes.size(), 1);
-    EXPECT_GT(QFileInfo(c->pastaProjeto + "/" + filmes.first()).size(), 0);
+    const QString filme = c->pastaProjeto + "/" + filmes.first();
+    EXPECT_GT(QFileInfo(filme).size(), 0);
+    // What was recorded: a film of the whole screen (its even size), several frames, each
+    // lasting one frame of the chosen rate.
+    const auto sonda = [&](const QStringList& pedido) {
+        QProcess processo;
+        processo.start("ffprobe", QStringList{"-v", "error", "-select_streams", "v:0", "-of", "csv=p=0"} + pedido
+                                      + QStringList{filme});
+        return processo.waitForFinished(60000) ? QString::fromLatin1(processo.readAllStandardOutput()).trimmed()
+                                               : QString();
+    };
+    const QSize tela = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(sonda({"-show_entries", "stream=width,height"}),
+              QStringLiteral("%1,%2").arg(tela.width() & ~1).arg(tela.height() & ~1));
+    const int quadros = sonda({"-count_frames", "-show_entries", "stream=nb_read_frames"}).toInt();
+    EXPECT_GE(quadros, 2);
+    const double duracao = sonda({"-show_entries", "stream=duration"}).toDouble();
+    EXPECT_NEAR(duracao, double(quadros) / p->frameVideo, 1.5 / p->frameVideo) << quadros << " frames";
 }
 
 // The exporter's documents from the exchange files the slide window writes (the files of

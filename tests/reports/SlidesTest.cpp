@@ -105,14 +105,14 @@ int paginas(const QString& pdf, const QString& pasta)
     return QDir(pasta).entryList({"pagina*.png"}, QDir::Files).size();
 }
 
-bool esperarArquivo(const QString& caminho, int ms = 20000)
+// Waits for a file the document exporter writes (whole when it appears: it writes under
+// another name and renames).
+bool esperarArquivo(const QString& caminho, int ms = LIMITE_TRAVAMENTO_MS)
 {
     QElapsedTimer relogio;
     relogio.start();
     while (!QFileInfo::exists(caminho) && relogio.elapsed() < ms)
         QThread::msleep(50);
-    // The writer may still be closing it.
-    QThread::msleep(200);
     return QFileInfo::exists(caminho);
 }
 

@@ -7,9 +7,12 @@
 #include "support/LimiteTravamento.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QWidget>
+#include <functional>
 #include <vtkRenderWindow.h>
 
 inline bool aguardarTela(QWidget* w, int limiteMs = LIMITE_TRAVAMENTO_MS)
@@ -26,4 +29,25 @@ inline bool aguardarTela(QWidget* w, int limiteMs = LIMITE_TRAVAMENTO_MS)
             v->renderWindow()->Render();
     QCoreApplication::processEvents();
     return true;
+}
+
+// Runs the event loop until what was queued before the call has been handled: the events
+// posted so far, the zero timers started so far and what those posted or started in turn
+// (each round is one more pass of the loop behind everything queued before it). A window a
+// command shows from its queue is up afterwards, on a loaded machine as on an idle one.
+// False only when the loop hung.
+inline bool esvaziarFila(int rodadas = 3, int limiteMs = LIMITE_TRAVAMENTO_MS)
+{
+    QEventLoop laco;
+    int resta = rodadas;
+    std::function<void()> marca = [&] {
+        if (--resta <= 0)
+            laco.quit();
+        else
+            QMetaObject::invokeMethod(&laco, marca, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&laco, marca, Qt::QueuedConnection);
+    QTimer::singleShot(limiteMs, &laco, &QEventLoop::quit);
+    laco.exec();
+    return resta <= 0;
 }

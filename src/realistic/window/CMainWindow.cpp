@@ -264,6 +264,7 @@ void CMainWindow::atualizarCams()
 void CMainWindow::InicarCams()
 {
     FrameVolume();
+    CamerasFramed = true;
 }
 
 void CMainWindow::FrameVolume()

@@ -60,6 +60,11 @@ public slots:
     // The render thread renders only while the window is shown and not minimised.
     void UpdateRenderVisibility();
 
+public:
+    // Whether the first activation's framing has run (it runs a moment after the window
+    // first becomes active).
+    bool FirstActivationFramed() const { return CamerasFramed; }
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -70,6 +75,7 @@ private:
     void SetCurrentFile(const QString& Path);
     void UpdateRecentFileActions();
     bool CamerasStarted = false;
+    bool CamerasFramed = false;
     bool DocksNarrowHidden = false;
 };
 

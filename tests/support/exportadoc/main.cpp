@@ -9,6 +9,7 @@
 // ".esperar" appended exists, it first waits two seconds (tests of a wait that ends before
 // the exporter does use that). Exit code 0 on success, 2 when the exchange file did not read.
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -75,12 +76,15 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString proprio = QFile::decodeName(argv[0]);
     {
-        QFile registro(proprio + QStringLiteral(".args"));
-        if (registro.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Whole when it appears: written under another name first.
+        QSaveFile registro(proprio + QStringLiteral(".args"));
+        if (registro.open(QIODevice::WriteOnly)) {
             QTextStream s(&registro);
             s.setCodec("UTF-8");
             for (int i = 1; i < argc; ++i)
                 s << QString::fromLocal8Bit(argv[i]) << "\n";
+            s.flush();
+            registro.commit();
         }
     }
     if (QFileInfo::exists(proprio + QStringLiteral(".esperar")))
@@ -97,7 +101,10 @@ int main(int argc, char** argv)
     if (!ler(pasta + troca, slides))
         return 2;
 
-    QPdfWriter pdf(pasta + (ppt ? QStringLiteral("/Apresentacao.pdf") : QStringLiteral("/Relatorio.pdf")));
+    // Written under another name and renamed once whole.
+    const QString destino = pasta + (ppt ? QStringLiteral("/Apresentacao.pdf") : QStringLiteral("/Relatorio.pdf"));
+    const QString parcial = destino + QStringLiteral(".parcial");
+    QPdfWriter pdf(parcial);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Landscape);
     pdf.setResolution(96);
@@ -137,5 +144,6 @@ int main(int argc, char** argv)
         }
     }
     p.end();
-    return 0;
+    QFile::remove(destino);
+    return QFile::rename(parcial, destino) ? 0 : 2;
 }
