@@ -287,7 +287,11 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
                           << ", told: " << perguntador->textos().join(" | ").toStdString();
     if (aberto) {
         QProcess::execute(xdotool, {"windowactivate", "--sync", QString::number(aberto)});
-        QProcess::execute(xdotool, {"key", "--window", QString::number(aberto), "Escape"});
+        // Pressed and released apart: the dialog closes on the press, and a release sent to
+        // its window after that fails, which leaves Escape held down on the display for
+        // every test that follows on it.
+        QProcess::execute(xdotool, {"keydown", "Escape"});
+        QProcess::execute(xdotool, {"keyup", "Escape"});
         EXPECT_TRUE(QTest::qWaitFor([&] { return !x.pilha().contains(aberto); }, 30000));
     }
     VUXQuilm::programaRelatorio().clear();
