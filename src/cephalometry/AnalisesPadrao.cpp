@@ -165,6 +165,8 @@ CRelatorios* analise(int id, const QString& nome, const QString& nomeeng, const 
 bool gravar(const QString& pastaDados, QStringList* arquivos, QString* erro)
 {
     Gravador g{pastaDados.endsWith(QLatin1Char('/')) ? pastaDados : pastaDados + QLatin1Char('/'), arquivos, erro};
+    // A few hundred small files: their data goes to the disk together, not one flush each.
+    CGravadorRegistro::Lote lote;
 
     // Landmarks, with the XML copy beside each record.
     int sequencia = 1;
@@ -285,6 +287,12 @@ bool gravar(const QString& pastaDados, QStringList* arquivos, QString* erro)
         }
         if (arquivos)
             arquivos->append(nome);
+    }
+    if (!lote.concluir()) {
+        if (erro)
+            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
+                        .replace(QLatin1String("%0"), g.pasta);
+        return false;
     }
     return true;
 }

@@ -151,7 +151,8 @@ void CFormBuilder::conectarExame()
             v->janela = janelaRender;
             // Puts the 3-D view's renderer in place of the window's first renderer.
             v->configurarFundo();
-            janelaRender->SetStereoCapableWindow(1);
+            // Anaglyph stereo composes both eyes in the one picture: the window needs no
+            // stereo-capable (left and right) buffers, which would double its frame buffers.
             janelaRender->SetStereoTypeToAnaglyph();
             v->ativarEstiloVolume();
         }

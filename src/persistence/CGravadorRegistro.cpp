@@ -10,7 +10,20 @@
 #include "DestinoGravacao.h"
 #include "CParametros.h"
 #include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+thread_local CGravadorRegistro::Lote* gLoteAtual = nullptr;
+// Files a batch keeps open at most: each pending file holds a descriptor.
+constexpr size_t kPendentesMaximo = 64;
+} // namespace
 
 CGravadorRegistro::CGravadorRegistro(int tamanho) : m_dados(qMax(0, tamanho), '\0') {}
 
@@ -118,6 +131,8 @@ bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& 
         gravarLog(QStringLiteral("Not written: %1 %2").arg(caminho, problema));
         return false;
     }
+    if (gLoteAtual && !QFileInfo(caminho).exists() && !ehLink(caminho))
+        return gLoteAtual->adicionar(caminho, conteudo);
     ArquivoGravacao arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
@@ -126,4 +141,73 @@ bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& 
         return false;
     }
     return arquivo.commit();
+}
+
+struct CGravadorRegistro::Lote::Pendente
+{
+    QString destino;
+    QFile temporario;
+};
+
+CGravadorRegistro::Lote::Lote() : m_anterior(gLoteAtual) { gLoteAtual = this; }
+
+CGravadorRegistro::Lote::~Lote()
+{
+    concluir();
+    gLoteAtual = m_anterior;
+}
+
+bool CGravadorRegistro::Lote::adicionar(const QString& caminho, const QByteArray& conteudo)
+{
+    QString erro;
+    const QString nome = criarArquivoExclusivo(caminho, &erro);
+    if (nome.isEmpty()) {
+        gravarLog(QStringLiteral("Not written: %1").arg(erro));
+        return false;
+    }
+    auto p = std::make_unique<Pendente>();
+    p->destino = caminho;
+    p->temporario.setFileName(nome);
+    if (!p->temporario.open(QIODevice::WriteOnly) || p->temporario.write(conteudo) != conteudo.size()
+        || !p->temporario.flush()) {
+        p->temporario.remove();
+        return false;
+    }
+    m_pendentes.push_back(std::move(p));
+    if (m_pendentes.size() >= kPendentesMaximo)
+        concluir();
+    return true;
+}
+
+bool CGravadorRegistro::Lote::concluir()
+{
+    if (m_pendentes.empty())
+        return m_ok;
+    // The data of all the pending files is flushed at once from a few threads; a file goes
+    // to its name only once its data is on the disk.
+    std::vector<char> sincronizado(m_pendentes.size(), 0);
+    std::atomic<size_t> proximo{0};
+    const auto sincronizar = [&] {
+        for (size_t i = proximo++; i < m_pendentes.size(); i = proximo++)
+            sincronizado[i] = ::fdatasync(m_pendentes[i]->temporario.handle()) == 0;
+    };
+    std::vector<std::thread> linhas;
+    const size_t quantas = std::min<size_t>(8, m_pendentes.size());
+    for (size_t i = 1; i < quantas; ++i)
+        linhas.emplace_back(sincronizar);
+    sincronizar();
+    for (std::thread& t : linhas)
+        t.join();
+    for (size_t i = 0; i < m_pendentes.size(); ++i) {
+        Pendente& p = *m_pendentes[i];
+        p.temporario.close();
+        const QByteArray temporario = QFile::encodeName(p.temporario.fileName());
+        // rename() replaces whatever came to the name meanwhile itself, never through a link.
+        if (!sincronizado[i] || std::rename(temporario.constData(), QFile::encodeName(p.destino).constData()) != 0) {
+            ::unlink(temporario.constData());
+            m_ok = false;
+        }
+    }
+    m_pendentes.clear();
+    return m_ok;
 }

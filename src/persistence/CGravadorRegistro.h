@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class CPonto3d;
 
 class CGravadorRegistro
@@ -38,6 +41,33 @@ public:
     // renamed over the target only when everything was written. Returns false (and keeps
     // any old file) on failure.
     static bool gravarArquivo(const QString& caminho, const QByteArray& conteudo);
+
+    // Many new files written at once (the defaults a fresh data folder gets). While a batch
+    // lives on a thread, gravarArquivo there writes a file that does not exist yet under a
+    // temporary name beside it and leaves it pending; `concluir` then puts the data of all
+    // the pending files on the disk together (their flushes issued at once, which a
+    // journaling file system commits in a few transactions instead of one a file) and only
+    // then renames each to its name. A file that replaces an existing one is written whole
+    // at once, as outside a batch. A new file stays invisible until its batch concludes.
+    class Lote
+    {
+    public:
+        Lote();
+        ~Lote();   // concludes what is still pending
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+        // False when a file of the batch, pending or already concluded, failed.
+        bool concluir();
+
+    private:
+        friend class CGravadorRegistro;
+        bool adicionar(const QString& caminho, const QByteArray& conteudo);
+
+        struct Pendente;
+        std::vector<std::unique_ptr<Pendente>> m_pendentes;
+        Lote* m_anterior;
+        bool m_ok = true;
+    };
 
 private:
     QByteArray m_dados;

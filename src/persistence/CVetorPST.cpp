@@ -38,6 +38,8 @@ CVetorPST::~CVetorPST() { qDeleteAll(m_lista); }
 
 void CVetorPST::carregarPasta(const QString& pasta, const QString& ext)
 {
+    // The default definitions of a fresh data folder reach the disk together.
+    CGravadorRegistro::Lote lote;
     int n = 1;
     for (const QString& relativo : listarArquivosRecursivo(pasta, "*." + ext, true)) {
         CVetor* v = lerRegistro(pasta + relativo, false);

@@ -7,6 +7,7 @@
 
 #include "EstudoNaJanela.h"
 #include "FixturesAbertura.h"
+#include "JanelasAjuste.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -559,6 +560,49 @@ TEST_F(EstudoAberto, SairPerguntaComoOBotaoDeFechar)
     EXPECT_TRUE(janela->isVisible());
     e->modificado = false;
     Perguntador::instalar(perguntador);
+}
+
+// The 3-D pane's stereo button of the display window: the pane shows the anaglyph (both
+// eyes composed in its one picture, which needs no stereo-capable window) and, pressed
+// again, the plain picture it showed before.
+TEST_F(EstudoAberto, EstereoDaJanelaExibirMostraOAnaglifoNaVista3d)
+{
+    registrarJanelasAjuste();   // as the program does at its start
+    janela->resize(1400, 1000);
+    janela->show();
+    CControleExame* e = abrirSerie("E", 24);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(aguardarTela(janela));
+    QVTKOpenGLNativeWidget* vista3d = janela->janela3d->janelaVTK;
+    ASSERT_TRUE(vista3d && vista3d->isVisible());
+    const QImage antes = vista3d->grabFramebuffer();
+
+    QTest::mouseClick(janela->ui->btnDisplay, Qt::LeftButton);
+    QWidget* exibir = janela->findChild<QWidget*>(QStringLiteral("frmDisplay"));
+    ASSERT_NE(exibir, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(exibir));
+    auto* estereo = exibir->findChild<QPushButton*>(QStringLiteral("btnStereo"));
+    ASSERT_NE(estereo, nullptr);
+    QTest::mouseClick(estereo, Qt::LeftButton);
+    ASSERT_TRUE(e->volume3d->janela->GetStereoRender());
+    const QImage anaglifo = vista3d->grabFramebuffer();
+    ASSERT_EQ(anaglifo.size(), antes.size());
+    // Both eyes' pictures composed in colour: the anaglyph's red comes from the left eye and
+    // its green and blue from the right one, desaturated, so most of the pane changes (the
+    // test volume itself shows little of the bone filter: its background does).
+    int diferentes = 0;
+    for (int y = 0; y < antes.height(); y += 2)
+        for (int x = 0; x < antes.width(); x += 2) {
+            const QRgb a = antes.pixel(x, y), b = anaglifo.pixel(x, y);
+            diferentes += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                          > 12;
+        }
+    EXPECT_GT(diferentes, antes.width() * antes.height() / 4 / 10);
+
+    QTest::mouseClick(estereo, Qt::LeftButton);
+    EXPECT_FALSE(e->volume3d->janela->GetStereoRender());
+    EXPECT_EQ(vista3d->grabFramebuffer(), antes);
+    exibir->close();
 }
 
 // Panes hidden until a study connects to them (as the program starts): each of the four then

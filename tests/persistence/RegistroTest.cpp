@@ -8,6 +8,8 @@
 #include "CPonto3d.h"
 #include "ListarArquivos.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,39 @@ TEST(Registro, GravacaoAtomicaMantemArquivoAntigoEmFalha)
     // A folder that does not exist cannot take the file: reported, nothing half-written.
     EXPECT_FALSE(CGravadorRegistro::gravarArquivo(pasta("falta/b.bin"), "x"));
     EXPECT_FALSE(QFile::exists(pasta("falta/b.bin")));
+}
+
+TEST(Registro, LoteGravaOsNovosNoFimEDizQuandoUmFalha)
+{
+    PastaDados pasta;
+    const QString velho = pasta("velho.bin");
+    ASSERT_TRUE(CGravadorRegistro::gravarArquivo(velho, "antigo"));
+    ASSERT_TRUE(QDir().mkpath(pasta("lote")));
+    ASSERT_TRUE(QDir().mkpath(pasta("some")));
+    const int quantos = 150;   // more than a batch keeps open at once
+    const auto nome = [&](int i) { return pasta(QStringLiteral("lote/%1.bin").arg(i)); };
+    const auto conteudo = [](int i) { return QByteArray::number(i).repeated(i + 1); };
+    {
+        CGravadorRegistro::Lote lote;
+        for (int i = 0; i < quantos; ++i)
+            ASSERT_TRUE(CGravadorRegistro::gravarArquivo(nome(i), conteudo(i)));
+        // The last new file waits for the batch; a file replaced is written whole at once.
+        EXPECT_FALSE(QFile::exists(nome(quantos - 1)));
+        ASSERT_TRUE(CGravadorRegistro::gravarArquivo(velho, "novo"));
+        EXPECT_EQ(ler(velho), QByteArray("novo"));
+        // A file whose folder goes before the batch concludes cannot be put in place.
+        ASSERT_TRUE(CGravadorRegistro::gravarArquivo(pasta("some/x.bin"), "x"));
+        ASSERT_TRUE(QDir(pasta("some")).removeRecursively());
+        EXPECT_FALSE(lote.concluir());
+    }
+    for (int i = 0; i < quantos; ++i)
+        ASSERT_EQ(ler(nome(i)), conteudo(i)) << i;
+    // Nothing but the files themselves is left in their folder.
+    EXPECT_EQ(QDir(pasta("lote")).entryList(QDir::Files | QDir::Hidden).size(), quantos);
+    EXPECT_FALSE(QFile::exists(pasta("some/x.bin")));
+    // Outside a batch a new file is there as soon as it is written.
+    ASSERT_TRUE(CGravadorRegistro::gravarArquivo(pasta("fora.bin"), "fora"));
+    EXPECT_EQ(ler(pasta("fora.bin")), QByteArray("fora"));
 }
 
 TEST(LeitorNumeros, ComoOsPadroesDoC)

@@ -115,9 +115,9 @@ public:
 
     // The layout of the panes shown during the set-up settles first (its requests are
     // posted), so that no frame is drawn at a size a resize then throws away; then every
-    // pane on screen draws one frame, the 3-D pane (most of the time) last. `progresso`
-    // (may be null) follows the panes drawn.
-    void desenhar(QProgressDialog* progresso)
+    // pane on screen draws one frame, the 3-D pane (most of the time) last. `vista3d` is the
+    // 3-D view's window (may be null); `progresso` (may be null) follows the panes drawn.
+    void desenhar(vtkRenderWindow* vista3d, QProgressDialog* progresso)
     {
         for (int i = 0; i < 4; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -127,11 +127,10 @@ public:
         paineis.erase(std::remove_if(paineis.begin(), paineis.end(),
                                      [](const Retida& r) { return !r.widget || !r.widget->isVisible(); }),
                       paineis.end());
-        std::stable_partition(paineis.begin(), paineis.end(), [](const Retida& r) {
-            return r.janela->GetStereoCapableWindow() == 0;   // the 3-D view's window is the stereo one
-        });
+        std::stable_partition(paineis.begin(), paineis.end(),
+                              [vista3d](const Retida& r) { return r.janela.Get() != vista3d; });
         for (size_t i = 0; i < paineis.size(); ++i) {
-            if (i > 0 && paineis[i].janela->GetStereoCapableWindow() != 0)
+            if (i > 0 && paineis[i].janela.Get() == vista3d)
                 mostrarProntos(paineis[i]);
             if (progresso) {
                 progresso->setValue(int(100 * i / paineis.size()));
@@ -730,7 +729,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     if (novo->dialogoProgresso)
         novo->dialogoProgresso->setLabelText(textoIdioma(QStringLiteral("Desenhando as vistas..."),
                                                          QStringLiteral("Drawing the views...")));
-    espera.desenhar(novo->dialogoProgresso);
+    espera.desenhar(novo->volume3d ? novo->volume3d->janela.Get() : nullptr, novo->dialogoProgresso);
     marcarEtapa("desenhado");
     // The study's start picture, once per study, of the panes as they are now drawn.
     if (novo->modoAbertura == ModoAbertura::Volume && !novo->arquivoUnico)
