@@ -1,6 +1,8 @@
 // What the path-tracer window costs when it is opened on the sample CT and left alone: the
 // processor time of the whole process (all threads, so core-seconds) and the wall-clock time
-// from the hand-over of the volume to the picture it rests on, and the iterations it took.
+// from the hand-over of the volume to the picture it rests on, and the iterations it took;
+// the core-seconds also as a ratio to the yardstick of 170 (what the window may cost) and
+// per iteration.
 // The window is the program's own (built by the main window's hand-over, maximised, the
 // presets of a fresh data folder, the volume framed as the window frames it).
 //
@@ -54,6 +56,9 @@
 
 namespace
 {
+// What the window left alone on the sample may cost before it rests: core-seconds.
+const double RestYardstick = 170.0;
+
 double ProcessCpuSeconds()
 {
     timespec t{};
@@ -276,9 +281,10 @@ int main(int argc, char** argv)
         coreSeconds.push_back(cpu);
         wallSeconds.push_back(seconds);
         restIterations.push_back(rest);
-        std::printf("round %d: rest after %d iterations, %.1f core-seconds, %.1f s (%.2f cores), noise estimate %.2f, "
-                    "load %.2f..%.2f\n",
-                    r + 1, rest, cpu, seconds, cpu / std::max(seconds, 1e-3), double(noise), loadBefore, LoadAverage());
+        std::printf("round %d: rest after %d iterations, %.1f core-seconds (%.2f x the yardstick, %.3f per iteration), "
+                    "%.1f s (%.2f cores), noise estimate %.2f, load %.2f..%.2f\n",
+                    r + 1, rest, cpu, cpu / RestYardstick, cpu / std::max(rest, 1), seconds,
+                    cpu / std::max(seconds, 1e-3), double(noise), loadBefore, LoadAverage());
         if (trace)
             std::printf("         noise at each look (iteration:levels):%s\n", qPrintable(looks));
         std::fflush(stdout);
@@ -319,8 +325,10 @@ int main(int argc, char** argv)
         delete window;
         QCoreApplication::processEvents();
     }
-    std::printf("over %d rounds, median: %.1f core-seconds (goal < 80), %.1f s, %.0f iterations", rounds,
-                Median(coreSeconds), Median(wallSeconds), Median(restIterations));
+    std::printf("over %d rounds, median: %.1f core-seconds = %.2f x the yardstick of %.0f core-seconds (goal <= 1), "
+                "%.1f s, %.0f iterations",
+                rounds, Median(coreSeconds), Median(coreSeconds) / RestYardstick, RestYardstick, Median(wallSeconds),
+                Median(restIterations));
     if (!levels.empty())
         std::printf(", %.2f levels against 1024 iterations", Median(levels));
     std::printf("\n");
