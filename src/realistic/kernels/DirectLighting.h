@@ -113,37 +113,41 @@ class CBrdf
 public:
     CBrdf(const CColorXyz& kd, const CColorXyz& ks, const float exponent) : Kd(kd), Ks(ks), E(exponent) {}
 
-    float PdfDiffuse(const Vec3f& Wo, const Vec3f& Wi) const
-    {
-        return Wo.z * Wi.z > 0.0f ? fabsf(Wi.z) * InvPi : 0.0f;
-    }
-
-    // The BRDF's value for a pair of directions, with the density of each lobe for that
-    // pair (the half vector and its power serve both).
-    CColorXyz FAndPdfs(const Vec3f& Wo, const Vec3f& Wi, float& Diffuse, float& Glossy) const
+    CColorXyz F(const Vec3f& Wo, const Vec3f& Wi) const
     {
         CColorXyz f = Kd * InvPi;
-        Diffuse = PdfDiffuse(Wo, Wi);
-        Glossy = 0.0f;
         const float cosO = Wo.z, cosI = Wi.z;
-        // A zero cosine, or opposite directions, make both the glossy term and its density 0.
         if (cosO == 0.0f || cosI == 0.0f)
             return f;
         Vec3f wh = Wo + Wi;
         if (wh.x == 0.0f && wh.y == 0.0f && wh.z == 0.0f)
             return f;
         wh.Normalize();
-        const float power = PowAbs(wh.z, E);
-        const float woDotWh = Wo.Dot(wh);
-        if (Wo.z * Wi.z > 0.0f && woDotWh > 0.0f)
-            Glossy = (E + 1.0f) * power / (8.0f * 3.14159265f * woDotWh);
         const float cosH = fabsf(wh.z);
-        const float absWoDotWh = fabsf(woDotWh);
-        const float d = (E + 2.0f) / TwoPi * power;
-        const float g = fminf(1.0f, fminf(2.0f * cosH * fabsf(cosO) / absWoDotWh, 2.0f * cosH * fabsf(cosI) / absWoDotWh));
+        const float woDotWh = fabsf(Wo.Dot(wh));
+        const float d = (E + 2.0f) / TwoPi * PowAbs(wh.z, E);
+        const float g = fminf(1.0f, fminf(2.0f * cosH * fabsf(cosO) / woDotWh, 2.0f * cosH * fabsf(cosI) / woDotWh));
         f += Ks * (d * g / (4.0f * fabsf(cosO) * fabsf(cosI)));
         return f;
     }
+
+    float PdfDiffuse(const Vec3f& Wo, const Vec3f& Wi) const
+    {
+        return Wo.z * Wi.z > 0.0f ? fabsf(Wi.z) * InvPi : 0.0f;
+    }
+
+    float PdfGlossy(const Vec3f& Wo, const Vec3f& Wi) const
+    {
+        if (!(Wo.z * Wi.z > 0.0f))
+            return 0.0f;
+        const Vec3f wh = Normalize(Wo + Wi);
+        const float woDotWh = Wo.Dot(wh);
+        if (!(woDotWh > 0.0f))
+            return 0.0f;
+        return (E + 1.0f) * PowAbs(wh.z, E) / (8.0f * 3.14159265f * woDotWh);
+    }
+
+    float Pdf(const Vec3f& Wo, const Vec3f& Wi) const { return PdfDiffuse(Wo, Wi) + PdfGlossy(Wo, Wi); }
 
     // Samples a direction from one lobe; Pdf receives the density used for weighting (the
     // sampled lobe's density plus both lobes' densities of the pair).
@@ -167,10 +171,8 @@ public:
                 Wi.z = -Wi.z;
             sampled = PdfDiffuse(Wo, Wi);
         }
-        float diffuse, glossy;
-        const CColorXyz f = FAndPdfs(Wo, Wi, diffuse, glossy);
-        Pdf = sampled + diffuse + glossy;
-        return f;
+        Pdf = sampled + PdfDiffuse(Wo, Wi) + PdfGlossy(Wo, Wi);
+        return F(Wo, Wi);
     }
 
 private:
@@ -200,9 +202,8 @@ inline CColorXyz EstimateDirect(const CScene& Scene, const CConstantBank& c, CRN
     const Vec3f wo = pFrame ? pFrame->ToLocal(Wo) : Wo;
     if (pBrdf) {
         const Vec3f wiL = pFrame->ToLocal(wi);
-        float diffusePdf, glossyPdf;
-        const CColorXyz f = pBrdf->FAndPdfs(wo, wiL, diffusePdf, glossyPdf);
-        const float brdfPdf = diffusePdf + glossyPdf;
+        const CColorXyz f = pBrdf->F(wo, wiL);
+        const float brdfPdf = pBrdf->Pdf(wo, wiL);
         if (!Li.IsBlack() && brdfPdf > 0.0f && lightPdf > 0.0f && !RayMarching::FreePathRM(c, rl.Origin, P, Rng)) {
             const float w = lightPdf * lightPdf / (lightPdf * lightPdf + brdfPdf * brdfPdf);
             Ld += f * Li * (fabsf(wiL.z) * w / lightPdf);
