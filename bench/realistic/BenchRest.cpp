@@ -46,6 +46,7 @@
 #include <vtkImageData.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -257,6 +258,13 @@ int main(int argc, char** argv)
             gCamera.GetFilm().SetWidth(width);
             gCamera.GetFilm().SetHeight(height);
         }
+        // The iteration of the last frame published: the count goes up before its frame is
+        // copied out, so the picture is taken once that frame is there.
+        std::atomic<int> published{ -1 };
+        const QMetaObject::Connection hook =
+            QObject::connect(&gStatus, &CStatus::PostRenderFrame, &gStatus, [&] { published = SceneIterations(); },
+                             Qt::DirectConnection);
+        const auto framed = [&] { return published.load() >= SceneIterations(); };
         QString looks;
         float lastNoise = -1.0f;
         if (!WaitFor(
@@ -267,7 +275,8 @@ int main(int argc, char** argv)
                     if (trace && noise != lastNoise && noise >= 0.0f)
                         looks += QString(" %1:%2").arg(SceneIterations()).arg(double(noise), 0, 'f', 2);
                     lastNoise = noise;
-                    return gRenderThread->Converged || SceneIterations() >= gRenderThread->IterationBudget;
+                    return (gRenderThread->Converged || SceneIterations() >= gRenderThread->IterationBudget) &&
+                           framed();
                 },
                 1800000)) {
             std::fprintf(stderr, "round %d: no rest within 30 minutes\n", r + 1);
@@ -294,7 +303,7 @@ int main(int argc, char** argv)
             gRenderThread->NoiseTarget = 0.0f;
             gRenderThread->IterationBudget = 1024;
             gRenderThread->Converged = false;
-            if (!WaitFor([] { return SceneIterations() >= 1024; }, 3600000)) {
+            if (!WaitFor([&] { return SceneIterations() >= 1024 && framed(); }, 3600000)) {
                 std::fprintf(stderr, "round %d: no 1024 iterations within an hour\n", r + 1);
                 return 1;
             }
@@ -321,6 +330,7 @@ int main(int argc, char** argv)
             gRenderThread->NoiseTarget = QRenderThread::DefaultNoiseTarget;
             gRenderThread->IterationBudget = QRenderThread::DefaultIterationBudget;
         }
+        QObject::disconnect(hook);
         StopRenderThread();
         delete window;
         QCoreApplication::processEvents();
