@@ -223,6 +223,15 @@ TEST(KrnlSingleScatteringTest, EightCameraRaysAtOnceAreThoseOfEachPixel)
                 EXPECT_TRUE(d[k] == oneD) << x + k << ", " << y;
                 EXPECT_EQ(z[k], z1[k]);
                 EXPECT_EQ(w[k], w1[k]);
+                // The pixel's first number offsets its column, the second its row.
+                unsigned z2 = 0x9e3779b9u * (x + 31 * y + k + 1);
+                unsigned w2 = 0x85ebca6bu ^ (z2 >> 7) * 2654435761u;
+                CRNG rng(&z2, &w2);
+                const float u1 = rng.Get1();
+                const float u2 = rng.Get1();
+                Vec3f expectedO, expectedD;
+                camera.GenerateRay(Vec2f(float(x + k) + u1, float(y) + u2), rng.Get2(), expectedO, expectedD);
+                EXPECT_TRUE(oneD == expectedD) << x + k << ", " << y;
             }
         }
 }

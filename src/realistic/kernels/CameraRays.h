@@ -1,5 +1,5 @@
 // The camera ray of a pixel with the random numbers it draws: the image position's two
-// (the row's offset first, then the column's) and the lens sample's two, in that order.
+// (the column's offset first, then the row's) and the lens sample's two, in that order.
 // Eight neighbouring pixels of a camera without a lens can be worked out at once.
 #pragma once
 
@@ -16,8 +16,9 @@ namespace CameraRays
 // The ray of pixel (X, Y) through a random point of it and of the lens.
 inline void One(const CCamera& Camera, CRNG& Rng, const unsigned X, const unsigned Y, Vec3f& O, Vec3f& D)
 {
+    const float u = Rng.Get1();
     const float v = Rng.Get1();
-    const Vec2f image(float(X) + Rng.Get1(), float(Y) + v);
+    const Vec2f image(float(X) + u, float(Y) + v);
     const Vec2f lens = Rng.Get2();
     Camera.GenerateRay(image, lens, O, D);
 }
@@ -40,9 +41,9 @@ inline void Eight(const CCamera& Camera, unsigned* pZ, unsigned* pW, const unsig
         const V8u bits = (((z << 16) + w) & 0x007FFFFFu) | 0x40000000u;
         return ((V8f)bits - 2.0f) * 0.5f;
     };
-    // The image position's two numbers (the row's offset first), then the lens sample's two.
-    const V8f v = get1();
+    // The image position's two numbers (the column's offset first), then the lens sample's two.
     const V8f u = get1();
+    const V8f v = get1();
     get1();
     get1();
     std::memcpy(pZ, &z, sizeof z);
