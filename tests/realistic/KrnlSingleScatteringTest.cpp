@@ -1,4 +1,5 @@
 #include "CEmptySpaceMap.h"
+#include "CameraRays.h"
 #include "CpuDevice.h"
 #include "CpuKernelTarget.h"
 #include "DeviceTextures.h"
@@ -192,6 +193,47 @@ TEST(KrnlSingleScatteringTest, SeedsAdvanceEveryFrame)
     const unsigned before = *gCudaView.RandomSeeds1.GetPtr(3, 4);
     r.SingleScattering();
     EXPECT_NE(*gCudaView.RandomSeeds1.GetPtr(3, 4), before);
+}
+
+TEST(KrnlSingleScatteringTest, EightCameraRaysAtOnceAreThoseOfEachPixel)
+{
+    // A wide film seen from an oblique camera, rows and columns far from the centre.
+    CCamera camera;
+    camera.From = Vec3f(-1.3f, 0.7f, 2.9f);
+    camera.Target = Vec3f(0.4f, 0.45f, 0.2f);
+    camera.FieldOfView = 47;
+    camera.Film.Resolution = CResolution2D(1917.0f, 1081.0f);
+    camera.Update();
+    for (const unsigned x : { 0u, 8u, 1000u, 1909u })
+        for (const unsigned y : { 0u, 517u, 1080u }) {
+            unsigned z[8], w[8], z1[8], w1[8];
+            for (unsigned k = 0; k < 8; ++k) {
+                z[k] = z1[k] = 0x9e3779b9u * (x + 31 * y + k + 1);
+                w[k] = w1[k] = 0x85ebca6bu ^ (z[k] >> 7) * 2654435761u;
+            }
+            Vec3f o[8], d[8];
+            CameraRays::Eight(camera, z, w, x, y, o, d);
+            for (unsigned k = 0; k < 8; ++k) {
+                Vec3f oneO, oneD;
+                {
+                    CRNG rng(&z1[k], &w1[k]);
+                    CameraRays::One(camera, rng, x + k, y, oneO, oneD);
+                }
+                EXPECT_TRUE(o[k] == oneO) << x + k << ", " << y;
+                EXPECT_TRUE(d[k] == oneD) << x + k << ", " << y;
+                EXPECT_EQ(z[k], z1[k]);
+                EXPECT_EQ(w[k], w1[k]);
+                // The pixel's first number offsets its column, the second its row.
+                unsigned z2 = 0x9e3779b9u * (x + 31 * y + k + 1);
+                unsigned w2 = 0x85ebca6bu ^ (z2 >> 7) * 2654435761u;
+                CRNG rng(&z2, &w2);
+                const float u1 = rng.Get1();
+                const float u2 = rng.Get1();
+                Vec3f expectedO, expectedD;
+                camera.GenerateRay(Vec2f(float(x + k) + u1, float(y) + u2), rng.Get2(), expectedO, expectedD);
+                EXPECT_TRUE(oneD == expectedD) << x + k << ", " << y;
+            }
+        }
 }
 
 TEST(KrnlSingleScatteringTest, ReproducibleWhateverTheThreadCount)

@@ -2,6 +2,7 @@
 
 #include "CConstantBank.h"
 #include "CRNG.h"
+#include "CameraRays.h"
 #include "CScene.h"
 #include "CpuKernelTarget.h"
 #include "DirectLighting.h"
@@ -103,7 +104,24 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
             Vec3f origins[RunLength], directions[RunLength];
             unsigned int *pZ[RunLength], *pW[RunLength];
             bool on[RunLength];
-            for (unsigned i = 0; i < n; ++i) {
+            unsigned first = 0;
+            // Eight rays at a time where the run lies on the film and the camera has no lens.
+            if (scene.Camera.Aperture.Size == 0.0f) {
+                for (; first + 8 <= n && x0 + first + 7 < c.gFilmWidth; first += 8) {
+                    unsigned* z = pView->RandomSeeds1.GetPtr(int(x0 + first), int(y));
+                    unsigned* w = pView->RandomSeeds2.GetPtr(int(x0 + first), int(y));
+                    if (!z || !w || pView->RandomSeeds1.GetPtr(int(x0 + first + 7), int(y)) != z + 7 ||
+                        pView->RandomSeeds2.GetPtr(int(x0 + first + 7), int(y)) != w + 7)
+                        break;
+                    for (unsigned k = 0; k < 8; ++k) {
+                        pZ[first + k] = z + k;
+                        pW[first + k] = w + k;
+                        on[first + k] = true;
+                    }
+                    CameraRays::Eight(scene.Camera, z, w, x0 + first, y, origins + first, directions + first);
+                }
+            }
+            for (unsigned i = first; i < n; ++i) {
                 const unsigned x = x0 + i;
                 pZ[i] = pView->RandomSeeds1.GetPtr(int(x), int(y));
                 pW[i] = pView->RandomSeeds2.GetPtr(int(x), int(y));
@@ -111,9 +129,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 if (!on[i])
                     continue;
                 CRNG rng(pZ[i], pW[i]);
-                const Vec2f image(float(x) + rng.Get1(), float(y) + rng.Get1());
-                const Vec2f lens = rng.Get2();
-                scene.Camera.GenerateRay(image, lens, origins[i], directions[i]);
+                CameraRays::One(scene.Camera, rng, x, y, origins[i], directions[i]);
             }
             unsigned unscattered[RunLength], scattered[RunLength];
             unsigned noUnscattered = 0, noScattered = 0;

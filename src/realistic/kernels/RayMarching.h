@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace RayMarching
 {
@@ -89,9 +90,16 @@ public:
         const ptrdiff_t y0 = ptrdiff_t(lo[1]) * RowPitch, y1 = ptrdiff_t(hi[1]) * RowPitch;
         const ptrdiff_t x0 = lo[0], x1 = hi[0];
         // The lower x voxels of the four rows, then the upper ones; a normalised read never
-        // goes below -1 (-32767 stored).
-        V8s s = { z0[y0 + x0], z0[y1 + x0], z1[y0 + x0], z1[y1 + x0],
-                  z0[y0 + x1], z0[y1 + x1], z1[y0 + x1], z1[y1 + x1] };
+        // goes below -1 (-32767 stored). Where the two x voxels are neighbours (all but the
+        // volume's last column) each row gives both in one 32-bit load.
+        V8s s;
+        if (x1 == x0 + 1) {
+            const V4i pairs = { Pair(z0 + y0 + x0), Pair(z0 + y1 + x0), Pair(z1 + y0 + x0), Pair(z1 + y1 + x0) };
+            s = __builtin_shufflevector((V8s)pairs, (V8s)pairs, 0, 2, 4, 6, 1, 3, 5, 7);
+        } else {
+            s = V8s{ z0[y0 + x0], z0[y1 + x0], z1[y0 + x0], z1[y1 + x0],
+                     z0[y0 + x1], z0[y1 + x1], z1[y0 + x1], z1[y1 + x1] };
+        }
         const V8s floor = V8s{ -32767, -32767, -32767, -32767, -32767, -32767, -32767, -32767 };
         s = s < floor ? floor : s;
         const V8f v = __builtin_convertvector(s, V8f);
@@ -127,6 +135,16 @@ public:
 
 private:
     static float Lerp(const float a, const float b, const float w) { return a + (b - a) * w; }
+
+    // Two neighbouring voxels of a row as one 32-bit word (the first in the low half on
+    // this little-endian machine).
+    static int Pair(const short* p)
+    {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "voxel pairs are read little-endian");
+        int v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
 
     // The lower and upper voxel of each axis that a fetch with lower corner Corner blends,
     // clamped to the volume.
