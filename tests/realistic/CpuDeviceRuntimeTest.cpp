@@ -11,7 +11,11 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <fstream>
+#include <string>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 TEST(CpuDeviceRuntimeTest, QueryPresentsTheEmulationDevice)
@@ -300,6 +304,17 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolKeepsEachThreadOnAProcessorOfItsOwn)
 // piece of the run's work while that worker is not running (here it sleeps, as a worker
 // descheduled by another program would wait). The moved worker is back on its own
 // processor for the next run.
+// Whether thread `Tid` of this process is asleep (its state in /proc is "S").
+static bool Asleep(long Tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(Tid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && line.size() > name + 2 && line[name + 2] == 'S';
+}
+
 TEST(CpuDeviceRuntimeTest, ThreadPoolHandsAnIdleProcessorToAStalledPiece)
 {
     cpu_set_t allowed;
@@ -310,21 +325,24 @@ TEST(CpuDeviceRuntimeTest, ThreadPoolHandsAnIdleProcessorToAStalledPiece)
     pool.Run(2, [](int) {}); // a worker that starts late sits out the pool's first run
     using Clock = std::chrono::steady_clock;
     // The worker's piece: 200 ms asleep (time enough for the caller to look, however busy the
-    // machine); the caller's task waits (a second at most) only for the worker to begin it.
-    // Rounds where the caller took both tasks do not count.
+    // machine); the caller's task waits (a second at most) only for the worker to be asleep
+    // in it: on a busy machine the worker may still be on its way to the sleep, running now
+    // and then, when the caller looks. Rounds where the caller took both tasks do not count.
     int counted = 0;
     for (int round = 0; round < 20 && counted < 5; ++round) {
         std::atomic<int> endedOn{ -1 };
         std::atomic<bool> began{ false };
+        std::atomic<long> worker{ 0 };
         pool.Run(2, [&](int) {
             if (CpuThreadPool::CurrentThreadIndex() != 1) {
                 const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(1);
-                while (!began && Clock::now() < giveUp)
+                while (!(began && Asleep(worker)) && Clock::now() < giveUp)
                     std::this_thread::yield();
                 return;
             }
             {
                 const CpuThreadPool::CPiece piece;
+                worker = long(syscall(SYS_gettid));
                 began = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
