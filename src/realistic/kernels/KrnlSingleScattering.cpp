@@ -79,6 +79,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
 {
     const CConstantBank c = gConstantBank;
     const CScene& scene = *pScene;
+    const RayMarching::CFetches fetches(c);
     // The block's seeds and estimates lie in separate rows of the images, which the
     // processor's own prefetch does not find in time: ask for them all now.
     for (unsigned ty = 1; ty < BlockDim.y; ++ty) {
@@ -147,7 +148,7 @@ inline void SingleScattering(const dim3& BlockIdx, const dim3& BlockDim, const C
                 // Rays of a square known to miss the box skip the box test (they would fail it).
                 const CPixelStarts::CStart start = gPixelStarts.At(scene, c, int(x), int(y), BlockDim);
                 if (!start.MissesBox && RayMarching::IntersectBox(c, O, D, nearT, farT) &&
-                    RayMarching::SampleDistanceRM(c, O, D, rng, nearT, farT, points[i], start.EmptyUntil,
+                    RayMarching::SampleDistanceRM(c, fetches, O, D, rng, nearT, farT, points[i], start.EmptyUntil,
                                                   start.EmptyFrom, &intensities[i])) {
                     // The shading reads the gradient magnitude there, a volume the marches do
                     // not touch: ask for it while the run's other rays march.

@@ -200,6 +200,21 @@ private:
     float Width;
 };
 
+// The fetches a march reads through, set up once for all the primary marches of a block
+// (the textures and the empty-space map stay as they are during a launch): working out
+// the fetches' fast path for every march costs as much as a few samples.
+struct CFetches
+{
+    explicit CFetches(const CConstantBank& c)
+        : Density(gTexDensity, c.gInvAaBbMax), Opacity(gTexOpacity), MapUsable(gEmptySpaceMap.Usable(gTexDensity))
+    {
+    }
+    CVolumeFetch Density;
+    CTableFetch Opacity;
+    // Whether the empty-space map describes the volume (CEmptySpaceMap::Usable).
+    bool MapUsable;
+};
+
 // Stored voxel value at p (texture coordinates are p scaled by 1 / the box's maximum).
 inline float Density(const CConstantBank& c, const Vec3f& p)
 {
@@ -391,8 +406,8 @@ private:
 // Samples before EmptyUntil and after EmptyFrom are known to lie in empty cells (see
 // PixelSafeStart and PixelSafeEnd): where skipping applies the march takes only the
 // samples between.
-inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, float End,
-                  const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f,
+inline bool March(const CConstantBank& c, const CFetches& F, const Vec3f& O, const Vec3f& D, const float t0,
+                  float End, const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f,
                   const float EmptyFrom = 3.4028235e38f, float* pIntensity = nullptr)
 {
     // A step too small to move t (a zero step, or a ray that starts very far away) would
@@ -402,10 +417,10 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
     const float stepDensity = Step * c.gDensityScale;
     // Skipping relies on a sample of opacity 0 adding exactly nothing to sigma and on sigma
     // below S going on: true for a positive target and a finite step density.
-    const bool skip = S > 0.0f && std::isfinite(stepDensity) && gEmptySpaceMap.Usable(gTexDensity);
+    const bool skip = S > 0.0f && std::isfinite(stepDensity) && F.MapUsable;
     const CEmptyStretch stretch(gEmptySpaceMap, c, O, D, End, Step);
-    const CVolumeFetch density(gTexDensity, c.gInvAaBbMax);
-    const CTableFetch opacity(gTexOpacity);
+    const CVolumeFetch density = F.Density;
+    const CTableFetch opacity = F.Opacity;
     float sigma = 0.0f;
     int k = 0;
     if (skip && EmptyFrom < End)
@@ -450,17 +465,25 @@ inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const 
     return false;
 }
 
+// The march with fetches of its own.
+inline bool March(const CConstantBank& c, const Vec3f& O, const Vec3f& D, const float t0, float End,
+                  const float S, const float Step, Vec3f& P, const float EmptyUntil = -3.4028235e38f,
+                  const float EmptyFrom = 3.4028235e38f, float* pIntensity = nullptr)
+{
+    return March(c, CFetches(c), O, D, t0, End, S, Step, P, EmptyUntil, EmptyFrom, pIntensity);
+}
+
 // Primary free-flight march along the camera ray: true with the scattering point Ps (and
 // with pIntensity its normalised intensity).
-inline bool SampleDistanceRM(const CConstantBank& c, const Vec3f& O, const Vec3f& D, CRNG& Rng, const float Near,
-                             const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f,
+inline bool SampleDistanceRM(const CConstantBank& c, const CFetches& F, const Vec3f& O, const Vec3f& D, CRNG& Rng,
+                             const float Near, const float Far, Vec3f& Ps, const float EmptyUntil = -3.4028235e38f,
                              const float EmptyFrom = 3.4028235e38f, float* pIntensity = nullptr)
 {
     float t = MaxOf(Near, 0.0f);
     const float end = MinOf(Far, 1500000.0f);
     const float S = -FloatMath::LogFloat(Rng.Get1()) / c.gDensityScale;
     t += c.gStepSize * Rng.Get1();
-    return March(c, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom, pIntensity);
+    return March(c, F, O, D, t, end, S, c.gStepSize, Ps, EmptyUntil, EmptyFrom, pIntensity);
 }
 
 // The pyramid of the primary rays through the square of film positions [X, X + Size) x
