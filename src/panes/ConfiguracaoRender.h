@@ -11,5 +11,7 @@ class QString;
 
 // A developer's trace: with TAVUKO_REGISTRO_RENDER set, every frame `janela` draws is one line
 // on the error stream ("render <nome> <width>x<height> <monotonic ms>"), so that a benchmark
-// can count the frames of an opening and see at which size each was drawn. Nothing otherwise.
+// can count the frames of an opening and see at which size each was drawn, and so is every
+// size the window is given ("tamanho <nome> <width>x<height> <monotonic ms>": a pane resized
+// once it has its frame buffers builds them again). Nothing otherwise.
 void registrarQuadrosRender(vtkRenderWindow* janela, const QString& nome);

@@ -108,14 +108,17 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
     const QList<QByteArray> registro = programa.readAllStandardError().split('\n');
     ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
 
-    // The frames each pane drew before the capture ("render <pane> <w>x<h> <ms>").
-    std::map<QByteArray, QList<QByteArray>> quadros;
+    // The frames each pane drew before the capture ("render <pane> <w>x<h> <ms>"), and the
+    // sizes its window was given ("tamanho <pane> <w>x<h> <ms>").
+    std::map<QByteArray, QList<QByteArray>> quadros, tamanhos;
     for (const QByteArray& linha : registro) {
         const QList<QByteArray> partes = linha.split(' ');
         if (partes.size() == 3 && partes[0] == "etapa" && partes[1] == "captura")
             break;
         if (partes.size() == 4 && partes[0] == "render")
             quadros[partes[1]].append(partes[2]);
+        if (partes.size() == 4 && partes[0] == "tamanho")
+            tamanhos[partes[1]].append(partes[2]);
     }
     const struct
     {
@@ -128,6 +131,10 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
         ASSERT_EQ(q.size(), 1) << p.painel << ": " << q.join(' ').constData();
         EXPECT_EQ(q.first(), QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height()))
             << p.painel;
+        // The pane got its frame buffers once, at the size it drew at: no layout that settled
+        // afterwards resized it (and had them built again) before its first frame.
+        EXPECT_EQ(tamanhos[p.painel], QList<QByteArray>{q.first()}) << p.painel << ": "
+                                                                    << tamanhos[p.painel].join(' ').constData();
     }
 
     // What the screen showed of each pane ("<pane>-tela.png") is checked too when no other

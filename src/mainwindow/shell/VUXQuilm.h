@@ -591,6 +591,9 @@ private:
     void prepararEstudo();
     // Enabled and visible state of the controls for the kind of the open study.
     void controlesDoEstudo();
+    // Shows the containers of the four panes of a volume study; false for other studies
+    // (meshes, pictures, a single file), whose panes the set-up arranges itself.
+    bool mostrarConteineresVolume();
     // Frees an exam controller the window no longer shows (with its progress dialog).
     void liberarExame(CControleExame* exame);
     void construir();

@@ -84,6 +84,14 @@ QString escolherEstudoNoDialogo(QWidget* pai, const QString& pasta)
     return QFile::decodeName(escolherArquivo(pai, titulo, inicio, filtro).c_str());
 }
 
+// Lays out what waits to be laid out (nested splitters and boxes post their requests level by
+// level), so that widgets get their final sizes now.
+void assentarLayouts()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Holds the frames of a window's render panes while a study is set up in them: the set-up
 // renders its views many times over (and the panes just shown are resized once their layout
 // settles), and only the last frame of each is seen. A pane that has its GL context is held by
@@ -119,8 +127,7 @@ public:
     // 3-D view's window (may be null); `progresso` (may be null) follows the panes drawn.
     void desenhar(vtkRenderWindow* vista3d, QProgressDialog* progresso)
     {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        assentarLayouts();
         reter();
         std::vector<Retida> paineis = retidas;
         liberar();
@@ -688,6 +695,12 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     // 15. The old study's views leave the windows, the new one's come in.
     if (anterior && anterior->conjuntoCortes)
         anterior->conjuntoCortes->removerRenderizadores();
+    // A volume study's panes get their GL contexts and frame buffers as they are connected:
+    // their containers (and the splitter handles between them) are shown and laid out first,
+    // so that the panes start at the size they are drawn at instead of being resized, and
+    // their frame buffers made again, before their first frame.
+    if (mostrarConteineresVolume())
+        assentarLayouts();
     for (CFormBuilder* b : {janela3d, janelaCoronal, janelaSorriso, janelaSagital, janelaAxial, janelaPan, janelaCortes})
         if (b)
             b->conectarExame();
@@ -741,6 +754,18 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     devolverFoco(this, novo->dialogoProgresso);
 }
 
+bool VUXQuilm::mostrarConteineresVolume()
+{
+    CControleExame* e = controleExame;
+    if (!e || e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem || e->arquivoUnico)
+        return false;
+    for (QWidget* w : {static_cast<QWidget*>(splitterPrincipal), static_cast<QWidget*>(splitterDireito), ui->wid3d,
+                       ui->widCoro, ui->widCoro2, ui->widSagi, ui->widAxi, ui->widAxi2})
+        if (w)
+            w->show();
+    return true;
+}
+
 void VUXQuilm::controlesDoEstudo()
 {
     CControleExame* e = controleExame;
@@ -754,10 +779,7 @@ void VUXQuilm::controlesDoEstudo()
     } else if (e->arquivoUnico) {
         v = false;
     } else {
-        for (QWidget* w : {static_cast<QWidget*>(splitterPrincipal), static_cast<QWidget*>(splitterDireito),
-                           ui->wid3d, ui->widCoro, ui->widCoro2, ui->widSagi, ui->widAxi, ui->widAxi2})
-            if (w)
-                w->show();
+        mostrarConteineresVolume();
     }
     for (QWidget* w : {static_cast<QWidget*>(ui->btnAngular), static_cast<QWidget*>(ui->btnAngular_Canal), ui->tabPan,
                        static_cast<QWidget*>(ui->btnMpr), static_cast<QWidget*>(ui->btnPan),
