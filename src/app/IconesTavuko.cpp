@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
+#include <QPixmap>
 
 static void iniciarRecursosIcones() { Q_INIT_RESOURCE(icones); }
 
@@ -75,4 +77,20 @@ QIcon iconeTavuko(const QString& caminhoRecurso)
         return QIcon(caminhoRecurso);
     const QString recurso = recursoIconeTavuko(caminhoRecurso);
     return recurso.isEmpty() ? QIcon() : QIcon(recurso);
+}
+
+QIcon iconeJanela(const QString& arquivo)
+{
+    const QImage figura(arquivo);
+    if (figura.isNull())
+        return QIcon();
+    QIcon icone;
+    for (const int lado : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage reduzida = figura.width() <= lado && figura.height() <= lado
+                                    ? figura
+                                    : figura.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!icone.availableSizes().contains(reduzida.size()))
+            icone.addPixmap(QPixmap::fromImage(reduzida));
+    }
+    return icone;
 }

@@ -13,14 +13,19 @@
 #include "Ui_VUXQuilm.h"
 #include "views/ModoAbertura.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -292,6 +297,37 @@ TEST_F(JanelaPrincipalTeste, EsquemaDoUsuarioMostraEOcultaControles)
 
 // The set-up windows open from the main window once they are registered by name, as the
 // program does at start-up.
+// Every top-level window hands its icon to the window manager at each size the icon holds
+// (the dialogs take the main window's): the logo, 1200 x 450, goes at window-manager sizes,
+// whole and in its own proportions.
+TEST_F(JanelaPrincipalTeste, IconeDaJanelaTemOsTamanhosDoGerenciadorDeJanelas)
+{
+    const QImage logo(QStringLiteral(":/img/img/tavuko.png"));
+    ASSERT_EQ(logo.size(), QSize(1200, 450));
+    QProgressDialog dialogo(janela);
+    for (const QWidget* w : {static_cast<const QWidget*>(janela), static_cast<const QWidget*>(&dialogo)}) {
+        const QList<QSize> tamanhos = w->windowIcon().availableSizes();
+        ASSERT_FALSE(tamanhos.isEmpty()) << w->metaObject()->className();
+        QSize maior;
+        for (const QSize& t : tamanhos) {
+            EXPECT_LE(std::max(t.width(), t.height()), 256) << t.width() << "x" << t.height();
+            if (t.width() > maior.width())
+                maior = t;
+        }
+        EXPECT_EQ(maior, QSize(256, 96));
+        // The largest is the logo itself: its colours where the logo has them.
+        const QImage visto = w->windowIcon().pixmap(maior).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage esperado =
+            logo.scaled(maior, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(visto.size(), esperado.size());
+        int diferentes = 0;
+        for (int y = 0; y < visto.height(); ++y)
+            for (int x = 0; x < visto.width(); ++x)
+                diferentes += std::abs(qGray(visto.pixel(x, y)) - qGray(esperado.pixel(x, y))) > 8;
+        EXPECT_LT(diferentes, visto.width() * visto.height() / 100);
+    }
+}
+
 TEST_F(JanelaPrincipalTeste, JanelasDeAjusteAbremPeloNome)
 {
     registrarJanelasAjuste();

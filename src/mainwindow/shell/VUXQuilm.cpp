@@ -278,10 +278,7 @@ void VUXQuilm::construir()
     setWindowTitle(QGuiApplication::applicationDisplayName());
     {
         const QString icone = QGuiApplication::applicationDisplayName() + QStringLiteral(".png");
-        if (QFileInfo::exists(icone))
-            setWindowIcon(QIcon(icone));
-        else
-            setWindowIcon(QIcon(QStringLiteral(":/img/img/tavuko.png")));
+        setWindowIcon(iconeJanela(QFileInfo::exists(icone) ? icone : QStringLiteral(":/img/img/tavuko.png")));
     }
 
     ui->grdPontos->setSelectionBehavior(QAbstractItemView::SelectRows);
