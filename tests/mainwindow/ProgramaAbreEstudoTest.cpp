@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -86,6 +87,12 @@ void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender
     programa.setProcessEnvironment(ambiente);
     programa.start(TAVUKO_PROGRAMA, {pasta + "/Bola"});
 }
+
+// The end of what the program wrote to its error output, for a failure's message.
+std::string finalDosErros(QProcess& programa)
+{
+    return programa.readAllStandardError().right(4000).toStdString();
+}
 #endif
 
 } // namespace
@@ -104,8 +111,9 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
     iniciarNaBola(programa, t.path(), true);
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
-    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
-    const QList<QByteArray> registro = programa.readAllStandardError().split('\n');
+    const QByteArray erros = programa.readAllStandardError();
+    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit) << erros.right(4000).constData();
+    const QList<QByteArray> registro = erros.split('\n');
     ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
 
     // The frames each pane drew before the capture ("render <pane> <w>x<h> <ms>"), and the
@@ -196,7 +204,7 @@ TEST(ProgramaAbreEstudo, ServidoresLentosSeguramOInicioNoMaximoUmPrazo)
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(400000)) << "the program did not end";
     const qint64 decorrido = relogio.elapsed();
-    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit) << finalDosErros(programa);
     ASSERT_EQ(programa.exitCode(), 0) << "no study opened";
     // The start did wait on the servers (the update check and the data list at least).
     EXPECT_GE(servidor.pedidos().size(), 2);
