@@ -31,7 +31,7 @@ function(tavuko_library name)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} Qt5::Core Qt5::Gui Qt5::Widgets Threads::Threads)
   if(ARG_VTK)
     target_link_libraries(${target} PUBLIC ${VTK_LIBRARIES})
-    vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+    tavuko_vtk_autoinit(${target})
     tavuko_pch(${target} VTK)
   else()
     tavuko_pch(${target})
@@ -60,7 +60,7 @@ function(tavuko_test name)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} tavuko_test_support GTest::gtest GTest::gmock Qt5::Test)
   if(ARG_VTK)
     target_link_libraries(${target} PRIVATE ${VTK_LIBRARIES})
-    vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+    tavuko_vtk_autoinit(${target})
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # GoogleTest's assertions are if-else statements of their own: one as the whole body of an
@@ -133,4 +133,20 @@ function(tavuko_existing_libs out)
     list(APPEND result ${lib})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# tavuko_vtk_autoinit(<target>): VTK's module initialisation for a target, with the generated
+# header named relative to the build folder (found through an include path) rather than by its
+# absolute path inside a definition. ccache rewrites include paths under its base directory but
+# not the text of a definition, so the absolute form made every compile line differ between two
+# checkouts of the tree and no clone could reuse the cache.
+function(tavuko_vtk_autoinit target)
+  vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    return()
+  endif()
+  string(REPLACE "\"${CMAKE_BINARY_DIR}/CMakeFiles/" "\"CMakeFiles/" defs "${defs}")
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${defs}")
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR})
 endfunction()
