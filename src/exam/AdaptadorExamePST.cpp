@@ -288,11 +288,11 @@ void AdaptadorExamePST::salvarFiltroPosicao(const QString& nome)
 {
     if (!c->volume3d || nome.isEmpty() || c->pastaProjeto.isEmpty())
         return;
-    // Registered under the position's file name; its thumbnail goes beside the project's
-    // other files rather than into the process's current folder.
+    // Registered under the position's file name in the project folder; the save writes its
+    // thumbnail there once the study's files are switched in.
     const QByteArray caminho = QFile::encodeName(c->pastaProjeto + QLatin1Char('/') + nome);
     const QByteArray descricao = nome.toLatin1();
-    c->volume3d->salvarFiltro(caminho.constData(), descricao.constData(), "none", true);
+    c->volume3d->salvarFiltro(caminho.constData(), descricao.constData(), "none", true, false);
 }
 
 QJsonArray AdaptadorExamePST::medidasJson()

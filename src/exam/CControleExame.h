@@ -480,8 +480,11 @@ public:
     // Refills the panoramic-arch landmark list from the template "pan.tpt" (written with the
     // default landmarks when missing).
     void reiniciarPanoramica();
-    // Fills the position record with the current view state.
-    void salvarEstadoVisualizacao(CPosicao* posicao);
+    // Fills the position record with the current view state, registering the current
+    // transfer function among the used presets and (`comMiniatura`) writing its thumbnail
+    // into the project folder; a study's save writes that thumbnail once its files are
+    // switched in.
+    void salvarEstadoVisualizacao(CPosicao* posicao, bool comMiniatura = true);
     // Puts a saved position back on the 3-D view and the slice views.
     void aplicarFase(CPosicao* posicao);
     // A capture phase under the current phase (when its parent is the capture-group phase
@@ -512,7 +515,11 @@ public:
     // study is replaced or none is. True when every file was written; otherwise the study
     // stays modified, `erroGravacao` names the files that failed and the user is told.
     // Nothing is written for a study opened read-only, nor, unless the user agrees, over a
-    // study that another window or program saved since it was opened here.
+    // study that another window or program saved since it was opened here. The elements'
+    // property files and the missing thumbnails of the saved positions change only once the
+    // study's files are switched in. While another program saves the same study, a box says
+    // who and waits, and the user may cancel (nothing is written then). A project folder
+    // moved or deleted since the opening is made again and the whole study written there.
     bool salvarProjeto();
     QString erroGravacao;
     // Writes the 3-D volume property as a ".flt" text layer file (atomically). Nothing is

@@ -29,6 +29,7 @@
 #include "CTemplate.h"
 #include "CTemplatePST.h"
 #include "ArquivoDanificado.h"
+#include "ArquivoGravacao.h"
 #include "GravacaoEstudo.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
@@ -58,6 +59,7 @@
 #include <vtkRenderer.h>
 
 #include <memory>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------
 // Cephalometry
@@ -267,7 +269,7 @@ void escreverPlanoReferencia(CCorte2d* corte, const CPlano& plano)
 
 } // namespace
 
-void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
+void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao, bool comMiniatura)
 {
     posicao->Ver1 = CPosicao().Ver1;
     // The current transfer function is registered in the study's used filters under a name
@@ -278,7 +280,7 @@ void CControleExame::salvarEstadoVisualizacao(CPosicao* posicao)
     // Without a project folder the thumbnail would land at the file-system root.
     if (volume3d && !pastaProjeto.isEmpty()) {
         const QByteArray caminho = QFile::encodeName(pastaProjeto + QLatin1Char('/') + nome);
-        volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true);
+        volume3d->salvarFiltro(caminho.constData(), nome.toLatin1().constData(), "paciente", true, comMiniatura);
     }
     posicao->filtro3d = nome.toLatin1();
     posicao->qualidade3d = 0;
@@ -575,11 +577,47 @@ bool CControleExame::decidirArquivosDanificados(const QList<ProblemaArquivo>& pr
 // ---------------------------------------------------------------------------------------
 // Saving the project
 
+namespace {
+
+// The outermost folder of `pasta` that does not exist (the folder itself when only it is
+// missing); empty when `pasta` exists.
+QString primeiraPastaAusente(const QString& pasta)
+{
+    QString ausente;
+    for (QString c = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());; c = QFileInfo(c).path()) {
+        if (QFileInfo::exists(c) || QFileInfo(c).isSymLink())
+            break;
+        ausente = c;
+        if (QFileInfo(c).path() == c)
+            break;
+    }
+    return ausente;
+}
+
+} // namespace
+
 bool CControleExame::salvarProjeto()
 {
     CParametros* p = CParametros::getInstancia();
     const QString titulo = QGuiApplication::applicationDisplayName();
+    // The save of the project folder; ended (its files and its lock removed) before a
+    // failure's message.
+    std::unique_ptr<GravacaoEstudo> gravacao;
+    // A project folder moved or deleted since the opening is made again (with the parents
+    // it lost); a save that fails removes again what it made, when it is empty.
+    const QString pastaAusente = pastaProjeto.isEmpty() ? QString() : primeiraPastaAusente(pastaProjeto);
+    const bool pastaRefeita = !pastaAusente.isEmpty();
+    const auto desfazer = [&] {
+        gravacao.reset();
+        if (!pastaRefeita)
+            return;
+        for (QString c = QDir::cleanPath(QFileInfo(pastaProjeto).absoluteFilePath());; c = QFileInfo(c).path()) {
+            if (!QDir().rmdir(c) || c == pastaAusente || QFileInfo(c).path() == c)
+                break;
+        }
+    };
     const auto falhar = [&](const QString& texto) {
+        desfazer();
         // The study keeps its modified flag so that closing still asks to save.
         erroGravacao = texto;
         gravarLog(erroGravacao);
@@ -596,18 +634,53 @@ bool CControleExame::salvarProjeto()
     // Never through a link to a missing target or to a file: no folder is made where it
     // points.
     QString erroPasta;
-    if (!criarPastaSemLinks(pastaProjeto, &erroPasta))
+    if (!criarPastaSemLinks(pastaProjeto, &erroPasta)) {
+        const QString causa = pastaRefeita ? GravacaoEstudo::causaFalha(QFileInfo(pastaAusente).path()) : QString();
         return falhar(textoIdioma(QStringLiteral("Não foi possível gravar o estudo em %1: %2"),
                                   QStringLiteral("Could not write the study to %1: %2"))
-                          .arg(QDir::toNativeSeparators(pastaProjeto), erroPasta));
+                          .arg(QDir::toNativeSeparators(pastaProjeto),
+                               causa.isEmpty() ? erroPasta : erroPasta + QStringLiteral(": ") + causa));
+    }
+    if (pastaRefeita)
+        gravarLog(QStringLiteral("%1: the project folder was not there any more (moved or deleted since the study "
+                                 "was opened): it is made again and the whole study written into it")
+                      .arg(pastaProjeto));
 
     // The study's files are written beside the old ones and switched in together.
-    GravacaoEstudo gravacao(pastaProjeto);
+    gravacao = std::make_unique<GravacaoEstudo>(pastaProjeto);
     QString erro;
-    if (!gravacao.iniciar(&erro))
+    bool iniciada = gravacao->iniciar(&erro);
+    if (!iniciada && gravacao->ocupada()) {
+        // Another program saves this study right now: the window goes on while the box says
+        // who, until that save ends (this one goes on then) or the user cancels.
+        const QString quem = gravacao->dono();
+        const QString texto =
+            textoIdioma(QStringLiteral("Outro programa está gravando este estudo%1:\n%2\n\nA gravação continua quando "
+                                       "ele terminar; Cancelar não grava nada."),
+                        QStringLiteral("Another program is saving this study%1:\n%2\n\nThe save goes on when it has "
+                                       "finished; Cancel writes nothing."))
+                .arg(quem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(quem), pastaProjeto);
+        gravarLog(erro);
+        const bool esperou = Perguntador::atual()->esperar(nullptr, titulo, texto, [&] {
+            iniciada = gravacao->iniciar(&erro);
+            return iniciada || !gravacao->ocupada();
+        });
+        if (!esperou) {
+            desfazer();
+            erroGravacao = textoIdioma(QStringLiteral("%1: não gravado, cancelado enquanto outro programa gravava o "
+                                                      "estudo"),
+                                       QStringLiteral("%1: not saved, cancelled while another program was saving "
+                                                      "the study"))
+                               .arg(pastaProjeto);
+            gravarLog(erroGravacao);
+            return false;
+        }
+    }
+    if (!iniciada)
         return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
                           .arg(erro));
-    if (!impressaoEstudo.isEmpty() && GravacaoEstudo::impressao(pastaProjeto) != impressaoEstudo) {
+    // A folder made again holds nothing another program saved: nothing to ask about.
+    if (!pastaRefeita && !impressaoEstudo.isEmpty() && GravacaoEstudo::impressao(pastaProjeto) != impressaoEstudo) {
         const QMessageBox::StandardButton r = Perguntador::atual()->pergunta(
             nullptr, titulo,
             textoIdioma(QStringLiteral("O estudo %1 foi alterado no disco desde que foi aberto aqui (por outra janela "
@@ -617,6 +690,7 @@ bool CControleExame::salvarProjeto()
                 .arg(pastaProjeto),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (r != QMessageBox::Yes) {
+            desfazer();
             erroGravacao = textoIdioma(QStringLiteral("%1: não gravado, o estudo foi alterado no disco"),
                                        QStringLiteral("%1: not saved, the study changed on disk"))
                                .arg(pastaProjeto);
@@ -640,24 +714,32 @@ bool CControleExame::salvarProjeto()
         guardados << destino;
     }
 
-    QStringList falhas;
+    // Files of the save whose writer says only that it failed (the cause is looked for once),
+    // and failures that carry their cause.
+    QStringList falhas, falhasComCausa;
     const auto escrito = [&](const QString& nome, bool ok) {
-        if (!ok || !QFileInfo(gravacao.caminho(nome)).isFile())
+        if (!ok || !QFileInfo(gravacao->caminho(nome)).isFile())
             falhas << QStringLiteral("%0/%1").arg(pastaProjeto, nome);
     };
     if (dadosProjeto && projeto && pontosMarcados) {
         escrito(QStringLiteral("paciente.cef"),
-                dadosProjeto->getProjetoPST()->salvarProjeto(gravacao.caminho(QStringLiteral("paciente.cef")),
+                dadosProjeto->getProjetoPST()->salvarProjeto(gravacao->caminho(QStringLiteral("paciente.cef")),
                                                              pontosMarcados->registros(),
                                                              pontosMarcados->registrosCurva(), false, *projeto));
     }
-    // The elements' property files live beside the elements, outside the project folder.
+    // The elements' property files live beside the elements, outside the project folder:
+    // written under temporary names now, put in place once the study's files are.
+    std::vector<std::unique_ptr<ArquivoGravacao>> propriedades;
     if (listaAtores) {
         for (CAtor* e : *listaAtores) {
             if (e->curva || e->lado == TipoVista::Panoramica || !e->nome)
                 continue;
-            if (!CPropriedadesElemento::salvar(*e->nome, *e)) {
-                falhas << *e->nome + ".prop";
+            QString erroPropriedades;
+            std::unique_ptr<ArquivoGravacao> arquivo = CPropriedadesElemento::preparar(*e->nome, *e, &erroPropriedades);
+            if (arquivo) {
+                propriedades.push_back(std::move(arquivo));
+            } else if (!erroPropriedades.isEmpty()) {
+                falhasComCausa << erroPropriedades;
                 if (ouvinte)
                     ouvinte->showMessage(textoIdioma(QStringLiteral("Impossivel salvar elemento %0.prop"),
                                                      QStringLiteral("Impossible to save element %0.prop"))
@@ -670,42 +752,102 @@ bool CControleExame::salvarProjeto()
         const QString plan = QStringLiteral("%0/paciente.plan").arg(pastaProjeto);
         escrito(QStringLiteral("paciente.plan"),
                 salvarPlanoXml(*dadosProjeto->getFases(), plan, adaptadorPST(),
-                               gravacao.caminho(QStringLiteral("paciente.plan"))));
+                               gravacao->caminho(QStringLiteral("paciente.plan"))));
         if (conjuntoCortes && conjuntoCortes->medidas && !conjuntoCortes->medidas->medidas.isEmpty())
             escrito(QStringLiteral("desenhos.dat"),
                     dadosProjeto->getImpressoes()->salvarDesenhos(
-                        QFile::encodeName(gravacao.caminho(QStringLiteral("desenhos.dat"))),
+                        QFile::encodeName(gravacao->caminho(QStringLiteral("desenhos.dat"))),
                         conjuntoCortes->medidas->medidas));
         if (conjuntoJanelas && conjuntoJanelas->getMedidas() && !conjuntoJanelas->getMedidas()->medidas.isEmpty())
             escrito(QStringLiteral("desenhos_pan.dat"),
                     dadosProjeto->getImpressoes()->salvarDesenhos(
-                        QFile::encodeName(gravacao.caminho(QStringLiteral("desenhos_pan.dat"))),
+                        QFile::encodeName(gravacao->caminho(QStringLiteral("desenhos_pan.dat"))),
                         conjuntoJanelas->getMedidas()->medidas));
         dadosProjeto->salvarFiltrosPosicoes();
-        escrito(QStringLiteral("posicao.dat"), dadosProjeto->salvarPastaProjeto(gravacao.pastaTemporaria()));
+        escrito(QStringLiteral("posicao.dat"), dadosProjeto->salvarPastaProjeto(gravacao->pastaTemporaria()));
     }
+    // The presets whose thumbnails go beside the study's files once they are in place.
+    QStringList miniaturas;
+    if (dadosProjeto)
+        for (const CPosicao* posicao : *dadosProjeto->getPosicoes())
+            miniaturas << QString::fromLatin1(posicao->filtro3d);
     if (modoAbertura == ModoAbertura::Volume) {
         CPosicao estado;
-        salvarEstadoVisualizacao(&estado);
+        salvarEstadoVisualizacao(&estado, false);
+        miniaturas << QString::fromLatin1(estado.filtro3d);
         escrito(QStringLiteral("reload.dat"),
-                salvarPosicaoArquivo(estado, gravacao.caminho(QStringLiteral("reload.dat"))));
+                salvarPosicaoArquivo(estado, gravacao->caminho(QStringLiteral("reload.dat"))));
     }
     if (dadosProjeto)
         escrito(QStringLiteral("projeto.json"),
-                dadosProjeto->salvarProjetoJson(gravacao.caminho(QStringLiteral("projeto.json"))));
+                dadosProjeto->salvarProjetoJson(gravacao->caminho(QStringLiteral("projeto.json"))));
 
     // A writer that failed leaves the old study whole: nothing is switched in.
-    if (falhas.isEmpty() && !gravacao.concluir(&erro))
-        falhas << erro;
-    if (!falhas.isEmpty()) {
-        falhas.removeDuplicates();
+    if (!falhas.isEmpty() || !falhasComCausa.isEmpty()) {
+        QStringList partes;
+        if (!falhas.isEmpty()) {
+            falhas.removeDuplicates();
+            const QString causa = GravacaoEstudo::causaFalha(gravacao->pastaTemporaria());
+            partes << (causa.isEmpty() ? falhas.join(QStringLiteral(", "))
+                                       : falhas.join(QStringLiteral(", ")) + QStringLiteral(": ") + causa);
+        }
+        partes << falhasComCausa;
         return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
-                          .arg(falhas.join(QStringLiteral(", "))));
+                          .arg(partes.join(QStringLiteral("; "))));
+    }
+    if (!gravacao->concluir(&erro))
+        return falhar(textoIdioma(QStringLiteral("Nao foi possivel gravar: %1"), QStringLiteral("Could not write: %1"))
+                          .arg(erro));
+    gravacao.reset();
+    impressaoEstudo = GravacaoEstudo::impressao(pastaProjeto);
+    arquivosDanificados.clear();
+
+    // What lives outside the unit follows it now.
+    QStringList depois;
+    for (const std::unique_ptr<ArquivoGravacao>& arquivo : propriedades)
+        if (!arquivo->commit())
+            depois << QStringLiteral("%1: %2").arg(arquivo->fileName(), arquivo->errorString());
+    if (volume3d && !pastaProjeto.isEmpty()) {
+        miniaturas.removeAll(QString());
+        miniaturas.removeDuplicates();
+        for (const QString& nome : miniaturas)
+            volume3d->salvarMiniaturaFiltro(QFile::encodeName(pastaProjeto + QLatin1Char('/') + nome).constData(),
+                                            false);
+    }
+    if (!depois.isEmpty()) {
+        // The study's files are saved; the elements named stay as they were on disk, and the
+        // study modified so that closing asks again.
+        erroGravacao = textoIdioma(QStringLiteral("O estudo foi gravado, mas não foi possível gravar: %1"),
+                                   QStringLiteral("The study was saved, but could not write: %1"))
+                           .arg(depois.join(QStringLiteral("; ")));
+        gravarLog(erroGravacao);
+        Perguntador::atual()->aviso(nullptr, titulo, erroGravacao);
+        return false;
     }
     erroGravacao.clear();
     modificado = false;
-    impressaoEstudo = GravacaoEstudo::impressao(pastaProjeto);
-    arquivosDanificados.clear();
+    if (pastaRefeita) {
+        // The volume of a study opened from one file lay in that folder: the save writes the
+        // project, not the volume (what is in memory may be a reduced or filtered copy).
+        const bool volumeSumiu = !arquivoExame.isEmpty() && !QFileInfo::exists(arquivoExame)
+                                 && QDir::cleanPath(QFileInfo(arquivoExame).absolutePath())
+                                        == QDir::cleanPath(QFileInfo(pastaProjeto).absoluteFilePath());
+        QString texto = textoIdioma(QStringLiteral("A pasta do projeto %1 não existia mais (foi movida ou apagada "
+                                                   "depois que o estudo foi aberto): ela foi criada de novo e o "
+                                                   "estudo gravado nela."),
+                                    QStringLiteral("The project folder %1 was not there any more (moved or deleted "
+                                                   "since the study was opened): it was made again and the study "
+                                                   "saved into it."))
+                            .arg(QDir::toNativeSeparators(pastaProjeto));
+        if (volumeSumiu)
+            texto += textoIdioma(QStringLiteral("\nO volume do estudo, %1, estava nessa pasta e não está mais: "
+                                                "coloque-o de volta nela para abrir o estudo de novo."),
+                                 QStringLiteral("\nThe study's volume, %1, was in that folder and is not there any "
+                                                "more: put it back there to open the study again."))
+                         .arg(QDir::toNativeSeparators(arquivoExame));
+        gravarLog(texto);
+        Perguntador::atual()->informacao(nullptr, titulo, texto);
+    }
     if (!guardados.isEmpty())
         Perguntador::atual()->informacao(
             nullptr, titulo,

@@ -96,15 +96,26 @@ QByteArray CPropriedadesElemento::texto(const CAtor& elemento)
 
 bool CPropriedadesElemento::salvar(const QString& nome, const CAtor& elemento)
 {
+    QString erro;
+    std::unique_ptr<ArquivoGravacao> arquivo = preparar(nome, elemento, &erro);
+    if (!arquivo)
+        return erro.isEmpty();
+    return arquivo->commit();
+}
+
+std::unique_ptr<ArquivoGravacao> CPropriedadesElemento::preparar(const QString& nome, const CAtor& elemento,
+                                                                 QString* erro)
+{
+    erro->clear();
     const QByteArray t = texto(elemento);
     if (t.isEmpty())
-        return true;
-    ArquivoGravacao arquivo(nome + ".prop");
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
-    if (arquivo.write(t) != t.size())
-        return false;
-    return arquivo.commit();
+        return nullptr;
+    auto arquivo = std::make_unique<ArquivoGravacao>(nome + ".prop");
+    if (!arquivo->open(QIODevice::WriteOnly) || arquivo->write(t) != t.size() || !arquivo->flush()) {
+        *erro = QStringLiteral("%1.prop: %2").arg(nome, arquivo->errorString());
+        return nullptr;
+    }
+    return arquivo;
 }
 
 bool CPropriedadesElemento::ler(const QString& nome, CAtor* elemento)

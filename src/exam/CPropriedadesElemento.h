@@ -14,6 +14,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
+
+class ArquivoGravacao;
 class CAtor;
 class CCaixaRecorte;
 
@@ -26,6 +29,12 @@ public:
     // Writes "<nome>.prop". True when written, or when the element has no prop to describe
     // (nothing is written then); false when the file could not be written.
     static bool salvar(const QString& nome, const CAtor& elemento);
+    // The first half of `salvar`, for a save that switches a whole study in at once: writes
+    // the text under the file's temporary name and puts it on disk, checked; the returned
+    // file is committed (`ArquivoGravacao::commit`) once the study's save went through, and
+    // its temporary name removed when it is dropped uncommitted. Null with `erro` empty when
+    // the element has nothing to describe; null with the reason in `erro` on a failure.
+    static std::unique_ptr<ArquivoGravacao> preparar(const QString& nome, const CAtor& elemento, QString* erro);
     // Reads "<nome>.prop" and applies it; false (nothing changed) when there is no file.
     static bool ler(const QString& nome, CAtor* elemento);
     // Applies the text of a property file to the element.

@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -135,6 +137,15 @@ bool afastarEstranhos(const QString& pasta, QStringList* feito)
     return ok;
 }
 
+// The system's error `numero` in words; a full disk (or quota) is said to be one.
+QString textoErroSistema(int numero)
+{
+    const QString sistema = QString::fromLocal8Bit(std::strerror(numero));
+    if (numero == ENOSPC || numero == EDQUOT)
+        return textoIdioma(QStringLiteral("o disco está cheio (%1)"), QStringLiteral("the disk is full (%1)")).arg(sistema);
+    return sistema;
+}
+
 } // namespace
 
 GravacaoEstudo::GravacaoEstudo(const QString& pastaProjeto) : m_pasta(pastaProjeto) {}
@@ -173,11 +184,20 @@ bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
         *erro = afastados.join(QLatin1Char('\n'));
         return false;
     }
+    m_ocupada = false;
     m_trava = novaTrava(m_pasta);
     if (!travar(m_trava.get(), m_pasta + QLatin1Char('/') + QLatin1String(kTrava), esperaMs)) {
-        *erro = m_trava->error() == QLockFile::LockFailedError
-                    ? QStringLiteral("%1: another save of this study is under way").arg(m_pasta)
-                    : QStringLiteral("%1: the study cannot be locked for saving").arg(m_pasta);
+        if (m_trava->error() == QLockFile::LockFailedError) {
+            m_ocupada = true;
+            const QString quem = dono();
+            *erro = quem.isEmpty() ? QStringLiteral("%1: another save of this study is under way").arg(m_pasta)
+                                   : QStringLiteral("%1: another save of this study is under way (%2)").arg(m_pasta, quem);
+        } else {
+            // QLockFile keeps the system's error to itself: a trial write finds it.
+            const QString causa = causaFalha(m_pasta);
+            *erro = causa.isEmpty() ? QStringLiteral("%1: the study cannot be locked for saving").arg(m_pasta)
+                                    : QStringLiteral("%1: the study cannot be locked for saving: %2").arg(m_pasta, causa);
+        }
         return false;
     }
     // What an earlier save left behind is finished or removed first.
@@ -187,8 +207,11 @@ bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
         moverLista(m_pasta, &ignorado);
     }
     QDir(pasta).removeRecursively();
-    if (!QDir().mkpath(pasta)) {
-        *erro = QStringLiteral("%1: cannot be created").arg(pasta);
+    // Only the save's own folder is made here: a project folder gone in the meantime is not
+    // made again under the lock's feet.
+    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) != 0) {
+        *erro = QStringLiteral("%1: cannot be created: %2").arg(pasta, textoErroSistema(errno));
+        m_trava.reset();   // released: no lock is left behind
         return false;
     }
     m_iniciada = true;
@@ -253,11 +276,62 @@ bool GravacaoEstudo::concluir(QString* erro)
     }
     // The list is the moment the new study counts: until it is on disk, the old one stands.
     if (!CGravadorRegistro::gravarArquivo(caminho(QLatin1String(kLista)), escritos.join('\n').toUtf8() + '\n')) {
-        *erro = QStringLiteral("%1: cannot be written").arg(caminho(QLatin1String(kLista)));
+        const QString causa = causaFalha(pastaTemporaria());
+        *erro = causa.isEmpty() ? QStringLiteral("%1: cannot be written").arg(caminho(QLatin1String(kLista)))
+                                : QStringLiteral("%1: cannot be written: %2").arg(caminho(QLatin1String(kLista)), causa);
         return false;
     }
     m_concluida = true;
     return moverLista(m_pasta, erro);
+}
+
+QString GravacaoEstudo::dono() const
+{
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (!m_trava || !m_trava->getLockInfo(&pid, &maquina, &programa) || pid <= 0)
+        return QString();
+    const QString nome = programa.isEmpty() ? textoIdioma(QStringLiteral("um programa"), QStringLiteral("a program"))
+                                            : QStringLiteral("\"%1\"").arg(QFileInfo(programa).fileName());
+    return maquina.isEmpty()
+               ? textoIdioma(QStringLiteral("%1, processo %2"), QStringLiteral("%1, process %2")).arg(nome).arg(pid)
+               : textoIdioma(QStringLiteral("%1, processo %2 em %3"), QStringLiteral("%1, process %2 on %3"))
+                     .arg(nome)
+                     .arg(pid)
+                     .arg(maquina);
+}
+
+QString GravacaoEstudo::causaFalha(const QString& pasta)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(pasta).constData(), &st) != 0)
+        return QStringLiteral("%1: %2").arg(pasta, textoErroSistema(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("%1: %2").arg(pasta, textoErroSistema(ENOTDIR));
+    // A trial file of a name of its own, as large as a study's larger files, written, put on
+    // disk and removed.
+    QByteArray modelo = QFile::encodeName(pasta + QStringLiteral("/.gravando.teste-XXXXXX"));
+    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return textoErroSistema(errno);
+    constexpr qint64 kTamanhoTeste = 1 << 20;
+    const std::vector<char> zeros(64 * 1024, 0);
+    int numero = 0;
+    for (qint64 escrito = 0; escrito < kTamanhoTeste;) {
+        const ssize_t n = ::write(fd, zeros.data(), size_t(qMin<qint64>(qint64(zeros.size()), kTamanhoTeste - escrito)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            numero = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        escrito += n;
+    }
+    if (numero == 0 && ::fsync(fd) != 0)
+        numero = errno;
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return numero ? textoErroSistema(numero) : QString();
 }
 
 QString GravacaoEstudo::recuperar(const QString& pastaProjeto)

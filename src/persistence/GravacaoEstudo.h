@@ -29,9 +29,16 @@ public:
     GravacaoEstudo(const GravacaoEstudo&) = delete;
     GravacaoEstudo& operator=(const GravacaoEstudo&) = delete;
 
-    // Takes the folder's lock (waiting up to `esperaMs` for another save) and prepares an
-    // empty ".gravando" folder; false, with the reason in `erro`, when it cannot.
-    bool iniciar(QString* erro, int esperaMs = 10000);
+    // Takes the folder's lock and prepares an empty ".gravando" folder; false, with the
+    // reason in `erro`, when it cannot. While another process saves the study (it holds the
+    // lock) the call waits at most `esperaMs` and then fails with `ocupada()` true: the
+    // caller, on the GUI thread, waits in its own way (showing who saves) and calls again.
+    bool iniciar(QString* erro, int esperaMs = 0);
+    // The last `iniciar` failed because another process holds the lock.
+    bool ocupada() const { return m_ocupada; }
+    // Who holds the lock while `ocupada()`: the program, its process id and its machine, as
+    // the lock file names them; empty when it names nobody.
+    QString dono() const;
     // Where a writer of this save writes the file `nome` of the project folder.
     QString caminho(const QString& nome) const;
     QString pastaTemporaria() const;
@@ -51,6 +58,11 @@ public:
     static QString impressao(const QString& pastaProjeto);
     // The files a save of the project folder writes.
     static const QStringList& arquivosEstudo();
+    // Why files cannot be written into the folder `pasta`: the system's error of a trial
+    // write there (a folder that is gone, a full disk named as such, a file-size limit, a
+    // read-only medium); empty when the trial write succeeds. A writer that only says it
+    // failed gets its cause from here.
+    static QString causaFalha(const QString& pasta);
 
 private:
     static QString nomePastaTemporaria(const QString& pasta);
@@ -59,5 +71,6 @@ private:
     QString m_pasta;
     std::unique_ptr<QLockFile> m_trava;
     bool m_iniciada = false;
+    bool m_ocupada = false;
     bool m_concluida = false;
 };

@@ -78,8 +78,8 @@ public:
     virtual void setFaixaPaciente(int valor) = 0;
 
     // --- project save ---
-    // Records the 3-D view's current preset under `nome` among the used presets and writes
-    // its thumbnail.
+    // Records the 3-D view's current preset under `nome` among the used presets. Its thumbnail
+    // is written by the save once the study's files are switched in.
     virtual void salvarFiltroPosicao(const QString& nome) = 0;
     // The measurements of the slice-view set (CDesenho2d JSON objects).
     virtual QJsonArray medidasJson() = 0;

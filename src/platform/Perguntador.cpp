@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -74,6 +75,36 @@ int Perguntador::escolha(QMessageBox::Icon icone, QWidget* pai, const QString& t
         caixa.setDefaultButton(static_cast<QPushButton*>(criados[padrao]));
     executarNaFrente(caixa);
     return criados.indexOf(caixa.clickedButton());
+}
+
+bool Perguntador::esperar(QWidget* pai, const QString& titulo, const QString& texto,
+                          const std::function<bool()>& pronto, int intervaloMs)
+{
+    if (pronto())
+        return true;
+    QProgressDialog caixa(texto, QApplication::translate("QProgressDialog", "Cancel"), 0, 0, paiDaCaixa(pai));
+    caixa.setWindowTitle(titulo);
+    caixa.setWindowModality(Qt::ApplicationModal);
+    caixa.setAutoReset(false);
+    caixa.setAutoClose(false);
+    caixa.setMinimumDuration(0);
+    bool feito = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, &caixa, [&] {
+        if (feito || !pronto())
+            return;
+        feito = true;
+        relogio.stop();
+        caixa.accept();
+    });
+    relogio.start(intervaloMs);
+    QTimer::singleShot(0, &caixa, [&caixa] {
+        caixa.raise();
+        caixa.activateWindow();
+    });
+    caixa.exec();
+    relogio.stop();
+    return feito;
 }
 
 QString Perguntador::texto(QWidget* pai, const QString& titulo, const QString& rotulo,

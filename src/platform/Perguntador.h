@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 class Perguntador
@@ -54,6 +56,13 @@ public:
     virtual QString pasta(QWidget* pai, const QString& titulo, const QString& pastaInicial);
     // An invalid colour when the user cancels.
     virtual QColor cor(QWidget* pai, const QColor& inicial, const QString& titulo);
+
+    // A modal box that says `texto` with a busy bar and a Cancel button, while `pronto` (asked
+    // at once and then every `intervaloMs` on the GUI thread; it must not block) returns
+    // false: the program's windows go on drawing meanwhile. True once `pronto` returned
+    // true, false when the user cancelled.
+    virtual bool esperar(QWidget* pai, const QString& titulo, const QString& texto,
+                         const std::function<bool()>& pronto, int intervaloMs = 200);
 
     // Shortcuts over mensagem().
     QMessageBox::StandardButton aviso(QWidget* pai, const QString& titulo, const QString& texto,

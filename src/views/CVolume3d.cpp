@@ -1148,7 +1148,8 @@ CFiltro3d* CVolume3d::mesclarCamadas()
     return r;
 }
 
-void CVolume3d::salvarFiltro(const char* caminho, const char* descricao, const char* nome, bool soRegistrar)
+void CVolume3d::salvarFiltro(const char* caminho, const char* descricao, const char* nome, bool soRegistrar,
+                             bool comMiniatura)
 {
     if (!camadas.isEmpty())
     {
@@ -1168,7 +1169,8 @@ void CVolume3d::salvarFiltro(const char* caminho, const char* descricao, const c
             delete r;
         }
     }
-    salvarMiniaturaFiltro(caminho, false);
+    if (comMiniatura)
+        salvarMiniaturaFiltro(caminho, false);
 }
 
 void CVolume3d::salvarMiniaturaFiltro(const char* caminho, bool forcar)

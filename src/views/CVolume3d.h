@@ -74,7 +74,12 @@ public:
     void setShiftFiltro(int shift);
     // A new record merging all record layers; the caller owns it.
     CFiltro3d* mesclarCamadas();
-    void salvarFiltro(const char* caminho, const char* descricao, const char* nome, bool soRegistrar);
+    // Saves (or, with `soRegistrar`, only registers among the study's used presets) the
+    // merged layers under `caminho`, then writes the preset's thumbnail beside it when it is
+    // missing, unless `comMiniatura` is false (a study's save writes its thumbnails once the
+    // study's files are switched in).
+    void salvarFiltro(const char* caminho, const char* descricao, const char* nome, bool soRegistrar,
+                      bool comMiniatura = true);
     void salvarMiniaturaFiltro(const char* caminho, bool forcar);
 
     // ---- angulation and resampling ----

@@ -51,6 +51,7 @@ TEST(GravacaoEstudo, RecoveryFinishesOrUndoesAndTheListMovesOnlyStudyFiles)
         GravacaoEstudo outra(pasta);
         EXPECT_FALSE(outra.iniciar(&erro, 50));
         EXPECT_TRUE(erro.contains("another save")) << erro.toStdString();
+        EXPECT_TRUE(outra.ocupada());
         ASSERT_TRUE(g.concluir(&erro)) << erro.toStdString();
     }
     EXPECT_EQ(ler(pasta + "/paciente.plan"), "plano");
