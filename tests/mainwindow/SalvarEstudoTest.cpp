@@ -13,11 +13,13 @@
 #include "CListaAtores.h"
 #include "CPosicao.h"
 #include "CProjeto.h"
+#include "GravacaoVolume.h"
 #include "support/LimiteTravamento.h"
 #include "views/CVolume3d.h"
 #include <vtkRenderWindow.h>
 
 #include <vtkActor.h>
+#include <vtkImageData.h>
 
 #include <QAction>
 #include <QApplication>
@@ -188,7 +190,6 @@ protected:
 // project folder, the series) is as it was; nothing of the save is left.
 TEST_F(SalvarEstudo, AFullDiskIsNamedAndEveryFileStaysAsItWas)
 {
-    const bool tmpfs = geteuid() == 0;
     struct Caso
     {
         const char* nome;
@@ -206,12 +207,11 @@ TEST_F(SalvarEstudo, AFullDiskIsNamedAndEveryFileStaysAsItWas)
     int n = 0;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        if (caso.tmpfs && !tmpfs)
-            continue;
         QString pasta = t.path() + QString("/cheio%1").arg(n++);
         QDir().mkpath(pasta);
-        if (caso.tmpfs)
-            ASSERT_EQ(mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, "size=4m"), 0);
+        // A tmpfs where this process may mount one (root in CI); the file-size limit always.
+        if (caso.tmpfs && (geteuid() != 0 || mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, "size=4m") != 0))
+            continue;
         const QString estudo = pasta + "/serie";
         serie(estudo);
         CControleExame* e = estudoModificado(estudo, 4242);
@@ -281,6 +281,35 @@ TEST_F(SalvarEstudo, AProjectFolderGoneWhileOpenGetsTheWholeStudyAgain)
             EXPECT_TRUE(QFileInfo(projeto + "/" + nome).isFile()) << nome;
         EXPECT_FALSE(QFileInfo::exists(projeto + "/.gravando.lock"));
         EXPECT_EQ(reaberto(estudo), 5151);
+    }
+
+    // A study opened from one volume file: its folder is the project folder. The project is
+    // written there again; the volume, gone with the folder, is not written from memory (what
+    // is shown may be a reduced or filtered copy): the user is told to put it back.
+    {
+        const QString pasta = t.path() + "/arquivo-unico";
+        QDir().mkpath(pasta);
+        const QString volume = pasta + "/vol.dvux";
+        auto img = vtkSmartPointer<vtkImageData>::New();
+        img->SetDimensions(8, 8, 8);
+        img->AllocateScalars(VTK_SHORT, 1);
+        ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(volume).constData(), img, 0));
+        janela->abrirG(volume);
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(QDir::cleanPath(e->pastaProjeto), QDir::cleanPath(pasta));
+        e->projeto->seqAtend = 5252;
+        e->modificado = true;
+        perguntador->perguntas.clear();
+        ASSERT_TRUE(QDir(pasta).removeRecursively());
+        EXPECT_TRUE(arquivoSalvar()) << e->erroGravacao.toStdString();
+        EXPECT_FALSE(perguntouOutroPrograma()) << textos().join(" | ").toStdString();
+        EXPECT_TRUE(QFileInfo(pasta + "/paciente.cef").isFile());
+        ASSERT_FALSE(perguntador->perguntas.isEmpty());
+        EXPECT_TRUE(perguntador->perguntas.last().texto.contains("The study's volume, " + volume + ", was in that folder"))
+            << perguntador->perguntas.last().texto.toStdString();
+        e->modificado = false;
+        liberarEstudo(janela);
     }
 
     // Deleted, and nothing can be written there: the cause, no lock, no folder left made.
