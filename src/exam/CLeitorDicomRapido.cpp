@@ -4,6 +4,7 @@
 #include "CCabecalhoDicom.h"
 #include "LimitesLeitura.h"
 #include "ListarArquivos.h"
+#include "Pacs.h"
 
 #include <gdcmFragment.h>
 #include <gdcmImage.h>
@@ -60,6 +61,7 @@ struct Fatia
     double espessura = 0.0, entreFatias = 0.0;
     std::vector<double> deslocamentosQuadros;   // Grid Frame Offset Vector (RT dose)
     QByteArray paciente;
+    QByteArray conjunto;   // Specific Character Set
     double projecao = 0.0;
     QString aviso;   // what was accepted with a note (pixel data longer than described)
     // Colour pictures (three 8-bit samples: RGB or YBR_FULL) are read as their luminance.
@@ -273,6 +275,7 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
     }
     f.serie = c.texto(0x0020, 0x000e);
     f.paciente = c.texto(0x0010, 0x0010);
+    f.conjunto = c.texto(0x0008, 0x0005);
     return Leitura::Imagem;
 }
 
@@ -829,7 +832,7 @@ bool CLeitorDicomRapido::lerInformacao()
     const double normal[3] = {o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5], o[0] * o[4] - o[1] * o[3]};
     d->espacamento[0] = c0.espacamento[0];
     d->espacamento[1] = c0.espacamento[1];
-    d->paciente = QString::fromLatin1(c0.paciente);
+    d->paciente = textoDicomNaTela(c0.paciente, c0.conjunto);
 
     if (fs.size() == 1) {
         d->quadros = c0.quadros;

@@ -7,6 +7,7 @@
 #include "CParametros.h"
 #include "GravacaoVolume.h"
 #include "ListarArquivos.h"
+#include "Pacs.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CElementoDicom.h"
@@ -20,6 +21,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QTextCodec>
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -250,7 +252,7 @@ QString valorNaForma(DcmEVR vr, const QString& valor)
 bool proprioDaSerie(quint16 grupo, quint16 elemento)
 {
     static const quint32 proprios[] = {
-        0x00080005,   // Specific Character Set: the values are written as they are held (UTF-8)
+        0x00080005,   // Specific Character Set: the one the copied values are written in
         0x00080008,   // Image Type: the slices are derived, whatever the source was
         0x00080012, 0x00080013, 0x00180050, 0x00180088, 0x00201041,   // per instance, from the volume
         0x0020000e,   // Series Instance UID: a new series
@@ -268,17 +270,47 @@ const DcmTagKey kTipo2[] = {
 };
 const DcmTagKey kTipo2Ct[] = {DCM_KVP, DCM_AcquisitionNumber, DCM_PatientPosition};
 
+// The bytes a value of the study's summary was read from: the summary holds each text as
+// its source's bytes taken as Windows-1252, a mapping that gives every byte back. Null when
+// the text is not of that form (a value typed in).
+QByteArray bytesDaFonte(const QString& valor)
+{
+    static QTextCodec* const cp1252 = QTextCodec::codecForName("Windows-1252");
+    if (!cp1252)
+        return QByteArray();
+    const QByteArray bytes = cp1252->fromUnicode(valor);
+    return cp1252->toUnicode(bytes) == valor ? bytes : QByteArray();
+}
+
+// Whether a declared Specific Character Set reads a text as the summary's Windows-1252
+// form shows it: none, ASCII or Latin-1, whose bytes the summary holds as they are meant.
+bool conjuntoDoResumo(const QByteArray& conjunto)
+{
+    const QByteArray c = conjunto.trimmed().toUpper();
+    return c.isEmpty() || c == "ISO_IR 6" || c == "ISO_IR 100";
+}
+
 // The study's summary elements for the exported slices: in their VR's form, checked by
-// DCMTK; an element whose value does not fit is left out (type 2 ones stay, empty).
-void copiarElementosEstudo(DcmDataset& ds, bool& naoAscii)
+// DCMTK; an element whose value does not fit is left out (type 2 ones stay, empty). Returns
+// the Specific Character Set the values need (empty: the default repertoire).
+//
+// A source that declared a set gets its values' bytes back as the source held them, under
+// that set, so that a reader gets the name the source held (a UTF-8, ISO 2022 or GB18030
+// name stays byte for byte). A source that declared none (or Latin-1), or a value that is
+// not a source's bytes, is written as its text in UTF-8 (ISO_IR 192 when a value needs it).
+QByteArray copiarElementosEstudo(DcmDataset& ds)
 {
     CControleExame* controle = CControleExame::atual();
     CDicomInfoPST* info = controle && controle->dadosProjeto ? controle->dadosProjeto->getDicomInfo() : nullptr;
     if (!info)
-        return;
-    // Values are checked as UTF-8 text; the caller keeps the character set only when a value
-    // needs it.
-    ds.putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
+        return QByteArray();
+    struct Valor
+    {
+        DcmTag tag;
+        QString texto;
+        QByteArray fonte;   // the source's bytes; null when the text is not of that form
+    };
+    std::vector<Valor> valores;
     for (const CElementoDicom* e : info->lista) {
         QString chave = e->tag;
         chave.remove('(').remove(')');
@@ -294,19 +326,37 @@ void copiarElementosEstudo(DcmDataset& ds, bool& naoAscii)
             vr == EVR_OV || vr == EVR_UN || vr == EVR_UNKNOWN || vr == EVR_UNKNOWN2B || vr == EVR_na)
             continue;
         const QString valor = valorNaForma(vr, e->valor);
-        const QByteArray bytes = valor.toUtf8();
-        DcmElement* elemento = nullptr;
-        if (ds.putAndInsertString(tag, bytes.constData()).good() && ds.findAndGetElement(tag, elemento).good() &&
-            (valor.isEmpty() || elemento->checkValue().good())) {
-            naoAscii = naoAscii || bytes.size() != valor.size() || std::any_of(bytes.begin(), bytes.end(), [](char c) {
-                           return static_cast<unsigned char>(c) > 127;
-                       });
-            continue;
-        }
-        ds.findAndDeleteElement(tag);
-        if (std::find(std::begin(kTipo2), std::end(kTipo2), DcmTagKey(g, el)) != std::end(kTipo2))
-            ds.insertEmptyElement(tag);
+        valores.push_back({tag, valor, bytesDaFonte(valor)});
     }
+    const QByteArray conjuntoFonte = info->getValor(QStringLiteral("0008,0005")).trimmed().toLatin1();
+    const bool daFonte = !conjuntoDoResumo(conjuntoFonte)
+                         && std::all_of(valores.begin(), valores.end(), [](const Valor& v) { return !v.fonte.isNull(); });
+    // Values are checked under the set they are written in.
+    ds.putAndInsertString(DCM_SpecificCharacterSet, daFonte ? conjuntoFonte.constData() : "ISO_IR 192");
+    bool naoAscii = false;
+    for (const Valor& v : valores) {
+        QByteArray bytes;
+        if (daFonte) {
+            bytes = v.fonte;
+        } else {
+            // A source's bytes in a set of its own are read by that set, then written as UTF-8.
+            const QString texto = !v.fonte.isNull() && !conjuntoDoResumo(conjuntoFonte)
+                                      ? decodificarTextoDicom(v.fonte, conjuntoFonte)
+                                      : v.texto;
+            bytes = texto.toUtf8();
+        }
+        naoAscii = naoAscii || std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127 || c == 0x1b; });
+        DcmElement* elemento = nullptr;
+        if (ds.putAndInsertString(v.tag, bytes.constData()).good() && ds.findAndGetElement(v.tag, elemento).good() &&
+            (bytes.isEmpty() || elemento->checkValue().good()))
+            continue;
+        ds.findAndDeleteElement(v.tag);
+        if (std::find(std::begin(kTipo2), std::end(kTipo2), DcmTagKey(v.tag)) != std::end(kTipo2))
+            ds.insertEmptyElement(v.tag);
+    }
+    if (daFonte)
+        return conjuntoFonte;
+    return naoAscii ? QByteArray("ISO_IR 192") : QByteArray();
 }
 
 // One number in the DS form (16 characters at most).
@@ -438,11 +488,9 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
         comum.insertEmptyElement(t);
     comum.putAndInsertString(DCM_SeriesNumber, "1");
     comum.putAndInsertString(DCM_SeriesDescription, "Tavuko");
-    bool naoAscii = false;
-    if (copiarElementos)
-        copiarElementosEstudo(comum, naoAscii);
-    if (naoAscii)
-        comum.putAndInsertString(DCM_SpecificCharacterSet, "ISO_IR 192");
+    const QByteArray conjunto = copiarElementos ? copiarElementosEstudo(comum) : QByteArray();
+    if (!conjunto.isEmpty())
+        comum.putAndInsertString(DCM_SpecificCharacterSet, conjunto.constData());
     else
         comum.findAndDeleteElement(DCM_SpecificCharacterSet);
     OFString modalidade;

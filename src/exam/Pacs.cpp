@@ -1261,6 +1261,14 @@ QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunt
     return utf8.toUtf8() == bytes ? utf8 : QString::fromLatin1(bytes);
 }
 
+QString textoDicomNaTela(const QByteArray& bytes, const QByteArray& conjunto)
+{
+    const QByteArray primeiro = conjunto.trimmed().toUpper();
+    if (primeiro.isEmpty() || primeiro == "ISO_IR 100" || primeiro == "ISO_IR 6")
+        return QString::fromLatin1(bytes);
+    return decodificarTextoDicom(bytes, conjunto);
+}
+
 QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome)
 {
     return QStringLiteral("%0%1DICOM").arg(pasta, nomeArquivoSeguro(nome));

@@ -148,3 +148,7 @@ bool lerEnderecoPacs(const QString& texto, ConexaoPacs& conexao);
 // the default repertoire without a declared set are read as UTF-8 when they are valid UTF-8,
 // else as Latin-1.
 QString decodificarTextoDicom(const QByteArray& bytes, const QByteArray& conjunto);
+// A DICOM text as the screen shows it (captions, the patient bar, the patient form): a file
+// that declares no set, ISO_IR 6 or ISO_IR 100 reads as Latin-1, byte for byte; a file that
+// declares another set reads by that set (decodificarTextoDicom).
+QString textoDicomNaTela(const QByteArray& bytes, const QByteArray& conjunto);

@@ -13,6 +13,7 @@
 #include "CRacaPST.h"
 #include "Pacs.h"
 #include "Perguntador.h"
+#include "RegrasCadastroPaciente.h"
 #include "TabelaTraducao.h"
 #include "TextoCampo.h"
 #include "VUXQuilm.h"
@@ -36,19 +37,8 @@
 
 namespace {
 
-// Whether two texts name the same person: the same words in any order and letter case, a
-// DICOM name's "^" taken as a space ("SAMPLE^HEAD" is "Head Sample").
-bool mesmoNomePessoa(const QString& a, const QString& b)
-{
-    const auto palavras = [](QString t) {
-        t.replace(QLatin1Char('^'), QLatin1Char(' '));
-        QStringList p = t.toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        p.sort();
-        return p;
-    };
-    return palavras(a) == palavras(b);
-}
-
+// The most characters of a name a question shows (a line of a message box).
+constexpr int kNomeNaPergunta = 64;
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 // The date edits' "no date".
@@ -253,7 +243,7 @@ QString CfrmPaciente::nomeParaMostrar(const QByteArray& nomeRegistro)
     if (doEstudo.isEmpty() || caracteresForaDoCampo(doEstudo).isEmpty())
         return doRegistro;
     const QByteArray campo = nomeRegistro.trimmed();
-    for (const QString& inteiro : {doEstudo, nomeDePessoa(doEstudo)})
+    for (const QString& inteiro : {doEstudo, nomeDePessoa(doEstudo), RegrasCadastroPaciente::nomeParaRegistro(doEstudo)})
         if (textoParaCampo(inteiro, LARGURA_TEXTO).trimmed() == campo)
             return inteiro;
     return doRegistro;
@@ -300,26 +290,34 @@ void CfrmPaciente::trocarModelo(CPacientePST* novoModelo)
 
 void CfrmPaciente::salvar()
 {
+    using Regras = RegrasCadastroPaciente;
     CParametros* p = CParametros::getInstancia();
     const QPointer<CfrmPaciente> viva(this);
-    if (ui->txtNome->text().size() > MAXIMO_CARACTERES) {
+    Regras::Formulario f;
+    f.id = ui->txtId->text();
+    f.nome = ui->txtNome->text();
+    f.indicacao = ui->txtIndicacao->text();
+    f.dataNasc = dataDoCampo(ui->dateDataNasc);
+    f.dataAtend = dataDoCampo(ui->dateDataAtend);
+    f.sexo = ui->cmbSexo->currentText().startsWith(QLatin1Char('F')) ? 'F' : 'M';
+    f.idRaca = ui->cmbRaca->currentIndex() >= 0 ? ui->cmbRaca->currentData().toInt() : 0;
+    switch (Regras::recusa(f)) {
+    case Regras::Recusa::NomeLongo:
         p->mostrarMensagem(textoIdioma(QStringLiteral("Nome maior que 50 chars"), QStringLiteral("Name longer than 50 chars")),
                            QStringLiteral("ltr.nomelongo"));
         return;
-    }
-    if (ui->txtIndicacao->text().size() > MAXIMO_CARACTERES) {
+    case Regras::Recusa::IndicacaoLonga:
         p->mostrarMensagem(textoIdioma(QStringLiteral("Indicacao maior que 50 chars"),
                                        QStringLiteral("Dentist name longer than 50 chars")),
                            QStringLiteral("ltr.indicacaolonga"));
         return;
+    case Regras::Recusa::Nenhuma: break;
     }
 
-    // The patient record keeps Latin-1 text in fixed fields: characters it cannot hold are
-    // named before anything is written (the study's plan keeps the whole name).
-    const QString foraNome = caracteresForaDoCampo(ui->txtNome->text());
-    const QString foraIndicacao = caracteresForaDoCampo(ui->txtIndicacao->text());
-    if (!foraNome.isEmpty() || !foraIndicacao.isEmpty()) {
-        const QString caracteres = QStringList({foraNome, foraIndicacao}).join(QLatin1Char(' ')).trimmed();
+    // Characters the record cannot hold are named before anything is written (the study's
+    // plan keeps the whole name).
+    const QString caracteres = Regras::caracteresForaDoRegistro(f);
+    if (!caracteres.isEmpty()) {
         const QMessageBox::StandardButton resposta = Perguntador::atual()->pergunta(
             this, windowTitle(),
             textoIdioma(QStringLiteral("Estes caracteres não cabem no registro do paciente (texto Latin-1) e ficam lá "
@@ -333,42 +331,23 @@ void CfrmPaciente::salvar()
     }
 
     // The name as typed: the record keeps its field form, the study's plan the whole name.
-    const QString nomeDigitado = ui->txtNome->text().trimmed();
+    const QString nomeDigitado = f.nome.trimmed();
     // The whole register (the table may show only a search's results).
-    const CPacientePST registro;
-    CPaciente r = registroAtual;
-    bool numero = false;
-    r.id = ui->txtId->text().trimmed().toInt(&numero);
-    // A record without a number of its own (0, or a DICOM patient ID that is not a number)
-    // takes the next free one: all such records would otherwise share "0.pac".
-    if (!numero || r.id <= 0)
-        r.id = registro.proximoId();
-    r.nome = textoParaCampo(ui->txtNome->text(), LARGURA_TEXTO);
-    r.dataNasc = dataDoCampo(ui->dateDataNasc);
-    r.sexo = ui->cmbSexo->currentText().startsWith(QLatin1Char('F')) ? 'F' : 'M';
-    r.indicacao = textoParaCampo(ui->txtIndicacao->text(), LARGURA_TEXTO);
-    r.dataAtend = dataDoCampo(ui->dateDataAtend);
-    r.idRaca = ui->cmbRaca->currentIndex() >= 0 ? ui->cmbRaca->currentData().toInt() : 0;
-
+    const CPacientePST cadastro;
+    const CPaciente r = Regras::registroDoFormulario(registroAtual, f, cadastro);
     const QString arquivo = QStringLiteral("%1.pac").arg(r.id);
-    // An id the program filled in names a record of the register only by chance: another
-    // patient's record is replaced only when the user says so.
-    if (idDoPrograma) {
-        if (const CPaciente* existente = buscarPorId(&registro, r.id)) {
-            const QString outro = QString::fromLatin1(existente->nome).trimmed();
-            const QString novoNome = QString::fromLatin1(r.nome).trimmed();
-            if (!mesmoNomePessoa(outro, novoNome)) {
-                const int resposta = Perguntador::atual()->pergunta(
-                    this, windowTitle(),
-                    textoIdioma(QStringLiteral("O registro %1 do cadastro é de %2.\nSubstituí-lo por %3?"),
-                                QStringLiteral("Record %1 of the register belongs to %2.\nReplace it with %3?"))
-                        .arg(QString::number(r.id), outro, novoNome),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-                // No: nothing is written and the form stays for another id.
-                if (!viva || resposta != QMessageBox::Yes)
-                    return;
-            }
-        }
+    // Another patient's record is replaced only when the user says so.
+    if (const CPaciente* existente = Regras::outroPacienteSubstituido(cadastro, r, idDoPrograma)) {
+        const int resposta = Perguntador::atual()->pergunta(
+            this, windowTitle(),
+            textoIdioma(QStringLiteral("O registro %1 do cadastro é de %2.\nSubstituí-lo por %3?"),
+                        QStringLiteral("Record %1 of the register belongs to %2.\nReplace it with %3?"))
+                .arg(QString::number(r.id), QString::fromLatin1(existente->nome).trimmed(),
+                     QString::fromLatin1(r.nome).trimmed()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // No: nothing is written and the form stays for another id.
+        if (!viva || resposta != QMessageBox::Yes)
+            return;
     }
     if (!modelo->salvarArquivo(arquivo, r)) {
         p->mostrarMensagem(textoIdioma(QStringLiteral("Não foi possível gravar %1"), QStringLiteral("Could not write %1"))
@@ -380,27 +359,19 @@ void CfrmPaciente::salvar()
     if (const CPaciente* gravado = buscarPorId(modelo, r.id))
         registroAtual = *gravado;
     mostrarRegistro(registroAtual);
-    const bool nomeInteiroCabe = textoParaCampo(nomeDigitado, LARGURA_TEXTO) == registroAtual.nome.left(LARGURA_TEXTO - 1);
-    const QString nomeInteiro = nomeInteiroCabe ? nomeDigitado : QString::fromLatin1(registroAtual.nome).trimmed();
-    ui->txtNome->setText(nomeInteiro);
+    const Regras::NomeSalvo nome = Regras::nomeSalvo(nomeDigitado, registroAtual.nome);
+    ui->txtNome->setText(nome.texto);
 
     // The open study takes the patient; a study that belongs to someone else changes hands
     // only when the user says so, and is told when it did.
     CControleExame* c = estudoAberto();
     if (c && c->projeto) {
         CProjeto* projeto = c->projeto;
-        const QString donoAtual = projeto->nomePaciente().trimmed();
-        // The record's Latin-1 form of the study's whole name ("?" for what it cannot hold)
-        // names the same person and never replaces the whole name.
-        const bool formaDoRegistro = !nomeInteiro.isEmpty() && nomeInteiro != donoAtual
-                                     && !caracteresForaDoCampo(donoAtual).isEmpty()
-                                     && textoParaCampo(donoAtual, LARGURA_TEXTO) == textoParaCampo(nomeInteiro, LARGURA_TEXTO);
-        const QString novoDono = formaDoRegistro ? donoAtual : nomeInteiro;
-        const bool temDono = !donoAtual.isEmpty() || projeto->seqAtend != 0;
-        const bool outroDono = !mesmoNomePessoa(donoAtual, novoDono)
-                               || (projeto->seqAtend != 0 && projeto->seqAtend != registroAtual.id);
-        if (temDono && outroDono) {
-            const QString dono = donoAtual.isEmpty() ? QString::number(projeto->seqAtend) : donoAtual;
+        const Regras::Troca troca = Regras::troca(*projeto, nome.texto, registroAtual.id);
+        if (troca.perguntar) {
+            // Names as long as a line of the question; the whole ones are in the form and the bar.
+            const QString novoDono = textoAbreviado(troca.novoDono, kNomeNaPergunta);
+            const QString dono = textoAbreviado(troca.donoAtual, kNomeNaPergunta);
             const int resposta = Perguntador::atual()->pergunta(
                 this, windowTitle(),
                 textoIdioma(QStringLiteral("Colocar %1 no estudo aberto de %2?"), QStringLiteral("Put %1 on the open study of %2?"))
@@ -418,26 +389,7 @@ void CfrmPaciente::salvar()
             if (!viva)
                 return;
         }
-        projeto->seqAtend = registroAtual.id;
-        // An empty field of the record never replaces a filled field of the study (a
-        // registered patient put on a study keeps the study's date).
-        const auto copiar = [](QByteArray& doEstudo, const QByteArray& doRegistro) {
-            if (!doRegistro.trimmed().isEmpty() || doEstudo.trimmed().isEmpty())
-                doEstudo = doRegistro;
-        };
-        // The whole name as typed when the record holds it as its field form; the record's
-        // form of the study's whole name leaves the whole name in place.
-        if (!formaDoRegistro) {
-            if (nomeInteiroCabe && !nomeInteiro.isEmpty())
-                projeto->setPaciente(nomeInteiro);
-            else
-                copiar(projeto->paciente, registroAtual.nome);
-        }
-        copiar(projeto->indicacao, registroAtual.indicacao);
-        projeto->sexo = registroAtual.sexo;
-        copiar(projeto->dataNasc, textoData(registroAtual.dataNasc));
-        copiar(projeto->dataAtend, textoData(registroAtual.dataAtend));
-        projeto->idRaca = registroAtual.idRaca;
+        Regras::colocarNoEstudo(*projeto, registroAtual, nome, troca);
         c->modificado = true;
         const bool gravado = c->salvarProjeto();
         if (!viva)
@@ -522,13 +474,7 @@ void CfrmPaciente::fromMolarix()
 
 QString CfrmPaciente::nomeDePessoa(const QString& nomeDicom)
 {
-    // The alphabetic group; the ideographic and phonetic ones follow "=".
-    const QString alfabetico = nomeDicom.section(QLatin1Char('='), 0, 0);
-    const QString nome = alfabetico.isEmpty() ? nomeDicom : alfabetico;
-    if (!nome.contains(QLatin1Char('^')))
-        return nome;
-    const QStringList partes = nome.split(QLatin1Char('^'));
-    return (partes.value(1).trimmed() + QLatin1Char(' ') + partes.value(0).trimmed()).trimmed();
+    return RegrasCadastroPaciente::nomeDePessoa(nomeDicom);
 }
 
 bool CfrmPaciente::lerPacienteDicom(const QString& arquivo, CPaciente* registro)
@@ -606,8 +552,9 @@ void CfrmPaciente::importarDicom()
         }
     }
 
-    // Given name before family name; both texts as much as the study's record holds.
-    r.nome = textoParaCampo(nomeDePessoa(nome), LARGURA_TEXTO);
+    // Given name before family name, cut in its DICOM order to what the study's record holds
+    // (the family name is never what is cut); the indication as much as the record holds.
+    r.nome = textoParaCampo(RegrasCadastroPaciente::nomeParaRegistro(nome), LARGURA_TEXTO);
     r.indicacao = textoParaCampo(indicacao, LARGURA_TEXTO);
     mostrarRegistro(r);
     idDoPrograma = true;

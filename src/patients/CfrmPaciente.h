@@ -7,12 +7,15 @@
 //
 // Texts go into the records as Latin-1, cut on a character boundary to what the study's
 // project record holds (49 bytes and the terminator), so the register and the study agree.
+// What a save decides (refusals, numbers, replacing a record, the study changing hands) is
+// RegrasCadastroPaciente's; the window reads its fields, asks and shows.
 // Without an open study the register still works; what needs the study (the name of a new
 // record, the copy into the study, the DICOM import) does nothing. Every step after a modal
 // question checks that the window still exists.
 #pragma once
 
 #include "CPaciente.h"
+#include "RegrasCadastroPaciente.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -31,9 +34,9 @@ class CfrmPaciente : public QMainWindow
     Q_OBJECT
 public:
     // Bytes of a name or an indication that the study's project record holds.
-    static constexpr int LARGURA_TEXTO = 50;
+    static constexpr int LARGURA_TEXTO = RegrasCadastroPaciente::LARGURA_TEXTO;
     // More characters than this in the name or the indication are refused with a message.
-    static constexpr int MAXIMO_CARACTERES = 50;
+    static constexpr int MAXIMO_CARACTERES = RegrasCadastroPaciente::MAXIMO_CARACTERES;
 
     explicit CfrmPaciente(QWidget* pai = nullptr);
     ~CfrmPaciente() override;

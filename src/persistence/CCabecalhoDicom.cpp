@@ -388,6 +388,368 @@ bool CCabecalhoDicom::ler(const QString& caminho)
     return ler(caminho, proprio, 0);
 }
 
+namespace {
+
+// One parse of a file's header, step by step: the file mapped, its meta information, a
+// deflated data set inflated, the encoding the data set is read in, its elements, the
+// pixel data, and the outcome. The steps fill the header `c`; a step that finds the file
+// damaged sets `problema` (a fault of the structure) or `problemaTexto` (a refusal told as
+// it stands) and the parse ends.
+class Analise
+{
+public:
+    Analise(CCabecalhoDicom& c, CCabecalhoDicom::OrcamentoInflado& orcamento, size_t indice)
+        : c(c), orcamento(orcamento), indice(indice)
+    {
+    }
+
+    bool ler(const QString& caminho)
+    {
+        if (!mapear(caminho) || !lerMeta() || !inflarConjunto())
+            return false;
+        escolherCodificacao();
+        lerElementos();
+        file.unmap(mapa);
+        return concluir();
+    }
+
+private:
+    // The file opened and mapped; false with the header's `erro` set.
+    bool mapear(const QString& caminho)
+    {
+        file.setFileName(caminho);
+        if (!QFileInfo(caminho).isFile()) {
+            c.erro = QStringLiteral("not a file");
+            return false;
+        }
+        if (!abrirLeituraRegular(file)) {
+            c.erro = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
+            return false;
+        }
+        c.tamanhoArquivo = file.size();
+        if (c.tamanhoArquivo < 8) {
+            c.erro = QStringLiteral("not a DICOM file (%1 bytes)").arg(c.tamanhoArquivo);
+            return false;
+        }
+        mapa = file.map(0, c.tamanhoArquivo);
+        if (!mapa) {
+            c.erro = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+            return false;
+        }
+        f = Fluxo{mapa, c.tamanhoArquivo};
+        return true;
+    }
+
+    bool temPreambulo() const { return c.tamanhoArquivo >= 132 && std::memcmp(mapa + 128, "DICM", 4) == 0; }
+
+    // The file meta information (always explicit VR little endian) and the transfer syntax
+    // it names; a file without it must start with a plausible group. False with `erro` set.
+    bool lerMeta()
+    {
+        if (temPreambulo()) {
+            c.pareceDicom = true;
+            p = 132;
+        }
+        if (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
+            c.pareceDicom = true;
+            while (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
+                CabecalhoElemento e;
+                const bool explicitoMeta = letrasVr(f.dados + p + 4);
+                if ((problema = lerCabecalhoElemento(f, p, explicitoMeta, false, e)))
+                    break;
+                if (e.tamanho == kIndefinido || !f.cabe(e.valor, e.tamanho)) {
+                    problema = "the file meta information is damaged";
+                    break;
+                }
+                guardar(e, false);
+                p = e.valor + qint64(e.tamanho);
+            }
+            if (!problema)
+                verificarTamanhoGrupoMeta();
+            if (problema) {
+                c.erro = QStringLiteral("the file meta information is damaged (%1)").arg(QLatin1String(problema));
+                return false;
+            }
+            c.sintaxe = c.texto(0x0002, 0x0010);
+        } else if (!c.pareceDicom) {
+            const quint16 g = f.u16(0, false);
+            if (g < 0x0008 || g > 0x0028 || (g & 1)) {
+                c.erro = QStringLiteral("not a DICOM file");
+                return false;
+            }
+        }
+        if (c.sintaxe.isEmpty())
+            c.sintaxe = "1.2.840.10008.1.2";
+        return true;
+    }
+
+    // The meta information's group length, when given, must be what the file holds.
+    void verificarTamanhoGrupoMeta()
+    {
+        if (c.elementos.empty() || c.elementos.front().elemento != 0x0000 || c.elementos.front().valor.size() != 4)
+            return;
+        const auto* g = reinterpret_cast<const unsigned char*>(c.elementos.front().valor.constData());
+        const qint64 tamanhoGrupo = qint64(g[0]) | (qint64(g[1]) << 8) | (qint64(g[2]) << 16) | (qint64(g[3]) << 24);
+        const qint64 inicioGrupo = (c.pareceDicom && temPreambulo() ? 132 : 0) + 12;
+        if (!f.cabe(inicioGrupo, tamanhoGrupo))
+            problema = "its group length runs past the end of the file";
+    }
+
+    // A deflated data set is inflated after the meta information and parsed as it then
+    // stands; the offsets below (the pixel data's) are into that content (lerInflado). Only
+    // its first kCabecalhoInflado bytes are kept: the pixel data beyond is inflated to prove
+    // it whole and counted against the series' bound, never held. False with `erro` set.
+    bool inflarConjunto()
+    {
+        sintaxe = sintaxeDe(c.sintaxe);
+        if (!sintaxe.deflate)
+            return true;
+        inflador = std::make_unique<Inflador>(f.dados + p, f.tamanho - p);
+        conteudoInflado = QByteArray(reinterpret_cast<const char*>(f.dados), int(p));
+        QString problemaInflar;
+        if (!inflador->acrescentar(conteudoInflado, kCabecalhoInflado, problemaInflar)) {
+            file.unmap(mapa);
+            c.erro = problemaInflar;
+            return false;
+        }
+        infladoInteiro = inflador->terminou();
+        f = Fluxo{reinterpret_cast<const unsigned char*>(conteudoInflado.constData()), qint64(conteudoInflado.size())};
+        c.deflado = true;
+        c.inicioConjunto = p;
+        return true;
+    }
+
+    // The encoding the data set is read in: as announced, but a data set encoded otherwise
+    // than announced is read as it is encoded.
+    void escolherCodificacao()
+    {
+        c.encapsulado = sintaxe.encapsulado;
+        c.bigEndian = sintaxe.be;
+        c.explicito = sintaxe.explicito;
+        if (f.cabe(p, 8) && !c.encapsulado)
+            c.explicito = letrasVr(f.dados + p + 4) && vrConhecido(reinterpret_cast<const char*>(f.dados + p + 4));
+    }
+
+    // The data set's top-level elements, down to the pixel data, each sequence walked whole.
+    void lerElementos()
+    {
+        while (p < f.tamanho) {
+            CabecalhoElemento e;
+            if ((problema = lerCabecalhoElemento(f, p, c.explicito, c.bigEndian, e)))
+                break;
+            if (e.g == 0xfffe) {
+                if (e.e == 0xe0dd || e.e == 0xe00d) {   // stray delimiters some writers leave
+                    p = e.valor;
+                    continue;
+                }
+                problema = "an item lies outside any sequence";
+                break;
+            }
+            if (e.g == 0xfffc && e.e == 0xfffc)
+                break;   // trailing padding
+            if (e.g == 0x7fe0 && e.e == 0x0010) {
+                if (lerPixels(e))
+                    guardar(e, false);
+                break;
+            }
+            if (e.tamanho == kIndefinido) {
+                if (!lerSequenciaIndefinida(e))
+                    break;
+                continue;
+            }
+            if (!f.cabe(e.valor, e.tamanho)) {
+                problema = "an element runs past the end of the file";
+                break;
+            }
+            if (ehSequencia(f, e, c.explicito, c.bigEndian)) {
+                const qint64 fim = e.valor + qint64(e.tamanho);
+                if (percorrer(f, e.valor, Nivel{Quadro::Sequencia, fim, c.explicito, c.bigEndian}, problema) < 0)
+                    break;
+                guardar(e, true);
+                p = fim;
+                continue;
+            }
+            guardar(e, false);
+            p = e.valor + qint64(e.tamanho);
+        }
+    }
+
+    // An element of undefined length: a sequence (or a UN value holding one) walked to its
+    // delimiter; false when it is damaged or is no sequence.
+    bool lerSequenciaIndefinida(const CabecalhoElemento& e)
+    {
+        Nivel n{Quadro::Sequencia, -1, c.explicito, c.bigEndian};
+        if (c.explicito && e.vr[0] == 'U' && e.vr[1] == 'N') {
+            n = Nivel{Quadro::Sequencia, -1, false, false};
+        } else if (c.explicito && !(e.vr[0] == 'S' && e.vr[1] == 'Q')) {
+            problema = "an element that is not a sequence has an undefined length";
+            return false;
+        }
+        const qint64 fim = percorrer(f, e.valor, n, problema);
+        if (fim < 0)
+            return false;
+        guardar(e, true);
+        p = fim;
+        return true;
+    }
+
+    // The pixel data: encapsulated fragments, or a value of defined length; false when it is
+    // damaged or refused.
+    bool lerPixels(const CabecalhoElemento& e)
+    {
+        c.temPixels = true;
+        if (e.tamanho == kIndefinido) {
+            if (!c.encapsulado) {
+                problema = "the pixel data has an undefined length in an uncompressed file";
+                return false;
+            }
+            lerFragmentos(e);
+            return true;   // the element is kept, whatever the fragments showed
+        }
+        if (c.encapsulado) {
+            problema = "the pixel data of a compressed file is not encapsulated";
+            return false;
+        }
+        if (!f.cabe(e.valor, e.tamanho) && !infladoInteiro && f.cabe(e.valor, 0)) {
+            if (!inflarPixelsAlem(e))
+                return false;
+        } else if (!f.cabe(e.valor, e.tamanho)) {
+            problema = "the pixel data runs past the end of the file";
+            return false;
+        }
+        c.inicioPixels = e.valor;
+        c.tamanhoPixels = e.tamanho;
+        return true;
+    }
+
+    // Basic offset table, then fragments, then the sequence delimiter.
+    void lerFragmentos(const CabecalhoElemento& e)
+    {
+        qint64 q = e.valor;
+        bool primeiro = true;
+        for (;;) {
+            if (!f.cabe(q, 8)) {
+                problema = "the compressed pixel data is not terminated";
+                break;
+            }
+            const quint16 g = f.u16(q, false), el = f.u16(q + 2, false);
+            const quint32 n = f.u32(q + 4, false);
+            q += 8;
+            if (g == 0xfffe && el == 0xe0dd)
+                break;
+            if (g != 0xfffe || el != 0xe000) {
+                problema = "the compressed pixel data holds something other than fragments";
+                break;
+            }
+            if (n == kIndefinido || !f.cabe(q, n)) {
+                problema = "a pixel data fragment runs past the end of the file";
+                break;
+            }
+            if (n % 2) {
+                problema = "a pixel data fragment has an odd length";
+                break;
+            }
+            if (!primeiro)
+                c.fragmentos.emplace_back(q, qint64(n));
+            primeiro = false;
+            q += n;
+        }
+        if (!problema && c.fragmentos.empty())
+            problema = "the compressed pixel data holds no fragment";
+    }
+
+    // Deflated pixel data past what the header pass keeps: the series' bound must hold it
+    // before it is inflated, then it must all be there.
+    bool inflarPixelsAlem(const CabecalhoElemento& e)
+    {
+        const qint64 falta = e.valor + qint64(e.tamanho) - f.tamanho;
+        if (e.valor + qint64(e.tamanho) - c.inicioConjunto > kInfladoMaximo) {
+            problemaTexto = QStringLiteral("the deflated data set expands past %1 MiB").arg(kInfladoMaximo >> 20);
+            return false;
+        }
+        if (!orcamento.reservar(indice, falta)) {
+            c.sobreLimite = true;
+            problemaTexto = textoSobreLimite(orcamento.total(), falta);
+            return false;
+        }
+        c.infladoAlem = falta;
+        QString problemaInflar;
+        const qint64 feitos = inflador->inflar(nullptr, falta, problemaInflar);
+        if (feitos < 0) {
+            problemaTexto = problemaInflar;
+            return false;
+        }
+        if (feitos < falta) {
+            problema = "the pixel data runs past the end of the file";
+            return false;
+        }
+        return true;
+    }
+
+    // The outcome: the refusal or the damage found, else a header with elements.
+    bool concluir()
+    {
+        // A header that goes on past what is kept of a deflated data set.
+        if (!infladoInteiro && !c.temPixels && problemaTexto.isEmpty() && (problema || p >= f.tamanho))
+            problemaTexto = QStringLiteral("the header of the deflated data set is larger than %1 MiB").arg(kCabecalhoInflado >> 20);
+        if (!problemaTexto.isEmpty()) {
+            c.erro = problemaTexto;
+            c.elementos.clear();
+            c.fragmentos.clear();
+            return false;
+        }
+        if (problema) {
+            c.erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
+            // Which series the damaged file claims and where its slice lies, so that a damaged
+            // slice of the series being opened is never passed over unnoticed.
+            c.serieAntesDoDano = c.texto(0x0020, 0x000e);
+            c.posicaoAntesDoDano = c.texto(0x0020, 0x0032);
+            c.elementos.clear();
+            c.fragmentos.clear();
+            return false;
+        }
+        if (c.elementos.empty()) {
+            c.erro = QStringLiteral("not a DICOM file");
+            return false;
+        }
+        c.valido = true;
+        return true;
+    }
+
+    // Keeps a top-level element (its value when it is small enough).
+    void guardar(const CabecalhoElemento& e, bool sequencia)
+    {
+        CCabecalhoDicom::Elemento el;
+        el.grupo = e.g;
+        el.elemento = e.e;
+        el.vr[0] = e.vr[0];
+        el.vr[1] = e.vr[1];
+        el.tamanho = e.tamanho;
+        el.sequencia = sequencia;
+        if (!sequencia && e.tamanho != kIndefinido && e.tamanho <= kValorGuardadoMaximo) {
+            el.valor = QByteArray(reinterpret_cast<const char*>(f.dados + e.valor), int(e.tamanho));
+            el.guardado = true;
+        }
+        c.elementos.push_back(std::move(el));
+    }
+
+    CCabecalhoDicom& c;
+    CCabecalhoDicom::OrcamentoInflado& orcamento;
+    size_t indice;
+    QFile file;
+    uchar* mapa = nullptr;
+    Fluxo f;
+    qint64 p = 0;
+    const char* problema = nullptr;
+    QString problemaTexto;
+    Sintaxe sintaxe{true, false, false, false};
+    QByteArray conteudoInflado;
+    std::unique_ptr<Inflador> inflador;
+    bool infladoInteiro = true;
+};
+
+} // namespace
+
 bool CCabecalhoDicom::ler(const QString& caminho, OrcamentoInflado& orcamento, size_t indice)
 {
     // This file's turn in the series' bound passes when the parse ends, however it ends.
@@ -399,266 +761,7 @@ bool CCabecalhoDicom::ler(const QString& caminho, OrcamentoInflado& orcamento, s
     } vez{orcamento, indice};
     *this = CCabecalhoDicom();
     arquivo = caminho;
-    QFile file(caminho);
-    if (!QFileInfo(caminho).isFile()) {
-        erro = QStringLiteral("not a file");
-        return false;
-    }
-    if (!abrirLeituraRegular(file)) {
-        erro = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
-        return false;
-    }
-    tamanhoArquivo = file.size();
-    if (tamanhoArquivo < 8) {
-        erro = QStringLiteral("not a DICOM file (%1 bytes)").arg(tamanhoArquivo);
-        return false;
-    }
-    uchar* mapa = file.map(0, tamanhoArquivo);
-    if (!mapa) {
-        erro = QStringLiteral("cannot be read (%1)").arg(file.errorString());
-        return false;
-    }
-    Fluxo f{mapa, tamanhoArquivo};
-    const char* problema = nullptr;
-    qint64 p = 0;
-
-    auto guardar = [&](const CabecalhoElemento& c, bool sequencia) {
-        Elemento el;
-        el.grupo = c.g;
-        el.elemento = c.e;
-        el.vr[0] = c.vr[0];
-        el.vr[1] = c.vr[1];
-        el.tamanho = c.tamanho;
-        el.sequencia = sequencia;
-        if (!sequencia && c.tamanho != kIndefinido && c.tamanho <= kValorGuardadoMaximo) {
-            el.valor = QByteArray(reinterpret_cast<const char*>(f.dados + c.valor), int(c.tamanho));
-            el.guardado = true;
-        }
-        elementos.push_back(std::move(el));
-    };
-
-    // File meta information: always explicit VR little endian.
-    if (tamanhoArquivo >= 132 && std::memcmp(mapa + 128, "DICM", 4) == 0) {
-        pareceDicom = true;
-        p = 132;
-    }
-    if (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
-        pareceDicom = true;
-        while (f.cabe(p, 8) && f.u16(p, false) == 0x0002) {
-            CabecalhoElemento c;
-            const bool explicitoMeta = letrasVr(f.dados + p + 4);
-            if ((problema = lerCabecalhoElemento(f, p, explicitoMeta, false, c)))
-                break;
-            if (c.tamanho == kIndefinido || !f.cabe(c.valor, c.tamanho)) {
-                problema = "the file meta information is damaged";
-                break;
-            }
-            guardar(c, false);
-            p = c.valor + qint64(c.tamanho);
-        }
-        // The group length, when given, must be what the file holds.
-        if (!problema && !elementos.empty() && elementos.front().elemento == 0x0000 && elementos.front().valor.size() == 4) {
-            const auto* g = reinterpret_cast<const unsigned char*>(elementos.front().valor.constData());
-            const qint64 tamanhoGrupo = qint64(g[0]) | (qint64(g[1]) << 8) | (qint64(g[2]) << 16) | (qint64(g[3]) << 24);
-            const qint64 inicioGrupo = (pareceDicom && tamanhoArquivo >= 132 && std::memcmp(mapa + 128, "DICM", 4) == 0 ? 132 : 0) + 12;
-            if (!f.cabe(inicioGrupo, tamanhoGrupo))
-                problema = "its group length runs past the end of the file";
-        }
-        if (problema) {
-            erro = QStringLiteral("the file meta information is damaged (%1)").arg(QLatin1String(problema));
-            return false;
-        }
-        sintaxe = texto(0x0002, 0x0010);
-    } else if (!pareceDicom) {
-        // No meta information: a bare data set must start with a plausible group.
-        const quint16 g = f.u16(0, false);
-        if (g < 0x0008 || g > 0x0028 || (g & 1)) {
-            erro = QStringLiteral("not a DICOM file");
-            return false;
-        }
-    }
-    if (sintaxe.isEmpty())
-        sintaxe = "1.2.840.10008.1.2";
-    Sintaxe s = sintaxeDe(sintaxe);
-    // A deflated data set is inflated after the meta information and parsed as it then
-    // stands; the offsets below (the pixel data's) are into that content (lerInflado). Only
-    // its first kCabecalhoInflado bytes are kept: the pixel data beyond is inflated to
-    // prove it whole and counted against the series' bound, never held.
-    QByteArray conteudoInflado;
-    std::unique_ptr<Inflador> inflador;
-    bool infladoInteiro = true;
-    if (s.deflate) {
-        inflador = std::make_unique<Inflador>(f.dados + p, f.tamanho - p);
-        conteudoInflado = QByteArray(reinterpret_cast<const char*>(f.dados), int(p));
-        QString problemaInflar;
-        if (!inflador->acrescentar(conteudoInflado, kCabecalhoInflado, problemaInflar)) {
-            file.unmap(mapa);
-            erro = problemaInflar;
-            return false;
-        }
-        infladoInteiro = inflador->terminou();
-        f = Fluxo{reinterpret_cast<const unsigned char*>(conteudoInflado.constData()), qint64(conteudoInflado.size())};
-        deflado = true;
-        inicioConjunto = p;
-    }
-    QString problemaTexto;
-    encapsulado = s.encapsulado;
-    bigEndian = s.be;
-    explicito = s.explicito;
-    // A data set encoded otherwise than announced is read as it is encoded.
-    if (f.cabe(p, 8) && !encapsulado) {
-        const bool pareceExplicito = letrasVr(f.dados + p + 4) && vrConhecido(reinterpret_cast<const char*>(f.dados + p + 4));
-        explicito = pareceExplicito;
-    }
-
-    while (p < f.tamanho) {
-        CabecalhoElemento c;
-        if ((problema = lerCabecalhoElemento(f, p, explicito, bigEndian, c)))
-            break;
-        if (c.g == 0xfffe) {
-            if (c.e == 0xe0dd || c.e == 0xe00d) {   // stray delimiters some writers leave
-                p = c.valor;
-                continue;
-            }
-            problema = "an item lies outside any sequence";
-            break;
-        }
-        if (c.g == 0xfffc && c.e == 0xfffc)
-            break;   // trailing padding
-        if (c.g == 0x7fe0 && c.e == 0x0010) {
-            temPixels = true;
-            if (c.tamanho == kIndefinido) {
-                if (!encapsulado) {
-                    problema = "the pixel data has an undefined length in an uncompressed file";
-                    break;
-                }
-                // Basic offset table, then fragments, then the sequence delimiter.
-                qint64 q = c.valor;
-                bool primeiro = true;
-                for (;;) {
-                    if (!f.cabe(q, 8)) {
-                        problema = "the compressed pixel data is not terminated";
-                        break;
-                    }
-                    const quint16 g = f.u16(q, false), e = f.u16(q + 2, false);
-                    const quint32 n = f.u32(q + 4, false);
-                    q += 8;
-                    if (g == 0xfffe && e == 0xe0dd)
-                        break;
-                    if (g != 0xfffe || e != 0xe000) {
-                        problema = "the compressed pixel data holds something other than fragments";
-                        break;
-                    }
-                    if (n == kIndefinido || !f.cabe(q, n)) {
-                        problema = "a pixel data fragment runs past the end of the file";
-                        break;
-                    }
-                    if (n % 2) {
-                        problema = "a pixel data fragment has an odd length";
-                        break;
-                    }
-                    if (!primeiro)
-                        fragmentos.emplace_back(q, qint64(n));
-                    primeiro = false;
-                    q += n;
-                }
-                if (!problema && fragmentos.empty())
-                    problema = "the compressed pixel data holds no fragment";
-            } else {
-                if (encapsulado) {
-                    problema = "the pixel data of a compressed file is not encapsulated";
-                    break;
-                }
-                if (!f.cabe(c.valor, c.tamanho) && !infladoInteiro && f.cabe(c.valor, 0)) {
-                    // Deflated pixel data past what the header pass keeps: the series' bound
-                    // must hold it before it is inflated, then it must all be there.
-                    const qint64 falta = c.valor + qint64(c.tamanho) - f.tamanho;
-                    if (c.valor + qint64(c.tamanho) - inicioConjunto > kInfladoMaximo) {
-                        problemaTexto = QStringLiteral("the deflated data set expands past %1 MiB").arg(kInfladoMaximo >> 20);
-                        break;
-                    }
-                    if (!orcamento.reservar(indice, falta)) {
-                        sobreLimite = true;
-                        problemaTexto = textoSobreLimite(orcamento.total(), falta);
-                        break;
-                    }
-                    infladoAlem = falta;
-                    QString problemaInflar;
-                    const qint64 feitos = inflador->inflar(nullptr, falta, problemaInflar);
-                    if (feitos < 0) {
-                        problemaTexto = problemaInflar;
-                        break;
-                    }
-                    if (feitos < falta) {
-                        problema = "the pixel data runs past the end of the file";
-                        break;
-                    }
-                } else if (!f.cabe(c.valor, c.tamanho)) {
-                    problema = "the pixel data runs past the end of the file";
-                    break;
-                }
-                inicioPixels = c.valor;
-                tamanhoPixels = c.tamanho;
-            }
-            guardar(c, false);
-            break;
-        }
-        if (c.tamanho == kIndefinido) {
-            Nivel n{Quadro::Sequencia, -1, explicito, bigEndian};
-            if (explicito && c.vr[0] == 'U' && c.vr[1] == 'N')
-                n = Nivel{Quadro::Sequencia, -1, false, false};
-            else if (explicito && !(c.vr[0] == 'S' && c.vr[1] == 'Q')) {
-                problema = "an element that is not a sequence has an undefined length";
-                break;
-            }
-            const qint64 fim = percorrer(f, c.valor, n, problema);
-            if (fim < 0)
-                break;
-            guardar(c, true);
-            p = fim;
-            continue;
-        }
-        if (!f.cabe(c.valor, c.tamanho)) {
-            problema = "an element runs past the end of the file";
-            break;
-        }
-        if (ehSequencia(f, c, explicito, bigEndian)) {
-            const qint64 fim = c.valor + qint64(c.tamanho);
-            if (percorrer(f, c.valor, Nivel{Quadro::Sequencia, fim, explicito, bigEndian}, problema) < 0)
-                break;
-            guardar(c, true);
-            p = fim;
-            continue;
-        }
-        guardar(c, false);
-        p = c.valor + qint64(c.tamanho);
-    }
-    file.unmap(mapa);
-    // A header that goes on past what is kept of a deflated data set.
-    if (!infladoInteiro && !temPixels && problemaTexto.isEmpty() && (problema || p >= f.tamanho))
-        problemaTexto = QStringLiteral("the header of the deflated data set is larger than %1 MiB").arg(kCabecalhoInflado >> 20);
-    if (!problemaTexto.isEmpty()) {
-        erro = problemaTexto;
-        elementos.clear();
-        fragmentos.clear();
-        return false;
-    }
-    if (problema) {
-        erro = QStringLiteral("damaged DICOM file: %1").arg(QLatin1String(problema));
-        // Which series the damaged file claims and where its slice lies, so that a damaged
-        // slice of the series being opened is never passed over unnoticed.
-        serieAntesDoDano = texto(0x0020, 0x000e);
-        posicaoAntesDoDano = texto(0x0020, 0x0032);
-        elementos.clear();
-        fragmentos.clear();
-        return false;
-    }
-    if (elementos.empty()) {
-        erro = QStringLiteral("not a DICOM file");
-        return false;
-    }
-    valido = true;
-    return true;
+    return Analise(*this, orcamento, indice).ler(caminho);
 }
 
 bool CCabecalhoDicom::lerInflado(const QString& arquivo, qint64 inicioConjunto, qint64 de, qint64 n, char* destino,

@@ -59,3 +59,13 @@ QString caracteresForaDoCampo(const QString& texto)
     }
     return fora.join(QLatin1Char(' '));
 }
+
+QString textoAbreviado(const QString& texto, int maximo)
+{
+    if (texto.size() <= maximo || maximo < 2)
+        return texto;
+    int n = maximo - 1;
+    if (texto.at(n - 1).isHighSurrogate())
+        --n;
+    return texto.left(n).trimmed() + QChar(0x2026);
+}

@@ -14,3 +14,7 @@ QByteArray textoParaCampo(const QString& texto, int largura);
 // order of the text), for telling the user before a record is written; empty when the
 // text is Latin-1 throughout.
 QString caracteresForaDoCampo(const QString& texto);
+
+// `texto` shortened for showing to at most `maximo` characters: its start and an ellipsis
+// ("…") when it is longer (a pair of surrogates is never split).
+QString textoAbreviado(const QString& texto, int maximo);

@@ -13,6 +13,7 @@
 #include "IControleVistas.h"
 #include "IMarcasPanoramicas.h"
 #include "ITradutor.h"
+#include "TextoCampo.h"
 #include "app/CParametros.h"
 #include "scene/CAtor.h"
 #include "scene/CListaAtores.h"
@@ -287,7 +288,8 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
                 const QString l1 = pt ? QStringLiteral("Paciente : %1") : QStringLiteral("Patient : %1");
                 const QString l2 = pt ? QStringLiteral("Indicacao : %1") : QStringLiteral("Doctor : %1");
                 tp->SetFontFamilyToCourier();
-                textoPaciente = l1.arg(c->nomePaciente());
+                // A long name ends in an ellipsis (the patient bar's tool tip holds it whole).
+                textoPaciente = l1.arg(textoAbreviado(c->nomePaciente(), 64));
                 texto(ctx, largura / 2, altura - 10, textoPaciente);
                 texto(ctx, largura / 2, altura - 27, l2.arg(c->indicacaoPaciente()));
                 if (textoKv.isEmpty())

@@ -43,12 +43,14 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
     for (int z = 0; z < fatias; ++z) {
         gdcm::Writer w;
         gdcm::DataSet& ds = w.GetFile().GetDataSet();
+        if (!conjunto.isEmpty())
+            texto(ds, 0x0008, 0x0005, gdcm::VR::CS, conjunto);
         texto(ds, 0x0008, 0x0016, gdcm::VR::UI, "1.2.840.10008.5.1.4.1.1.2", true);
         texto(ds, 0x0008, 0x0018, gdcm::VR::UI, uid.Generate(), true);
         texto(ds, 0x0008, 0x0060, gdcm::VR::CS, "CT");
         texto(ds, 0x0008, 0x0070, gdcm::VR::LO, fabricante.toLatin1());
         texto(ds, 0x0008, 0x1090, gdcm::VR::LO, modelo.toLatin1());
-        texto(ds, 0x0010, 0x0010, gdcm::VR::PN, paciente.toLatin1());
+        texto(ds, 0x0010, 0x0010, gdcm::VR::PN, pacienteBytes.isEmpty() ? paciente.toLatin1() : pacienteBytes);
         if (!idPaciente.isEmpty())
             texto(ds, 0x0010, 0x0020, gdcm::VR::LO, idPaciente.toLatin1());
         texto(ds, 0x0018, 0x0050, gdcm::VR::DS, espessura.toLatin1());

@@ -24,6 +24,11 @@ struct SerieDicomTeste
     QString inclinacaoGantry;              // written when not empty
     QString numeroQuadros;                 // Number of Frames, written as it is when not empty
     QString paciente = "DOE^JOHN";
+    // The Patient's Name bytes as they stand (a name in a character set of its own); empty:
+    // `paciente` as Latin-1.
+    QByteArray pacienteBytes;
+    // Specific Character Set (0008,0005), written when not empty.
+    QByteArray conjunto;
     QString idPaciente;                    // Patient ID, written when not empty
     QString prefixo = "im";
     // Image Position text of slice z (default "10\\20\\<z0 + z * dz>"); a null text leaves

@@ -49,9 +49,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrlQuery>
@@ -418,12 +420,30 @@ void VUXQuilm::setDadosPacTB()
         nome = QCoreApplication::organizationName();
         indicacaoProjeto = nome;
     }
-    ui->lblClinica->setText(textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacaoProjeto, idade));
-    // The patient's lines are shown whole: the bar's spacer gives way, not the name.
-    int largura = 0;
+    const QString texto = textoBarraPaciente(QString::fromLatin1(projeto->clinica), nome, indicacaoProjeto, idade);
+    // The patient's lines are shown whole, the bar's spacer giving way, as far as the screen
+    // leaves room beside the rest of the window: a longer line (a long name) ends in an
+    // ellipsis and the whole text is in the tool tip, so that the bar never makes the window
+    // wider than the screen.
     const QFontMetrics fm = ui->lblClinica->fontMetrics();
-    for (const QString& linha : ui->lblClinica->text().split(QLatin1Char('\n')))
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    ui->lblClinica->setMinimumWidth(0);
+    ui->lblClinica->setText(QString());
+    const int resto = minimumSizeHint().width() + (frameGeometry().width() - geometry().width());
+    const int limite = std::max(fm.averageCharWidth() * 24, (tela ? tela->availableGeometry().width() : 1024) - resto
+                                                                - 2 * ui->lblClinica->margin() - 24);
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    bool cortado = false;
+    int largura = 0;
+    for (QString& linha : linhas) {
+        if (fm.horizontalAdvance(linha) > limite) {
+            linha = fm.elidedText(linha, Qt::ElideRight, limite);
+            cortado = true;
+        }
         largura = std::max(largura, fm.horizontalAdvance(linha));
+    }
+    ui->lblClinica->setText(linhas.join(QLatin1Char('\n')));
+    ui->lblClinica->setToolTip(cortado ? texto : QString());
     ui->lblClinica->setMinimumWidth(largura + std::max(0, ui->lblClinica->indent()) + 2 * ui->lblClinica->margin()
                                     + 2 * ui->lblClinica->frameWidth() + 2);
 }
