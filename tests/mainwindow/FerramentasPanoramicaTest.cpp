@@ -53,6 +53,7 @@
 #include <QMessageBox>
 #include <QContextMenuEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QAbstractSpinBox>
 #include <QStyleOption>
 #include <QStyle>
@@ -1518,6 +1519,70 @@ TEST_F(FerramentasPanoramica, CurvaNaPanoramicaNaoDeixaDesenhoDeTamanhoZero)
     EXPECT_EQ(janelas->getMedidas()->medidas.size(), antes + 1);
     EXPECT_EQ(deTamanhoZero(janelas->getMedidas()->medidas), 0);
     foto(janela, "curva-pan-reaberta");
+    e->modificado = false;
+}
+
+// The cross-sections' thickness set in their window's box is kept by a position recorded on
+// the panoramic: saved, closed and reopened, the panoramic shown, a click on the position
+// gives the cross-sections that thickness back and the box shows it, so that the next change
+// of the bar (the spacing here) keeps it.
+TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/espessura-cortes";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widCortes->isHidden());
+    // Typed into the boxes of the cross-sections' bar, each ended with Return.
+    auto digitar = [](QDoubleSpinBox* caixa, const char* valor) {
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, valor);
+        QTest::keyClick(caixa, Qt::Key_Return);
+    };
+    digitar(janela->janelaCortes->cmbCortesEspessura, "3");
+    ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+    digitar(janela->janelaCortes->cmbPasso, "2");
+    ASSERT_EQ(janelas->getPainelCortes()->espacamento, 2.0);
+    ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+
+    // Edit > Add position, its description dialog closed as it opened.
+    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
+    janela->ui->actionAddPosicao->trigger();
+    CFases* posicao = e->faseAtual;
+    ASSERT_TRUE(posicao && posicao->posicao && posicao->tipoElemento == 12);
+    const int numero = posicao->numero;
+
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+
+    QTreeWidgetItem* linha = linhaDaFase(janela->ui->tvwFases, numero);
+    ASSERT_NE(linha, nullptr) << "the position's row did not come back";
+    janela->ui->tvwFases->setCurrentItem(linha);
+    emit janela->ui->tvwFases->itemClicked(linha, 0);
+    ASSERT_TRUE(aguardarTela(janela));
+    EXPECT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+    EXPECT_EQ(janela->janelaCortes->cmbCortesEspessura->value(), 3.0) << "the box does not show the thickness";
+    // A change of the bar keeps the thickness the position gave.
+    digitar(janela->janelaCortes->cmbPasso, "2");
+    EXPECT_EQ(janelas->getPainelCortes()->espacamento, 2.0);
+    EXPECT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0) << "the next change of the bar lost the thickness";
+    foto(janela, "espessura-cortes-posicao");
     e->modificado = false;
 }
 
