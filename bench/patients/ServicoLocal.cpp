@@ -1,14 +1,17 @@
 // tavuko-servico-local: the clinic server and the cloud service on this machine, for trying
 // the start window's clinic and cloud tabs and the case manager without the maker's servers.
 //
-//   tavuko-servico-local [--estudo FOLDER]
+//   tavuko-servico-local [--estudo FOLDER] [--ocioso SECONDS]
 //
 // It listens on 127.0.0.1 (a free port, printed) with the local test server the tests use,
 // answers the REST forms of both services with three sample cases (ServicoLocalRotas.h says
 // how), and prints the settings that point the program at it. With --estudo the files of
 // FOLDER (a study's project folder: Volume.dvux, Paciente.cef, ...; for a DICOM folder, the
 // project folder "<FOLDER>_imagens" beside it when that holds the volume) are what every
-// case downloads. Ctrl+C ends it.
+// case downloads. Only the regular files of that folder are served (a link in it is not);
+// a request whose header section passes 64 KB is answered 431 and closed, and a connection
+// idle for 30 seconds (or SECONDS) is closed. Each request is printed on a line, escaped and
+// without the password of a clinic login. Ctrl+C ends it.
 #include "ServicoLocalRotas.h"
 #include "TestHttpServer.h"
 
@@ -26,12 +29,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString estudo;
+    double ocioso = 30;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--estudo") && i + 1 < args.size()) {
+        bool valido = i + 1 < args.size();
+        if (valido && args.at(i) == QLatin1String("--estudo")) {
             estudo = QDir(args.at(++i)).absolutePath();
+        } else if (valido && args.at(i) == QLatin1String("--ocioso")) {
+            ocioso = args.at(++i).toDouble(&valido);
+            valido = valido && ocioso > 0 && ocioso <= 86400;
         } else {
-            std::fprintf(stderr, "usage: tavuko-servico-local [--estudo FOLDER]\n");
+            valido = false;
+        }
+        if (!valido) {
+            std::fprintf(stderr, "usage: tavuko-servico-local [--estudo FOLDER] [--ocioso SECONDS]\n");
             return 2;
         }
     }
@@ -42,6 +53,10 @@ int main(int argc, char** argv)
     estudo = ServicoLocalRotas::pastaDoEstudo(estudo);
 
     TestHttpServer servidor;
+    TestHttpServer::Limites limites;
+    limites.cabecalho = 64 * 1024;
+    limites.ociosoMs = int(ocioso * 1000);
+    servidor.limites(limites);
     const QString base = servidor.base();
     TestHttpServer* s = &servidor;
     const TestHttpServer::Tratador rotas = ServicoLocalRotas::rotas(base, estudo, true);

@@ -387,6 +387,11 @@ void CImagemInteractorStyle::soltarNoConjunto()
             }
         }
     } else if (State == ESTADO_FAIXA) {
+        // The press that moved the range also started a two-point item, which the drag did
+        // not stretch: a click leaves no drawing of zero size behind.
+        CMedidas* medidas = conjunto->getMedidas();
+        if (tipoMedida != 0 && medidas->medidaAtual)
+            medidas->descartarSeNula(medidas->medidaAtual);
         CFatias* X = conjunto->getPainelCortes();
         if (X->getModoCortes() == 1)
             X->setModoCortes(1);

@@ -179,7 +179,7 @@ bool CMedidas::encerrarRotulo()
 
 bool CMedidas::descartarSeNula(CDesenho2d* m)
 {
-    if (!m || !medidas.contains(m) || !(m->tipo == 2 || m->tipo == 3 || m->tipo == 4))
+    if (!m || !medidas.contains(m) || !(m->tipo == 2 || m->tipo == 3 || m->tipo == 4 || m->tipo == 12))
         return false;
     if (distancia3d(m->x, m->y, m->z, m->x2, m->y2, m->z2) >= kPontoUnico)
         return false;

@@ -70,7 +70,8 @@ public:
     // point the label click is, is removed. True when one was ended.
     static bool encerrarRotulo();
     // Removes the item `m` when its two points coincide (a click without a drag): a
-    // distance, line or arrow of zero length is no measurement. True when removed.
+    // distance, line, arrow or panes' curve item (kind 12) of zero length is no drawing.
+    // True when removed.
     bool descartarSeNula(CDesenho2d* m);
     // One object per item, in list order.
     QJsonArray toJson() const;

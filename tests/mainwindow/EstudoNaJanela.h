@@ -6,7 +6,38 @@
 #include "FixturesAbertura.h"
 #include "JanelaPrincipalTeste.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+// The row of the phase numbered `numero` in a phase tree, or null.
+inline QTreeWidgetItem* linhaDaFase(QTreeWidget* arvore, int numero)
+{
+    QTreeWidgetItemIterator it(arvore);
+    for (; *it; ++it)
+        if ((*it)->data(0, Qt::StatusTipRole).toInt() == numero)
+            return *it;
+    return nullptr;
+}
+
+// Runs `acao` on the next modal dialog as soon as it is shown.
+inline void naProximaJanelaModal(std::function<void(QDialog*)> acao)
+{
+    auto* relogio = new QTimer();
+    relogio->setInterval(20);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            relogio->stop();
+            relogio->deleteLater();
+            acao(d);
+        }
+    });
+    relogio->start();
+}
 
 class EstudoNaJanela : public JanelaPrincipalTeste
 {

@@ -17,6 +17,7 @@
 #include "CFases.h"
 #include "CFatias.h"
 #include "CFormBuilder.h"
+#include "CImpressaoPST.h"
 #include "CListaAtores.h"
 #include "CListaTraducoes.h"
 #include "CListaDesenhos.h"
@@ -52,6 +53,7 @@
 #include <QMessageBox>
 #include <QContextMenuEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QAbstractSpinBox>
 #include <QStyleOption>
 #include <QStyle>
@@ -259,6 +261,47 @@ protected:
         registrarJanela("frmSelMedida", {});
     }
     int ferramenta() { return janela->controleExame->conjuntoCortes->getFerramenta(); }
+    // An arch of a protocol drawn on an axial slice of the arch test's study, shown in the
+    // axial pane's widget `tela`: the scroll bar to the slice, the protocol chosen, clicks
+    // along the horseshoe ended by a double click.
+    void desenharArco(QVTKOpenGLNativeWidget* tela, int protocolo, int fatia, double raio)
+    {
+        CCorte2d* axial = janela->controleExame->conjuntoCortes->getCorteAxial();
+        QScrollBar* barra = janela->janelaAxial->sb;
+        barra->setSliderDown(true);
+        barra->setSliderPosition(fatia);
+        barra->setSliderDown(false);
+        tela->renderWindow()->Render();
+        janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
+        ASSERT_EQ(ferramenta(), 4);
+        ASSERT_TRUE(aguardarTela(tela));
+        const double z = axial->getPosicao();
+        QList<QPoint> pontos;
+        for (int grau = 10; grau <= 170; grau += 32) {
+            const double r = grau * M_PI / 180.0;
+            pontos << pontoTela(axial, tela, CX + raio * std::cos(r), CY - raio * std::sin(r), z);
+        }
+        for (const QPoint& ponto : pontos)
+            clique(tela, ponto);
+        evento(tela, QEvent::MouseButtonDblClick, pontos.last());
+        evento(tela, QEvent::MouseButtonRelease, pontos.last());
+        ASSERT_TRUE(aguardarTela(janela));
+    }
+    // The widget point of the panoramic pane's picture at a fraction of its length along the
+    // arch and of its height (0 the bottom).
+    static QPoint pontoNaPanoramica(CConjuntoJanelas* janelas, QWidget* pan, double aoLongo, double altura)
+    {
+        double b[6];
+        CFatias* P = janelas->getPainelPanoramico();
+        P->getImagemSlice()->GetBounds(b);
+        vtkRenderer* ren = P->getRenderer();
+        ren->SetWorldPoint((b[0] + b[1]) / 2, b[2] + (b[3] - b[2]) * altura, b[4] + (b[5] - b[4]) * aoLongo, 1);
+        ren->WorldToDisplay();
+        double d[3];
+        ren->GetDisplayPoint(d);
+        const double f = pan->devicePixelRatioF();
+        return QPoint(int(std::lround(d[0] / f)), int(std::lround((ren->GetSize()[1] - d[1]) / f)));
+    }
     // The panoramic pane at 30 mm high (chosen in its window's height box): its middle row
     // through the bone of the arch's height, its top and bottom rows through soft tissue.
     void verificarPanoramicaNaAltura(const char* quando)
@@ -1313,35 +1356,11 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
     const QString pasta = t.path() + "/canal";
     CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
     ASSERT_NE(e, nullptr);
-    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
-    // An arch of a protocol drawn on an axial slice: the scroll bar to the slice, the
-    // protocol chosen, clicks along the horseshoe ended by a double click.
-    auto desenharArco = [&](int protocolo, int fatia, double raio) {
-        QScrollBar* barra = janela->janelaAxial->sb;
-        barra->setSliderDown(true);
-        barra->setSliderPosition(fatia);
-        barra->setSliderDown(false);
-        tela->renderWindow()->Render();
-        janela->ui->cmbObliquos->setCurrentIndex(janela->ui->cmbObliquos->findData(protocolo));
-        ASSERT_EQ(ferramenta(), 4);
-        ASSERT_TRUE(aguardarTela(tela));
-        const double z = axial->getPosicao();
-        QList<QPoint> pontos;
-        for (int grau = 10; grau <= 170; grau += 32) {
-            const double r = grau * M_PI / 180.0;
-            pontos << pontoTela(axial, tela, CX + raio * std::cos(r), CY - raio * std::sin(r), z);
-        }
-        for (const QPoint& ponto : pontos)
-            clique(tela, ponto);
-        evento(tela, QEvent::MouseButtonDblClick, pontos.last());
-        evento(tela, QEvent::MouseButtonRelease, pontos.last());
-        ASSERT_TRUE(aguardarTela(janela));
-    };
     // The upper arch high in the bone, the lower arch 12 mm below it and 7 mm further in,
     // beyond the half thickness of the upper arch's panoramic (6 mm).
-    desenharArco(1, 24, RAIO);
+    desenharArco(tela, 1, 24, RAIO);
     ASSERT_FALSE(HasFatalFailure());
-    desenharArco(2, 12, RAIO - 7);
+    desenharArco(tela, 2, 12, RAIO - 7);
     ASSERT_FALSE(HasFatalFailure());
     CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
     ASSERT_NE(janelas, nullptr);
@@ -1360,21 +1379,9 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
     ASSERT_EQ(ferramenta(), 4);
     // Across the middle of the panoramic's picture (the arch runs along world z), from a fifth
     // to four fifths of its length.
-    {
-        double b[6];
-        CFatias* P = janelas->getPainelPanoramico();
-        ASSERT_NE(P->getImagemSlice(), nullptr);
-        P->getImagemSlice()->GetBounds(b);
-        vtkRenderer* ren = P->getRenderer();
-        for (int k = 0; k < 4; ++k) {
-            ren->SetWorldPoint((b[0] + b[1]) / 2, (b[2] + b[3]) / 2, b[4] + (b[5] - b[4]) * (0.2 + 0.2 * k), 1);
-            ren->WorldToDisplay();
-            double d[3];
-            ren->GetDisplayPoint(d);
-            const double f = pan->devicePixelRatioF();
-            clique(pan, QPoint(int(std::lround(d[0] / f)), int(std::lround((ren->GetSize()[1] - d[1]) / f))));
-        }
-    }
+    ASSERT_NE(janelas->getPainelPanoramico()->getImagemSlice(), nullptr);
+    for (int k = 0; k < 4; ++k)
+        clique(pan, pontoNaPanoramica(janelas, pan, 0.2 + 0.2 * k, 0.5));
     ASSERT_EQ(e->listaAtores->size(), elementos + 1) << "no canal element";
     CAtor* canal = e->listaAtores->at(elementos);
     ASSERT_TRUE(canal->curva);
@@ -1418,6 +1425,164 @@ TEST_F(FerramentasPanoramica, CanalTracadoNaPanoramica)
     pan = janela->janelaPan->janelaVTK;
     foto(janela, "canal-reaberto-outro-arco");
     EXPECT_LT(pixelsDaCor(pan->renderWindow(), cor), 50) << "the canal is drawn across the other arch's panoramic";
+    e->modificado = false;
+}
+
+namespace {
+
+// The items of a saved panoramic drawing list, as the program reads them back.
+QList<CDesenho2d*> desenhosSalvos(const QString& arquivo)
+{
+    QList<CDesenho2d*> lidos;
+    CImpressaoPST().lerDesenhos(QFile::encodeName(arquivo), lidos);
+    return lidos;
+}
+
+// Items whose two points coincide: nothing to see, nothing to measure.
+int deTamanhoZero(const QList<CDesenho2d*>& lista)
+{
+    int n = 0;
+    for (const CDesenho2d* d : lista)
+        n += d->x == d->x2 && d->y == d->y2 && d->z == d->z2;
+    return n;
+}
+
+} // namespace
+
+// The curve tool on the panoramic pane: with the toolbar's curve button a click is no
+// drawing and a drag is a two-point item; with the canal button a click adds the canal's
+// point. Saved and reopened, the panoramic's drawing list holds no item of zero size.
+TEST_F(FerramentasPanoramica, CurvaNaPanoramicaNaoDeixaDesenhoDeTamanhoZero)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/curva-pan";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    QVTKOpenGLNativeWidget* pan = janela->janelaPan->janelaVTK;
+    ASSERT_NE(pan, nullptr);
+    janelas->renderizar();
+    ASSERT_NE(janelas->getPainelPanoramico()->getImagemSlice(), nullptr);
+    CMedidas* medidas = janelas->getMedidas();
+    const int antes = medidas->medidas.size();
+
+    // The toolbar's curve button, then eight clicks along the panoramic: no drawing.
+    janela->ui->btnDesenhar->click();
+    ASSERT_EQ(ferramenta(), 4);
+    for (int k = 0; k < 8; ++k)
+        clique(pan, pontoNaPanoramica(janelas, pan, 0.1 + 0.1 * k, 0.5));
+    EXPECT_EQ(medidas->medidas.size(), antes) << "a click on the panoramic left a drawing";
+    // Each click put the cross-sections there: a click in their range grabs the range.
+    clique(pan, pontoNaPanoramica(janelas, pan, 0.8, 0.5));
+    EXPECT_EQ(medidas->medidas.size(), antes) << "a click in the cross-sections' range left a drawing";
+    // A drag away from the cross-sections' range: one item of two points.
+    arrastar(pan, pontoNaPanoramica(janelas, pan, 0.15, 0.4), pontoNaPanoramica(janelas, pan, 0.35, 0.6));
+    ASSERT_EQ(medidas->medidas.size(), antes + 1) << "the drag made no item";
+    EXPECT_EQ(medidas->medidas.last()->tipo, 12);
+    EXPECT_EQ(deTamanhoZero(medidas->medidas), 0);
+
+    // The canal button: each click adds the canal's point and leaves no drawing.
+    const int elementos = e->listaAtores->size();
+    janela->ui->btnCanal->click();
+    for (int k = 0; k < 3; ++k)
+        clique(pan, pontoNaPanoramica(janelas, pan, 0.3 + 0.2 * k, 0.5));
+    ASSERT_EQ(e->listaAtores->size(), elementos + 1) << "no canal element";
+    ASSERT_TRUE(e->listaAtores->at(elementos)->curva);
+    EXPECT_EQ(e->listaAtores->at(elementos)->curva->itens->size(), 3);
+    EXPECT_EQ(medidas->medidas.size(), antes + 1) << "a canal click left a drawing";
+
+    // Saved: the file holds the dragged item and nothing of zero size.
+    ASSERT_TRUE(janela->salvar());
+    const QString arquivo = e->pastaProjeto + "/desenhos_pan.dat";
+    QList<CDesenho2d*> salvos = desenhosSalvos(arquivo);
+    EXPECT_EQ(salvos.size(), antes + 1);
+    EXPECT_EQ(deTamanhoZero(salvos), 0) << "zero-size drawings in desenhos_pan.dat";
+    qDeleteAll(salvos);
+
+    // Reopened and the panoramic shown: the same.
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    EXPECT_EQ(janelas->getMedidas()->medidas.size(), antes + 1);
+    EXPECT_EQ(deTamanhoZero(janelas->getMedidas()->medidas), 0);
+    foto(janela, "curva-pan-reaberta");
+    e->modificado = false;
+}
+
+// The cross-sections' thickness set in their window's box is kept by a position recorded on
+// the panoramic: saved, closed and reopened, the panoramic shown, a click on the position
+// gives the cross-sections that thickness back and the box shows it, so that the next change
+// of the bar (the spacing here) keeps it.
+TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/espessura-cortes";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widCortes->isHidden());
+    // Typed into the boxes of the cross-sections' bar, each ended with Return.
+    auto digitar = [](QDoubleSpinBox* caixa, const char* valor) {
+        ASSERT_NE(caixa, nullptr);
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, valor);
+        QTest::keyClick(caixa, Qt::Key_Return);
+    };
+    digitar(janela->janelaCortes->cmbCortesEspessura, "3");
+    ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+    digitar(janela->janelaCortes->cmbPasso, "2");
+    ASSERT_EQ(janelas->getPainelCortes()->espacamento, 2.0);
+    ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+
+    // Edit > Add position, its description dialog closed as it opened.
+    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
+    janela->ui->actionAddPosicao->trigger();
+    CFases* posicao = e->faseAtual;
+    ASSERT_TRUE(posicao && posicao->posicao && posicao->tipoElemento == 12);
+    const int numero = posicao->numero;
+
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+
+    QTreeWidgetItem* linha = linhaDaFase(janela->ui->tvwFases, numero);
+    ASSERT_NE(linha, nullptr) << "the position's row did not come back";
+    janela->ui->tvwFases->setCurrentItem(linha);
+    emit janela->ui->tvwFases->itemClicked(linha, 0);
+    ASSERT_TRUE(aguardarTela(janela));
+    EXPECT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
+    EXPECT_EQ(janela->janelaCortes->cmbCortesEspessura->value(), 3.0) << "the box does not show the thickness";
+    // A change of the bar keeps the thickness the position gave.
+    digitar(janela->janelaCortes->cmbPasso, "2");
+    EXPECT_EQ(janelas->getPainelCortes()->espacamento, 2.0);
+    EXPECT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0) << "the next change of the bar lost the thickness";
+    foto(janela, "espessura-cortes-posicao");
     e->modificado = false;
 }
 

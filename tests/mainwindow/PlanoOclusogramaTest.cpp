@@ -76,30 +76,6 @@ CAtor* curvaNaFase(CControleExame* e, CFases* fase)
     return a;
 }
 
-QTreeWidgetItem* linhaDaFase(QTreeWidget* arvore, int numero)
-{
-    QTreeWidgetItemIterator it(arvore);
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::StatusTipRole).toInt() == numero)
-            return *it;
-    return nullptr;
-}
-
-// Runs `acao` on the next modal dialog as soon as it is shown.
-void naProximaJanelaModal(std::function<void(QDialog*)> acao)
-{
-    auto* relogio = new QTimer();
-    relogio->setInterval(20);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            relogio->stop();
-            relogio->deleteLater();
-            acao(d);
-        }
-    });
-    relogio->start();
-}
-
 void selecionarLinha(QTableWidget* t, const QString& texto)
 {
     for (int i = 0; i < t->rowCount(); ++i)

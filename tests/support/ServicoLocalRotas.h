@@ -32,6 +32,12 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace ServicoLocalRotas
 {
 using namespace FixturasRemotas;
@@ -145,11 +151,88 @@ inline QString pastaDoEstudo(const QString& pasta)
     return temVolume(projeto) ? projeto : pasta;
 }
 
+// The study files the service offers: the regular files of the folder itself (a link is
+// no file of the study, whatever it points at).
+inline QStringList arquivosDoEstudo(const QString& estudo)
+{
+    return estudo.isEmpty() ? QStringList() : QDir(estudo).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+}
+
+// True when `caminho` may be served from the folder `raiz`: a regular file, not a link,
+// whose canonical path lies directly in the folder's canonical path.
+inline bool servivel(const QString& raiz, const QString& caminho)
+{
+    const QFileInfo f(caminho);
+    if (raiz.isEmpty() || caminho.isEmpty() || f.isSymLink() || !f.isFile())
+        return false;
+    const QString pasta = QFileInfo(raiz).canonicalFilePath();
+    const QString real = f.canonicalFilePath();
+    return !pasta.isEmpty() && !real.isEmpty() && QFileInfo(real).path() == pasta;
+}
+
+// Opens a regular file for reading without following a link in its last component (one
+// put there after `servivel` looked is refused too).
+inline bool abrirRegular(const QString& caminho, QFile& f)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    f.setFileName(caminho);
+    return f.open(QIODevice::ReadOnly);
+#endif
+}
+
+// The line the service prints for a request: its method and target with the password of a
+// clinic login (the segment after the user in the login routes, or a query value named like
+// a password) masked, and every byte that is not printable ASCII written as \xNN, so that
+// nothing a client sends reaches the operator's terminal as a control sequence.
+inline QByteArray linhaRegistro(const TestHttpServer::Pedido& p)
+{
+    static const char* const rotasLogin[] = {"ListaPorLoginIndicacao2", "ListaPorLoginProcesso", "BaixaPorLogin",
+                                             "ListaProcessosAtendimento"};
+    const int interrogacao = p.alvo.indexOf('?');
+    QList<QByteArray> segmentos = (interrogacao < 0 ? p.alvo : p.alvo.left(interrogacao)).split('/');
+    for (int i = 0; i + 2 < segmentos.size(); ++i)
+        for (const char* rota : rotasLogin)
+            if (segmentos[i] == rota) {
+                segmentos[i + 2] = "***";   // user at i + 1, password at i + 2
+                break;
+            }
+    QByteArray alvo = segmentos.join('/');
+    if (interrogacao >= 0) {
+        QList<QByteArray> itens = p.alvo.mid(interrogacao + 1).split('&');
+        for (QByteArray& item : itens) {
+            const QByteArray chave = item.left(item.indexOf('=')).toLower();
+            if (item.contains('=') && (chave.contains("senha") || chave.contains("pass") || chave.contains("pwd")
+                                       || chave.contains("token")))
+                item = item.left(item.indexOf('=') + 1) + "***";
+        }
+        alvo += '?' + itens.join('&');
+    }
+    QByteArray linha;
+    for (const char c : p.metodo + ' ' + alvo) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && b != '\\')
+            linha += c;
+        else
+            linha += "\\x" + QByteArray::number(b, 16).rightJustified(2, '0');
+    }
+    return linha;
+}
+
 // The answers for `base` (this server's address), serving the files of `estudo` (may be
 // empty: the cases then have pictures but no study).
 inline TestHttpServer::Tratador rotas(const QString& base, const QString& estudo, bool registrar = false)
 {
-    const QStringList arquivos = estudo.isEmpty() ? QStringList() : QDir(estudo).entryList(QDir::Files, QDir::Name);
+    const QStringList arquivos = arquivosDoEstudo(estudo);
     // A file of the study by its name, in any letter case (the program asks for
     // "Volume.dvux" and the server's list may say "volume.dvux").
     const auto arquivoEstudo = [estudo, arquivos](const QString& nome) -> QString {
@@ -158,10 +241,10 @@ inline TestHttpServer::Tratador rotas(const QString& base, const QString& estudo
                 return estudo + QLatin1Char('/') + a;
         return QString();
     };
-    const auto arquivo = [](const QString& caminho) {
+    const auto arquivo = [estudo](const QString& caminho) {
         TestHttpServer::Resposta r;
-        QFile f(caminho);
-        if (caminho.isEmpty() || !QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly)) {
+        QFile f;
+        if (!servivel(estudo, caminho) || !abrirRegular(caminho, f)) {
             r.status = 200;   // as the clinic server does: a page that says the file is missing
             r.corpo = paginaAusente();
             r.tipo = "text/html";
@@ -175,7 +258,7 @@ inline TestHttpServer::Tratador rotas(const QString& base, const QString& estudo
     return [=](const TestHttpServer::Pedido& p) -> TestHttpServer::Resposta {
         const QString c = p.caminho;
         if (registrar) {
-            std::fprintf(stdout, "%s %s\n", p.metodo.constData(), p.alvo.constData());
+            std::fprintf(stdout, "%s\n", linhaRegistro(p).constData());
             std::fflush(stdout);
         }
         // -- clinic server --

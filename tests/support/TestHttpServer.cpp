@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <limits>
 
 struct TestHttpServer::Estado
 {
@@ -36,6 +37,7 @@ struct TestHttpServer::Estado
     QSslKey chave;
     int conexoes = 0;              // TLS connections accepted so far
     QMap<int, QPair<QSslCertificate, QSslKey>> outrosCertificados;  // by connection number
+    Limites limites;
     QThread* thread = nullptr;
     QTcpServer* servidor = nullptr;
 };
@@ -98,18 +100,44 @@ QByteArray textoStatus(int status)
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
 
-// Parses one complete request from the buffer; false while more bytes are needed.
-bool lerPedido(QByteArray& buffer, TestHttpServer::Pedido& pedido)
+// What a connection has received and not yet parsed.
+struct Leitura
 {
-    const int fim = buffer.indexOf("\r\n\r\n");
-    if (fim < 0)
+    QByteArray buffer;
+    int varrido = 0;         // bytes already searched for the end of the header section
+    bool descartar = false;  // refused: what still arrives is dropped
+};
+
+// Why a request cannot be parsed.
+enum class Recusa { Nenhuma, CabecalhoLongo, Malformado };
+
+// Parses one complete request from the buffer; false while more bytes are needed or when
+// the request is refused (recusa then says why). Only the bytes that arrived since the
+// last call are searched for the end of the header section.
+bool lerPedido(Leitura& leitura, qint64 limiteCabecalho, TestHttpServer::Pedido& pedido, Recusa& recusa)
+{
+    QByteArray& buffer = leitura.buffer;
+    recusa = Recusa::Nenhuma;
+    const int fim = buffer.indexOf("\r\n\r\n", qMax(0, leitura.varrido - 3));
+    if (fim < 0) {
+        leitura.varrido = buffer.size();
+        if (limiteCabecalho > 0 && buffer.size() > limiteCabecalho)
+            recusa = Recusa::CabecalhoLongo;
         return false;
+    }
+    // Found again at once while the body is still arriving.
+    leitura.varrido = fim;
+    if (limiteCabecalho > 0 && qint64(fim) + 4 > limiteCabecalho) {
+        recusa = Recusa::CabecalhoLongo;
+        return false;
+    }
     const QList<QByteArray> linhas = buffer.left(fim).split('\n');
     if (linhas.isEmpty())
         return false;
@@ -123,17 +151,23 @@ bool lerPedido(QByteArray& buffer, TestHttpServer::Pedido& pedido)
             cabecalhos.insert(linhas[i].left(doisPontos).trimmed().toLower(),
                               linhas[i].mid(doisPontos + 1).trimmed());
     }
-    const int tamanho = cabecalhos.value("content-length", "0").toInt();
+    bool numero = false;
+    const qint64 tamanho = cabecalhos.value("content-length", "0").toLongLong(&numero);
+    if (!numero || tamanho < 0 || tamanho > std::numeric_limits<int>::max() - fim - 4) {
+        recusa = Recusa::Malformado;
+        return false;
+    }
     if (buffer.size() < fim + 4 + tamanho)
         return false;
     pedido.metodo = partes[0];
     pedido.alvo = partes[1];
     pedido.cabecalhos = cabecalhos;
-    pedido.corpo = buffer.mid(fim + 4, tamanho);
+    pedido.corpo = buffer.mid(fim + 4, int(tamanho));
     const QUrl url(QString::fromLatin1("http://servidor") + QString::fromLatin1(pedido.alvo));
     pedido.caminho = url.path(QUrl::FullyDecoded);
     pedido.consulta = QUrlQuery(url);
-    buffer.remove(0, fim + 4 + tamanho);
+    buffer.remove(0, fim + 4 + int(tamanho));
+    leitura.varrido = 0;
     return true;
 }
 
@@ -391,7 +425,27 @@ void TestHttpServer::iniciar()
         estado->porta = servidor->serverPort();
         QObject::connect(servidor, &QTcpServer::newConnection, servidor, [estado, servidor]() {
             while (QTcpSocket* socket = servidor->nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
+                Limites limites;
+                {
+                    QMutexLocker trava(&estado->mutex);
+                    limites = estado->limites;
+                }
+                auto leitura = std::make_shared<Leitura>();
+                // A bounded server takes at most a header's worth from the socket at a time.
+                if (limites.cabecalho > 0)
+                    socket->setReadBufferSize(qMax<qint64>(limites.cabecalho, 64 * 1024));
+                // A connection that neither sends nor takes a byte for a while goes.
+                QTimer* ocioso = nullptr;
+                if (limites.ociosoMs > 0) {
+                    ocioso = new QTimer(socket);
+                    ocioso->setSingleShot(true);
+                    ocioso->setInterval(limites.ociosoMs);
+                    QObject::connect(ocioso, &QTimer::timeout, socket, [socket]() { socket->abort(); });
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, ocioso, [ocioso]() { ocioso->start(); });
+                    if (auto* tls = qobject_cast<QSslSocket*>(socket))
+                        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, ocioso, [ocioso]() { ocioso->start(); });
+                    ocioso->start();
+                }
                 // The requests of this connection, by their number among all the server got
                 // (the list may have been cleared since: `limpos` counts what went).
                 auto deste = std::make_shared<QList<qint64>>();
@@ -405,19 +459,37 @@ void TestHttpServer::iniciar()
                     }
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [estado, socket, buffer, deste]() {
-                    *buffer += socket->readAll();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [estado, socket, leitura, deste, limites, ocioso]() {
+                    if (ocioso)
+                        ocioso->start();
+                    if (leitura->descartar) {
+                        socket->readAll();
+                        return;
+                    }
+                    leitura->buffer += socket->readAll();
+                    // Answers a request it will not read in plain HTTP and closes.
+                    const auto recusar = [socket, leitura](const QByteArray& status) {
+                        socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                        leitura->buffer.clear();
+                        leitura->descartar = true;
+                    };
                     // A TLS handshake on this plain server: answer in plain HTTP and close,
                     // as any plain server would.
-                    if (buffer->startsWith('\x16')) {
-                        socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
-                        socket->disconnectFromHost();
-                        buffer->clear();
+                    if (leitura->buffer.startsWith('\x16')) {
+                        recusar("400 Bad Request");
                         return;
                     }
                     Pedido pedido;
-                    if (!lerPedido(*buffer, pedido))
+                    Recusa recusa = Recusa::Nenhuma;
+                    if (!lerPedido(*leitura, limites.cabecalho, pedido, recusa)) {
+                        if (recusa == Recusa::CabecalhoLongo)
+                            recusar("431 " + textoStatus(431));
+                        else if (recusa == Recusa::Malformado)
+                            recusar("400 Bad Request");
                         return;
+                    }
                     Resposta resposta;
                     Tratador tratador;
                     pedido.chegadaMs = agoraMs();
@@ -446,6 +518,12 @@ void TestHttpServer::iniciar()
             }
         });
     }, Qt::BlockingQueuedConnection);
+}
+
+void TestHttpServer::limites(const Limites& l)
+{
+    QMutexLocker trava(&m_estado->mutex);
+    m_estado->limites = l;
 }
 
 TestHttpServer::~TestHttpServer()

@@ -85,6 +85,19 @@ public:
     // Answers a request; a reply with status 0 falls through to the path table.
     using Tratador = std::function<Resposta(const Pedido&)>;
 
+    // What a client may hold of the server. A test server that plays a peer keeps none (a
+    // silent or endless reply must stay open for the client under test); a server that
+    // faces clients of its own (`tavuko-servico-local`) sets them before it is reached.
+    struct Limites
+    {
+        // > 0: a request line and header section longer than this (the blank line
+        // included) is answered 431 and the connection closed, whatever follows.
+        qint64 cabecalho = 0;
+        // > 0: a connection that neither sends nor takes a byte for this long is closed.
+        int ociosoMs = 0;
+    };
+    void limites(const Limites& l);
+
     TestHttpServer();
     // An HTTPS server with the PEM certificate and key at these paths.
     TestHttpServer(const QString& certificado, const QString& chave);

@@ -574,6 +574,10 @@ private:
     void removerFaseDoPlano(CFases* fase);
     // Opens a window registered by another part; says so when none is registered.
     bool abrirJanelaOuAvisar(const QString& nome, const QVariant& argumento);
+    // The thickness boxes of the panoramic and cross-section windows show the slab thickness
+    // their panes hold (after a saved position gave them theirs), so that the next change of
+    // the cross-section bar keeps it.
+    void mostrarEspessurasPaineis();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

@@ -109,6 +109,17 @@ double alturaDoVolume(vtkImageData* imagem)
 
 } // namespace
 
+void VUXQuilm::mostrarEspessurasPaineis()
+{
+    CConjuntoJanelas* janelas = controleExame ? CConjuntoJanelas::doExame(controleExame) : nullptr;
+    if (!janelas)
+        return;
+    if (janelaPan)
+        valorSemSinal(janelaPan->spnThickness, janelas->getPainelPanoramico()->getEspessura());
+    if (janelaCortes)
+        valorSemSinal(janelaCortes->cmbCortesEspessura, janelas->getPainelCortes()->getEspessura());
+}
+
 void VUXQuilm::novoExibirPan(int tipo)
 {
     CControleExame* e = controleExame;

@@ -74,6 +74,8 @@ void VUXQuilm::ativaPosicaoGUI(CFases* fase)
     if (CParametros::getInstancia()->lerValor(QStringLiteral("Animacao")) == QLatin1String("S"))
         e->animarParaPosicao(p);
     e->aplicarFase(p);
+    if (p->modo == 1)
+        mostrarEspessurasPaineis();
     e->renderizar3d();
 }
 
