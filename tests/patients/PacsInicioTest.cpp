@@ -410,7 +410,9 @@ TEST(PacsInicioMorteDoPrograma, ORetrieveTerminaComOPrograma)
 {
     const int portaLocal = ServidorPacsTeste::portaLivre();
     PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim, "VEZIZ", portaLocal);
-    par.intervaloMs = 200;
+    // The peer stays silent meanwhile (a large instance on a slow link): the retrieving
+    // process has nothing to tell the program, so no write into its closed pipe ends it.
+    par.intervaloMs = 20000;
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
     QProcess programa;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
