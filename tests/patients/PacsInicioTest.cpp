@@ -11,6 +11,10 @@
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QProcess>
 
 #include <algorithm>
@@ -449,4 +453,44 @@ TEST(PacsInicioMorteDoPrograma, ORetrieveTerminaComOPrograma)
         ::kill(conversa[0], SIGKILL);   // the test's own leftover, by its id
     EXPECT_TRUE(terminou) << "the retrieving process lived on";
     EXPECT_LT(ms, 1000);
+}
+
+// A query the peer never finishes: the start window waits in its progress box while its
+// events go on (the box appears on its own), and the box's Cancel ends the query at once,
+// leaving the list empty and telling nothing more.
+TEST_F(PacsInicioMorte, CancelarNaCaixaDeProgressoTerminaAConsulta)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim);
+    par.intervaloMs = 200;
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    CfrmInicio* j = inicio();
+    Ui_frmInicio* ui = j->ui;
+    ui->tabInicio->setCurrentWidget(ui->tab_3);
+    ui->txtServidorPacs->setText("127.0.0.1");
+    ui->txtPortaPacs->setText(QString::number(par.porta));
+    ui->txtAETitle->setText("VEZIZ");
+    ui->txtCallAPP->setText(par.aeTitle);
+    ui->txtNomePacPacs->setText("LENTO*");
+    const int avisos = perguntador->textos().size();
+    // The user presses Cancel once the box shows.
+    bool cancelada = false;
+    QTimer cancelar;
+    QObject::connect(&cancelar, &QTimer::timeout, [&] {
+        for (QProgressDialog* d : j->findChildren<QProgressDialog*>())
+            if (d->isVisible() && !cancelada)
+                if (QPushButton* b = d->findChild<QPushButton*>()) {
+                    cancelada = true;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+    });
+    cancelar.start(50);
+    QElapsedTimer t;
+    t.start();
+    ui->btnQuery->click();
+    cancelar.stop();
+    EXPECT_TRUE(cancelada);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
+    EXPECT_EQ(ui->lvwPacientesPacs->count(), 0);
+    EXPECT_EQ(perguntador->textos().size(), avisos) << perguntador->textos().join("|").toStdString();
+    EXPECT_TRUE(j->isVisible());
 }
