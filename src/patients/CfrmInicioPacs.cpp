@@ -46,6 +46,7 @@ ResultadoPacs aguardar(const IniciarTarefa& iniciar, QWidget* pai, const QString
     QProgressDialog caixa(texto, textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")), 0, 0, pai);
     caixa.setWindowModality(Qt::WindowModal);
     caixa.setMinimumDuration(300);
+    caixa.setValue(0);   // the box shows itself after those 300 ms (not Qt's default 4 s)
     QEventLoop laco;
     // Called on the job's thread; the loop outlives the job (the result is awaited below).
     const std::shared_ptr<TarefaPacs> tarefa =
