@@ -17,6 +17,15 @@
 
 using namespace ServicoRemoto;
 
+namespace {
+QString origemArquivo(const QString& arquivo);
+} // namespace
+
+QString DownloadRemoto::casoDoArquivo(const QString& arquivo)
+{
+    return origemArquivo(arquivo);
+}
+
 void DownloadRemoto::cancelar()
 {
     m_cancelado = true;

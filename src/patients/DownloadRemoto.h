@@ -49,6 +49,10 @@ public:
     // Resultado::erro and the rest of the list is left.
     static constexpr int LIMITE_IMAGENS_ATENDIMENTO = 1000;
 
+    // The cloud case a downloaded file came from (its folder's ".casos.json"); empty when no
+    // download of a case put it there.
+    static QString casoDoArquivo(const QString& arquivo);
+
     Resultado baixarClinica(const QString& enderecoBase, const QString& numero);
     Resultado baixarNuvem(const QString& uid);
 

@@ -1101,6 +1101,37 @@ TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
     EXPECT_FALSE(j->isVisible());
 }
 
+// The same series on disk, downloaded there for another case of the same clinic and number
+// (the folder's case record names it): the row of this case does not open it, it asks the
+// service for this case's files instead.
+TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieQueOutroCasoBaixou)
+{
+    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
+    QDir().mkpath(serie);
+    {
+        QFile v(serie + "/Volume.dvux");
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(bytesVolume(pastas->path()));
+    }
+    escreverProjeto(serie, "Outra Pessoa");
+    {
+        QFile registro(serie + "/.casos.json");
+        ASSERT_TRUE(registro.open(QIODevice::WriteOnly));
+        registro.write("{\"Volume.dvux\": \"outro-caso\", \"paciente.cef\": \"outro-caso\"}");
+    }
+    CfrmInicio* j = abrirAba("tavucloud");
+    j->prepararGridPacientes(1);
+    auto* codigo = new QTableWidgetItem("21");
+    codigo->setData(Qt::StatusTipRole, "c0ffee-01");
+    codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
+    j->ui->grdPacientes->setItem(0, 0, codigo);
+    perguntador->perguntas.clear();
+    j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+    EXPECT_EQ(janela->controleExame, nullptr);
+    EXPECT_EQ(caminhos().value(0), "/nuvem/api/v1/Storage/Lista/c0ffee-01");
+    EXPECT_TRUE(j->isVisible());
+}
+
 // The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice
 // of the volume the window offers; the one picked is fetched and opens, not the one whose
 // name it contains.
