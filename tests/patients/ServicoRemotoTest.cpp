@@ -908,6 +908,30 @@ TEST_F(ServidorRemoto, CasoDaNuvemNuncaAbreArquivosDeOutroCaso)
 class AbaRemota : public ServidorRemoto
 {
 protected:
+    // A series of case 21 of clinic 12 on disk: a volume and a project of `pessoa`.
+    QString serieEmDisco(const QString& numero, const QByteArray& pessoa)
+    {
+        const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/" + numero;
+        QDir().mkpath(serie);
+        QFile v(serie + "/Volume.dvux");
+        EXPECT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(bytesVolume(pastas->path()));
+        v.close();
+        escreverProjeto(serie, pessoa);
+        return serie;
+    }
+    // The cloud tab's row of case 21 (id "c0ffee-01") of clinic 12, double-clicked.
+    CfrmInicio* duploCliqueNoCaso21()
+    {
+        CfrmInicio* j = abrirAba("tavucloud");
+        j->prepararGridPacientes(1);
+        auto* codigo = new QTableWidgetItem("21");
+        codigo->setData(Qt::StatusTipRole, "c0ffee-01");
+        codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
+        j->ui->grdPacientes->setItem(0, 0, codigo);
+        j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+        return j;
+    }
     CfrmInicio* abrirAba(const QString& app)
     {
         CfrmInicio* j = inicio();
@@ -1080,21 +1104,8 @@ TEST_F(AbaRemota, ListaDaNuvemComClinicasQuadrosETabela)
 TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
 {
     // Only series 02 of case 21 of clinic 12 is on disk: it opens (not the Uid as a path).
-    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/02";
-    QDir().mkpath(serie);
-    {
-        QFile v(serie + "/Volume.dvux");
-        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
-        v.write(bytesVolume(pastas->path()));
-    }
-    escreverProjeto(serie, "Daniela Souza");
-    CfrmInicio* j = abrirAba("tavucloud");
-    j->prepararGridPacientes(1);
-    auto* codigo = new QTableWidgetItem("21");
-    codigo->setData(Qt::StatusTipRole, "c0ffee-01");
-    codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
-    j->ui->grdPacientes->setItem(0, 0, codigo);
-    j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+    const QString serie = serieEmDisco("02", "Daniela Souza");
+    CfrmInicio* j = duploCliqueNoCaso21();
     ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
     EXPECT_TRUE(servidor->pedidos().isEmpty());
@@ -1106,27 +1117,13 @@ TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
 // service for this case's files instead.
 TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieQueOutroCasoBaixou)
 {
-    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
-    QDir().mkpath(serie);
-    {
-        QFile v(serie + "/Volume.dvux");
-        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
-        v.write(bytesVolume(pastas->path()));
-    }
-    escreverProjeto(serie, "Outra Pessoa");
+    const QString serie = serieEmDisco("00", "Outra Pessoa");
     {
         QFile registro(serie + "/.casos.json");
         ASSERT_TRUE(registro.open(QIODevice::WriteOnly));
         registro.write("{\"Volume.dvux\": \"outro-caso\", \"paciente.cef\": \"outro-caso\"}");
     }
-    CfrmInicio* j = abrirAba("tavucloud");
-    j->prepararGridPacientes(1);
-    auto* codigo = new QTableWidgetItem("21");
-    codigo->setData(Qt::StatusTipRole, "c0ffee-01");
-    codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
-    j->ui->grdPacientes->setItem(0, 0, codigo);
-    perguntador->perguntas.clear();
-    j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+    CfrmInicio* j = duploCliqueNoCaso21();
     EXPECT_EQ(janela->controleExame, nullptr);
     EXPECT_EQ(caminhos().value(0), "/nuvem/api/v1/Storage/Lista/c0ffee-01");
     EXPECT_TRUE(j->isVisible());
