@@ -72,7 +72,9 @@ bool requisicaoMultipart(const QString& url, const QList<ParteFormulario>& parte
 // A body of no announced length is held to limiteBytes when it is given (a listed file:
 // limiteArquivoListado), else to the memory limit; tamanhoEsperado (> 0) is the size the
 // whole deadline is reckoned by; with tamanhoExato it is the file's own size (a case's list),
-// and a body of no announced length that ends short of it is a failure, not a file.
+// and a body of no announced length that ends short of it is a failure, not a file; with
+// tamanhoExato and no size, a body whose end only the closing connection marks (no length,
+// no chunks) is a failure too.
 int baixarParaArquivo(const QString& url, const QString& caminho, double limiteDias,
                       QString* resposta = nullptr, bool* semResposta = nullptr, QString* erro = nullptr,
                       qint64 limiteBytes = 0, qint64 tamanhoEsperado = 0, bool tamanhoExato = false);

@@ -3,8 +3,10 @@
 #include "ArquivosVolume.h"
 #include "CParametros.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -38,6 +40,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -77,6 +80,7 @@ using Pedido = PedidoPacs;
 //   S <status>                                  the final status of one find or move
 //   P <remaining> <completed> <failed>          a pending move response
 //   R / X                                       an instance received / refused
+//   U                                           the instance received was kept apart: its UID came before with other content
 //   B                                           bytes of an instance are arriving
 //   I                                           the child has started (the PACS's silence counts from here)
 //   D <errno> <bytes> <text>                    a received instance could not be written
@@ -380,6 +384,38 @@ std::string nomeInstancia(const char* sop)
     return novo;
 }
 
+// True when the two files hold the same bytes.
+bool mesmoConteudo(const std::string& a, const std::string& b)
+{
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    for (;;) {
+        fa.read(ba.data(), std::streamsize(ba.size()));
+        fb.read(bb.data(), std::streamsize(bb.size()));
+        if (fa.gcount() != fb.gcount() || std::memcmp(ba.data(), bb.data(), size_t(fa.gcount())) != 0)
+            return false;
+        if (fa.gcount() == 0)
+            return true;
+    }
+}
+
+// Where a received instance named `nome` goes: "<nome>.dcm" when that name is free or holds
+// the same bytes (a retry), else the first of "<nome>_2.dcm", "<nome>_3.dcm", ... that is
+// free or holds them; `apartado` tells that it is not the first name.
+std::string destinoInstancia(const std::string& pasta, const std::string& nome, const std::string& recebido,
+                             bool& apartado)
+{
+    for (int n = 1;; ++n) {
+        const std::string caminho = pasta + '/' + nome + (n > 1 ? '_' + std::to_string(n) : std::string()) + ".dcm";
+        struct stat st;
+        apartado = n > 1;
+        if (::lstat(caminho.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && mesmoConteudo(recebido, caminho)))
+            return caminho;
+    }
+}
+
 // Receives the files of the moves into one folder: only from the called peer, only
 // instances of the studies asked for.
 class ReceptorMove : public DcmStorageSCP
@@ -415,7 +451,6 @@ protected:
         if (semEspaco)
             return STATUS_STORE_Refused_OutOfResources;
         const std::string nome = nomeInstancia(pedido.AffectedSOPInstanceUID);
-        const std::string final = pasta + '/' + nome + ".dcm";
         const std::string temporario = pasta + "/." + nome + SUFIXO_RECEBENDO;
         ::unlink(temporario.c_str());
         // A destination that cannot hold the instance is told before a byte is written.
@@ -430,12 +465,23 @@ protected:
         errno = 0;
         const OFCondition gravado = arquivo.saveFile(temporario.c_str(), EXS_Unknown);
         const int erroEscrita = errno;
-        if (gravado.bad() || ::rename(temporario.c_str(), final.c_str()) != 0) {
-            const int erroFinal = gravado.bad() ? erroEscrita : errno;
+        if (gravado.bad()) {
+            ::unlink(temporario.c_str());
+            falhaEscrita(erroEscrita, tamanho);
+            return STATUS_STORE_Refused_OutOfResources;
+        }
+        // A retry of an instance already here replaces it; another instance under the same
+        // UID (a peer's fault) is kept apart under the next free name, never over it.
+        bool apartado = false;
+        const std::string final = destinoInstancia(pasta, nome, temporario, apartado);
+        if (::rename(temporario.c_str(), final.c_str()) != 0) {
+            const int erroFinal = errno;
             ::unlink(temporario.c_str());
             falhaEscrita(erroFinal, tamanho);
             return STATUS_STORE_Refused_OutOfResources;
         }
+        if (apartado)
+            emitir("U");
         OFString classe;
         ds->findAndGetOFString(DCM_SOPClassUID, classe);
         notifyInstanceStored(final.c_str(), classe, pedido.AffectedSOPInstanceUID, ds);
@@ -792,15 +838,31 @@ struct TarefaPacs::Estado
     bool terminada = false;
     ResultadoPacs resultado;
 
-    QString erroDisco;   // a received instance could not be written (the move ends)
+    // The conversation, as the job's thread follows it.
+    int fdPedido = -1;             // the request, for the child to read
+    int canal[2] = {-1, -1};       // the child's lines
+    pid_t pidFilho = 0;
+    ProgressoPacs progresso;
+    bool emMove = false;           // the statuses that come are a move's
+    QList<unsigned> statusBusca, statusMove;
+    QString erro;                  // what ended the job, for the user
+    QString erroConversa;          // the child could not hold the conversation
+    QString erroDisco;             // a received instance could not be written (the move ends)
+    bool prazoEsgotado = false, silencio = false;
+    int sinal = 0;                 // the signal that ended the child
 
     void executar();
-    void interpretar(const QByteArray& linha, ProgressoPacs& progresso, bool& emMove, QString& erroConversa,
-                     QList<unsigned>& statusBusca, QList<unsigned>& statusMove);
+    QString prepararConversa();
+    pid_t iniciarFilho();
+    bool acompanharFilho();
+    void encerrarFilho(pid_t filho, bool fechado);
+    void interpretar(const QByteArray& linha);
+    QString erroDoSinal() const;
+    void julgarStatus();
+    void concluir();
 };
 
-void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida, ProgressoPacs& progresso, bool& emMove,
-                                     QString& erroConversa, QList<unsigned>& statusBusca, QList<unsigned>& statusMove)
+void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida)
 {
     const QList<QByteArray> partes = linhaLida.split('\t');
     const QByteArray tipo = partes.value(0);
@@ -831,6 +893,8 @@ void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida, ProgressoPacs&
         ++progresso.recebidos;
     } else if (tipo == "X") {
         ++progresso.recusados;
+    } else if (tipo == "U") {
+        ++progresso.apartados;
     } else if (tipo == "D" && erroDisco.isEmpty()) {
         const int codigo = partes.value(1).toInt();
         const double mb = partes.value(2).toDouble() / (1024.0 * 1024.0);
@@ -868,145 +932,240 @@ void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida, ProgressoPacs&
     }
 }
 
-void TarefaPacs::Estado::executar()
+// Checks what the job needs and makes the request's descriptor and the pipe; the error for
+// the user, empty when all is there.
+QString TarefaPacs::Estado::prepararConversa()
 {
     ResultadoPacs& r = resultado;
-    r.pasta = QFile::decodeName(QByteArray::fromStdString(pedido.pasta));
     const bool move = pedido.operacao != OperacaoPacs::Consulta;
-    QString erro;
-    ProgressoPacs progresso;
-    QString erroConversa;
-    QList<unsigned> statusBusca, statusMove;
-    bool emMove = pedido.operacao == OperacaoPacs::MoverEstudos;
-    int sinal = 0;
-    pid_t pidFilho = 0;
-    bool prazoEsgotado = false, silencio = false;
-
-    int canal[2] = {-1, -1};
-    int fdPedido = -1;
-    if (move && !QDir().mkpath(r.pasta))
-        erro = textoIdioma(QStringLiteral("não foi possível criar a pasta %1"), QStringLiteral("cannot create the folder %1"))
-                   .arg(r.pasta);
-    else if (move && (pedido.portaLocal <= 0 || pedido.portaLocal > 65535))
-        erro = textoIdioma(QStringLiteral("não há porta de recepção para a recuperação"),
-                           QStringLiteral("no receiving port for the retrieve"));
-    else if ((fdPedido = ::memfd_create("pedido-pacs", MFD_CLOEXEC)) < 0 || !gravarPedido(fdPedido, pedido))
-        erro = QStringLiteral("memfd: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    else if (::pipe2(canal, O_CLOEXEC) != 0)
-        erro = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (erro.isEmpty()) {
-        // Everything the child needs is made before the fork: between the fork and the exec
-        // only async-signal-safe calls run.
-        const std::string marca = std::string(MARCA_FILHO) + '=' + std::to_string(fdPedido) + ',' +
-                                  std::to_string(canal[1]);
-        std::vector<std::string> ambiente{marca};
-        const std::string prefixo = std::string(MARCA_FILHO) + '=';
-        for (char** e = environ; e && *e; ++e)
-            if (std::strncmp(*e, prefixo.c_str(), prefixo.size()) != 0)
-                ambiente.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : ambiente)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        char programa[] = "/proc/self/exe";
-        char nome[] = "tavuko-pacs";
-        char* argv[] = {nome, nullptr};
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            ::fcntl(fdPedido, F_SETFD, 0);
-            ::fcntl(canal[1], F_SETFD, 0);
-            ::execve(programa, argv, envp.data());
-            _exit(5);
-        }
-        ::close(fdPedido);
-        fdPedido = -1;
-        ::close(canal[1]);
-        if (filho < 0) {
-            ::close(canal[0]);
-            erro = QStringLiteral("fork: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        } else {
-            QElapsedTimer relogio, ultimo;
-            relogio.start();
-            ultimo.start();
-            const qint64 prazo = qint64(move ? limites.prazoMove : limites.prazoConsulta) * 1000;
-            QByteArray pendente;
-            bool aberto = true;
-            while (aberto) {
-                if (cancelar.load()) {
-                    r.cancelado = true;
-                    break;
-                }
-                if (relogio.elapsed() > prazo) {
-                    prazoEsgotado = true;
-                    break;
-                }
-                if (move && ultimo.elapsed() > qint64(limites.silencioMove) * 1000) {
-                    silencio = true;
-                    break;
-                }
-                pollfd pf = {canal[0], POLLIN, 0};
-                const int pr = ::poll(&pf, 1, 100);
-                if (pr < 0 && errno != EINTR)
-                    break;
-                if (pr <= 0)
-                    continue;
-                char buf[65536];
-                const ssize_t n = ::read(canal[0], buf, sizeof buf);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    aberto = false;
-                    break;
-                }
-                pendente.append(buf, int(n));
-                int fimLinha;
-                const int antes = progresso.recebidos;
-                bool mudou = false;
-                bool chegando = false;
-                while ((fimLinha = pendente.indexOf('\n')) >= 0) {
-                    const QByteArray linhaFilho = pendente.left(fimLinha);
-                    if (linhaFilho == "B" || linhaFilho == "I")
-                        chegando = true;
-                    else
-                        interpretar(linhaFilho, progresso, emMove, erroConversa, statusBusca, statusMove);
-                    pendente.remove(0, fimLinha + 1);
-                    mudou = true;
-                }
-                // The silence clock counts from the last instance or the last bytes of one.
-                if (progresso.recebidos != antes || chegando || (!emMove && mudou))
-                    ultimo.restart();
-                if (mudou && aoProgredir)
-                    aoProgredir(progresso);
-                // A destination that cannot take the instances ends the move: the next ones
-                // would not fit either.
-                if (!erroDisco.isEmpty())
-                    break;
-            }
-            if (aberto)
-                ::kill(filho, SIGKILL);   // cancelled or out of time: the conversation ends here
-            int estado = 0;
-            while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
-            }
-            ::close(canal[0]);
-            pidFilho = filho;
-            if (!aberto && WIFSIGNALED(estado))
-                sinal = WTERMSIG(estado);
-            // What an ended child was writing is no instance.
-            if (move)
-                removerRecebendo(pedido.pasta);
-            // 4: the request did not reach it whole; 5: the program could not be started again.
-            if (!aberto && WIFEXITED(estado) && (WEXITSTATUS(estado) == 4 || WEXITSTATUS(estado) == 5))
-                erro = textoIdioma(QStringLiteral("o processo da conversa com o PACS não pôde ser iniciado (código %1)"),
-                                   QStringLiteral("the process that talks to the PACS could not be started (code %1)"))
-                           .arg(WEXITSTATUS(estado));
-        }
+    if (move) {
+        const QString semPasta = criarPastaRecepcao(r.pasta);
+        if (!semPasta.isEmpty())
+            return semPasta;
     }
-    if (fdPedido >= 0)
-        ::close(fdPedido);
+    if (move && (pedido.portaLocal <= 0 || pedido.portaLocal > 65535))
+        return textoIdioma(QStringLiteral("não há porta de recepção para a recuperação"),
+                           QStringLiteral("no receiving port for the retrieve"));
+    if ((fdPedido = ::memfd_create("pedido-pacs", MFD_CLOEXEC)) < 0 || !gravarPedido(fdPedido, pedido))
+        return QStringLiteral("memfd: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::pipe2(canal, O_CLOEXEC) != 0)
+        return QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
+}
 
+// Starts this program again as the conversation's child; its pid, or -1 with `erro` set.
+// The child ends with the thread that started it (a parent-death signal): a program that
+// dies (a crash, a kill) takes its retrieve with it instead of leaving it writing into the
+// study's folder.
+pid_t TarefaPacs::Estado::iniciarFilho()
+{
+    // Everything the child needs is made before the fork: between the fork and the exec
+    // only async-signal-safe calls run.
+    const std::string marca = std::string(MARCA_FILHO) + '=' + std::to_string(fdPedido) + ',' +
+                              std::to_string(canal[1]);
+    std::vector<std::string> ambiente{marca};
+    const std::string prefixo = std::string(MARCA_FILHO) + '=';
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, prefixo.c_str(), prefixo.size()) != 0)
+            ambiente.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : ambiente)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    char programa[] = "/proc/self/exe";
+    char nome[] = "tavuko-pacs";
+    char* argv[] = {nome, nullptr};
+    const pid_t pai = ::getpid();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        // The signal is asked for first, then the parent checked: a parent that died
+        // before the request would never send it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != pai)
+            _exit(5);
+        ::fcntl(fdPedido, F_SETFD, 0);
+        ::fcntl(canal[1], F_SETFD, 0);
+        ::execve(programa, argv, envp.data());
+        _exit(5);
+    }
+    ::close(fdPedido);
+    fdPedido = -1;
+    ::close(canal[1]);
+    canal[1] = -1;
+    if (filho < 0) {
+        erro = QStringLiteral("fork: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(canal[0]);
+        canal[0] = -1;
+    }
+    return filho;
+}
+
+// Reads the child's lines until it closes its end, the job is cancelled, the deadline
+// passes, the move stays silent too long or a destination refuses an instance. False when
+// the child's end is still open (the caller ends the child).
+bool TarefaPacs::Estado::acompanharFilho()
+{
+    const bool move = pedido.operacao != OperacaoPacs::Consulta;
+    QElapsedTimer relogio, ultimo;
+    relogio.start();
+    ultimo.start();
+    const qint64 prazo = qint64(move ? limites.prazoMove : limites.prazoConsulta) * 1000;
+    QByteArray pendente;
+    for (;;) {
+        if (cancelar.load()) {
+            resultado.cancelado = true;
+            return false;
+        }
+        if (relogio.elapsed() > prazo) {
+            prazoEsgotado = true;
+            return false;
+        }
+        if (move && ultimo.elapsed() > qint64(limites.silencioMove) * 1000) {
+            silencio = true;
+            return false;
+        }
+        pollfd pf = {canal[0], POLLIN, 0};
+        const int pr = ::poll(&pf, 1, 100);
+        if (pr < 0 && errno != EINTR)
+            return false;
+        if (pr <= 0)
+            continue;
+        char buf[65536];
+        const ssize_t n = ::read(canal[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        pendente.append(buf, int(n));
+        int fimLinha;
+        const int antes = progresso.recebidos;
+        bool mudou = false;
+        bool chegando = false;
+        while ((fimLinha = pendente.indexOf('\n')) >= 0) {
+            const QByteArray linhaFilho = pendente.left(fimLinha);
+            if (linhaFilho == "B" || linhaFilho == "I")
+                chegando = true;
+            else
+                interpretar(linhaFilho);
+            pendente.remove(0, fimLinha + 1);
+            mudou = true;
+        }
+        // The silence clock counts from the last instance or the last bytes of one.
+        if (progresso.recebidos != antes || chegando || (!emMove && mudou))
+            ultimo.restart();
+        if (mudou && aoProgredir)
+            aoProgredir(progresso);
+        // A destination that cannot take the instances ends the move: the next ones
+        // would not fit either.
+        if (!erroDisco.isEmpty())
+            return false;
+    }
+}
+
+// Ends a child still talking, waits for it, removes what it was writing and tells a child
+// that could not start.
+void TarefaPacs::Estado::encerrarFilho(pid_t filho, bool fechado)
+{
+    if (!fechado)
+        ::kill(filho, SIGKILL);   // cancelled or out of time: the conversation ends here
+    int estado = 0;
+    while (::waitpid(filho, &estado, 0) < 0 && errno == EINTR) {
+    }
+    ::close(canal[0]);
+    canal[0] = -1;
+    pidFilho = filho;
+    if (fechado && WIFSIGNALED(estado))
+        sinal = WTERMSIG(estado);
+    // What an ended child was writing is no instance.
+    if (pedido.operacao != OperacaoPacs::Consulta)
+        removerRecebendo(pedido.pasta);
+    // 4: the request did not reach it whole; 5: the program could not be started again.
+    if (fechado && WIFEXITED(estado) && (WEXITSTATUS(estado) == 4 || WEXITSTATUS(estado) == 5))
+        erro = textoIdioma(QStringLiteral("o processo da conversa com o PACS não pôde ser iniciado (código %1)"),
+                           QStringLiteral("the process that talks to the PACS could not be started (code %1)"))
+                   .arg(WEXITSTATUS(estado));
+}
+
+// The error of a child that ended on a signal.
+QString TarefaPacs::Estado::erroDoSinal() const
+{
+    // The process is named as the system lists it; a crash of its parser may come from
+    // the peer's reply, an outside kill does not.
+    const QString processo = QStringLiteral("tavuko-pacs (pid %1)").arg(pidFilho);
+    const QString nomeSinal = QString::fromLocal8Bit(::strsignal(sinal));
+    QString texto =
+        pedido.operacao != OperacaoPacs::Consulta
+            ? textoIdioma(QStringLiteral("o processo de recuperação %1 terminou com o sinal %2 (%3); a imagem que ele gravava foi descartada"),
+                          QStringLiteral("the retrieving process %1 ended on signal %2 (%3); the instance it was writing was discarded"))
+                  .arg(processo)
+                  .arg(sinal)
+                  .arg(nomeSinal)
+            : textoIdioma(QStringLiteral("o processo de consulta %1 terminou com o sinal %2 (%3)"),
+                          QStringLiteral("the query process %1 ended on signal %2 (%3)"))
+                  .arg(processo)
+                  .arg(sinal)
+                  .arg(nomeSinal);
+    if (sinal == SIGSEGV || sinal == SIGABRT || sinal == SIGBUS)
+        texto += textoIdioma(QStringLiteral(": a resposta do PACS pode estar malformada ou aninhada fundo demais"),
+                             QStringLiteral(": the PACS's reply may be malformed or nested too deeply"));
+    return texto;
+}
+
+// The statuses the peer gave, judged: the first failure, and the warnings of a move that
+// worked in part.
+void TarefaPacs::Estado::julgarStatus()
+{
+    ResultadoPacs& r = resultado;
+    const bool move = pedido.operacao != OperacaoPacs::Consulta;
+    for (unsigned s : statusBusca)
+        if (s != STATUS_Success && erro.isEmpty())
+            erro = mensagemStatusBusca(s);
+    if (erro.isEmpty() && !r.limiteAtingido && statusBusca.isEmpty() && !move)
+        erro = textoIdioma(QStringLiteral("o PACS encerrou a busca sem resposta final"),
+                           QStringLiteral("the PACS ended the query without a final response"));
+    bool avisoFalhas = false;
+    for (unsigned s : statusMove) {
+        if (s == STATUS_Success)
+            continue;
+        if (s == STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures)
+            avisoFalhas = true;
+        else if (erro.isEmpty())
+            erro = mensagemStatusMove(s, aeChamador);
+    }
+    if (move && erro.isEmpty() && r.recebidos == 0) {
+        erro = r.recusados > 0
+                   ? textoIdioma(QStringLiteral("nada foi recebido do PACS (%1 imagem(ns) de outro estudo ou remetente recusada(s))"),
+                                 QStringLiteral("nothing was received from the PACS (%1 instance(s) of another study or sender refused)"))
+                         .arg(r.recusados)
+                   : textoIdioma(QStringLiteral("nada foi recebido do PACS"),
+                                 QStringLiteral("nothing was received from the PACS"));
+    }
+    if (!erro.isEmpty())
+        return;
+    auto acrescentar = [&r](const QString& texto) {
+        r.aviso = r.aviso.isEmpty() ? texto : r.aviso + QStringLiteral("; ") + texto;
+    };
+    if (avisoFalhas || r.falhas > 0 || r.recusados > 0)
+        acrescentar(textoIdioma(QStringLiteral("%1 imagem(ns) falharam no PACS, %2 recusada(s) por serem de outro estudo"),
+                                QStringLiteral("%1 instance(s) failed on the PACS, %2 refused as of another study"))
+                        .arg(r.falhas)
+                        .arg(r.recusados));
+    if (r.apartados > 0)
+        acrescentar(textoIdioma(QStringLiteral("%1 imagem(ns) chegaram com um SOP Instance UID já recebido e conteúdo "
+                                               "diferente; foram guardadas à parte (\"<UID>_2.dcm\", ...), nenhuma foi substituída"),
+                                QStringLiteral("%1 instance(s) arrived under a SOP Instance UID already received, with "
+                                               "other content; they were kept apart (\"<UID>_2.dcm\", ...), none was replaced"))
+                        .arg(r.apartados));
+}
+
+// The outcome: the first cause that ended the job, else the peer's statuses.
+void TarefaPacs::Estado::concluir()
+{
+    ResultadoPacs& r = resultado;
+    const bool move = pedido.operacao != OperacaoPacs::Consulta;
     r.recebidos = progresso.recebidos;
     r.recusados = progresso.recusados;
     r.falhas = progresso.falhas;
+    r.apartados = progresso.apartados;
     if (r.limiteAtingido)
         r.aviso = textoIdioma(QStringLiteral("mais de %1 resultados; só os primeiros %1 são mostrados. Refine a busca."),
                               QStringLiteral("more than %1 matches; only the first %1 are shown. Narrow the query."))
@@ -1026,61 +1185,34 @@ void TarefaPacs::Estado::executar()
                            QStringLiteral("the PACS sent no data for %1 s"))
                    .arg(limites.silencioMove);
     } else if (sinal != 0) {
-        // The process is named as the system lists it; a crash of its parser may come from
-        // the peer's reply, an outside kill does not.
-        const QString processo = QStringLiteral("tavuko-pacs (pid %1)").arg(pidFilho);
-        const QString nomeSinal = QString::fromLocal8Bit(::strsignal(sinal));
-        erro = move ? textoIdioma(QStringLiteral("o processo de recuperação %1 terminou com o sinal %2 (%3); a imagem que ele gravava foi descartada"),
-                                  QStringLiteral("the retrieving process %1 ended on signal %2 (%3); the instance it was writing was discarded"))
-                          .arg(processo)
-                          .arg(sinal)
-                          .arg(nomeSinal)
-                    : textoIdioma(QStringLiteral("o processo de consulta %1 terminou com o sinal %2 (%3)"),
-                                  QStringLiteral("the query process %1 ended on signal %2 (%3)"))
-                          .arg(processo)
-                          .arg(sinal)
-                          .arg(nomeSinal);
-        if (sinal == SIGSEGV || sinal == SIGABRT || sinal == SIGBUS)
-            erro += textoIdioma(QStringLiteral(": a resposta do PACS pode estar malformada ou aninhada fundo demais"),
-                                QStringLiteral(": the PACS's reply may be malformed or nested too deeply"));
+        erro = erroDoSinal();
     } else if (!erroConversa.isEmpty()) {
         erro = erroConversa;
     } else {
-        for (unsigned s : statusBusca)
-            if (s != STATUS_Success && erro.isEmpty())
-                erro = mensagemStatusBusca(s);
-        if (erro.isEmpty() && !r.limiteAtingido && statusBusca.isEmpty() && !move)
-            erro = textoIdioma(QStringLiteral("o PACS encerrou a busca sem resposta final"),
-                               QStringLiteral("the PACS ended the query without a final response"));
-        bool avisoFalhas = false;
-        for (unsigned s : statusMove) {
-            if (s == STATUS_Success)
-                continue;
-            if (s == STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures)
-                avisoFalhas = true;
-            else if (erro.isEmpty())
-                erro = mensagemStatusMove(s, aeChamador);
-        }
-        if (move && erro.isEmpty() && r.recebidos == 0) {
-            erro = r.recusados > 0
-                       ? textoIdioma(QStringLiteral("nada foi recebido do PACS (%1 imagem(ns) de outro estudo ou remetente recusada(s))"),
-                                     QStringLiteral("nothing was received from the PACS (%1 instance(s) of another study or sender refused)"))
-                             .arg(r.recusados)
-                       : textoIdioma(QStringLiteral("nada foi recebido do PACS"),
-                                     QStringLiteral("nothing was received from the PACS"));
-        }
-        if (erro.isEmpty() && (avisoFalhas || r.falhas > 0 || r.recusados > 0)) {
-            const QString falhas = textoIdioma(QStringLiteral("%1 imagem(ns) falharam no PACS, %2 recusada(s) por serem de outro estudo"),
-                                               QStringLiteral("%1 instance(s) failed on the PACS, %2 refused as of another study"))
-                                       .arg(r.falhas)
-                                       .arg(r.recusados);
-            r.aviso = r.aviso.isEmpty() ? falhas : r.aviso + QStringLiteral("; ") + falhas;
-        }
+        julgarStatus();
     }
     r.erro = erro;
     r.ok = erro.isEmpty();
+}
+
+void TarefaPacs::Estado::executar()
+{
+    resultado.pasta = QFile::decodeName(QByteArray::fromStdString(pedido.pasta));
+    emMove = pedido.operacao == OperacaoPacs::MoverEstudos;
+    erro = prepararConversa();
+    if (erro.isEmpty()) {
+        const pid_t filho = iniciarFilho();
+        if (filho > 0)
+            encerrarFilho(filho, acompanharFilho());
+    }
+    for (int* fd : {&fdPedido, &canal[0], &canal[1]})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    concluir();
     if (aoTerminar)
-        aoTerminar(r);
+        aoTerminar(resultado);
     std::lock_guard<std::mutex> g(trava);
     terminada = true;
     fim.notify_all();
@@ -1269,9 +1401,94 @@ QString textoDicomNaTela(const QByteArray& bytes, const QByteArray& conjunto)
     return decodificarTextoDicom(bytes, conjunto);
 }
 
-QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome)
+namespace {
+
+// One text as part of a folder name: letters, digits, blanks, '-' and '.' as they are, '^'
+// as '_', every other character (a '_' itself included) as '%' and its UTF-8 bytes in
+// hexadecimal, and so leading dots too.
+QString textoDePasta(const QString& texto)
 {
-    return QStringLiteral("%0%1DICOM").arg(pasta, nomeArquivoSeguro(nome));
+    QString r;
+    r.reserve(texto.size());
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('^')) {
+            r += QLatin1Char('_');
+        } else if (!c.isSurrogate()
+                   && (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')
+                       || (c == QLatin1Char('.') && !r.isEmpty()))) {
+            r += c;
+        } else {
+            const int n = c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+            for (const char b : texto.mid(i, n).toUtf8())
+                r += QStringLiteral("%%1").arg(uchar(b), 2, 16, QLatin1Char('0')).toUpper();
+            i += n - 1;
+        }
+    }
+    return r;
+}
+
+// The longest file name the file systems hold, in bytes.
+constexpr int MAXIMO_NOME_ARQUIVO = 255;
+
+} // namespace
+
+QString nomePastaPacs(const QString& nome, const QString& id)
+{
+    QString nomePasta = textoDePasta(nome);
+    if (!id.trimmed().isEmpty())
+        nomePasta += QLatin1Char('_') + textoDePasta(id.trimmed());
+    const QString sufixo = QStringLiteral("DICOM");
+    if (QFile::encodeName(nomePasta + sufixo).size() <= MAXIMO_NOME_ARQUIVO)
+        return nomePasta + sufixo;
+    // Too long: its start, "~" and a hash of the whole name ('~' stands in no mapped name).
+    const QString marca =
+        QLatin1Char('~')
+        + QString::fromLatin1(QCryptographicHash::hash(nomePasta.toUtf8(), QCryptographicHash::Sha256).toHex().left(12))
+        + sufixo;
+    const int espaco = MAXIMO_NOME_ARQUIVO - QFile::encodeName(marca).size();
+    QString inicio;
+    int bytes = 0;
+    for (int i = 0; i < nomePasta.size(); ++i) {
+        const int n = nomePasta.at(i).isHighSurrogate() && i + 1 < nomePasta.size() ? 2 : 1;
+        const int b = QFile::encodeName(nomePasta.mid(i, n)).size();
+        if (bytes + b > espaco)
+            break;
+        inicio += nomePasta.mid(i, n);
+        bytes += b;
+        i += n - 1;
+    }
+    return inicio + marca;
+}
+
+QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome, const QString& id)
+{
+    return pasta + nomePastaPacs(nome, id);
+}
+
+QString criarPastaRecepcao(const QString& pasta)
+{
+    if (QDir().mkpath(pasta))
+        return QString();
+    // The system's reason, from the first folder of the path that cannot be made.
+    QString existente = QDir::cleanPath(QDir(pasta).absolutePath());
+    QStringList faltam;
+    while (!QFileInfo(existente).exists() && existente.contains(QLatin1Char('/'))) {
+        faltam.prepend(existente);
+        existente = QFileInfo(existente).absolutePath();
+        if (existente == QLatin1String("/"))
+            break;
+    }
+    int causa = 0;
+    for (const QString& p : faltam)
+        if (::mkdir(QFile::encodeName(p).constData(), 0777) != 0 && errno != EEXIST) {
+            causa = errno;
+            break;
+        }
+    const QString motivo = causa ? QString::fromLocal8Bit(std::strerror(causa))
+                                 : textoIdioma(QStringLiteral("motivo desconhecido"), QStringLiteral("unknown reason"));
+    return textoIdioma(QStringLiteral("não foi possível criar a pasta %1 (%2)"), QStringLiteral("cannot create the folder %1 (%2)"))
+        .arg(pasta, motivo);
 }
 
 ResultadoPacs consultarPacsDetalhado(const ConexaoPacs& conexao, const QString& nome)

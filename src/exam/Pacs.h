@@ -59,6 +59,8 @@ struct ResultadoPacs
     int recebidos = 0;            // files received by a move
     int recusados = 0;            // instances refused by the receiver (another study, another sender)
     int falhas = 0;               // sub-operations the PACS reported failed
+    int apartados = 0;            // instances received under a SOP Instance UID already received with
+                                  // other content: kept apart ("<UID>_2.dcm"), none replaced
     bool cancelado = false;       // ended by cancelar()
     bool limiteAtingido = false;  // more matches than the cap; the first ones are kept
     QString pasta;                // the folder the move wrote into
@@ -83,6 +85,7 @@ struct ProgressoPacs
     int recusados = 0;          // instances refused so far
     int restantes = -1;         // sub-operations the PACS says remain (-1 unknown)
     int falhas = 0;             // sub-operations the PACS says failed
+    int apartados = 0;          // instances kept apart: their UID came before with other content
 };
 
 // One find or move in progress. The callbacks run on the job's thread: a window hands them
@@ -132,8 +135,19 @@ void consultarPacs(QStringList& resultado, const QString& nome, const QString& h
 void recuperarEstudoPacs(const QString& nome, const QString& host, int porta, const QString& aeChamador,
                          const QString& aeChamado, int portaLocal, const QString& pasta);
 
-// The retrieve folder of a patient: pasta + the name as one safe path component + "DICOM".
-QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome);
+// The folder name of a PACS patient: the name (and, when the peer gives one, "_" and the
+// Patient ID) as one path component, then "DICOM". Letters, digits, blanks, '-' and '.'
+// stay, '^' becomes '_', and every other character (a '_' itself, ',' and control
+// characters included; leading dots too) becomes '%' and its UTF-8 bytes in hexadecimal:
+// two names give two folders, one name always the same, and a name of only those
+// characters keeps the folder it had ("SILVA^ANA" -> "SILVA_ANADICOM"). A name too long
+// for the file system keeps its start, followed by '~' and a short hash of the whole name.
+QString nomePastaPacs(const QString& nome, const QString& id = QString());
+// The retrieve folder of a patient: pasta + nomePastaPacs(nome, id).
+QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome, const QString& id = QString());
+// Makes the folder (and its parents); empty when it is there, else the message with the
+// system's reason ("cannot create the folder ... (File name too long)").
+QString criarPastaRecepcao(const QString& pasta);
 
 // Blocking forms of the jobs above, with the configured limits.
 ResultadoPacs consultarPacsDetalhado(const ConexaoPacs& conexao, const QString& nome);

@@ -7,18 +7,20 @@
 #include "CfrmInicio.h"
 
 #include "CParametros.h"
-#include "NomeArquivoSeguro.h"
 #include "Pacs.h"
 #include "Perguntador.h"
 #include "ui_CfrmInicio.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPair>
 #include <QProgressDialog>
 #include <QSet>
-#include <QThread>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -34,18 +36,23 @@ ConexaoPacs conexaoDaAba(Ui_frmInicio* ui)
     return c;
 }
 
-// Waits for a job in a progress box; its Cancel cancels the job.
-ResultadoPacs aguardar(const std::shared_ptr<TarefaPacs>& tarefa, QWidget* pai, const QString& texto)
+// Starts a job (given the call to make at its end) and waits for it in a progress box
+// whose Cancel cancels it. The wait is a local event loop (the window's events go on) that
+// the job's end quits; the job's own limits (its deadline, the peer's silence) end it too.
+using IniciarTarefa = std::function<std::shared_ptr<TarefaPacs>(TarefaPacs::AoTerminar)>;
+
+ResultadoPacs aguardar(const IniciarTarefa& iniciar, QWidget* pai, const QString& texto)
 {
     QProgressDialog caixa(texto, textoIdioma(QStringLiteral("Cancelar"), QStringLiteral("Cancel")), 0, 0, pai);
     caixa.setWindowModality(Qt::WindowModal);
     caixa.setMinimumDuration(300);
-    while (!tarefa->terminada()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (caixa.wasCanceled())
-            tarefa->cancelar();
-        QThread::msleep(10);
-    }
+    caixa.setValue(0);   // the box shows itself after those 300 ms (not Qt's default 4 s)
+    QEventLoop laco;
+    // Called on the job's thread; the loop outlives the job (the result is awaited below).
+    const std::shared_ptr<TarefaPacs> tarefa =
+        iniciar([&laco](const ResultadoPacs&) { QMetaObject::invokeMethod(&laco, "quit", Qt::QueuedConnection); });
+    QObject::connect(&caixa, &QProgressDialog::canceled, &laco, [&tarefa] { tarefa->cancelar(); });
+    laco.exec(QEventLoop::AllEvents);
     return tarefa->esperar();
 }
 
@@ -58,10 +65,7 @@ void avisar(QWidget* pai, const QString& texto)
 
 QString CfrmInicio::pastaRecuperacaoPaciente(const QString& base, const QString& nome, const QString& id)
 {
-    QString pasta = base + nomeArquivoSeguro(nome);
-    if (!id.trimmed().isEmpty())
-        pasta += QLatin1Char('_') + nomeArquivoSeguro(id.trimmed());
-    return pasta + QStringLiteral("DICOM");
+    return pastaRecuperacaoPacs(base, nome, id);
 }
 
 void CfrmInicio::btnQuery_Click()
@@ -69,7 +73,11 @@ void CfrmInicio::btnQuery_Click()
     const ConexaoPacs c = conexaoDaAba(ui);
     const QString nome = ui->txtNomePacPacs->text();
     const ResultadoPacs r =
-        aguardar(TarefaPacs::consultar(c, nome, LimitesPacs::doConfigurado()), this,
+        aguardar(
+            [&](TarefaPacs::AoTerminar fim) {
+                return TarefaPacs::consultar(c, nome, LimitesPacs::doConfigurado(), {}, std::move(fim));
+            },
+            this,
                  textoIdioma(QStringLiteral("Consultando o PACS..."), QStringLiteral("Querying the PACS...")));
     ui->lvwPacientesPacs->clear();
     ui->lvwStudies->clear();
@@ -145,10 +153,18 @@ void CfrmInicio::lvwStudies_DblClick(QListWidgetItem* item)
                               .arg(nome);
     ResultadoPacs r;
     if (!uid.isEmpty()) {
-        r = aguardar(TarefaPacs::moverEstudos(c, {uid}, pasta, LimitesPacs::doConfigurado()), this, texto);
+        r = aguardar(
+            [&](TarefaPacs::AoTerminar fim) {
+                return TarefaPacs::moverEstudos(c, {uid}, pasta, LimitesPacs::doConfigurado(), {}, std::move(fim));
+            },
+            this, texto);
     } else if (!id.isEmpty()) {
         // By Patient ID: the studies of this patient only, found again now.
-        const ResultadoPacs busca = aguardar(TarefaPacs::consultar(c, nome, LimitesPacs::doConfigurado()), this, texto);
+        const ResultadoPacs busca = aguardar(
+            [&](TarefaPacs::AoTerminar fim) {
+                return TarefaPacs::consultar(c, nome, LimitesPacs::doConfigurado(), {}, std::move(fim));
+            },
+            this, texto);
         QStringList uids;
         for (const EstudoPacs& e : busca.estudos)
             if (e.paciente == nome && e.idPaciente == id)
@@ -161,10 +177,18 @@ void CfrmInicio::lvwStudies_DblClick(QListWidgetItem* item)
                                      QStringLiteral("the PACS holds no study of this patient any more"));
             }
         } else {
-            r = aguardar(TarefaPacs::moverEstudos(c, uids, pasta, LimitesPacs::doConfigurado()), this, texto);
+            r = aguardar(
+            [&](TarefaPacs::AoTerminar fim) {
+                return TarefaPacs::moverEstudos(c, uids, pasta, LimitesPacs::doConfigurado(), {}, std::move(fim));
+            },
+            this, texto);
         }
     } else {
-        r = aguardar(TarefaPacs::moverPaciente(c, nome, base, LimitesPacs::doConfigurado()), this, texto);
+        r = aguardar(
+            [&](TarefaPacs::AoTerminar fim) {
+                return TarefaPacs::moverPaciente(c, nome, base, LimitesPacs::doConfigurado(), {}, std::move(fim));
+            },
+            this, texto);
     }
     if (!r.ok) {
         // Nothing to open: the user stays here and reads why.

@@ -345,12 +345,14 @@ void CfrmInicio::abrirCasoNuvem(const QString& dados, bool baixar)
     const QStringList campos = dados.split(QLatin1Char(';'));
     const QString pasta = QStringLiteral("%0/%1/%2").arg(CParametros::getInstancia()->caminhoDicom, campos.value(2),
                                                           CasosRemotos::seisDigitos(campos.value(0).toInt()));
-    // The series on disk, whatever their numbers.
+    // The series on disk, whatever their numbers; not one another case downloaded there
+    // (cases of one clinic and number share the folder).
     QList<int> series;
     QStringList estudos;
     for (int n = 0; n < 5; ++n) {
         const QString cef = ResolvedorCaminho::resolver(QStringLiteral("%0/0%1/paciente.cef").arg(pasta).arg(n));
-        if (QFileInfo::exists(cef)) {
+        const QString caso = DownloadRemoto::casoDoArquivo(cef);
+        if (QFileInfo::exists(cef) && (caso.isEmpty() || caso == campos.value(1))) {
             series << n;
             estudos << cef;
         }

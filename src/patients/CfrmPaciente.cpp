@@ -255,15 +255,18 @@ void CfrmPaciente::mostrarRegistro(const CPaciente& registro)
     ui->txtId->setText(QString::number(registro.id));
     ui->txtNome->setText(nomeParaMostrar(registro.nome));
     ui->txtIndicacao->setText(QString::fromLatin1(registro.indicacao));
-    ui->dateDataAtend->setDate(registro.dataAtend.isValid() ? registro.dataAtend : kSemData);
-    ui->dateDataNasc->setDate(registro.dataNasc.isValid() ? registro.dataNasc : kSemData);
+    // A date the record lacks leaves the scan's date in its field (none without an import).
+    const QDate atend = registro.dataAtend.isValid() ? registro.dataAtend : dataAtendDoEstudo;
+    const QDate nasc = registro.dataNasc.isValid() ? registro.dataNasc : dataNascDoEstudo;
+    ui->dateDataAtend->setDate(atend.isValid() ? atend : kSemData);
+    ui->dateDataNasc->setDate(nasc.isValid() ? nasc : kSemData);
     ui->cmbSexo->setCurrentIndex(registro.sexo == 'M' ? 0 : 1);
     ui->cmbRaca->setCurrentIndex(registro.idRaca == 0 && ui->cmbRaca->count() > 0
                                      ? 0
                                      : ui->cmbRaca->findData(registro.idRaca));
-    const bool datas = registro.dataNasc.isValid() && registro.dataAtend.isValid();
-    ui->lblIdade->setText(datas ? textoIdade(QString::fromLatin1(textoData(registro.dataNasc)),
-                                             QString::fromLatin1(textoData(registro.dataAtend)),
+    // The age of the dates the form shows (and saves).
+    const bool datas = nasc.isValid() && atend.isValid();
+    ui->lblIdade->setText(datas ? textoIdade(QString::fromLatin1(textoData(nasc)), QString::fromLatin1(textoData(atend)),
                                              CParametros::getInstancia()->idioma.startsWith(QLatin1String("pt")))
                                 : QString());
 }
@@ -318,13 +321,15 @@ void CfrmPaciente::salvar()
     // plan keeps the whole name).
     const QString caracteres = Regras::caracteresForaDoRegistro(f);
     if (!caracteres.isEmpty()) {
+        // What the record will hold instead (a letter's base letter where it has one, else "?").
+        const QString guardado = Regras::textoGuardadoNoRegistro(f);
         const QMessageBox::StandardButton resposta = Perguntador::atual()->pergunta(
             this, windowTitle(),
-            textoIdioma(QStringLiteral("Estes caracteres não cabem no registro do paciente (texto Latin-1) e ficam lá "
-                                       "como \"?\": %1\nO plano do estudo guarda o nome inteiro.\nGravar assim mesmo?"),
-                        QStringLiteral("These characters cannot be stored in the patient record (Latin-1 text) and "
-                                       "become \"?\" there: %1\nThe study's plan keeps the whole name.\nSave anyway?"))
-                .arg(caracteres),
+            textoIdioma(QStringLiteral("Estes caracteres não cabem no registro do paciente (texto Latin-1): %1\n"
+                                       "O registro guarda: %2\nO plano do estudo guarda o nome inteiro.\nGravar assim mesmo?"),
+                        QStringLiteral("These characters cannot be stored in the patient record (Latin-1 text): %1\n"
+                                       "The record stores: %2\nThe study's plan keeps the whole name.\nSave anyway?"))
+                .arg(caracteres, guardado),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (!viva || resposta != QMessageBox::Yes)
             return;
@@ -556,6 +561,8 @@ void CfrmPaciente::importarDicom()
     // (the family name is never what is cut); the indication as much as the record holds.
     r.nome = textoParaCampo(RegrasCadastroPaciente::nomeParaRegistro(nome), LARGURA_TEXTO);
     r.indicacao = textoParaCampo(indicacao, LARGURA_TEXTO);
+    dataNascDoEstudo = r.dataNasc;
+    dataAtendDoEstudo = r.dataAtend;
     mostrarRegistro(r);
     idDoPrograma = true;
 }

@@ -60,6 +60,10 @@ public:
     static QString nomeDePessoa(const QString& nomeDicom);
 
     CPaciente registroAtual;
+    // The open scan's dates as the import found them: a record without a date shows these
+    // (a registered patient put on a new scan keeps the scan's study date), never the date
+    // of a record shown before it.
+    QDate dataNascDoEstudo, dataAtendDoEstudo;
     CPacientePST* modelo = nullptr;   // owned by the window
     // The form's id was filled in by the program (the DICOM import, the study's attendance
     // number), not typed: a save that would replace another patient's file asks first.

@@ -1,5 +1,6 @@
 #include "DownloadRemoto.h"
 
+#include "ArquivoGravacao.h"
 #include "CParametros.h"
 #include "CServidores.h"
 #include "Http.h"
@@ -9,11 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 
 using namespace ServicoRemoto;
+
+namespace {
+QString origemArquivo(const QString& arquivo);
+} // namespace
+
+QString DownloadRemoto::casoDoArquivo(const QString& arquivo)
+{
+    return origemArquivo(arquivo);
+}
 
 void DownloadRemoto::cancelar()
 {
@@ -35,11 +46,45 @@ void juntarErro(DownloadRemoto::Resultado& r, const QString& erro)
         return;
     r.erro = r.erro.isEmpty() ? erro : r.erro + QLatin1Char('\n') + erro;
 }
+
+// Which case each downloaded file of a cloud series folder came from: cases whose links
+// name the same clinic and number share the folder. The record is the folder's
+// ".casos.json", {"<file name>": "<case id>", ...}, written whole or not at all.
+const char* const ARQUIVO_ORIGENS = ".casos.json";
+
+QJsonObject lerOrigens(const QString& pasta)
+{
+    QFile f(pasta + QLatin1Char('/') + QLatin1String(ARQUIVO_ORIGENS));
+    const QFileInfo info(f.fileName());
+    // A record of the program's own: a regular file of a size such a record can be.
+    if (info.isSymLink() || !info.isFile() || info.size() > (4 << 20) || !f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// The case the file came from; empty when no download of a case put it there.
+QString origemArquivo(const QString& arquivo)
+{
+    const QFileInfo info(arquivo);
+    return lerOrigens(info.absolutePath()).value(info.fileName()).toString();
+}
+
+bool registrarOrigem(const QString& arquivo, const QString& uid)
+{
+    const QFileInfo info(arquivo);
+    QJsonObject origens = lerOrigens(info.absolutePath());
+    origens.insert(info.fileName(), uid);
+    ArquivoGravacao f(info.absolutePath() + QLatin1Char('/') + QLatin1String(ARQUIVO_ORIGENS));
+    const QByteArray bytes = QJsonDocument(origens).toJson();
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
 } // namespace
 
 bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r,
-                            qint64 tamanhoListado)
+                            qint64 tamanhoListado, bool* obtido)
 {
+    if (obtido)
+        *obtido = false;
     if (m_cancelado) {
         r.cancelado = true;
         return false;
@@ -48,13 +93,16 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
     QString erro;
     // A listed file is held to what the list says it is (a body cut short of it is no
     // file); any other body the server does not size, to the transfer's own rule for
-    // unsized files: an endless body never fills the disk.
+    // unsized files: an endless body never fills the disk. A body must show where it ends
+    // (a length, chunks, or the list's size): one that only stops cannot be told whole.
     const bool listado = tamanhoListado > 0;
     if (baixarParaArquivo(url, alvo, limiteDias, nullptr, &semResposta, &erro,
-                          listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0, listado)
+                          listado ? limiteArquivoListado(tamanhoListado) : 0, listado ? tamanhoListado : 0, true)
         != 0) {
         gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
         juntarErro(r, erro);
+    } else if (obtido) {
+        *obtido = true;
     }
     if (m_cancelado) {
         r.cancelado = true;
@@ -114,6 +162,15 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
         const bool mesmo = (seq.isDouble() && seq.toDouble() == static_cast<double>(pedido))
                            || (seq.isString() && seisDigitos.match(seq.toString()).hasMatch()
                                && seq.toString().toUInt() == pedido);
+        if (seq.isUndefined() || seq.isNull() || (seq.isString() && seq.toString().trimmed().isEmpty())) {
+            r.recusado = true;
+            r.erro = textoIdioma(QStringLiteral("O servidor respondeu com um registro sem número de atendimento (SeqAtend) "
+                                                "em vez de %1; nada foi baixado."),
+                                 QStringLiteral("The server answered with a record without an attendance number (SeqAtend) "
+                                                "instead of %1; nothing was downloaded."))
+                         .arg(pedido);
+            return r;
+        }
         if (!mesmo) {
             r.recusado = true;
             r.erro = textoIdioma(QStringLiteral("O servidor respondeu com outro atendimento (%1) em vez de %2; nada foi baixado."),
@@ -290,6 +347,7 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
 
     const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
     const QString armazenamento = CServidores::servidorArmazenamento();
+    QStringList alheios;   // listed files of this case that another case's copy still holds
     for (int k = 0; k < entradas.size(); ++k) {
         const EntradaArmazenamento& e = entradas[k];
         const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
@@ -303,26 +361,44 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
         QDir().mkpath(QFileInfo(alvo).absolutePath());
         const bool volume = alvo.endsWith(QLatin1String(".dvux")) || alvo.endsWith(QLatin1String(".dfx"));
         bool pulado = false;
-        // A file already here is kept while it is young and of the listed size; a copy cut
-        // short or older than a day is fetched again.
+        // A file already here is kept while it came from this case, is young and is of the
+        // listed size; another case's file (cases of one clinic and number share the
+        // folder), a copy cut short or older than a day is fetched again.
         const QFileInfo existente(alvo);
-        const bool presente = existente.isFile() && arquivoRecente(alvo, 1)
-                              && (e.tamanho <= 0 || existente.size() == e.tamanho);
+        const bool desteCaso = existente.isFile() && origemArquivo(alvo) == uid;
+        const bool presente = desteCaso && arquivoRecente(alvo, 1) && (e.tamanho <= 0 || existente.size() == e.tamanho);
+        bool deste = desteCaso;
         if (!presente) {
-            // A volume not chosen is not fetched (an older copy already here stays as it
-            // is); a volume without a name is no choice of the user's.
+            // A volume not chosen is not fetched (an older copy of this case already here
+            // stays as it is); a volume without a name is no choice of the user's.
             if (volume && (e.nome.isEmpty() || k != escolhido)) {
-                pulado = !existente.isFile();
+                pulado = !desteCaso;
             } else {
                 informar(static_cast<int>(k * 100.0 / entradas.size()),
                          QStringLiteral("Downloading\n%0\n%1 MB").arg(e.nome).arg(e.megabytes()));
-                if (!buscar(e.link, alvo, 0, r, e.tamanho))
+                bool obtido = false;
+                if (!buscar(e.link, alvo, 0, r, e.tamanho, &obtido))
                     return r;
+                if (obtido && !registrarOrigem(alvo, uid))
+                    gravarLog(QStringLiteral("%1: the case of %2 could not be recorded").arg(uid, alvo));
+                deste = QFileInfo(alvo).isFile() && origemArquivo(alvo) == uid;
+                if (!deste && QFileInfo(alvo).isFile())
+                    alheios << alvo;
             }
         }
-        if (r.abrir.isEmpty() && !pulado && volume && QFileInfo::exists(alvo))
+        if (r.abrir.isEmpty() && !pulado && deste && volume && QFileInfo::exists(alvo))
             r.abrir = alvo;
         informar(static_cast<int>(k * 100.0 / entradas.size()));
+    }
+    // A file of another case that could not be replaced would open as this case's.
+    if (!alheios.isEmpty()) {
+        gravarLog(QStringLiteral("%1: files of another case were not replaced: %2").arg(uid, alheios.join(QStringLiteral(", "))));
+        r.abrir.clear();
+        juntarErro(r, textoIdioma(QStringLiteral("Estes arquivos deste caso não puderam ser baixados e a pasta guarda os de "
+                                                 "outro caso no lugar deles; o caso não foi aberto: %1"),
+                                  QStringLiteral("These files of this case could not be downloaded and the folder holds "
+                                                 "another case's in their place; the case was not opened: %1"))
+                          .arg(alheios.join(QStringLiteral(", "))));
     }
     return r;
 }

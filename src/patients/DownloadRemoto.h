@@ -6,7 +6,10 @@
 // ({caminhoDicom}/123/123456_Dicom_Imagens when the server lists a volume, else the same
 // name under caminhoImagens) and deletes the server's missing-file pages. baixarNuvem
 // fetches the storage list of a cloud case and every file of series "00" below
-// caminhoDicom, only the chosen one of the offered volumes.
+// caminhoDicom, only the chosen one of the offered volumes. Cases whose links name the same
+// clinic and number share that folder: the folder records which case each file came from
+// (".casos.json"), a file of another case is fetched again, and the case opens only when
+// none of its listed files is still another case's.
 //
 // Every request has the HTTP layer's time-out; a server that does not answer ends the
 // download with semResposta set, and cancelar() (the progress dialog's button, the window's
@@ -46,6 +49,10 @@ public:
     // Resultado::erro and the rest of the list is left.
     static constexpr int LIMITE_IMAGENS_ATENDIMENTO = 1000;
 
+    // The cloud case a downloaded file came from (its folder's ".casos.json"); empty when no
+    // download of a case put it there.
+    static QString casoDoArquivo(const QString& arquivo);
+
     Resultado baixarClinica(const QString& enderecoBase, const QString& numero);
     Resultado baixarNuvem(const QString& uid);
 
@@ -56,7 +63,9 @@ public:
 private:
     // Fetches url to alvo with the age limit; false when the server did not answer or the
     // download was cancelled (the caller then stops).
-    bool buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r, qint64 tamanhoListado = 0);
+    // *obtido (may be null): the file was fetched whole now.
+    bool buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r, qint64 tamanhoListado = 0,
+                bool* obtido = nullptr);
     void informar(int valor, const QString& texto = QString());
 
     bool m_cancelado = false;

@@ -38,6 +38,15 @@ QString RegrasCadastroPaciente::caracteresForaDoRegistro(const Formulario& f)
     return QStringList({caracteresForaDoCampo(f.nome), caracteresForaDoCampo(f.indicacao)}).join(QLatin1Char(' ')).trimmed();
 }
 
+QString RegrasCadastroPaciente::textoGuardadoNoRegistro(const Formulario& f)
+{
+    QStringList guardado;
+    for (const QString& texto : {f.nome, f.indicacao})
+        if (!caracteresForaDoCampo(texto).isEmpty())
+            guardado << QLatin1Char('"') + QString::fromLatin1(textoParaCampo(texto, LARGURA_TEXTO)).trimmed() + QLatin1Char('"');
+    return guardado.join(QStringLiteral(", "));
+}
+
 CPaciente RegrasCadastroPaciente::registroDoFormulario(const CPaciente& atual, const Formulario& f,
                                                        const CPacientePST& cadastro)
 {

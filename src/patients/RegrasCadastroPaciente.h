@@ -49,6 +49,9 @@ public:
     // The characters of the name and the indication the record cannot hold (each once,
     // separated by blanks); empty when it holds them all.
     static QString caracteresForaDoRegistro(const Formulario& f);
+    // What the record stores of each of those texts that holds such characters, quoted and
+    // separated by commas (a letter's base letter where it has one, else "?").
+    static QString textoGuardadoNoRegistro(const Formulario& f);
 
     // The record the form makes over `atual`: texts in their field form, the number typed,
     // or the register's next free one when it is not a number above 0.

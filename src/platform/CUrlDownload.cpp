@@ -64,6 +64,9 @@ struct Transferencia
     CUrlDownload::Falha propria = CUrlDownload::Nenhuma;
     bool escritaFalhou = false;
     bool comprimido = false;
+    // The reply marks its body's end itself (a length, chunked framing, or HTTP/2's own
+    // frames), not only by closing the connection.
+    bool fimMarcado = false;
     int linhasCabecalho = 0;
     qint64 bytesCabecalho = 0;
     bool cabecalhoCompleto = false;
@@ -177,6 +180,7 @@ size_t aoCabecalho(char* dados, size_t tamanho, size_t n, void* usuario)
         t->r.status = partes.size() > 1 ? partes[1].toInt() : 0;
         t->r.anunciado = -1;
         t->comprimido = false;
+        t->fimMarcado = !linha.startsWith("HTTP/1.");
         t->r.dataModif.clear();
         return total;
     }
@@ -221,14 +225,18 @@ size_t aoCabecalho(char* dados, size_t tamanho, size_t n, void* usuario)
             return 0;
         }
         t->r.anunciado = v;
+        t->fimMarcado = true;
     } else if (nome == "content-encoding") {
         if (!valor.isEmpty() && valor.toLower() != "identity")
             t->comprimido = true;
     } else if (nome == "transfer-encoding") {
         // Only chunked framing is taken; a compressed transfer coding is refused.
-        for (const QByteArray& c : valor.toLower().split(','))
+        for (const QByteArray& c : valor.toLower().split(',')) {
             if (c.trimmed() != "chunked" && c.trimmed() != "identity")
                 t->comprimido = true;
+            if (c.trimmed() == "chunked")
+                t->fimMarcado = true;
+        }
     } else if (nome == "datamodif") {
         t->r.dataModif = valor;
     }
@@ -423,6 +431,11 @@ void executar(Transferencia& t)
                 // A body of no announced length whose connection ends short of the size the
                 // caller knows: cut, not whole.
                 t.r.detalhe = QStringLiteral("%1 of %2 bytes").arg(t.r.bytes).arg(t.pedido.tamanhoEsperado);
+                falha = F::Incompleto;
+            } else if (t.pedido.tamanhoExato && t.pedido.tamanhoEsperado <= 0 && t.arquivo && !t.fimMarcado) {
+                // A file of no known size whose end only the closing connection marked: one
+                // cut short cannot be told from a whole one.
+                t.r.detalhe = QStringLiteral("%1 bytes, no length given").arg(t.r.bytes);
                 falha = F::Incompleto;
             }
             break;

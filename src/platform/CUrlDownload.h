@@ -33,7 +33,8 @@
 //    PrazoConjunto bounds every transfer made while it lives by one deadline for all of
 //    them;
 //  - a body of no announced length that ends short of the size the caller knows exactly
-//    (tamanhoExato) is incomplete;
+//    (tamanhoExato) is incomplete, and so is, for a caller that asks for an exact file but
+//    knows no size, a body whose end only the closing connection marks;
 //  - cancelarTodas ends every transfer now waiting.
 // Trusted authorities: those of Qt's default TLS configuration (the system's, plus any the
 // program adds to it).
@@ -100,7 +101,10 @@ public:
         qint64 tamanhoEsperado = 0;           // > 0: the size the deadline is reckoned by
         bool tamanhoExato = false;            // tamanhoEsperado is the file's own size (a case's
                                               // list): a body of no announced length that ends
-                                              // short of it is incomplete
+                                              // short of it is incomplete; with no size given,
+                                              // a file body whose end only the closing
+                                              // connection marks (no length, no chunks) is
+                                              // incomplete too
         int prazoTotalMs = 0;                 // > 0: the whole exchange within this time
         int inatividadeMs = 0;                // 0: tempoInatividade()
         qint64 limiteBytes = 0;               // > 0: at most this body (below the general limit)

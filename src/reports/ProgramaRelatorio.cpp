@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -84,36 +85,71 @@ QImage carregarImagem(const QString& caminho)
     return imagem;
 }
 
-// A table of ";"-separated rows in the box; returns the height used.
+// The status colour of a factor row's third cell ("200,0,0"); invalid when it holds none.
+QColor corDaCelula(const QString& celula)
+{
+    static const QRegularExpression cor(QStringLiteral("^\\s*(\\d{1,3}),(\\d{1,3}),(\\d{1,3})\\s*$"));
+    const QRegularExpressionMatch m = cor.match(celula);
+    if (!m.hasMatch())
+        return QColor();
+    const int r = m.captured(1).toInt(), g = m.captured(2).toInt(), b = m.captured(3).toInt();
+    return r <= 255 && g <= 255 && b <= 255 ? QColor(r, g, b) : QColor();
+}
+
+// A table of ";"-separated rows in the box; returns the height used. In a table of factor
+// rows ("name;value;R,G,B;...;status") the third cell is the row's status colour: it is
+// drawn as a swatch before the row's last cell, never as text.
 int pintarTabela(QPainter& pintor, const QStringList& linhas, const QRect& caixa)
 {
     int y = caixa.top();
     const int altura = 26;
     pintor.setFont(fonte(18));
+    QList<QStringList> tabela;
+    bool comCor = false;
+    for (const QString& linha : linhas) {
+        QStringList celulas = linha.split(QLatin1Char(';'));
+        while (!celulas.isEmpty() && celulas.last().trimmed().isEmpty())
+            celulas.removeLast();
+        comCor = comCor || (celulas.size() > 2 && corDaCelula(celulas.at(2)).isValid());
+        tabela << celulas;
+    }
+    QList<QColor> cores;
+    for (QStringList& celulas : tabela) {
+        QColor cor;
+        if (comCor && celulas.size() > 2 && (celulas.at(2).trimmed().isEmpty() || corDaCelula(celulas.at(2)).isValid())) {
+            cor = corDaCelula(celulas.takeAt(2));
+            while (!celulas.isEmpty() && celulas.last().trimmed().isEmpty())
+                celulas.removeLast();
+        }
+        cores << cor;
+    }
     // Every row in the same columns (the widest row's count), so that a row with empty cells
     // at its end keeps its values under their titles; a text wider than its column is elided.
     int colunas = 0;
-    for (const QString& linha : linhas) {
-        QStringList celulas = linha.split(QLatin1Char(';'));
-        while (!celulas.isEmpty() && celulas.last().trimmed().isEmpty())
-            celulas.removeLast();
+    for (const QStringList& celulas : tabela)
         colunas = std::max(colunas, int(celulas.size()));
-    }
     if (colunas == 0)
         return 0;
     const int largura = caixa.width() / colunas;
+    const int amostra = 14;
     const QFontMetrics medidas(pintor.font());
-    for (const QString& linha : linhas) {
+    for (int k = 0; k < tabela.size(); ++k) {
+        const QStringList& celulas = tabela.at(k);
         if (y + altura > caixa.bottom())
             break;
-        QStringList celulas = linha.split(QLatin1Char(';'));
-        while (!celulas.isEmpty() && celulas.last().trimmed().isEmpty())
-            celulas.removeLast();
         if (celulas.isEmpty())
             continue;
-        for (int i = 0; i < celulas.size() && i < colunas; ++i)
-            pintor.drawText(QRect(caixa.left() + i * largura, y, largura - 6, altura), Qt::AlignLeft | Qt::AlignVCenter,
-                            medidas.elidedText(celulas.at(i).trimmed(), Qt::ElideRight, largura - 6));
+        for (int i = 0; i < celulas.size() && i < colunas; ++i) {
+            QRect celula(caixa.left() + i * largura, y, largura - 6, altura);
+            if (cores.at(k).isValid() && i == celulas.size() - 1) {
+                const QRect quadrado(celula.left(), y + (altura - amostra) / 2, amostra, amostra);
+                pintor.fillRect(quadrado, cores.at(k));
+                pintor.drawRect(quadrado);
+                celula.setLeft(celula.left() + amostra + 6);
+            }
+            pintor.drawText(celula, Qt::AlignLeft | Qt::AlignVCenter,
+                            medidas.elidedText(celulas.at(i).trimmed(), Qt::ElideRight, celula.width()));
+        }
         pintor.setPen(QColor(200, 200, 200));
         pintor.drawLine(caixa.left(), y + altura, caixa.right(), y + altura);
         pintor.setPen(Qt::black);

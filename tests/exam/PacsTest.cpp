@@ -8,17 +8,23 @@
 #include "support/ServidorPacsTeste.h"
 
 #include <QDir>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/oflog/appender.h>
 #include <dcmtk/oflog/logger.h>
 #include <dcmtk/oflog/oflog.h>
 #include <dcmtk/oflog/spi/logevent.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <chrono>
 #include <thread>
 
@@ -420,6 +426,39 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
     }
 }
 
+// A peer that sends three different instances under one SOP Instance UID, then the first
+// one again: the three are all kept (one under the UID's name, two apart), the retry
+// replaces its own copy, and the result says so instead of counting a plain success.
+TEST(PacsHostil, InstancesUnderOneUidAreKeptApartAndARetryReplacesItsCopy)
+{
+    QTemporaryDir pasta;
+    const QString destino = pasta.path() + "/m";
+    ResultadoPacs r;
+    for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+        const int portaLocal = ServidorPacsTeste::portaLivre();
+        PacsHostilTeste par(PacsHostilTeste::Modo::MesmoUid, "TAVUKOTEST", portaLocal);
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, destino, limitesDeTravamento())->esperar();
+        if (par.associacoesRecebidas() > 0)
+            break;
+    }
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recebidos, 4);
+    EXPECT_EQ(r.apartados, 2);
+    EXPECT_TRUE(r.aviso.contains(QStringLiteral("2 ")) && r.aviso.contains("SOP Instance UID")) << r.aviso.toStdString();
+    const QString uid = "1.2.826.0.1.3680043.99.7.1";
+    const QStringList arquivos = QDir(destino).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(arquivos, (QStringList{uid + ".dcm", uid + "_2.dcm", uid + "_3.dcm"}));
+    // Each file holds its own instance: the pixel values 1, 2 and 3.
+    for (int i = 0; i < arquivos.size(); ++i) {
+        DcmFileFormat f;
+        ASSERT_TRUE(f.loadFile(QFile::encodeName(destino + "/" + arquivos[i]).constData()).good()) << arquivos[i].toStdString();
+        Uint16 pixel = 0;
+        EXPECT_TRUE(f.getDataset()->findAndGetUint16(DCM_PixelData, pixel).good());
+        EXPECT_EQ(pixel, i + 1) << arquivos[i].toStdString();
+    }
+}
+
 TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
 {
     for (bool move : {false, true}) {
@@ -451,6 +490,58 @@ TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.erro.isEmpty());
     }
+}
+
+// The folder of a retrieved patient: names a plain folder name holds keep the folder they
+// always had; every other name maps to a folder of its own; a name too long for a file name
+// is shortened with a hash of the whole name; and a folder that cannot be made says why.
+TEST(PacsFolders, DifferentNamesGetDifferentFoldersAndPlainNamesKeepTheirs)
+{
+    const struct
+    {
+        QString nome, id, pasta;
+    } casos[] = {
+        {"SILVA^ANA", "", "SILVA_ANADICOM"},
+        {"SILVA^ANA", "111", "SILVA_ANA_111DICOM"},
+        {QString::fromUtf8("José^Conceição"), "", QString::fromUtf8("José_ConceiçãoDICOM")},
+        {"Silva,Ana", "", "Silva%2CAnaDICOM"},
+        {"Silva_Ana", "", "Silva%5FAnaDICOM"},
+        {QString("Silva\x01" "Ana"), "", "Silva%01AnaDICOM"},
+        {"Silva\tAna", "", "Silva%09AnaDICOM"},
+        {"../../EVIL", "", "%2E.%2F..%2FEVILDICOM"},
+        {QString::fromUtf8("山田^太郎"), "", QString::fromUtf8("山田_太郎DICOM")},
+        {"A/B", "1/2", "A%2FB_1%2F2DICOM"},
+    };
+    QSet<QString> pastas;
+    for (const auto& c : casos) {
+        EXPECT_EQ(nomePastaPacs(c.nome, c.id), c.pasta) << c.nome.toStdString();
+        pastas.insert(nomePastaPacs(c.nome, c.id));
+    }
+    EXPECT_EQ(pastas.size(), int(std::size(casos)));
+
+    // 305 bytes: one file name of at most 255 bytes, ending in "DICOM", told apart from a
+    // name that differs only at its end; the same name gives the same folder.
+    const QString longo = QString(150, QChar(0xE9)) + "^X" + QString(3, 'a');
+    ASSERT_EQ(longo.toUtf8().size(), 305);
+    const QString outro = QString(150, QChar(0xE9)) + "^X" + QString(3, 'b');
+    const QString pasta = nomePastaPacs(longo);
+    EXPECT_LE(QFile::encodeName(pasta).size(), 255);
+    EXPECT_TRUE(pasta.endsWith("DICOM"));
+    EXPECT_TRUE(pasta.contains('~'));
+    EXPECT_NE(pasta, nomePastaPacs(outro));
+    EXPECT_EQ(pasta, nomePastaPacs(longo));
+    QTemporaryDir t;
+    EXPECT_TRUE(criarPastaRecepcao(pastaRecuperacaoPacs(t.path() + "/DICOM/", longo)).isEmpty());
+    EXPECT_TRUE(QFileInfo(t.path() + "/DICOM/" + pasta).isDir());
+
+    // A folder the system refuses: the message carries the system's reason.
+    QFile arquivo(t.path() + "/arquivo");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const QString erro = criarPastaRecepcao(t.path() + "/arquivo/XDICOM");
+    EXPECT_TRUE(erro.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << erro.toStdString();
+    const QString comprido = criarPastaRecepcao(t.path() + "/" + QString(300, 'x'));
+    EXPECT_TRUE(comprido.contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)))) << comprido.toStdString();
 }
 
 TEST(PacsEndereco, ParsesTitleHostAndPort)

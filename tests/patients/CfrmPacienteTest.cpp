@@ -115,6 +115,16 @@ protected:
         return nullptr;
     }
     QStringList avisos() const { return perguntador->textos(); }
+    // The one registered patient picked from the List page (a double click on its row).
+    static void escolherNaLista(CfrmPaciente* f)
+    {
+        QTableView* lista = f->form()->tableView;
+        ASSERT_EQ(lista->model()->rowCount(), 1);
+        f->form()->tabWidget->setCurrentWidget(f->form()->tab_listapac);
+        const QPoint linha = lista->visualRect(lista->model()->index(0, 1)).center();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, linha);
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, linha);
+    }
 };
 
 TEST_F(RegistroPacientes, FormShowsItsPagesAndFields)
@@ -260,13 +270,14 @@ TEST_F(RegistroPacientes, NamesOutsideLatin1StayWholeInThePlanAndTheUserIsToldAb
     {
         const char* escrita;
         const char* nome;
-        const char* fora;   // the characters named in the question
+        const char* fora;       // the characters named in the question
+        const char* guardado;   // what the question says the record stores
     } casos[] = {
-        {"Polish", "Łukasz Żółć", "Ł Ż ł ć"},
-        {"Japanese", "山田 太郎", "山 田 太 郎"},
-        {"Greek", "Γιώργος Παπάς", "Γ ι ώ ρ γ ο ς Π α π ά"},
-        {"Cyrillic", "Иван Петров", "И в а н П е т р о"},
-        {"Arabic", "محمد علي", "م ح د ع ل ي"},
+        {"Polish", "Łukasz Żółć", "Ł Ż ł ć", "\"?ukasz Zó?c\""},
+        {"Japanese", "山田 太郎", "山 田 太 郎", "\"?? ??\""},
+        {"Greek", "Γιώργος Παπάς", "Γ ι ώ ρ γ ο ς Π α π ά", "\"??????? ?????\""},
+        {"Cyrillic", "Иван Петров", "И в а н П е т р о", "\"???? ??????\""},
+        {"Arabic", "محمد علي", "م ح د ع ل ي", "\"???? ???\""},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.escrita);
@@ -291,6 +302,8 @@ TEST_F(RegistroPacientes, NamesOutsideLatin1StayWholeInThePlanAndTheUserIsToldAb
         ASSERT_EQ(perguntador->perguntas.size(), 1);
         EXPECT_TRUE(perguntador->perguntas[0].texto.contains(QString::fromUtf8(caso.fora)))
             << perguntador->perguntas[0].texto.toStdString();
+        const QString pergunta = perguntador->perguntas[0].texto;
+        EXPECT_TRUE(pergunta.contains(QString::fromUtf8(caso.guardado))) << pergunta.toStdString();
         EXPECT_FALSE(QFile::exists(pastaPacientes + "/3.pac"));
         EXPECT_FALSE(QFile::exists(estudo->pastaProjeto + "/paciente.plan"));
 
@@ -299,6 +312,8 @@ TEST_F(RegistroPacientes, NamesOutsideLatin1StayWholeInThePlanAndTheUserIsToldAb
         perguntador->responder(int(QMessageBox::Yes));
         f->salvar();
         EXPECT_EQ(campo(lerBytes(pastaPacientes + "/3.pac"), 4, 52), textoParaCampo(nome, 52));
+        // The question said what the record holds now.
+        EXPECT_TRUE(pergunta.contains("\"" + QString::fromLatin1(campo(lerBytes(pastaPacientes + "/3.pac"), 4, 52)) + "\""));
         const QByteArray plano = lerBytes(estudo->pastaProjeto + "/paciente.plan");
         EXPECT_TRUE(plano.contains(("<paciente>" + nome + "</paciente>").toUtf8())) << plano.toStdString();
         EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
@@ -550,6 +565,53 @@ TEST_F(ImportacaoDicom, TagsAndProjectRecordMakeTheRecord)
     }
 }
 
+// A freshly opened scan (its plan holds no dates yet; the form shows the scan's study date)
+// put on a registered patient whose record holds no dates: List, the patient's row, Save,
+// Yes. The scan's dates stay in the form, in the study and in "paciente.plan", and the age
+// shows.
+TEST_F(ImportacaoDicom, ARegisteredPatientPutOnANewScanKeepsTheStudyDate)
+{
+    CControleExame* e = estudoComDicom("88", "DR LIMA");
+    e->projeto->setPaciente("SILVA^JOAO");   // the scan's name, as an opening leaves it
+    e->projeto->aparelho = "unit";
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    gravarPac(pastaPacientes, 7, "Maria Teste");
+    janela->verificarDadosPaciente();
+    CfrmPaciente* f = formAberto();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->form()->dateDataAtend->date(), QDate(2023, 4, 5));
+    escolherNaLista(f);
+    ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
+    EXPECT_EQ(f->form()->dateDataAtend->date(), QDate(2023, 4, 5));
+    EXPECT_EQ(f->form()->dateDataNasc->date(), QDate(1980, 1, 31));
+    EXPECT_EQ(f->form()->lblIdade->text(), "43a 3m");
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(avisos().value(0), "Colocar Maria Teste no estudo aberto de SILVA^JOAO?") << avisos().join(" | ").toStdString();
+    EXPECT_EQ(e->projeto->seqAtend, 7);
+    EXPECT_EQ(e->projeto->dataAtend, "05/04/2023");
+    EXPECT_EQ(e->projeto->dataNasc, "31/01/1980");
+    const QByteArray plano = lerBytes(e->pastaProjeto + "/paciente.plan");
+    EXPECT_TRUE(plano.contains("<dataAtend>05/04/2023</dataAtend>")) << plano.toStdString();
+    CPaciente gravado;
+    gravado.ler(lerBytes(pastaPacientes + "/7.pac"));
+    EXPECT_EQ(gravado.dataAtend, QDate(2023, 4, 5));
+    // Another record without dates, picked after one with dates, shows the scan's dates
+    // again, not the other record's.
+    CPaciente comDatas;
+    comDatas.dataNasc = QDate(1970, 5, 6);
+    comDatas.dataAtend = QDate(2020, 1, 2);
+    f = abrirPacienteRegistro(janela, true);
+    f->mostrarRegistro(comDatas);
+    f->mostrarRegistro(CPaciente());
+    EXPECT_EQ(f->form()->dateDataAtend->date(), QDate(2023, 4, 5));
+    EXPECT_EQ(f->form()->dateDataNasc->date(), QDate(1980, 1, 31));
+}
+
 TEST_F(ImportacaoDicom, LongTextsAreCutAndTheStartTableKeepsTheName)
 {
     const QByteArray longo = QByteArray("DR ") + QByteArray(61, 'X');
@@ -741,13 +803,7 @@ TEST_F(RegistroPacientes, PuttingARegisteredPatientOnTheStudyKeepsItsDates)
     gravarPac(pastaPacientes, 7, "Maria Teste");
     CfrmPaciente* f = abrirPeloMenu();
     ASSERT_NE(f, nullptr);
-    // The registered patient picked from the list (a double click on its row).
-    QTableView* lista = f->form()->tableView;
-    ASSERT_EQ(lista->model()->rowCount(), 1);
-    f->form()->tabWidget->setCurrentWidget(f->form()->tab_listapac);
-    const QPoint linha = lista->visualRect(lista->model()->index(0, 1)).center();
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, linha);
-    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, linha);
+    escolherNaLista(f);
     ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
     perguntador->perguntas.clear();
     perguntador->responder(int(QMessageBox::Yes));

@@ -4,20 +4,31 @@
 #include "JanelaInicioTeste.h"
 
 #include "SerieDicomTeste.h"
+#include "support/LimiteTravamento.h"
+#include "support/PacsHostilTeste.h"
 #include "support/ServidorPacsTeste.h"
 #include "ui_CfrmInicio.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include <dirent.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -147,16 +158,12 @@ TEST_F(PacsInicio, PacsForaDoArAvisaENaoAbreNada)
 
 namespace {
 
-// The conversation process this test process started last ("tavuko-pacs" in the process
-// list), 0 when none is running.
-pid_t processoPacs()
+// The processes whose parent is `pai` and whose command line starts with `nome`.
+QList<pid_t> filhos(pid_t pai, const QByteArray& nome)
 {
-    pid_t achado = 0;
-    DIR* d = ::opendir("/proc");
-    if (!d)
-        return 0;
-    while (dirent* e = ::readdir(d)) {
-        const pid_t pid = pid_t(std::atoi(e->d_name));
+    QList<pid_t> r;
+    for (const QString& entrada : QDir("/proc").entryList(QDir::Dirs)) {
+        const pid_t pid = pid_t(entrada.toInt());
         if (pid <= 0)
             continue;
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -165,11 +172,29 @@ pid_t processoPacs()
             continue;
         const QByteArray s = stat.readAll();
         const QList<QByteArray> campos = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (campos.value(1).toInt() == ::getpid() && cmd.readAll().startsWith("tavuko-pacs") && pid > achado)
-            achado = pid;
+        if (campos.value(1).toInt() == pai && cmd.readAll().startsWith(nome))
+            r << pid;
     }
-    ::closedir(d);
-    return achado;
+    return r;
+}
+
+// False once the process is gone or a zombie (ended, not yet reaped by its new parent).
+bool vivo(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray s = stat.readAll();
+    const QByteArray estado = s.mid(s.lastIndexOf(')') + 2, 1);
+    return !s.isEmpty() && estado != "Z" && estado != "X";
+}
+
+// The conversation process this test process started last ("tavuko-pacs" in the process
+// list), 0 when none is running.
+pid_t processoPacs()
+{
+    const QList<pid_t> p = filhos(::getpid(), "tavuko-pacs");
+    return p.isEmpty() ? 0 : *std::max_element(p.begin(), p.end());
 }
 
 // Ends the retrieving process with SIGKILL the moment it creates a file in `pasta`: while it
@@ -312,4 +337,160 @@ TEST_F(PacsInicio, DestinoSemEspacoEDitoComoDiscoCheio)
         << texto.toStdString();
     EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
         << QDir(destino).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
+}
+
+// Two patients without a Patient ID whose names differ only in the separator: each double
+// click retrieves into a folder of its own (the name "SILVA^ANA" keeps the folder it always
+// had), and the folder opened holds that patient's images only.
+TEST_F(PacsInicio, NomesQueDiferemSoNoSeparadorVaoParaDuasPastas)
+{
+    for (const auto& p : {qMakePair(QString("Silva^Ana"), 2), qMakePair(QString("Silva,Ana"), 3)}) {
+        SerieDicomTeste s;
+        s.paciente = p.first;
+        s.fatias = p.second;
+        ASSERT_TRUE(servidor->armazenar(s.escrever(pasta.path() + "/fonte" + QString::number(p.second))))
+            << servidor->erro.toStdString();
+    }
+    const QString base = CParametros::getInstancia()->pastaBase + "/DICOM/";
+    const struct
+    {
+        QString nome, pasta;
+        int arquivos;
+    } casos[] = {{"Silva^Ana", base + "Silva_AnaDICOM", 2}, {"Silva,Ana", base + "Silva%2CAnaDICOM", 3}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        CfrmInicio* j = abaPacs();
+        ui->txtNomePacPacs->setText("Silva*");
+        ui->btnQuery->click();
+        QListWidgetItem* escolhido = nullptr;
+        for (int i = 0; i < ui->lvwPacientesPacs->count(); ++i)
+            if (ui->lvwPacientesPacs->item(i)->data(CfrmInicio::PAPEL_NOME_PACS).toString() == caso.nome)
+                escolhido = ui->lvwPacientesPacs->item(i);
+        ASSERT_NE(escolhido, nullptr) << perguntador->textos().join("|").toStdString();
+        ui->lvwPacientesPacs->setCurrentItem(escolhido);
+        ui->btnBaixarPacs->click();
+        EXPECT_EQ(QDir(caso.pasta).entryList(QDir::Files).size(), caso.arquivos)
+            << perguntador->textos().join("|").toStdString();
+        EXPECT_FALSE(j->isVisible());
+        ASSERT_NE(janela->controleExame, nullptr);
+        EXPECT_EQ(janela->controleExame->pastaExame, caso.pasta);
+    }
+}
+
+namespace {
+
+const char* const AMBIENTE_MORTE = "TAVUKO_TESTE_PACS_MORTE";
+
+} // namespace
+
+class PacsInicioMorte : public JanelaInicioTeste
+{
+};
+
+// The program of the test below: the start window's PACS tab retrieves a study from the
+// peer named in the environment ("port,receiving port"), which never finishes the move.
+TEST_F(PacsInicioMorte, DISABLED_RecuperaAteSerMorto)
+{
+    const QStringList porta = QString::fromLocal8Bit(qgetenv(AMBIENTE_MORTE)).split(',');
+    ASSERT_EQ(porta.size(), 2);
+    CfrmInicio* j = inicio();
+    Ui_frmInicio* ui = j->ui;
+    ui->tabInicio->setCurrentWidget(ui->tab_3);
+    ui->txtServidorPacs->setText("127.0.0.1");
+    ui->txtPortaPacs->setText(porta[0]);
+    ui->txtAETitle->setText("VEZIZ");
+    ui->txtCallAPP->setText("HOSTIL");
+    ui->txtPortaSCP->setText(porta[1]);
+    auto* estudo = new QListWidgetItem("01/02/2026  CBCT", ui->lvwStudies);
+    estudo->setData(CfrmInicio::PAPEL_UID_PACS, "1.2.3.4");
+    estudo->setData(CfrmInicio::PAPEL_NOME_PACS, "LENTO^UM");
+    ui->lvwStudies->setCurrentItem(estudo);
+    ui->btnBaixarPacs->click();
+}
+
+// The program ends (killed) while the start window retrieves: the retrieving process ends
+// with it within a second instead of living on and writing into the study's folder.
+TEST(PacsInicioMorteDoPrograma, ORetrieveTerminaComOPrograma)
+{
+    const int portaLocal = ServidorPacsTeste::portaLivre();
+    PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim, "VEZIZ", portaLocal);
+    // The peer stays silent meanwhile (a large instance on a slow link): the retrieving
+    // process has nothing to tell the program, so no write into its closed pipe ends it.
+    par.intervaloMs = 20000;
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(AMBIENTE_MORTE, QStringLiteral("%1,%2").arg(par.porta).arg(portaLocal));
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programa.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=PacsInicioMorte.DISABLED_RecuperaAteSerMorto", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(programa.waitForStarted());
+    // The retrieve is under way once the peer holds the move's association.
+    QElapsedTimer espera;
+    espera.start();
+    QList<pid_t> conversa;
+    while ((conversa.isEmpty() || par.associacoesRecebidas() == 0) && espera.elapsed() < LIMITE_TRAVAMENTO_MS
+           && programa.state() == QProcess::Running) {
+        conversa = filhos(pid_t(programa.processId()), "tavuko-pacs");
+        programa.waitForFinished(50);
+    }
+    ASSERT_EQ(conversa.size(), 1) << programa.readAllStandardOutput().toStdString();
+    ASSERT_GT(par.associacoesRecebidas(), 0);
+    // Its end is awaited on a descriptor of the process (readable once it has ended).
+    const int fd = int(::syscall(SYS_pidfd_open, conversa[0], 0));
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_TRUE(vivo(conversa[0]));
+    QElapsedTimer fim;
+    fim.start();
+    ::kill(pid_t(programa.processId()), SIGKILL);
+    pollfd pf = {fd, POLLIN, 0};
+    const bool terminou = ::poll(&pf, 1, LIMITE_TRAVAMENTO_MS) == 1;
+    const qint64 ms = fim.elapsed();
+    ::close(fd);
+    ASSERT_TRUE(programa.waitForFinished(LIMITE_TRAVAMENTO_MS));
+    if (!terminou)
+        ::kill(conversa[0], SIGKILL);   // the test's own leftover, by its id
+    EXPECT_TRUE(terminou) << "the retrieving process lived on";
+    EXPECT_LT(ms, 1000);
+}
+
+// A query the peer never finishes: the start window waits in its progress box while its
+// events go on (the box appears on its own), and the box's Cancel ends the query at once,
+// leaving the list empty and telling nothing more.
+TEST_F(PacsInicioMorte, CancelarNaCaixaDeProgressoTerminaAConsulta)
+{
+    PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim);
+    par.intervaloMs = 200;
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    CfrmInicio* j = inicio();
+    Ui_frmInicio* ui = j->ui;
+    ui->tabInicio->setCurrentWidget(ui->tab_3);
+    ui->txtServidorPacs->setText("127.0.0.1");
+    ui->txtPortaPacs->setText(QString::number(par.porta));
+    ui->txtAETitle->setText("VEZIZ");
+    ui->txtCallAPP->setText(par.aeTitle);
+    ui->txtNomePacPacs->setText("LENTO*");
+    const int avisos = perguntador->textos().size();
+    // The user presses Cancel once the box shows.
+    bool cancelada = false;
+    QTimer cancelar;
+    QObject::connect(&cancelar, &QTimer::timeout, [&] {
+        for (QProgressDialog* d : j->findChildren<QProgressDialog*>())
+            if (d->isVisible() && !cancelada)
+                if (QPushButton* b = d->findChild<QPushButton*>()) {
+                    cancelada = true;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+    });
+    cancelar.start(50);
+    QElapsedTimer t;
+    t.start();
+    ui->btnQuery->click();
+    cancelar.stop();
+    EXPECT_TRUE(cancelada);
+    EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
+    EXPECT_EQ(ui->lvwPacientesPacs->count(), 0);
+    EXPECT_EQ(perguntador->textos().size(), avisos) << perguntador->textos().join("|").toStdString();
+    EXPECT_TRUE(j->isVisible());
 }

@@ -613,8 +613,9 @@ TEST_F(ServidorRemoto, DownloadDaClinicaRecusaOutroAtendimentoENumerosForaDaRegr
         r.status = 0;
         if (pedido.caminho.startsWith("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/")) {
             r.status = 200;
-            // Whatever is asked, the server names attendance 5.
-            r.corpo = F::atendimentoComImagens(5, {{"a.jpg", b + "/f/a.jpg"}});
+            // Whatever is asked, the server names attendance 5 (for 6, a record without number).
+            r.corpo = pedido.caminho.endsWith("/6") ? QByteArray("[{\"ImagensPaciente\": []}]")
+                                                    : F::atendimentoComImagens(5, {{"a.jpg", b + "/f/a.jpg"}});
         } else if (pedido.caminho.startsWith("/f/")) {
             r.status = 200;
             r.corpo = "jpg";
@@ -624,6 +625,7 @@ TEST_F(ServidorRemoto, DownloadDaClinicaRecusaOutroAtendimentoENumerosForaDaRegr
     struct Caso { QString numero; int pedidos; const char* palavra; };
     const Caso casos[] = {
         {"7", 1, "another attendance (5) instead of 7"},
+        {"6", 1, "a record without an attendance number (SeqAtend) instead of 6"},
         {"-7", 0, "Invalid attendance number"},
         {"../../x", 0, "Invalid attendance number"},
         {"1e300", 0, "Invalid attendance number"},
@@ -637,6 +639,7 @@ TEST_F(ServidorRemoto, DownloadDaClinicaRecusaOutroAtendimentoENumerosForaDaRegr
         EXPECT_TRUE(r.recusado) << c.numero.toStdString();
         EXPECT_TRUE(r.abrir.isEmpty());
         EXPECT_TRUE(r.erro.contains(c.palavra)) << r.erro.toStdString();
+        EXPECT_FALSE(r.erro.contains("()")) << r.erro.toStdString();
         EXPECT_EQ(servidor->pedidos().size(), c.pedidos) << c.numero.toStdString();
     }
     // Nothing was written under any attendance's folder.
@@ -806,9 +809,129 @@ QByteArray lerTudo(const QString& arquivo)
 
 } // namespace
 
+// A clinic study file whose body carries no length and ends with the connection, short of
+// what the server held: nothing says where it ends, so it is not kept as the file (the
+// clinic lists no sizes). The same body with its length is kept.
+TEST_F(ServidorRemoto, ArquivoDaClinicaSemTamanhoQueTerminaCurtoNaoFica)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/78", F::atendimentoComImagens(78, {}));
+    servidor->responder("/api/mobile/imagens/78/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
+    const QString estudo = pastas->path() + "/DICOM/000/000078_Dicom_Imagens";
+    for (const bool comTamanho : {false, true}) {
+        SCOPED_TRACE(comTamanho ? "with its length" : "no length");
+        servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r;
+            r.status = 0;
+            if (pedido.caminho == "/p/getfile.aspx") {
+                r.status = 200;
+                r.tipo = "application/octet-stream";
+                if (pedido.consulta.queryItemValue("cmp") == "@aVolume.dvux") {
+                    r.corpo = QByteArray(5000, 'v');   // the server held more: the connection ended here
+                    r.semTamanho = !comTamanho;
+                } else {
+                    r.corpo = F::paginaAusente();
+                }
+            }
+            return r;
+        });
+        DownloadRemoto d;
+        const DownloadRemoto::Resultado r = d.baixarClinica(b, "78");
+        if (comTamanho) {
+            EXPECT_EQ(r.abrir, estudo) << r.erro.toStdString();
+            EXPECT_EQ(QFileInfo(estudo + "/Volume.dvux").size(), 5000);
+        } else {
+            EXPECT_TRUE(r.abrir.isEmpty());
+            EXPECT_TRUE(r.erro.contains("The server's reply was incomplete (5000 bytes, no length given).")) << r.erro.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(estudo + "/Volume.dvux"));
+        }
+    }
+}
+
+// Two cloud cases whose storage links name the same clinic and number share one folder.
+// Case B never opens case A's files: B's files are fetched over A's (the same names, the
+// listed sizes, a day old at most), a file of A that B's could not replace keeps B from
+// opening, and A, opened again, gets its own files back.
+TEST_F(ServidorRemoto, CasoDaNuvemNuncaAbreArquivosDeOutroCaso)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    const QString s = b + "/blob";
+    for (const char* caso : {"UA", "UB"})
+        servidor->responder(QStringLiteral("/nuvem/api/v1/Storage/Lista/%1").arg(caso),
+                            F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/" + caso + "/dcm/00/Volume.dvux"},
+                                              {"paciente.cef", 10, s + "/4/000021/" + caso + "/dcm/00/paciente.cef"}}));
+    bool falharCefB = false;
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/")) {
+            const bool deB = pedido.caminho.contains("/UB/");
+            r.status = 200;
+            if (pedido.caminho.endsWith(".cef")) {
+                r.status = deB && falharCefB ? 500 : 200;
+                r.corpo = deB ? "cef de B.." : "cef de A..";
+            } else {
+                r.corpo = QByteArray(3000, deB ? 'b' : 'a');
+            }
+        }
+        return r;
+    });
+    const QString serie = pastas->path() + "/DICOM/4/000021/00";
+    const auto conteudo = [&](const char* nome) { return lerTudo(serie + "/" + nome).left(10); };
+    DownloadRemoto a;
+    ASSERT_EQ(a.baixarNuvem("UA").abrir, serie + "/Volume.dvux");
+    ASSERT_EQ(conteudo("paciente.cef"), "cef de A..");
+
+    // B: its files replace A's, and what opens is B's.
+    servidor->limparPedidos();
+    DownloadRemoto b1;
+    const DownloadRemoto::Resultado rb = b1.baixarNuvem("UB");
+    EXPECT_EQ(rb.abrir, serie + "/Volume.dvux") << rb.erro.toStdString();
+    EXPECT_EQ(conteudo("Volume.dvux"), QByteArray(10, 'b'));
+    EXPECT_EQ(conteudo("paciente.cef"), "cef de B..");
+    EXPECT_EQ(servidor->pedidos("/blob/4/000021/UB/dcm/00/Volume.dvux").size(), 1);
+
+    // A again, while B's patient file cannot be fetched any more: A's files come back; then
+    // B's volume is fetched, its patient file fails and A's stays: B does not open, and says why.
+    DownloadRemoto a2;
+    EXPECT_EQ(a2.baixarNuvem("UA").abrir, serie + "/Volume.dvux");
+    EXPECT_EQ(conteudo("Volume.dvux"), QByteArray(10, 'a'));
+    falharCefB = true;
+    DownloadRemoto b2;
+    const DownloadRemoto::Resultado rb2 = b2.baixarNuvem("UB");
+    EXPECT_TRUE(rb2.abrir.isEmpty());
+    EXPECT_TRUE(rb2.erro.contains("another case's")) << rb2.erro.toStdString();
+    EXPECT_TRUE(rb2.erro.contains(serie + "/paciente.cef")) << rb2.erro.toStdString();
+    EXPECT_EQ(conteudo("paciente.cef"), "cef de A..");
+}
+
 class AbaRemota : public ServidorRemoto
 {
 protected:
+    // A series of case 21 of clinic 12 on disk: a volume and a project of `pessoa`.
+    QString serieEmDisco(const QString& numero, const QByteArray& pessoa)
+    {
+        const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/" + numero;
+        QDir().mkpath(serie);
+        QFile v(serie + "/Volume.dvux");
+        EXPECT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write(bytesVolume(pastas->path()));
+        v.close();
+        escreverProjeto(serie, pessoa);
+        return serie;
+    }
+    // The cloud tab's row of case 21 (id "c0ffee-01") of clinic 12, double-clicked.
+    CfrmInicio* duploCliqueNoCaso21()
+    {
+        CfrmInicio* j = abrirAba("tavucloud");
+        j->prepararGridPacientes(1);
+        auto* codigo = new QTableWidgetItem("21");
+        codigo->setData(Qt::StatusTipRole, "c0ffee-01");
+        codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
+        j->ui->grdPacientes->setItem(0, 0, codigo);
+        j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+        return j;
+    }
     CfrmInicio* abrirAba(const QString& app)
     {
         CfrmInicio* j = inicio();
@@ -981,25 +1104,29 @@ TEST_F(AbaRemota, ListaDaNuvemComClinicasQuadrosETabela)
 TEST_F(AbaRemota, LinhaDaNuvemAbreASerieEmDiscoQualquerQueSejaONumero)
 {
     // Only series 02 of case 21 of clinic 12 is on disk: it opens (not the Uid as a path).
-    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/02";
-    QDir().mkpath(serie);
-    {
-        QFile v(serie + "/Volume.dvux");
-        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
-        v.write(bytesVolume(pastas->path()));
-    }
-    escreverProjeto(serie, "Daniela Souza");
-    CfrmInicio* j = abrirAba("tavucloud");
-    j->prepararGridPacientes(1);
-    auto* codigo = new QTableWidgetItem("21");
-    codigo->setData(Qt::StatusTipRole, "c0ffee-01");
-    codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
-    j->ui->grdPacientes->setItem(0, 0, codigo);
-    j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+    const QString serie = serieEmDisco("02", "Daniela Souza");
+    CfrmInicio* j = duploCliqueNoCaso21();
     ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS));
     EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
     EXPECT_TRUE(servidor->pedidos().isEmpty());
     EXPECT_FALSE(j->isVisible());
+}
+
+// The same series on disk, downloaded there for another case of the same clinic and number
+// (the folder's case record names it): the row of this case does not open it, it asks the
+// service for this case's files instead.
+TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieQueOutroCasoBaixou)
+{
+    const QString serie = serieEmDisco("00", "Outra Pessoa");
+    {
+        QFile registro(serie + "/.casos.json");
+        ASSERT_TRUE(registro.open(QIODevice::WriteOnly));
+        registro.write("{\"Volume.dvux\": \"outro-caso\", \"paciente.cef\": \"outro-caso\"}");
+    }
+    CfrmInicio* j = duploCliqueNoCaso21();
+    EXPECT_EQ(janela->controleExame, nullptr);
+    EXPECT_EQ(caminhos().value(0), "/nuvem/api/v1/Storage/Lista/c0ffee-01");
+    EXPECT_TRUE(j->isVisible());
 }
 
 // The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice

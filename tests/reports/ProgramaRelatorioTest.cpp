@@ -431,6 +431,49 @@ TEST(ExportadorDocumentos, RelatorioEApresentacaoViramPdfComTitulosTabelasEImage
     EXPECT_FALSE(QFileInfo::exists(projeto + "/Relatorio.pdf"));
 }
 
+// The slide window's factor rows ("name;value;R,G,B;normal;variation;status"): the PDF
+// shows the name, value, normal value, variation and status as text and the status colour
+// as a swatch of that colour, never the colour's numbers.
+TEST(ExportadorDocumentos, LinhaDeFatorMostraACorDoStatusENaoSeuTexto)
+{
+    QTemporaryDir t;
+    const QString estudo = t.path() + "/estudo", projeto = estudo + "_imagens";
+    ASSERT_TRUE(QDir().mkpath(estudo) && QDir().mkpath(projeto));
+    QFile f(projeto + "/Relatorio.xml");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version='1.0' standalone='yes'?>\r\n<paciente>\r\n<slide>\r\n<titulo>\r\nMedidas\r\n</titulo>\r\n"
+            "<imagem>\r\n<titulo>\r\nFatores\r\n</titulo>\r\n<caminho>\r\n</caminho>\r\n<tabela>\r\n"
+            "SNA;88.5 graus;200,0,0;82 graus;2 graus;Aumentado\r\n"
+            "SNB;80 graus;0,160,0;80 graus;2 graus;Normal\r\n"
+            "ANB;Nao calculado; ; \r\n"
+            "</tabela>\r\n</imagem>\r\n</slide>\r\n</paciente>\r\n");
+    f.close();
+    QStringList saida;
+    QString erro;
+    ASSERT_EQ(ProgramaRelatorio::executarExportador({"pdf", estudo, "false", "DIR3I"}, &saida, &erro), 0) << erro.toStdString();
+    const QString texto = executar("pdftotext", {"-layout", projeto + "/Relatorio.pdf", "-"});
+    for (const char* parte : {"SNA", "88.5 graus", "82 graus", "Aumentado", "SNB", "Normal", "Nao calculado"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << "\n" << texto.toStdString();
+    for (const char* cor : {"200,0,0", "0,160,0"})
+        EXPECT_FALSE(texto.contains(cor)) << texto.toStdString();
+    // The normal value stands in the third column, under no colour text.
+    const QString linhaSna = texto.split('\n').filter("SNA").value(0);
+    EXPECT_LT(linhaSna.indexOf("82 graus"), linhaSna.indexOf("Aumentado")) << linhaSna.toStdString();
+    // The swatches: red and green ink on the page.
+    QTemporaryDir imagens;
+    const QImage pagina = primeiraPagina(projeto + "/Relatorio.pdf", imagens.path());
+    ASSERT_FALSE(pagina.isNull());
+    int vermelhos = 0, verdes = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            vermelhos += c.red() > 150 && c.green() < 60 && c.blue() < 60;
+            verdes += c.green() > 110 && c.red() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(vermelhos, 4);
+    EXPECT_GT(verdes, 4);
+}
+
 // The page painter draws on white paper: a page with no items exports a white PDF page.
 TEST(PaginaRelatorioPapel, PaginaVaziaEBranca)
 {

@@ -14,6 +14,7 @@
 #include <dcmtk/dcmnet/scu.h>
 
 #include <atomic>
+#include <string>
 #include <chrono>
 #include <pthread.h>
 #include <thread>
@@ -26,6 +27,7 @@ struct PacsHostilTeste::Servidor : public DcmSCP
     bool rodando = false;
 
     std::atomic<int> associacoes{0};
+    std::string estudoPedido;   // the study the last C-MOVE asked for
 
     OFBool stopAfterConnectionTimeout() override { return parar.load(); }
 
@@ -64,6 +66,9 @@ struct PacsHostilTeste::Servidor : public DcmSCP
             DcmDataset* chaves = nullptr;
             OFString destino;
             OFCondition c = receiveMOVERequest(rq, pc, chaves, destino);
+            OFString estudo;
+            if (chaves && chaves->findAndGetOFString(DCM_StudyInstanceUID, estudo).good())
+                estudoPedido = estudo.c_str();
             delete chaves;
             if (c.bad())
                 return c;
@@ -148,6 +153,14 @@ struct PacsHostilTeste::Servidor : public DcmSCP
                     return c;
             }
             return EC_Normal;
+        case Modo::MesmoUid: {
+            // Pixel values 1, 2, 3 under one UID, then 1 again.
+            int enviados = 0;
+            for (Uint16 valor : {1, 2, 3, 1})
+                enviados += enviarInstancia(estudoPedido, "1.2.826.0.1.3680043.99.7.1", valor) ? 1 : 0;
+            return sendMOVEResponse(pc, id, classe, nullptr, enviados == 4 ? STATUS_Success : STATUS_MOVE_Failed_UnableToProcess,
+                                    nullptr, 0, Uint16(enviados), Uint16(4 - enviados), 0);
+        }
         case Modo::OutroEstudo: {
             const bool enviado = enviarOutroEstudo();
             return sendMOVEResponse(pc, id, classe, nullptr,
@@ -161,6 +174,14 @@ struct PacsHostilTeste::Servidor : public DcmSCP
 
     // One secondary-capture instance of a study nobody asked for, stored at the destination.
     bool enviarOutroEstudo()
+    {
+        char uid[100];
+        return enviarInstancia("1.2.826.0.1.3680043.99.1", dcmGenerateUniqueIdentifier(uid), 7);
+    }
+
+    // One secondary-capture instance (one pixel of `pixel`) of `estudo` under `sop`, stored at
+    // the destination.
+    bool enviarInstancia(const std::string& estudo, const char* sop, Uint16 pixel)
     {
         DcmSCU scu;
         scu.setAETitle(dono->aeTitle.toLatin1().constData());
@@ -176,11 +197,10 @@ struct PacsHostilTeste::Servidor : public DcmSCP
         if (scu.initNetwork().bad() || scu.negotiateAssociation().bad())
             return false;
         DcmDataset ds;
-        char uid[100];
         ds.putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-        ds.putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid));
-        ds.putAndInsertString(DCM_StudyInstanceUID, "1.2.826.0.1.3680043.99.1");
-        ds.putAndInsertString(DCM_SeriesInstanceUID, dcmGenerateUniqueIdentifier(uid));
+        ds.putAndInsertString(DCM_SOPInstanceUID, sop);
+        ds.putAndInsertString(DCM_StudyInstanceUID, estudo.c_str());
+        ds.putAndInsertString(DCM_SeriesInstanceUID, "1.2.826.0.1.3680043.99.2");
         ds.putAndInsertString(DCM_PatientName, "OUTRO^PACIENTE");
         ds.putAndInsertUint16(DCM_Rows, 1);
         ds.putAndInsertUint16(DCM_Columns, 1);
@@ -190,7 +210,6 @@ struct PacsHostilTeste::Servidor : public DcmSCP
         ds.putAndInsertUint16(DCM_BitsStored, 16);
         ds.putAndInsertUint16(DCM_HighBit, 15);
         ds.putAndInsertUint16(DCM_PixelRepresentation, 0);
-        const Uint16 pixel = 7;
         ds.putAndInsertUint16Array(DCM_PixelData, &pixel, 1);
         const T_ASC_PresentationContextID pc = scu.findPresentationContextID(UID_SecondaryCaptureImageStorage, "");
         Uint16 resposta = 0;

@@ -19,6 +19,8 @@ public:
         Latin1,             // C-FIND: one match named "José^Conceição" in ISO_IR 100
         OutroEstudo,        // C-MOVE: sends an instance of another study to the destination, then success
         NadaEnviado,        // C-MOVE: success at once, nothing sent
+        MesmoUid,           // C-MOVE: three different instances of the study asked for under one
+                            // SOP Instance UID, then the first one again (a retry), then success
     };
 
     PacsHostilTeste(Modo modo, const QString& aeDestino = QString(), int portaDestino = 0);
