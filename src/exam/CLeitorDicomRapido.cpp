@@ -13,6 +13,8 @@
 #include <gdcmTransferSyntax.h>
 
 #include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
@@ -65,6 +67,12 @@ struct Fatia
     // Colour pictures (three 8-bit samples: RGB or YBR_FULL) are read as their luminance.
     bool cor = false;
     int planar = 0;   // Planar Configuration: 0 pixel after pixel, 1 plane after plane
+    // Pixel Padding Value (and Padding Range Limit), stored values: the pixels outside the
+    // scanned field of view.
+    bool temPreenchimento = false;
+    double preenchimento[2] = {0, 0};
+    // A CT whose values are rescaled to Hounsfield units (Modality CT and a Rescale Intercept).
+    bool tcHounsfield = false;
 };
 
 // One frame of three 8-bit samples to one grey byte per pixel: the Y of YBR, else the
@@ -271,6 +279,19 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
         if (c.numeros(0x3004, 0x000c, v.data(), f.quadros) == f.quadros && finito(v.data(), f.quadros))
             f.deslocamentosQuadros = v;
     }
+    int preenchimento = 0;
+    if (c.us(0x0028, 0x0120, preenchimento)) {
+        // US or SS as the pixels are; the limit, when given, closes the range.
+        auto valor = [&](int v) { return f.representacao == 1 ? double(int16_t(uint16_t(v))) : double(v); };
+        f.temPreenchimento = true;
+        f.preenchimento[0] = f.preenchimento[1] = valor(preenchimento);
+        int limite = 0;
+        if (c.us(0x0028, 0x0121, limite)) {
+            f.preenchimento[0] = std::min(valor(preenchimento), valor(limite));
+            f.preenchimento[1] = std::max(valor(preenchimento), valor(limite));
+        }
+    }
+    f.tcHounsfield = c.texto(0x0008, 0x0060) == "CT" && c.tem(0x0028, 0x1052);
     f.serie = c.texto(0x0020, 0x000e);
     f.paciente = c.texto(0x0010, 0x0010);
     return Leitura::Imagem;
@@ -1023,6 +1044,28 @@ void corrigirCisalhamento(const T* entrada, T* saida, int nx, int ny, int nz, in
     }
 }
 
+// Names in the volume's field data the values that are no picture (see the header).
+void anotarValoresForaDaImagem(vtkImageData* imagem, const Fatia& f)
+{
+    auto faixas = vtkSmartPointer<vtkDoubleArray>::New();
+    faixas->SetName(CLeitorDicomRapido::kValoresForaDaImagem);
+    faixas->SetNumberOfComponents(2);
+    if (f.temPreenchimento) {
+        const double a = f.inclinacao * f.preenchimento[0] + f.intercepto;
+        const double b = f.inclinacao * f.preenchimento[1] + f.intercepto;
+        const double faixa[2] = {std::min(a, b), std::max(a, b)};
+        faixas->InsertNextTuple(faixa);
+    }
+    if (f.tcHounsfield) {
+        // Below air (-1000 HU, -1024 the lowest a scanner writes for it) lies no tissue.
+        const double faixa[2] = {-std::numeric_limits<double>::infinity(), -1025.0};
+        faixas->InsertNextTuple(faixa);
+    }
+    imagem->GetFieldData()->RemoveArray(CLeitorDicomRapido::kValoresForaDaImagem);
+    if (faixas->GetNumberOfTuples() > 0)
+        imagem->GetFieldData()->AddArray(faixas);
+}
+
 } // namespace
 
 int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtkInformationVector* saidas)
@@ -1269,6 +1312,7 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
         }
         imagem->ShallowCopy(corrigida);
     }
+    anotarValoresForaDaImagem(imagem, c0);
     UpdateProgress(1.0);
     return 1;
 }

@@ -45,7 +45,7 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
         gdcm::DataSet& ds = w.GetFile().GetDataSet();
         texto(ds, 0x0008, 0x0016, gdcm::VR::UI, "1.2.840.10008.5.1.4.1.1.2", true);
         texto(ds, 0x0008, 0x0018, gdcm::VR::UI, uid.Generate(), true);
-        texto(ds, 0x0008, 0x0060, gdcm::VR::CS, "CT");
+        texto(ds, 0x0008, 0x0060, gdcm::VR::CS, modalidade.toLatin1());
         texto(ds, 0x0008, 0x0070, gdcm::VR::LO, fabricante.toLatin1());
         texto(ds, 0x0008, 0x1090, gdcm::VR::LO, modelo.toLatin1());
         texto(ds, 0x0010, 0x0010, gdcm::VR::PN, paciente.toLatin1());
@@ -68,9 +68,17 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
             texto(ds, 0x0028, 0x0030, gdcm::VR::DS,
                   !espacamentoTexto.isEmpty() ? espacamentoTexto.toLatin1()
                                               : QByteArray::number(espacamentoLinha) + "\\" + QByteArray::number(espacamentoColuna));
-        texto(ds, 0x0028, 0x1052, gdcm::VR::DS, intercepto.toLatin1());
+        if (!intercepto.isEmpty())
+            texto(ds, 0x0028, 0x1052, gdcm::VR::DS, intercepto.toLatin1());
         texto(ds, 0x0028, 0x1053, gdcm::VR::DS, inclinacao.toLatin1());
         us(ds, 0x0028, 0x0002, 1);
+        if (!preenchimento.isEmpty()) {
+            // US or SS as the pixels are.
+            us(ds, 0x0028, 0x0120, uint16_t(int16_t(preenchimento.toInt())));
+            gdcm::DataElement de = ds.GetDataElement(gdcm::Tag(0x0028, 0x0120));
+            de.SetVR(comSinal ? gdcm::VR::SS : gdcm::VR::US);
+            ds.Replace(de);
+        }
         us(ds, 0x0028, 0x0010, uint16_t(linhas));
         us(ds, 0x0028, 0x0011, uint16_t(colunas));
         us(ds, 0x0028, 0x0100, 16);

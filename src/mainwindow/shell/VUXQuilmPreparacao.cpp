@@ -32,6 +32,8 @@
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
 #include "CVectorWidget.h"
+#include "CfrmFiltro2d.h"
+#include "LeituraDicom.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -75,21 +77,29 @@ void janelaNivelDoProprioCorte(CControleExame* e)
     vtkImageData* imagem = e->getImagemAtual();
     if (!imagem || !e->conjuntoCortes || imagem->GetDimensions()[2] != 1)
         return;
+    // The values as read name what is no picture (padding outside the field of view, below
+    // air in a CT): left out, so that the tissues spread over the greys as they would
+    // without padding.
     double faixa[2];
-    imagem->GetScalarRange(faixa);
-    if (!(faixa[1] > faixa[0]))
+    if (!faixaValoresImagem(e->imagem && e->imagem->GetNumberOfPoints() == imagem->GetNumberOfPoints() ? e->imagem.Get()
+                                                                                                   : imagem,
+                            faixa)
+        || !(faixa[1] > faixa[0]))
         return;
-    const double janela = faixa[1] - faixa[0], nivel = (faixa[0] + faixa[1]) / 2.0;
+    auto aplicar = [&](vtkImageProperty* p) {
+        // The slice's grey is the window's times its ambient and diffuse light (a slice facing
+        // the camera): the window is widened by that gain, so that the lowest value shows
+        // black and the highest white, not the upper part of the range all white.
+        const double ganho = p->GetAmbient() + p->GetDiffuse();
+        const double janela = (faixa[1] - faixa[0]) * (ganho > 0 ? ganho : 1.0);
+        p->SetColorWindow(janela);
+        p->SetColorLevel(faixa[0] + janela / 2.0);
+    };
     for (CCorte2d* c : e->conjuntoCortes->getCortes())
-        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr) {
-            p->SetColorWindow(janela);
-            p->SetColorLevel(nivel);
-        }
+        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr)
+            aplicar(p);
     if (vtkImageProperty* p = e->conjuntoCortes->propriedade2)
-        {
-            p->SetColorWindow(janela);
-            p->SetColorLevel(nivel);
-        }
+        aplicar(p);
 }
 } // namespace
 
@@ -240,6 +250,9 @@ void VUXQuilm::prepararEstudo()
     // A study of one slice (an MR, a scout, a single CT slice) is no scanner volume: the
     // scanner's window and level would show it black; its own values give them.
     janelaNivelDoProprioCorte(e);
+    // The "2D" tab shows the window the panes use.
+    if (e->frmFiltro2d)
+        e->frmFiltro2d->carregaProps();
 
     marcarEtapa("preparo-fases");
     // 12.
