@@ -91,6 +91,10 @@ void colorParaCinza(const unsigned char* cor, unsigned char* cinza, size_t pixel
 
 enum class Leitura { Imagem, NaoImagem, Ilegivel };
 
+// No device images below a micrometre; a smaller spacing (1e-30) is a damaged header, and the
+// views, which place and zoom in millimetres, would show nothing of such a volume.
+constexpr double kEspacamentoMinimo = 1e-3;
+
 bool finito(const double* v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -234,11 +238,12 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
 
     if (c.tem(0x0028, 0x0030)) {
         f.temEspacamento = c.numeros(0x0028, 0x0030, f.espacamento, 2) == 2;
-        if (!f.temEspacamento || !finito(f.espacamento, 2) || f.espacamento[0] <= 0 || f.espacamento[1] <= 0
-            || f.espacamento[0] > 1000 || f.espacamento[1] > 1000)
+        if (!f.temEspacamento || !finito(f.espacamento, 2) || f.espacamento[0] < kEspacamentoMinimo
+            || f.espacamento[1] < kEspacamentoMinimo || f.espacamento[0] > 1000 || f.espacamento[1] > 1000)
             return recusar(QStringLiteral("invalid Pixel Spacing '%1'").arg(QString::fromLatin1(c.texto(0x0028, 0x0030))));
-    } else if (c.numeros(0x0018, 0x1164, f.espacamento, 2) == 2 && finito(f.espacamento, 2) && f.espacamento[0] > 0
-               && f.espacamento[1] > 0 && f.espacamento[0] <= 1000 && f.espacamento[1] <= 1000) {
+    } else if (c.numeros(0x0018, 0x1164, f.espacamento, 2) == 2 && finito(f.espacamento, 2)
+               && f.espacamento[0] >= kEspacamentoMinimo && f.espacamento[1] >= kEspacamentoMinimo
+               && f.espacamento[0] <= 1000 && f.espacamento[1] <= 1000) {
         f.temEspacamento = true;   // Imager Pixel Spacing
     } else {
         f.espacamento[0] = f.espacamento[1] = 1.0;
@@ -269,10 +274,10 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
             return recusar(QStringLiteral("invalid Image Position '%1'").arg(QString::fromLatin1(c.texto(0x0020, 0x0032))));
     }
     c.numeros(0x0018, 0x0050, &f.espessura, 1);
-    if (!std::isfinite(f.espessura) || f.espessura <= 0 || f.espessura > 1000)
+    if (!std::isfinite(f.espessura) || f.espessura < kEspacamentoMinimo || f.espessura > 1000)
         f.espessura = 0;
     c.numeros(0x0018, 0x0088, &f.entreFatias, 1);
-    if (!std::isfinite(f.entreFatias) || f.entreFatias == 0 || std::fabs(f.entreFatias) > 1000)
+    if (!std::isfinite(f.entreFatias) || std::fabs(f.entreFatias) < kEspacamentoMinimo || std::fabs(f.entreFatias) > 1000)
         f.entreFatias = 0;
     if (f.quadros > 1 && c.tem(0x3004, 0x000c)) {
         std::vector<double> v(size_t(f.quadros));
@@ -867,6 +872,12 @@ bool CLeitorDicomRapido::lerInformacao()
                 }
             }
             z = std::fabs(passo);
+            if (z < kEspacamentoMinimo || z > 1000) {
+                d->erro = QStringLiteral("%1: invalid frame spacing %2 mm (Grid Frame Offset Vector)")
+                              .arg(c0.arquivo)
+                              .arg(z, 0, 'g', 4);
+                return false;
+            }
         } else if (c0.quadros > 1 && c0.entreFatias != 0) {
             z = std::fabs(c0.entreFatias);
         } else if (c0.espessura > 0) {
@@ -902,6 +913,12 @@ bool CLeitorDicomRapido::lerInformacao()
                 d->erro = QStringLiteral("%1 and %2 have the same slice position").arg(fs[i - 1].arquivo, fs[i].arquivo);
                 return false;
             }
+        }
+        if (passo < kEspacamentoMinimo) {
+            d->erro = QStringLiteral("the slices of %1 are %2 mm apart: too close to be a volume")
+                          .arg(d->caminho)
+                          .arg(passo, 0, 'g', 4);
+            return false;
         }
         for (size_t i = 1; i < n; ++i) {
             const double dz = fs[i - 1].projecao - fs[i].projecao;

@@ -34,6 +34,7 @@ struct SerieDicomTeste
     bool semEspacamento = false;
     QString preenchimento;                 // Pixel Padding Value (SS), written when not empty
     QString modalidade = "CT";             // Modality
+    bool multiQuadro = false;              // one file of `fatias` frames, `dz` apart
 
     static int valor(int x, int y, int z) { return (z * 100 + y * 10 + x) % 30000; }
     // The stored value of each voxel (default: valor).

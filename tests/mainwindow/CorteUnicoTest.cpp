@@ -357,3 +357,106 @@ TEST_F(CorteUnico, CorteTcComPreenchimentoMostraTecidosComoSemPreenchimento)
         }
     }
 }
+
+// A file of several frames is a volume whichever way it is opened: File > Open File (single
+// file) shows its slices in the four panes, with its 3-D view, as the command line does.
+TEST_F(CorteUnico, ArquivoDeVariosQuadrosMostraOsQuatroPaineisPeloMenuEPelaLinhaDeComando)
+{
+    SerieDicomTeste s;
+    s.multiQuadro = true;
+    s.fatias = 20;
+    s.colunas = s.linhas = 24;
+    s.dz = 1.5;
+    s.gerador = [](int x, int y, int z) { return std::hypot(x - 10.0, y - 13.0) < 8 + z % 3 ? 1800 : 0; };
+    const QString arquivo = s.escrever(t.path() + "/quadros").value(0);
+    ASSERT_FALSE(arquivo.isEmpty());
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "File > Open File" : "command line");
+        perguntador->perguntas.clear();
+        if (menu)
+            abrirPeloMenu(arquivo);
+        else
+            janela->podeExecutar(arquivo);
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 20);
+        for (CFormBuilder* painel : {janela->janelaAxial, janela->janelaSagital, janela->janelaCoronal, janela->janela3d})
+            EXPECT_TRUE(painel->janelaVTK->isVisible()) << painel->objectName().toStdString();
+        e->renderizar3d();
+        EXPECT_GT(analisar(e->volume3d->janela).fracaoDiferente, 0.05) << "the 3-D view is empty";
+        liberarEstudo(janela);
+    }
+}
+
+// Pictures that are no scanner volume, opened from the menu: values far narrower than the
+// scanner's window (a picture's 0..255 in two frames) spread over the greys instead of one
+// flat grey; a picture taller than wide (a whole-body scan) shows whole in its pane; a
+// Pixel Spacing of 1e-30 is refused by name.
+TEST_F(CorteUnico, ImagensQueNaoSaoDeTomografiaAparecemInteirasOuSaoRecusadas)
+{
+    {
+        SCOPED_TRACE("two frames of 0..255");
+        SerieDicomTeste s;
+        s.multiQuadro = true;
+        s.fatias = 2;
+        s.colunas = s.linhas = 30;
+        s.intercepto = "";
+        s.modalidade = "OT";
+        s.gerador = [](int x, int, int) { return x < 10 ? 0 : x < 20 ? 128 : 255; };
+        abrirPeloMenu(s.escrever(t.path() + "/rgb").value(0));
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        janela->janelaAxial->janelaVTK->renderWindow()->Render();
+        const double* esp = e->getImagemAtual()->GetSpacing();
+        const int escuro = cinzaNoPainel(axial, 5 * esp[0], 15 * esp[1]);
+        const int meio = cinzaNoPainel(axial, 15 * esp[0], 15 * esp[1]);
+        const int claro = cinzaNoPainel(axial, 25 * esp[0], 15 * esp[1]);
+        EXPECT_LT(escuro, 40);
+        EXPECT_NEAR(meio, 128, 50);
+        EXPECT_GT(claro, 215);
+        liberarEstudo(janela);
+    }
+    {
+        SCOPED_TRACE("whole body, 16 x 64");
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.colunas = 16;
+        s.linhas = 64;
+        s.espacamentoLinha = s.espacamentoColuna = 2.0;
+        s.modalidade = "NM";
+        s.gerador = [](int x, int y, int) { return (x + y) % 7 * 100; };
+        abrirPeloMenu(s.escrever(t.path() + "/corpo").value(0));
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        vtkRenderer* r = axial->getRenderizador();
+        janela->janelaAxial->janelaVTK->renderWindow()->Render();
+        double b[6];
+        e->getImagemAtual()->GetBounds(b);
+        const int* tamanho = r->GetSize();
+        for (const double y : {b[2], b[3]}) {
+            r->SetWorldPoint((b[0] + b[1]) / 2, y, axial->getPosicao(), 1.0);
+            r->WorldToDisplay();
+            const double* d = r->GetDisplayPoint();
+            EXPECT_GE(d[1], 0) << "row at " << y << " mm lies below the pane";
+            EXPECT_LE(d[1], tamanho[1]) << "row at " << y << " mm lies above the pane";
+        }
+        liberarEstudo(janela);
+    }
+    {
+        SCOPED_TRACE("Pixel Spacing 1e-30");
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.colunas = s.linhas = 16;
+        s.espacamentoTexto = "1e-30\\1e-30";
+        const QString arquivo = s.escrever(t.path() + "/minimo").value(0);
+        perguntador->perguntas.clear();
+        abrirPeloMenu(arquivo);
+        EXPECT_EQ(janela->controleExame, nullptr);
+        bool nomeado = false;
+        for (const QString& texto : textos())
+            nomeado = nomeado || (texto.contains("invalid Pixel Spacing") && texto.contains(arquivo));
+        EXPECT_TRUE(nomeado) << textos().join(" | ").toStdString();
+    }
+}
