@@ -248,6 +248,11 @@ vtkImageData* CControleExame::getImagemAtual()
     return vtkImageData::SafeDownCast(mudancaInformacao->GetOutput());
 }
 
+bool CControleExame::corteUnicoDeArquivo() const
+{
+    return arquivoUnico && (!imagem || imagem->GetDimensions()[2] <= 1);
+}
+
 vtkImageData* CControleExame::getImagemVolume()
 {
     return mapperVolume2 ? vtkImageData::SafeDownCast(mapperVolume2->GetInput()) : nullptr;
@@ -631,7 +636,8 @@ void CControleExame::renderizar3d()
 {
     if (!volumeCarregado(limites))
         return;
-    if ((modoAbertura == ModoAbertura::Volume || modoAbertura == ModoAbertura::Modelo) && !arquivoUnico && volume3d && volume3d->janela)
+    if ((modoAbertura == ModoAbertura::Volume || modoAbertura == ModoAbertura::Modelo) && !corteUnicoDeArquivo() && volume3d
+        && volume3d->janela)
         volume3d->janela->Render();
     for (vtkRenderer* r : renderizadoresExtras)
         if (r && r->GetRenderWindow())

@@ -129,6 +129,9 @@ public:
     // The current volume image: the output of `filtroAtual` when set, else of
     // `mudancaInformacao`.
     vtkImageData* getImagemAtual();
+    // A study of one slice read from a single file: it shows in the axial pane alone and has
+    // no 3-D view. A single file of several frames is a volume and shows as a folder's does.
+    bool corteUnicoDeArquivo() const;
     // The second volume (the input of `mapperVolume2`), or null.
     vtkImageData* getImagemVolume();
     // The 3-D view controller's own image when it has one, else the current controller's

@@ -14,6 +14,8 @@
 #include <gdcmTransferSyntax.h>
 
 #include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
@@ -67,6 +69,12 @@ struct Fatia
     // Colour pictures (three 8-bit samples: RGB or YBR_FULL) are read as their luminance.
     bool cor = false;
     int planar = 0;   // Planar Configuration: 0 pixel after pixel, 1 plane after plane
+    // Pixel Padding Value (and Padding Range Limit), stored values: the pixels outside the
+    // scanned field of view.
+    bool temPreenchimento = false;
+    double preenchimento[2] = {0, 0};
+    // A CT whose values are rescaled to Hounsfield units (Modality CT and a Rescale Intercept).
+    bool tcHounsfield = false;
 };
 
 // One frame of three 8-bit samples to one grey byte per pixel: the Y of YBR, else the
@@ -84,6 +92,10 @@ void colorParaCinza(const unsigned char* cor, unsigned char* cinza, size_t pixel
 }
 
 enum class Leitura { Imagem, NaoImagem, Ilegivel };
+
+// No device images below a micrometre; a smaller spacing (1e-30) is a damaged header, and the
+// views, which place and zoom in millimetres, would show nothing of such a volume.
+constexpr double kEspacamentoMinimo = 1e-3;
 
 bool finito(const double* v, int n)
 {
@@ -228,11 +240,12 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
 
     if (c.tem(0x0028, 0x0030)) {
         f.temEspacamento = c.numeros(0x0028, 0x0030, f.espacamento, 2) == 2;
-        if (!f.temEspacamento || !finito(f.espacamento, 2) || f.espacamento[0] <= 0 || f.espacamento[1] <= 0
-            || f.espacamento[0] > 1000 || f.espacamento[1] > 1000)
+        if (!f.temEspacamento || !finito(f.espacamento, 2) || f.espacamento[0] < kEspacamentoMinimo
+            || f.espacamento[1] < kEspacamentoMinimo || f.espacamento[0] > 1000 || f.espacamento[1] > 1000)
             return recusar(QStringLiteral("invalid Pixel Spacing '%1'").arg(QString::fromLatin1(c.texto(0x0028, 0x0030))));
-    } else if (c.numeros(0x0018, 0x1164, f.espacamento, 2) == 2 && finito(f.espacamento, 2) && f.espacamento[0] > 0
-               && f.espacamento[1] > 0 && f.espacamento[0] <= 1000 && f.espacamento[1] <= 1000) {
+    } else if (c.numeros(0x0018, 0x1164, f.espacamento, 2) == 2 && finito(f.espacamento, 2)
+               && f.espacamento[0] >= kEspacamentoMinimo && f.espacamento[1] >= kEspacamentoMinimo
+               && f.espacamento[0] <= 1000 && f.espacamento[1] <= 1000) {
         f.temEspacamento = true;   // Imager Pixel Spacing
     } else {
         f.espacamento[0] = f.espacamento[1] = 1.0;
@@ -263,16 +276,29 @@ Leitura lerFatia(const QString& arquivo, Fatia& f, QString& problema)
             return recusar(QStringLiteral("invalid Image Position '%1'").arg(QString::fromLatin1(c.texto(0x0020, 0x0032))));
     }
     c.numeros(0x0018, 0x0050, &f.espessura, 1);
-    if (!std::isfinite(f.espessura) || f.espessura <= 0 || f.espessura > 1000)
+    if (!std::isfinite(f.espessura) || f.espessura < kEspacamentoMinimo || f.espessura > 1000)
         f.espessura = 0;
     c.numeros(0x0018, 0x0088, &f.entreFatias, 1);
-    if (!std::isfinite(f.entreFatias) || f.entreFatias == 0 || std::fabs(f.entreFatias) > 1000)
+    if (!std::isfinite(f.entreFatias) || std::fabs(f.entreFatias) < kEspacamentoMinimo || std::fabs(f.entreFatias) > 1000)
         f.entreFatias = 0;
     if (f.quadros > 1 && c.tem(0x3004, 0x000c)) {
         std::vector<double> v(size_t(f.quadros));
         if (c.numeros(0x3004, 0x000c, v.data(), f.quadros) == f.quadros && finito(v.data(), f.quadros))
             f.deslocamentosQuadros = v;
     }
+    int preenchimento = 0;
+    if (c.us(0x0028, 0x0120, preenchimento)) {
+        // US or SS as the pixels are; the limit, when given, closes the range.
+        auto valor = [&](int v) { return f.representacao == 1 ? double(int16_t(uint16_t(v))) : double(v); };
+        f.temPreenchimento = true;
+        f.preenchimento[0] = f.preenchimento[1] = valor(preenchimento);
+        int limite = 0;
+        if (c.us(0x0028, 0x0121, limite)) {
+            f.preenchimento[0] = std::min(valor(preenchimento), valor(limite));
+            f.preenchimento[1] = std::max(valor(preenchimento), valor(limite));
+        }
+    }
+    f.tcHounsfield = c.texto(0x0008, 0x0060) == "CT" && c.tem(0x0028, 0x1052);
     f.serie = c.texto(0x0020, 0x000e);
     f.paciente = c.texto(0x0010, 0x0010);
     f.conjunto = c.texto(0x0008, 0x0005);
@@ -849,6 +875,12 @@ bool CLeitorDicomRapido::lerInformacao()
                 }
             }
             z = std::fabs(passo);
+            if (z < kEspacamentoMinimo || z > 1000) {
+                d->erro = QStringLiteral("%1: invalid frame spacing %2 mm (Grid Frame Offset Vector)")
+                              .arg(c0.arquivo)
+                              .arg(z, 0, 'g', 4);
+                return false;
+            }
         } else if (c0.quadros > 1 && c0.entreFatias != 0) {
             z = std::fabs(c0.entreFatias);
         } else if (c0.espessura > 0) {
@@ -884,6 +916,12 @@ bool CLeitorDicomRapido::lerInformacao()
                 d->erro = QStringLiteral("%1 and %2 have the same slice position").arg(fs[i - 1].arquivo, fs[i].arquivo);
                 return false;
             }
+        }
+        if (passo < kEspacamentoMinimo) {
+            d->erro = QStringLiteral("the slices of %1 are %2 mm apart: too close to be a volume")
+                          .arg(d->caminho)
+                          .arg(passo, 0, 'g', 4);
+            return false;
         }
         for (size_t i = 1; i < n; ++i) {
             const double dz = fs[i - 1].projecao - fs[i].projecao;
@@ -1024,6 +1062,28 @@ void corrigirCisalhamento(const T* entrada, T* saida, int nx, int ny, int nz, in
             }
         }
     }
+}
+
+// Names in the volume's field data the values that are no picture (see the header).
+void anotarValoresForaDaImagem(vtkImageData* imagem, const Fatia& f)
+{
+    auto faixas = vtkSmartPointer<vtkDoubleArray>::New();
+    faixas->SetName(CLeitorDicomRapido::kValoresForaDaImagem);
+    faixas->SetNumberOfComponents(2);
+    if (f.temPreenchimento) {
+        const double a = f.inclinacao * f.preenchimento[0] + f.intercepto;
+        const double b = f.inclinacao * f.preenchimento[1] + f.intercepto;
+        const double faixa[2] = {std::min(a, b), std::max(a, b)};
+        faixas->InsertNextTuple(faixa);
+    }
+    if (f.tcHounsfield) {
+        // Below air (-1000 HU, -1024 the lowest a scanner writes for it) lies no tissue.
+        const double faixa[2] = {-std::numeric_limits<double>::infinity(), -1025.0};
+        faixas->InsertNextTuple(faixa);
+    }
+    imagem->GetFieldData()->RemoveArray(CLeitorDicomRapido::kValoresForaDaImagem);
+    if (faixas->GetNumberOfTuples() > 0)
+        imagem->GetFieldData()->AddArray(faixas);
 }
 
 } // namespace
@@ -1272,6 +1332,7 @@ int CLeitorDicomRapido::RequestData(vtkInformation*, vtkInformationVector**, vtk
         }
         imagem->ShallowCopy(corrigida);
     }
+    anotarValoresForaDaImagem(imagem, c0);
     UpdateProgress(1.0);
     return 1;
 }

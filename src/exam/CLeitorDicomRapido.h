@@ -38,6 +38,12 @@
 class CLeitorDicomRapido : public vtkImageAlgorithm
 {
 public:
+    // The output's field data array (two values a tuple, in the volume's values) of the value
+    // ranges that are no picture: the Pixel Padding Value (to its Padding Range Limit) that
+    // scanners write outside their field of view, and, for a CT in Hounsfield units, all
+    // below air. Windows taken from the values leave them out.
+    static constexpr const char* kValoresForaDaImagem = "ValoresForaDaImagem";
+
     static CLeitorDicomRapido* New();
     vtkTypeMacro(CLeitorDicomRapido, vtkImageAlgorithm);
 

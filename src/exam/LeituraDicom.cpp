@@ -16,6 +16,7 @@
 #include "FuncoesJanela.h"
 
 #include <vtkDataArray.h>
+#include <vtkFieldData.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
 
@@ -26,7 +27,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <iostream>
 #include <set>
 #include <QHash>
@@ -447,6 +450,55 @@ bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho)
     destino->SetOrigin(0, 0, 0);
     const double eixos[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     destino->SetDirectionMatrix(eixos);
+    return true;
+}
+
+namespace {
+
+template <typename T>
+void faixaSem(const T* v, size_t n, int componentes, const std::vector<std::pair<double, double>>& fora, double& lo,
+              double& hi)
+{
+    for (size_t i = 0; i < n; i += size_t(componentes)) {
+        const double x = double(v[i]);
+        bool excluido = !std::isfinite(x);
+        for (const auto& f : fora)
+            excluido = excluido || (x >= f.first && x <= f.second);
+        if (excluido)
+            continue;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+}
+
+} // namespace
+
+bool faixaValoresImagem(vtkImageData* imagem, double faixa[2])
+{
+    vtkDataArray* escalares = imagem ? imagem->GetPointData()->GetScalars() : nullptr;
+    if (!escalares || escalares->GetNumberOfTuples() <= 0)
+        return false;
+    escalares->GetRange(faixa, 0);
+    vtkDataArray* anotadas = imagem->GetFieldData()
+                                 ? imagem->GetFieldData()->GetArray(CLeitorDicomRapido::kValoresForaDaImagem)
+                                 : nullptr;
+    if (!anotadas || anotadas->GetNumberOfComponents() != 2)
+        return true;
+    std::vector<std::pair<double, double>> fora;
+    for (vtkIdType i = 0; i < anotadas->GetNumberOfTuples(); ++i) {
+        const double* f = anotadas->GetTuple2(i);
+        fora.emplace_back(f[0] - 0.5, f[1] + 0.5);
+    }
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+    const size_t n = size_t(escalares->GetNumberOfTuples()) * size_t(escalares->GetNumberOfComponents());
+    switch (escalares->GetDataType()) {
+        vtkTemplateMacro(faixaSem(static_cast<const VTK_TT*>(escalares->GetVoidPointer(0)), n,
+                                  escalares->GetNumberOfComponents(), fora, lo, hi));
+    }
+    if (lo <= hi) {
+        faixa[0] = lo;
+        faixa[1] = hi;
+    }
     return true;
 }
 

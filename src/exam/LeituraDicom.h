@@ -79,6 +79,13 @@ bool lerSerieDicomItk(vtkImageData* destino, const char* pasta);
 // Position with the image's directions.
 bool lerDicomArquivoUnico(vtkImageData* destino, const char* caminho);
 
+// The range of the picture's values in `faixa`: the voxels' values without those the reader
+// named as no picture (CLeitorDicomRapido::kValoresForaDaImagem: padding outside the field of
+// view, below air in a CT), so that a window taken from it shows the tissues as the same
+// image without padding. The whole range when nothing is left out or nothing else remains;
+// false for an image without voxels.
+bool faixaValoresImagem(vtkImageData* imagem, double faixa[2]);
+
 // Flips the image in place about `eixo1` (0 x, 1 y, 2 z) and then, when `eixo2` is not 0,
 // about `eixo2`; extent, spacing and origin stay.
 void espelharImagem(CControleExame* controle, int eixo1, int eixo2, vtkImageData* imagem);

@@ -138,8 +138,8 @@ void CFormBuilder::conectarExame()
 
     if (tipo == TipoVista::Vista3d) {
         corte = nullptr;
-        if (exame->arquivoUnico && janelaRender) {
-            // A study opened from a single file has no 3-D view to draw: the pane keeps no
+        if (exame->corteUnicoDeArquivo() && janelaRender) {
+            // A slice opened from a single file has no 3-D view to draw: the pane keeps no
             // renderer (not even an earlier study's), and the view controller no window, so
             // that nothing renders or captures it (first frame, thumbnails, pictures, videos).
             while (vtkRenderer* r = janelaRender->GetRenderers()->GetFirstRenderer())

@@ -276,6 +276,10 @@ void CCorte2d::ajustarZoom()
         const double* lim = controle->limites();
         const double e = tipoBase == TipoVista::Axial ? lim[1] : lim[5];
         double escala = (e + 2.0) * 0.5;
+        // An axial view of a picture taller than wide (a whole-body scan) keeps its whole
+        // height in the pane.
+        if (tipoBase == TipoVista::Axial)
+            escala = std::max(escala, (lim[3] + 2.0) * 0.5);
         // A coronal or sagittal view of a flat volume (height well under width) keeps the
         // whole width in the pane too.
         const int* tamanho = renderizador->GetSize();

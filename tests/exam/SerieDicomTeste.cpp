@@ -40,14 +40,17 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
     const QByteArray estudo = uid.Generate();
     const QByteArray uidSerie = serie.isEmpty() ? QByteArray(uid.Generate()) : serie.toLatin1();
     QStringList arquivos;
-    for (int z = 0; z < fatias; ++z) {
+    // One multi-frame file holds every slice as a frame.
+    const int arquivosEscritos = multiQuadro ? 1 : fatias;
+    const int quadros = multiQuadro ? fatias : 1;
+    for (int z = 0; z < arquivosEscritos; ++z) {
         gdcm::Writer w;
         gdcm::DataSet& ds = w.GetFile().GetDataSet();
         if (!conjunto.isEmpty())
             texto(ds, 0x0008, 0x0005, gdcm::VR::CS, conjunto);
         texto(ds, 0x0008, 0x0016, gdcm::VR::UI, "1.2.840.10008.5.1.4.1.1.2", true);
         texto(ds, 0x0008, 0x0018, gdcm::VR::UI, uid.Generate(), true);
-        texto(ds, 0x0008, 0x0060, gdcm::VR::CS, "CT");
+        texto(ds, 0x0008, 0x0060, gdcm::VR::CS, modalidade.toLatin1());
         texto(ds, 0x0008, 0x0070, gdcm::VR::LO, fabricante.toLatin1());
         texto(ds, 0x0008, 0x1090, gdcm::VR::LO, modelo.toLatin1());
         texto(ds, 0x0010, 0x0010, gdcm::VR::PN, pacienteBytes.isEmpty() ? paciente.toLatin1() : pacienteBytes);
@@ -66,27 +69,40 @@ QStringList SerieDicomTeste::escrever(const QString& pasta) const
         texto(ds, 0x0028, 0x0004, gdcm::VR::CS, "MONOCHROME2");
         if (!numeroQuadros.isEmpty())
             texto(ds, 0x0028, 0x0008, gdcm::VR::IS, numeroQuadros.toLatin1());
+        else if (multiQuadro)
+            texto(ds, 0x0028, 0x0008, gdcm::VR::IS, QByteArray::number(fatias));
+        if (multiQuadro)
+            texto(ds, 0x0018, 0x0088, gdcm::VR::DS, QByteArray::number(dz));
         if (!semEspacamento)
             texto(ds, 0x0028, 0x0030, gdcm::VR::DS,
                   !espacamentoTexto.isEmpty() ? espacamentoTexto.toLatin1()
                                               : QByteArray::number(espacamentoLinha) + "\\" + QByteArray::number(espacamentoColuna));
-        texto(ds, 0x0028, 0x1052, gdcm::VR::DS, intercepto.toLatin1());
+        if (!intercepto.isEmpty())
+            texto(ds, 0x0028, 0x1052, gdcm::VR::DS, intercepto.toLatin1());
         texto(ds, 0x0028, 0x1053, gdcm::VR::DS, inclinacao.toLatin1());
         us(ds, 0x0028, 0x0002, 1);
+        if (!preenchimento.isEmpty()) {
+            // US or SS as the pixels are.
+            us(ds, 0x0028, 0x0120, uint16_t(int16_t(preenchimento.toInt())));
+            gdcm::DataElement de = ds.GetDataElement(gdcm::Tag(0x0028, 0x0120));
+            de.SetVR(comSinal ? gdcm::VR::SS : gdcm::VR::US);
+            ds.Replace(de);
+        }
         us(ds, 0x0028, 0x0010, uint16_t(linhas));
         us(ds, 0x0028, 0x0011, uint16_t(colunas));
         us(ds, 0x0028, 0x0100, 16);
         us(ds, 0x0028, 0x0101, uint16_t(bitsGuardados));
         us(ds, 0x0028, 0x0102, uint16_t(bitsGuardados - 1));
         us(ds, 0x0028, 0x0103, comSinal ? 1 : 0);
-        std::vector<char> pixels(size_t(colunas) * linhas * 2);
-        for (int y = 0; y < linhas; ++y)
-            for (int x = 0; x < colunas; ++x) {
-                const int v = gerador(x, y, z);
-                const size_t i = (size_t(y) * colunas + x) * 2;
-                pixels[i] = char(v & 0xff);
-                pixels[i + 1] = char((v >> 8) & 0xff);
-            }
+        std::vector<char> pixels(size_t(colunas) * linhas * 2 * size_t(quadros));
+        for (int q = 0; q < quadros; ++q)
+            for (int y = 0; y < linhas; ++y)
+                for (int x = 0; x < colunas; ++x) {
+                    const int v = gerador(x, y, multiQuadro ? q : z);
+                    const size_t i = ((size_t(q) * linhas + y) * colunas + x) * 2;
+                    pixels[i] = char(v & 0xff);
+                    pixels[i + 1] = char((v >> 8) & 0xff);
+                }
         gdcm::DataElement px(gdcm::Tag(0x7fe0, 0x0010));
         px.SetVR(gdcm::VR::OW);
         px.SetByteValue(pixels.data(), uint32_t(pixels.size()));

@@ -13,7 +13,7 @@ struct SerieDicomTeste
     int colunas = 5, linhas = 4, fatias = 3;
     bool comSinal = true;
     int bitsGuardados = 16;                // Bits Stored (High Bit one less)
-    QString inclinacao = "1", intercepto = "0";
+    QString inclinacao = "1", intercepto = "0";   // Rescale Intercept left out when empty
     QString orientacao = "1\\0\\0\\0\\1\\0";
     double espacamentoLinha = 0.7, espacamentoColuna = 0.5;
     double z0 = 30.0, dz = 2.5;             // Image Position z of slice 0, step between slices
@@ -37,6 +37,9 @@ struct SerieDicomTeste
     // Pixel Spacing text written as it is (default: the two numbers above).
     QString espacamentoTexto;
     bool semEspacamento = false;
+    QString preenchimento;                 // Pixel Padding Value (SS), written when not empty
+    QString modalidade = "CT";             // Modality
+    bool multiQuadro = false;              // one file of `fatias` frames, `dz` apart
 
     static int valor(int x, int y, int z) { return (z * 100 + y * 10 + x) % 30000; }
     // The stored value of each voxel (default: valor).

@@ -267,3 +267,196 @@ TEST_F(CorteUnico, CorteTcReescalonadoMostraTecidosEONomeDoPaciente)
             << w->objectName().toStdString();
     liberarEstudo(janela);
 }
+
+// A CT slice as scanners write it outside their field of view: stored = HU + 1024, and the
+// corners outside the circle of the scan at stored -2000 (-3024 HU), named by its Pixel
+// Padding Value (the values as stored, no Rescale Intercept), or only by lying below air in a
+// CT in Hounsfield units (Rescale Intercept -1024). Opened from the menu as a single file and from
+// the command line, its pane shows air, soft tissue and bone apart, at the grey levels the
+// same slice without the padding shows: the padding does not stretch the window.
+TEST_F(CorteUnico, CorteTcComPreenchimentoMostraTecidosComoSemPreenchimento)
+{
+    struct Regioes
+    {
+        int ar = 0, tecido = 0, osso = 0;
+    };
+    struct Caso
+    {
+        const char* nome;
+        const char* preenchimento;   // Pixel Padding Value
+        const char* intercepto;      // Rescale Intercept
+    };
+    auto escrever = [&](const QString& pasta, const Caso& caso, bool preenchido) {
+        SerieDicomTeste ct;
+        ct.fatias = 1;
+        ct.colunas = ct.linhas = 64;
+        ct.espacamentoLinha = ct.espacamentoColuna = 0.5;
+        ct.bitsGuardados = 14;
+        ct.intercepto = caso.intercepto;
+        ct.prefixo = "ct";
+        ct.preenchimento = caso.preenchimento;
+        // Air -1000 HU inside the scan circle, a head of soft tissue 40 HU with a bone ring
+        // of 1200 HU, off-centre; -3024 HU outside the circle (when padded).
+        ct.gerador = [preenchido](int x, int y, int) {
+            if (preenchido && std::hypot(x - 31.5, y - 31.5) > 30)
+                return -2000;
+            const double r = std::hypot(x - 28.0, y - 34.0);
+            return r < 16 ? 1064 : r < 22 ? 2224 : 24;
+        };
+        return ct.escrever(pasta).value(0);
+    };
+    auto medir = [&](CControleExame* e) {
+        Regioes r;
+        vtkImageData* v = e->getImagemAtual();
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        janela->janelaAxial->janelaVTK->renderWindow()->Render();
+        const double* s = v->GetSpacing();
+        auto cinza = [&](int x, int y) { return cinzaNoPainel(axial, x * s[0], (63 - y) * s[1]); };
+        r.ar = cinza(31, 3);
+        r.tecido = cinza(28, 34);
+        r.osso = cinza(28 + 19, 34);
+        return r;
+    };
+    const Caso casos[] = {{"Pixel Padding Value", "-2000", ""}, {"CT below air", "", "-1024"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = t.path() + "/" + caso.nome;
+        const QString semPreenchimento = escrever(pasta + "/sem", caso, false);
+        const QString comPreenchimento = escrever(pasta + "/com", caso, true);
+        ASSERT_FALSE(semPreenchimento.isEmpty());
+        ASSERT_FALSE(comPreenchimento.isEmpty());
+
+        perguntador->perguntas.clear();
+        abrirPeloMenu(semPreenchimento);
+        ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+        const Regioes referencia = medir(janela->controleExame);
+        liberarEstudo(janela);
+        // The window spans the slice's values: air black, bone white, soft tissue (at 47 %
+        // of the way) mid-grey.
+        EXPECT_LT(referencia.ar, 20);
+        EXPECT_GT(referencia.osso, 235);
+        EXPECT_NEAR(referencia.tecido, 255.0 * 1040 / 2200, 25);
+
+        for (const bool menu : {true, false}) {
+            SCOPED_TRACE(menu ? "File > Open File" : "command line");
+            perguntador->perguntas.clear();
+            if (menu)
+                abrirPeloMenu(comPreenchimento);
+            else
+                janela->podeExecutar(comPreenchimento);
+            CControleExame* e = janela->controleExame;
+            ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+            ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
+            const Regioes r = medir(e);
+            EXPECT_NEAR(r.ar, referencia.ar, 25) << "air";
+            EXPECT_NEAR(r.tecido, referencia.tecido, 25) << "soft tissue";
+            EXPECT_NEAR(r.osso, referencia.osso, 25) << "bone";
+            EXPECT_GT(r.tecido - r.ar, 40) << "soft tissue " << r.tecido << ", air " << r.ar;
+            EXPECT_GT(r.osso - r.tecido, 40) << "bone " << r.osso << ", soft tissue " << r.tecido;
+            liberarEstudo(janela);
+        }
+    }
+}
+
+// A file of several frames is a volume whichever way it is opened: File > Open File (single
+// file) shows its slices in the four panes, with its 3-D view, as the command line does.
+TEST_F(CorteUnico, ArquivoDeVariosQuadrosMostraOsQuatroPaineisPeloMenuEPelaLinhaDeComando)
+{
+    SerieDicomTeste s;
+    s.multiQuadro = true;
+    s.fatias = 20;
+    s.colunas = s.linhas = 24;
+    s.dz = 1.5;
+    s.gerador = [](int x, int y, int z) { return std::hypot(x - 10.0, y - 13.0) < 8 + z % 3 ? 1800 : 0; };
+    const QString arquivo = s.escrever(t.path() + "/quadros").value(0);
+    ASSERT_FALSE(arquivo.isEmpty());
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "File > Open File" : "command line");
+        perguntador->perguntas.clear();
+        if (menu)
+            abrirPeloMenu(arquivo);
+        else
+            janela->podeExecutar(arquivo);
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 20);
+        for (CFormBuilder* painel : {janela->janelaAxial, janela->janelaSagital, janela->janelaCoronal, janela->janela3d})
+            EXPECT_TRUE(painel->janelaVTK->isVisible()) << painel->objectName().toStdString();
+        e->renderizar3d();
+        EXPECT_GT(analisar(e->volume3d->janela).fracaoDiferente, 0.05) << "the 3-D view is empty";
+        liberarEstudo(janela);
+    }
+}
+
+// Pictures that are no scanner volume, opened from the menu: values far narrower than the
+// scanner's window (a picture's 0..255 in two frames) spread over the greys instead of one
+// flat grey; a picture taller than wide (a whole-body scan) shows whole in its pane; a
+// Pixel Spacing of 1e-30 is refused by name.
+TEST_F(CorteUnico, ImagensQueNaoSaoDeTomografiaAparecemInteirasOuSaoRecusadas)
+{
+    {
+        SCOPED_TRACE("two frames of 0..255");
+        SerieDicomTeste s;
+        s.multiQuadro = true;
+        s.fatias = 2;
+        s.colunas = s.linhas = 30;
+        s.intercepto = "";
+        s.modalidade = "OT";
+        s.gerador = [](int x, int, int) { return x < 10 ? 0 : x < 20 ? 128 : 255; };
+        abrirPeloMenu(s.escrever(t.path() + "/rgb").value(0));
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        janela->janelaAxial->janelaVTK->renderWindow()->Render();
+        const double* esp = e->getImagemAtual()->GetSpacing();
+        const int escuro = cinzaNoPainel(axial, 5 * esp[0], 15 * esp[1]);
+        const int meio = cinzaNoPainel(axial, 15 * esp[0], 15 * esp[1]);
+        const int claro = cinzaNoPainel(axial, 25 * esp[0], 15 * esp[1]);
+        EXPECT_LT(escuro, 40);
+        EXPECT_NEAR(meio, 128, 50);
+        EXPECT_GT(claro, 215);
+        liberarEstudo(janela);
+    }
+    {
+        SCOPED_TRACE("whole body, 16 x 64");
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.colunas = 16;
+        s.linhas = 64;
+        s.espacamentoLinha = s.espacamentoColuna = 2.0;
+        s.modalidade = "NM";
+        s.gerador = [](int x, int y, int) { return (x + y) % 7 * 100; };
+        abrirPeloMenu(s.escrever(t.path() + "/corpo").value(0));
+        CControleExame* e = janela->controleExame;
+        ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+        CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+        vtkRenderer* r = axial->getRenderizador();
+        janela->janelaAxial->janelaVTK->renderWindow()->Render();
+        double b[6];
+        e->getImagemAtual()->GetBounds(b);
+        const int* tamanho = r->GetSize();
+        for (const double y : {b[2], b[3]}) {
+            r->SetWorldPoint((b[0] + b[1]) / 2, y, axial->getPosicao(), 1.0);
+            r->WorldToDisplay();
+            const double* d = r->GetDisplayPoint();
+            EXPECT_GE(d[1], 0) << "row at " << y << " mm lies below the pane";
+            EXPECT_LE(d[1], tamanho[1]) << "row at " << y << " mm lies above the pane";
+        }
+        liberarEstudo(janela);
+    }
+    {
+        SCOPED_TRACE("Pixel Spacing 1e-30");
+        SerieDicomTeste s;
+        s.fatias = 1;
+        s.colunas = s.linhas = 16;
+        s.espacamentoTexto = "1e-30\\1e-30";
+        const QString arquivo = s.escrever(t.path() + "/minimo").value(0);
+        perguntador->perguntas.clear();
+        abrirPeloMenu(arquivo);
+        EXPECT_EQ(janela->controleExame, nullptr);
+        bool nomeado = false;
+        for (const QString& texto : textos())
+            nomeado = nomeado || (texto.contains("invalid Pixel Spacing") && texto.contains(arquivo));
+        EXPECT_TRUE(nomeado) << textos().join(" | ").toStdString();
+    }
+}

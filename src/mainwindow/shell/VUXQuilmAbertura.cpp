@@ -757,7 +757,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
 bool VUXQuilm::mostrarConteineresVolume()
 {
     CControleExame* e = controleExame;
-    if (!e || e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem || e->arquivoUnico)
+    if (!e || e->modoAbertura == ModoAbertura::Modelo || e->modoAbertura == ModoAbertura::Imagem || e->corteUnicoDeArquivo())
         return false;
     for (QWidget* w : {static_cast<QWidget*>(splitterPrincipal), static_cast<QWidget*>(splitterDireito), ui->wid3d,
                        ui->widCoro, ui->widCoro2, ui->widSagi, ui->widAxi, ui->widAxi2})
@@ -776,7 +776,7 @@ void VUXQuilm::controlesDoEstudo()
         if (e->perfilExibicao)
             e->perfilExibicao->guias = false;
         v = false;
-    } else if (e->arquivoUnico) {
+    } else if (e->corteUnicoDeArquivo()) {
         v = false;
     } else {
         mostrarConteineresVolume();

@@ -32,6 +32,8 @@
 #include "RelogioEtapas.h"
 #include "ResolvedorCaminho.h"
 #include "CVectorWidget.h"
+#include "CfrmFiltro2d.h"
+#include "LeituraDicom.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -72,26 +74,46 @@ void nomePacienteDoDicom(CControleExame* e)
         projeto->setPaciente(*e->nomePacienteDicom);
 }
 
-void janelaNivelDoProprioCorte(CControleExame* e)
+// The window of a study that is no scanner volume comes from its own values: a single slice
+// (an MR, a scout, a single CT slice), or a volume whose values the scanner's window would
+// show as one flat grey (a colour picture's 0..255, a dose grid in Gy, an MR): the scanner's
+// window would show it black or grey.
+void janelaNivelDaPropriaImagem(CControleExame* e)
 {
     vtkImageData* imagem = e->getImagemAtual();
-    if (!imagem || !e->conjuntoCortes || imagem->GetDimensions()[2] != 1)
+    CCorte2d* axial = e->conjuntoCortes ? e->conjuntoCortes->getCorteAxial() : nullptr;
+    if (!imagem || !e->conjuntoCortes || imagem->GetNumberOfPoints() <= 0)
         return;
+    if (imagem->GetDimensions()[2] != 1) {
+        const double* faixaToda = imagem->GetScalarRange();
+        vtkImageProperty* p = axial ? axial->getPropriedade() : nullptr;
+        // Spread over less than a quarter of the scanner's window.
+        if (!p || !(faixaToda[1] - faixaToda[0] < p->GetColorWindow() / 4.0))
+            return;
+    }
+    // The values as read name what is no picture (padding outside the field of view, below
+    // air in a CT): left out, so that the tissues spread over the greys as they would
+    // without padding.
     double faixa[2];
-    imagem->GetScalarRange(faixa);
-    if (!(faixa[1] > faixa[0]))
+    if (!faixaValoresImagem(e->imagem && e->imagem->GetNumberOfPoints() == imagem->GetNumberOfPoints() ? e->imagem.Get()
+                                                                                                   : imagem,
+                            faixa)
+        || !(faixa[1] > faixa[0]))
         return;
-    const double janela = faixa[1] - faixa[0], nivel = (faixa[0] + faixa[1]) / 2.0;
+    auto aplicar = [&](vtkImageProperty* p) {
+        // The slice's grey is the window's times its ambient and diffuse light (a slice facing
+        // the camera): the window is widened by that gain, so that the lowest value shows
+        // black and the highest white, not the upper part of the range all white.
+        const double ganho = p->GetAmbient() + p->GetDiffuse();
+        const double janela = (faixa[1] - faixa[0]) * (ganho > 0 ? ganho : 1.0);
+        p->SetColorWindow(janela);
+        p->SetColorLevel(faixa[0] + janela / 2.0);
+    };
     for (CCorte2d* c : e->conjuntoCortes->getCortes())
-        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr) {
-            p->SetColorWindow(janela);
-            p->SetColorLevel(nivel);
-        }
+        if (vtkImageProperty* p = c ? c->getPropriedade() : nullptr)
+            aplicar(p);
     if (vtkImageProperty* p = e->conjuntoCortes->propriedade2)
-        {
-            p->SetColorWindow(janela);
-            p->SetColorLevel(nivel);
-        }
+        aplicar(p);
 }
 } // namespace
 
@@ -234,14 +256,17 @@ void VUXQuilm::prepararEstudo()
         }
         if (e->conjuntoCortes)
             e->conjuntoCortes->renderizarTodos();
-    } else if (e->arquivoUnico) {
+    } else if (e->corteUnicoDeArquivo()) {
         ui->widAxi->show();
         for (QWidget* w : {ui->wid3d, ui->widCoro, ui->widSagi, ui->widAxi2, ui->widCoro2})
             w->hide();
     }
-    // A study of one slice (an MR, a scout, a single CT slice) is no scanner volume: the
-    // scanner's window and level would show it black; its own values give them.
-    janelaNivelDoProprioCorte(e);
+    // A study of one slice or of values far narrower than the scanner's densities: its own
+    // values give the window.
+    janelaNivelDaPropriaImagem(e);
+    // The "2D" tab shows the window the panes use.
+    if (e->frmFiltro2d)
+        e->frmFiltro2d->carregaProps();
 
     marcarEtapa("preparo-fases");
     // 12.
