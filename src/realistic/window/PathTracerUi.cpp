@@ -48,7 +48,7 @@ bool SaveImage(const unsigned char* Pixels, int Width, int Height, QString Path)
     ArquivoGravacao file(Path);
     const QString format = QFileInfo(Path).suffix().isEmpty() ? QStringLiteral("PNG") : QFileInfo(Path).suffix();
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.toLatin1().constData()) || !file.commit()) {
-        Log("Unable to save image: " + file.errorString(), 0);
+        Log("Unable to save image", 0);   // the writer's log names the cause
         return false;
     }
     Log(Path + " saved", "image-export");
