@@ -16,6 +16,10 @@
 #include "QLight.h"
 #include "QNode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
