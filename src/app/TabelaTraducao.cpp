@@ -1,4 +1,5 @@
 #include "TabelaTraducao.h"
+#include "ArquivoGravacao.h"
 #include "ArquivoMantido.h"
 
 #include "CListaTraducoes.h"
@@ -205,16 +206,7 @@ QString tokenRequisicao()
 // failed copy leaves the old target.
 bool copiarSobre(const QString& origem, const QString& destino)
 {
-    const QString temporario = destino + QStringLiteral(".tmp");
-    QFile::remove(temporario);
-    if (!QFile::copy(origem, temporario))
-        return false;
-    QFile::remove(destino);
-    if (!QFile::rename(temporario, destino)) {
-        QFile::remove(temporario);
-        return false;
-    }
-    return true;
+    return ArquivoGravacao::copiar(origem, destino);
 }
 
 } // namespace

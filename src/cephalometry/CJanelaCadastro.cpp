@@ -1,4 +1,5 @@
 #include "CJanelaCadastro.h"
+#include "CGravadorRegistro.h"
 
 #include "CRelatoriosPST.h"
 
@@ -315,7 +316,8 @@ void CJanelaCadastro::contextMenuEvent(QPoint)
 bool CJanelaCadastro::avisarGravacao(bool gravou, const QString& titulo, const QString& arquivo, bool caixa)
 {
     if (!gravou) {
-        avisar(textoNaoGravado(arquivo));
+        // The system's cause (a full disk) after the file's name.
+        avisar(textoNaoGravado(arquivo) + CGravadorRegistro::fraseUltimaFalha());
         return false;
     }
     const QString texto = textoIdioma(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Record saved!"));

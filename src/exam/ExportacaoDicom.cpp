@@ -1,5 +1,6 @@
 #include "ExportacaoDicom.h"
 
+#include "ArquivoGravacao.h"
 #include "DestinoGravacao.h"
 
 #include "CControleExame.h"
@@ -94,13 +95,11 @@ bool liberarTemporario(const QString& temporario, QString* motivo)
     return false;
 }
 
-bool substituir(const QString& temporario, const QString& destino)
+// The one writer's commit step: the data on the disk, no set-id bit, then the rename (a link
+// at the name replaced itself); on failure the temporary file goes and the old file stays.
+bool substituir(const QString& temporario, const QString& destino, QString* motivo = nullptr)
 {
-    const QByteArray a = QFile::encodeName(temporario), b = QFile::encodeName(destino);
-    if (std::rename(a.constData(), b.constData()) == 0)
-        return true;
-    QFile::remove(temporario);
-    return false;
+    return ArquivoGravacao::confirmarTemporario(temporario, destino, motivo);
 }
 
 bool gravarAtomico(DcmFileFormat& arquivo, const QString& destino, E_TransferSyntax sintaxe)
@@ -209,9 +208,14 @@ bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& mot
                           EPD_withoutPadding);
         arquivo.transferEnd();
     }
-    const bool escrito = c.good() && !consumidor.falhou;
+    bool escrito = c.good() && !consumidor.falhou;
     if (!escrito)
         motivo = !consumidor.motivo.isEmpty() ? consumidor.motivo : QString::fromLatin1(c.text());
+    // The data on the disk here, on the slice's own thread: the commit later only renames.
+    if (escrito && ::fdatasync(f.handle()) != 0) {
+        motivo = QString::fromLocal8Bit(std::strerror(errno));
+        escrito = false;
+    }
     f.close();
     if (escrito && f.error() == QFileDevice::NoError && QFileInfo(temporario).size() == consumidor.escritos &&
         consumidor.escritos > 0)
@@ -620,9 +624,11 @@ ResultadoExportacao exportarSerieDicom(vtkImageData* imagem, const char* prefixo
     }
     // Complete: the new files take the names.
     for (int k = 0; k < nz; ++k) {
-        const bool ok = substituir(temporarios[k], arquivos[k]);
+        QString motivo;
+        const bool ok = substituir(temporarios[k], arquivos[k], &motivo);
         r.contar(ok, arquivos[k],
-                 textoIdioma(QStringLiteral("%1 não foi gravado"), QStringLiteral("%1 was not written")).arg(arquivos[k]));
+                 textoIdioma(QStringLiteral("%1 não foi gravado (%2)"), QStringLiteral("%1 was not written (%2)"))
+                     .arg(arquivos[k], motivo));
     }
     return r;
 }

@@ -148,7 +148,7 @@ bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
     // so a link left at a fixed name would be written through. Its last extensions pick the
     // target's format (".dfx.mha" the XML form, ".mha" the MetaImage).
     QString erro;
-    const QByteArray temporario = QFile::encodeName(criarArquivoExclusivo(
+    const QByteArray temporario = QFile::encodeName(ArquivoGravacao::criarTemporario(
         QFile::decodeName(alvo), &erro, nomeXml(QFile::decodeName(alvo)) ? QStringLiteral(".dfx.mha") : QStringLiteral(".mha")));
     if (temporario.isEmpty()) {
         std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
@@ -156,20 +156,15 @@ bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
     }
     if (!salvarArquivoVolume(temporario.constData(), imagem, nivel)) {
         std::cerr << "Volume not written: " << alvo.constData() << std::endl;
-        if (QFileInfo(QFile::decodeName(temporario)).isFile())
-            QFile::remove(QFile::decodeName(temporario));
+        ArquivoGravacao::descartarTemporario(QFile::decodeName(temporario));
         return false;
     }
-    // rename() replaces the target in one step: there is never a moment without a file. A
-    // link standing there is replaced itself, never what it leads to.
-    const QString link = ehLink(QFile::decodeName(alvo)) ? alvoLink(QFile::decodeName(alvo)) : QString();
-    if (std::rename(temporario.constData(), alvo.constData()) != 0) {
-        std::cerr << "Cannot rename " << temporario.constData() << " to " << alvo.constData() << std::endl;
-        QFile::remove(QFile::decodeName(temporario));
+    // The data on the disk, then one rename: there is never a moment without a file. A link
+    // standing there is replaced itself, never what it leads to.
+    if (!ArquivoGravacao::confirmarTemporario(QFile::decodeName(temporario), QFile::decodeName(alvo), &erro)) {
+        std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
         return false;
     }
-    if (!link.isEmpty())
-        registrarLinkSubstituido(QFile::decodeName(alvo), link);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "vtkOBJWriter.h"
+#include "ArquivoGravacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +69,8 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
     // appends ".ply" to a name without it.
     const QFileInfo info(arquivo);
     QString erro;
-    const QString tmp = criarArquivoExclusivo(info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko"),
-                                              &erro, QLatin1Char('.') + info.suffix());
+    const QString tmp = ArquivoGravacao::criarTemporario(info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko"),
+                                                         &erro, QLatin1Char('.') + info.suffix());
     if (tmp.isEmpty())
         return false;
     const QByteArray nome = QFile::encodeName(tmp);
@@ -78,19 +79,10 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
     escritor->Update();
     const bool ok = escritor->GetErrorCode() == vtkErrorCode::NoError && QFileInfo(tmp).size() > 0;
     if (!ok) {
-        QFile::remove(tmp);
+        ArquivoGravacao::descartarTemporario(tmp);
         return false;
     }
-    const QByteArray alvo = QFile::encodeName(arquivo);
-    const QString link = ehLink(arquivo) ? alvoLink(arquivo) : QString();
-    // rename() replaces a link standing at the name itself, never what it leads to.
-    if (std::rename(nome.constData(), alvo.constData()) != 0) {
-        QFile::remove(tmp);
-        return false;
-    }
-    if (!link.isEmpty())
-        registrarLinkSubstituido(arquivo, link);
-    return true;
+    return ArquivoGravacao::confirmarTemporario(tmp, arquivo, &erro);
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include "ArquivoGravacao.h"
 
-#include <QSaveFile>
 #include "DestinoGravacao.h"
 #include "CParametros.h"
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +21,8 @@
 namespace
 {
 thread_local CGravadorRegistro::Lote* gLoteAtual = nullptr;
+// Why the last gravarArquivo of this thread failed, as the system said it.
+thread_local QString gUltimaFalha;
 // Files a batch keeps open at most: each pending file holds a descriptor.
 constexpr size_t kPendentesMaximo = 64;
 } // namespace
@@ -124,23 +126,39 @@ void CGravadorRegistro::ponto(int offset, const CPonto3d& valor)
 
 bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& conteudo)
 {
+    gUltimaFalha.clear();
     // Over a regular file or a new one only: never through a link to a device, FIFO,
     // folder or missing target (the rename would replace the device or write elsewhere).
     const QString problema = problemaDestinoGravacao(caminho);
     if (!problema.isEmpty()) {
+        gUltimaFalha = QStringLiteral("%1 %2").arg(caminho, problema);
         gravarLog(QStringLiteral("Not written: %1 %2").arg(caminho, problema));
         return false;
     }
     if (gLoteAtual && !QFileInfo(caminho).exists() && !ehLink(caminho))
         return gLoteAtual->adicionar(caminho, conteudo);
+    // Every write, the flush and the sync are checked before the old file is replaced; a
+    // failure (a full disk) keeps it, and the writer logs it with the system's cause.
     ArquivoGravacao arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return false;
-    if (arquivo.write(conteudo) != conteudo.size()) {
-        arquivo.cancelWriting();
-        return false;
+    if (arquivo.open(QIODevice::WriteOnly)) {
+        arquivo.write(conteudo);
+        if (arquivo.commit())
+            return true;
     }
-    return arquivo.commit();
+    gUltimaFalha = arquivo.causaFalha();
+    return false;
+}
+
+QString CGravadorRegistro::ultimaFalha()
+{
+    return gUltimaFalha;
+}
+
+QString CGravadorRegistro::fraseUltimaFalha()
+{
+    if (gUltimaFalha.isEmpty())
+        return QString();
+    return QLatin1Char(' ') + gUltimaFalha + (gUltimaFalha.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
 struct CGravadorRegistro::Lote::Pendente
@@ -160,9 +178,9 @@ CGravadorRegistro::Lote::~Lote()
 bool CGravadorRegistro::Lote::adicionar(const QString& caminho, const QByteArray& conteudo)
 {
     QString erro;
-    const QString nome = criarArquivoExclusivo(caminho, &erro);
+    const QString nome = ArquivoGravacao::criarTemporario(caminho, &erro);
     if (nome.isEmpty()) {
-        gravarLog(QStringLiteral("Not written: %1").arg(erro));
+        gUltimaFalha = erro;
         return false;
     }
     auto p = std::make_unique<Pendente>();
@@ -170,6 +188,8 @@ bool CGravadorRegistro::Lote::adicionar(const QString& caminho, const QByteArray
     p->temporario.setFileName(nome);
     if (!p->temporario.open(QIODevice::WriteOnly) || p->temporario.write(conteudo) != conteudo.size()
         || !p->temporario.flush()) {
+        gUltimaFalha = p->temporario.errorString();
+        gravarLog(QStringLiteral("Not written: %1: %2").arg(caminho, p->temporario.errorString()));
         p->temporario.remove();
         return false;
     }
@@ -185,11 +205,11 @@ bool CGravadorRegistro::Lote::concluir()
         return m_ok;
     // The data of all the pending files is flushed at once from a few threads; a file goes
     // to its name only once its data is on the disk.
-    std::vector<char> sincronizado(m_pendentes.size(), 0);
+    std::vector<int> sincronizado(m_pendentes.size(), 0);   // errno of a failed sync, else 0
     std::atomic<size_t> proximo{0};
     const auto sincronizar = [&] {
         for (size_t i = proximo++; i < m_pendentes.size(); i = proximo++)
-            sincronizado[i] = ::fdatasync(m_pendentes[i]->temporario.handle()) == 0;
+            sincronizado[i] = ::fdatasync(m_pendentes[i]->temporario.handle()) == 0 ? 0 : errno;
     };
     std::vector<std::thread> linhas;
     const size_t quantas = std::min<size_t>(8, m_pendentes.size());
@@ -203,7 +223,11 @@ bool CGravadorRegistro::Lote::concluir()
         p.temporario.close();
         const QByteArray temporario = QFile::encodeName(p.temporario.fileName());
         // rename() replaces whatever came to the name meanwhile itself, never through a link.
-        if (!sincronizado[i] || std::rename(temporario.constData(), QFile::encodeName(p.destino).constData()) != 0) {
+        int erro = sincronizado[i];
+        if (erro == 0 && std::rename(temporario.constData(), QFile::encodeName(p.destino).constData()) != 0)
+            erro = errno;
+        if (erro != 0) {
+            gravarLog(QStringLiteral("Not written: %1: %2").arg(p.destino, QString::fromLocal8Bit(std::strerror(erro))));
             ::unlink(temporario.constData());
             m_ok = false;
         }

@@ -40,7 +40,14 @@ public:
     // Writes `conteudo` to `caminho` atomically: a temporary file in the same folder is
     // renamed over the target only when everything was written. Returns false (and keeps
     // any old file) on failure.
+    // Every write, the flush and the sync are checked (ArquivoGravacao): a full disk fails
+    // the call and the log names the system's cause.
     static bool gravarArquivo(const QString& caminho, const QByteArray& conteudo);
+    // Why this thread's last gravarArquivo failed ("No space left on device"); empty after
+    // a success. For the message that names the file.
+    static QString ultimaFalha();
+    // The same as a sentence to put after a message (" No space left on device."), or empty.
+    static QString fraseUltimaFalha();
 
     // Many new files written at once (the defaults a fresh data folder gets). While a batch
     // lives on a thread, gravarArquivo there writes a file that does not exist yet under a

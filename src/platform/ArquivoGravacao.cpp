@@ -3,11 +3,40 @@
 #include "DestinoGravacao.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+QString causaSistema(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+QString naoGravado(const QString& destino, const QString& causa)
+{
+    // "<path>: No space left on device", "<path> is read-only"
+    const QString texto = causa.startsWith(destino)          ? causa
+                          : causa.startsWith(QLatin1String("is ")) ? QStringLiteral("%1 %2").arg(destino, causa)
+                                                                   : QStringLiteral("%1: %2").arg(destino, causa);
+    registrarGravacao(QStringLiteral("Not written: ") + texto);
+    return texto;
+}
+
+// A file the user made read-only (no write right for its owner) is left as it is.
+bool somenteLeitura(const DonoArquivo& dono)
+{
+    return dono.valido && !(dono.modo & S_IWUSR);
+}
+} // namespace
 
 ArquivoGravacao::ArquivoGravacao(const QString& nome, QObject* pai)
     : ArquivoGravacao(nome, Link::Substituir, pai)
@@ -30,7 +59,7 @@ bool ArquivoGravacao::open(OpenMode modo)
 {
     const QString problema = problemaDestinoGravacao(fileName());
     if (!problema.isEmpty()) {
-        setErrorString(QStringLiteral("%1 %2").arg(fileName(), problema));
+        recusar(fileName(), problema);
         return false;
     }
     if (m_modoLink == Link::Substituir && m_link.isEmpty() && ehLink(fileName())) {
@@ -39,7 +68,7 @@ bool ArquivoGravacao::open(OpenMode modo)
         QString erro;
         const QString proprio = criarArquivoExclusivo(fileName(), &erro);
         if (proprio.isEmpty()) {
-            setErrorString(erro);
+            recusar(m_link.isEmpty() ? fileName() : m_link, erro);
             return false;
         }
         m_link = fileName();
@@ -49,6 +78,7 @@ bool ArquivoGravacao::open(OpenMode modo)
             ::unlink(QFile::encodeName(proprio).constData());
             setFileName(m_link);
             m_link.clear();
+            recusar(fileName(), errorString());
             return false;
         }
         return true;
@@ -56,30 +86,204 @@ bool ArquivoGravacao::open(OpenMode modo)
     // The owner and mode of the file replaced (a settings file's link target included) pass
     // to the temporary file before it is renamed into place.
     const DonoArquivo dono = donoArquivo(fileName());
-    if (!QSaveFile::open(modo))
+    if (m_modoLink == Link::Seguir && somenteLeitura(dono)) {
+        recusar(fileName(), QStringLiteral("is read-only"));
         return false;
+    }
+    if (!QSaveFile::open(modo)) {
+        recusar(fileName(), errorString());
+        return false;
+    }
     aplicarDono(dono, handle());
     return true;
 }
 
+void ArquivoGravacao::recusar(const QString& destino, const QString& causa)
+{
+    m_causaFalha = causa;
+    setErrorString(naoGravado(destino, causa));
+}
+
+qint64 ArquivoGravacao::writeData(const char* dados, qint64 n)
+{
+    const qint64 r = QSaveFile::writeData(dados, n);
+    if (r != n && m_causa.isEmpty())
+        m_causa = errorString().isEmpty() ? QStringLiteral("the write failed") : errorString();
+    return r;
+}
+
+bool ArquivoGravacao::falhar(const QString& destino, const QString& causa)
+{
+    cancelWriting();
+    QSaveFile::commit();   // removes its temporary file
+    if (!m_link.isEmpty()) {
+        ::unlink(QFile::encodeName(fileName()).constData());
+        setFileName(m_link);
+        m_link.clear();
+    }
+    recusar(destino, causa);
+    return false;
+}
+
 bool ArquivoGravacao::commit()
 {
-    if (m_link.isEmpty())
-        return QSaveFile::commit();
+    const QString destino = m_link.isEmpty() ? fileName() : m_link;
+    if (isOpen()) {
+        // A write that failed, then the bytes still buffered, then the data on the disk: only
+        // then is the old file replaced (a full disk often shows only at the flush or sync).
+        if (!m_causa.isEmpty())
+            return falhar(destino, m_causa);
+        if (!flush())
+            return falhar(destino, errorString().isEmpty() ? QStringLiteral("the write failed") : errorString());
+        if (::fdatasync(handle()) != 0)
+            return falhar(destino, causaSistema(errno));
+    }
+    if (m_link.isEmpty()) {
+        if (QSaveFile::commit())
+            return true;
+        recusar(destino, errorString());
+        return false;
+    }
     const QString proprio = fileName();
     const QString link = m_link;
     m_link.clear();
     const QByteArray nomeProprio = QFile::encodeName(proprio);
     if (!QSaveFile::commit()) {
         ::unlink(nomeProprio.constData());
+        recusar(link, errorString());
         return false;
     }
     // rename() replaces the link itself, never what it leads to.
     if (std::rename(nomeProprio.constData(), QFile::encodeName(link).constData()) != 0) {
-        setErrorString(QStringLiteral("%1: %2").arg(link, QString::fromLocal8Bit(std::strerror(errno))));
+        recusar(link, causaSistema(errno));
         ::unlink(nomeProprio.constData());
         return false;
     }
     registrarLinkSubstituido(link, m_alvoLink);
+    return true;
+}
+
+QString ArquivoGravacao::criarTemporario(const QString& destino, QString* erro, const QString& sufixo)
+{
+    QString motivo;
+    const QString nome = criarArquivoExclusivo(destino, &motivo, sufixo);
+    if (nome.isEmpty() && erro)
+        *erro = naoGravado(destino, motivo);
+    return nome;
+}
+
+void ArquivoGravacao::descartarTemporario(const QString& temporario)
+{
+    if (!temporario.isEmpty())
+        ::unlink(QFile::encodeName(temporario).constData());
+}
+
+bool ArquivoGravacao::confirmarTemporario(const QString& temporario, const QString& destino, QString* erro, Link link)
+{
+    const QByteArray nome = QFile::encodeName(temporario);
+    const auto falha = [&](const QString& causa) {
+        ::unlink(nome.constData());
+        const QString texto = naoGravado(destino, causa);
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return falha(causaSistema(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return falha(QStringLiteral("what was written is not a regular file"));
+    }
+    // No set-user-ID, set-group-ID or sticky bit, whoever wrote the file.
+    if ((st.st_mode & 07000) && ::fchmod(fd, st.st_mode & 0777) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return falha(causaSistema(e));
+    }
+    if (::fdatasync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return falha(causaSistema(e));
+    }
+    ::close(fd);
+
+    const QString problema = problemaDestinoGravacao(destino);
+    if (!problema.isEmpty())
+        return falha(problema);
+    QString final = destino;
+    QString alvoAnterior;
+    if (ehLink(destino)) {
+        if (link == Link::Seguir)
+            final = QFileInfo(destino).canonicalFilePath();
+        else
+            alvoAnterior = alvoLink(destino);
+    }
+    if (alvoAnterior.isEmpty() && !ehLink(final)) {
+        const DonoArquivo dono = donoArquivo(final);
+        if (link == Link::Seguir && somenteLeitura(dono))
+            return falha(QStringLiteral("is read-only"));
+        aplicarDono(dono, -1, temporario);
+    }
+    // rename() replaces the file, or a link standing at the name itself, in one step.
+    if (std::rename(nome.constData(), QFile::encodeName(final).constData()) != 0)
+        return falha(causaSistema(errno));
+    if (!alvoAnterior.isEmpty())
+        registrarLinkSubstituido(destino, alvoAnterior);
+    return true;
+}
+
+bool ArquivoGravacao::copiar(const QString& origem, const QString& destino, QString* erro)
+{
+    QFile entrada(origem);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = QStringLiteral("%1: %2").arg(origem, entrada.errorString());
+        return false;
+    }
+    ArquivoGravacao saida(destino);
+    if (!saida.open(QIODevice::WriteOnly)) {
+        if (erro)
+            *erro = saida.errorString();
+        return false;
+    }
+    while (!entrada.atEnd()) {
+        const QByteArray bloco = entrada.read(1 << 20);
+        if (bloco.isEmpty()) {
+            if (erro)
+                *erro = QStringLiteral("%1: %2").arg(origem, entrada.errorString());
+            return false;   // the file begun goes with `saida`
+        }
+        saida.write(bloco);
+    }
+    const bool ok = saida.commit();
+    if (!ok && erro)
+        *erro = saida.errorString();
+    return ok;
+}
+
+bool ArquivoGravacao::gravarImagem(const QImage& imagem, const QString& caminho, const char* formato, int qualidade,
+                                   QString* erro)
+{
+    QByteArray tipo = formato ? QByteArray(formato) : QFileInfo(caminho).suffix().toLower().toLatin1();
+    ArquivoGravacao arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) {
+        if (erro)
+            *erro = arquivo.errorString();
+        return false;
+    }
+    QImageWriter escritor(&arquivo, tipo);
+    escritor.setQuality(qualidade);
+    if (imagem.isNull() || !escritor.write(imagem)) {
+        if (erro)
+            *erro = QStringLiteral("%1: %2").arg(caminho, imagem.isNull() ? QStringLiteral("no picture") : escritor.errorString());
+        return false;   // the file begun goes with `arquivo`
+    }
+    if (!arquivo.commit()) {
+        if (erro)
+            *erro = arquivo.errorString();
+        return false;
+    }
     return true;
 }

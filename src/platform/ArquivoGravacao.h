@@ -11,10 +11,22 @@
 // anywhere): the file written replaces the link itself at commit, the file the link leads
 // to is left as it is, and the log names both. Only the user's own settings files in the
 // data area are written through such a link (`Link::Seguir`), keeping that file's owner and
-// mode (never a set-id or sticky bit).
+// mode (never a set-id or sticky bit); such a file the user made read-only is left as it is
+// (open() fails: "<path> is read-only").
+//
+// Every write and the last flush are checked and the data is on the disk (fdatasync) before
+// the rename: on a full disk, or any other failure, commit() fails, the file at the name is
+// left byte for byte as it was, errorString() names the file and the system's cause
+// ("<path>: No space left on device") and the log says it was not written.
+//
+// Writers that cannot write through a QIODevice (VTK, DCMTK and GDCM writers, a child
+// program) write a file made by criarTemporario and hand it to confirmarTemporario, the
+// same commit step: one writer for every file the program writes.
 #pragma once
 
 #include <QSaveFile>
+
+class QImage;
 
 class ArquivoGravacao : public QSaveFile
 {
@@ -32,8 +44,41 @@ public:
     // QSaveFile::commit, then, where a link stood at the name, the file written put in the
     // link's place. Called through this class (QSaveFile's own is not virtual).
     bool commit();
+    // After a failed open or commit: the system's cause alone ("No space left on device",
+    // "is read-only"), for a message that names the file its own way.
+    QString causaFalha() const { return m_causaFalha; }
+
+    // A new, empty file of this process beside `destino` ("<destino>.XXXXXX" followed by
+    // `sufixo`, made exclusively, never through a link), for a writer that writes by name.
+    // Its name, or empty with why in `erro`.
+    static QString criarTemporario(const QString& destino, QString* erro, const QString& sufixo = QString());
+    // The commit step for such a file once its writer succeeded: its data put on the disk,
+    // no set-id or sticky bit, then renamed to `destino` (a link there replaced itself; with
+    // Link::Seguir, written over the regular file the link leads to). On any failure the
+    // temporary file is removed, `destino` is left as it was, `erro` (may be null) names the
+    // system's cause and the log tells it.
+    static bool confirmarTemporario(const QString& temporario, const QString& destino, QString* erro,
+                                    Link link = Link::Substituir);
+    // `origem` copied over `destino` by this writer (the old `destino` stays whole on any
+    // failure, which `erro` names).
+    static bool copiar(const QString& origem, const QString& destino, QString* erro = nullptr);
+    // `imagem` saved at `caminho` by this writer (format from `formato`, or the name's
+    // extension); false with why in `erro` (the old picture stays whole).
+    static bool gravarImagem(const QImage& imagem, const QString& caminho, const char* formato = nullptr,
+                             int qualidade = -1, QString* erro = nullptr);
+    // A file a writer made by name and that is not to be committed (its writer failed).
+    static void descartarTemporario(const QString& temporario);
+
+protected:
+    qint64 writeData(const char* dados, qint64 n) override;
 
 private:
+    bool falhar(const QString& destino, const QString& causa);
+    void recusar(const QString& destino, const QString& causa);
+
+    QString m_causa;       // the first write that failed, as the system said it
+    QString m_causaFalha;  // why the last open or commit failed
+
     Link m_modoLink;
     QString m_link;        // the name the file goes to when a link stands there
     QString m_alvoLink;    // what that link leads to, for the log

@@ -1,10 +1,15 @@
 #include "ArquivoIni.h"
 
+#include "ArquivoGravacao.h"
 #include "ArquivoMantido.h"
 #include "DestinoGravacao.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 std::unique_ptr<QSettings> abrirIniLeitura(const QString& caminho, QString* problema)
 {
@@ -26,22 +31,66 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
         return false;
     }
     const DonoArquivo dono = donoArquivo(caminho);
+    // A file the user made read-only is left as it is (the owner's write bit decides, for
+    // root too).
+    if (dono.valido && !(dono.modo & S_IWUSR)) {
+        if (erro)
+            *erro = QStringLiteral("%1 is read-only").arg(caminho);
+        return false;
+    }
+    // Written through the one file writer: the keys kept and the new ones go to a new file
+    // beside it, whose data is on the disk before it replaces the old one; any failure (a
+    // full disk) leaves the old file as it was.
+    // Its folder is made when missing (as QSettings did), never through a link.
+    QString motivo;
+    if (!criarPastaSemLinks(QFileInfo(caminho).absolutePath(), &motivo)) {
+        if (erro)
+            *erro = motivo;
+        return false;
+    }
+    const QString temporario = ArquivoGravacao::criarTemporario(caminho, &motivo);
+    if (temporario.isEmpty()) {
+        if (erro)
+            *erro = motivo;
+        return false;
+    }
+    // Its owner's alone while written (a settings file may hold a password); the mode of the
+    // file it replaces is given at the commit.
+    QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray antigo;
+    if (QFileInfo::exists(caminho)) {
+        const QString leitura = lerArquivoMantido(caminho, &antigo);
+        if (!leitura.isEmpty()) {
+            ArquivoGravacao::descartarTemporario(temporario);
+            if (erro)
+                *erro = QStringLiteral("%1 %2").arg(caminho, leitura);
+            return false;
+        }
+    }
+    {
+        QFile copia(temporario);
+        if (!copia.open(QIODevice::WriteOnly) || copia.write(antigo) != antigo.size() || !copia.flush()) {
+            const QString causa = copia.errorString();
+            ArquivoGravacao::descartarTemporario(temporario);
+            if (erro)
+                *erro = QStringLiteral("%1: %2").arg(caminho, causa);
+            return false;
+        }
+    }
     QSettings::Status estado;
     {
-        QSettings s(caminho, QSettings::IniFormat);
+        QSettings s(temporario, QSettings::IniFormat);
         escrever(s);
-        // Through a temporary file renamed over the old one, never written in place.
-        s.setAtomicSyncRequired(true);
         s.sync();
         estado = s.status();
     }
-    aplicarDono(dono, -1, caminho);
     if (estado != QSettings::NoError) {
+        ArquivoGravacao::descartarTemporario(temporario);
         if (erro)
             *erro = QStringLiteral("%1 could not be written").arg(caminho);
         return false;
     }
-    return true;
+    return ArquivoGravacao::confirmarTemporario(temporario, caminho, erro, ArquivoGravacao::Link::Seguir);
 }
 
 QString arquivoConfiguracaoUsuario()

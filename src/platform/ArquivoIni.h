@@ -3,9 +3,10 @@
 // a scanner's filter settings) read and written through the checks of every file the
 // program keeps. Read: only a regular file within the size such a file can be, or nothing
 // (a FIFO would hang the reader, a file too large to read whole would read as empty).
-// Written: never over a FIFO, device, folder or dangling link, never over a file that could
+// Written: never over a FIFO, device, folder or dangling link, never over a file the user
+// made read-only (left as it is), never over a file that could
 // not be read whole (QSettings merges the old keys on writing: a file it cannot read would
-// be rewritten without them), through a temporary file renamed into place; a file written
+// be rewritten without them), through the one file writer (ArquivoGravacao); a file written
 // through a link keeps its owner and mode (never a set-id or sticky bit: no save gives those).
 #include <QSettings>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "CCodificadorVideo.h"
 
+#include "ArquivoGravacao.h"
 #include "DestinoGravacao.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
                                                                                           : QStringLiteral("mp4");
     // A new file of its own beside the target (the encoder opens whatever a name leads to: a
     // link left at a fixed name would be written through).
-    temporario = criarArquivoExclusivo(arquivo + QStringLiteral(".tmp-tavuko"), &erro);
+    temporario = ArquivoGravacao::criarTemporario(arquivo + QStringLiteral(".tmp-tavuko"), &erro);
     if (temporario.isEmpty())
         return false;
     const QStringList argumentos = {
@@ -108,13 +109,10 @@ bool CCodificadorVideo::terminar()
         QFile::remove(temporario);
         return false;
     }
-    const QByteArray a = QFile::encodeName(temporario), b = QFile::encodeName(destino);
-    if (std::rename(a.constData(), b.constData()) != 0) {
-        erro = QStringLiteral("cannot write %1").arg(destino);
-        QFile::remove(temporario);
-        return false;
-    }
-    return true;
+    // The encoder's file on the disk, then renamed over the target (the one writer's step).
+    const QString feito = temporario;
+    temporario.clear();
+    return ArquivoGravacao::confirmarTemporario(feito, destino, &erro);
 }
 
 void CCodificadorVideo::cancelar()

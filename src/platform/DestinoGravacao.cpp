@@ -159,7 +159,8 @@ void restringirAoDono(const QString& arquivo)
     const QByteArray nome = QFile::encodeName(arquivo);
     struct stat proprio;
     if (::lstat(nome.constData(), &proprio) == 0) {
-        if (S_ISREG(proprio.st_mode))
+        // A file its owner made read-only is left as it is: no save writes it.
+        if (S_ISREG(proprio.st_mode) && (proprio.st_mode & S_IWUSR))
             ::chmod(nome.constData(), S_IRUSR | S_IWUSR);
         return;
     }

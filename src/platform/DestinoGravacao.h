@@ -25,7 +25,8 @@ bool criarPastaSemLinks(const QString& pasta, QString* erro = nullptr);
 // so that a later replacement (QSaveFile keeps the permissions of the file it replaces)
 // is never readable by others either. For files that hold passwords. A link is left as it
 // is (the file it leads to keeps its mode, as every write through a link keeps it), and
-// nothing is created where a link points.
+// nothing is created where a link points. A file its owner may not write (the user made it
+// read-only) is left as it is too: no save writes it.
 void restringirAoDono(const QString& arquivo);
 
 // True when `arquivo` itself is a symbolic link (whatever it leads to, if anything).

@@ -172,13 +172,16 @@ bool CfrmGravador::gerarPacote(CControleExame* c)
     const QString pacote = caminhoPacoteTzip(c->pastaProjeto, paciente);
     QString erro;
     if (garantirVolumePacote(c, &erro)) {
-        QProcess* processo = gerarTzip(this, c->pastaProjeto, paciente);
-        const bool ok = aguardarArquivador(processo, this, textoIdioma(QStringLiteral("Gerando o tzip..."),
-                                                                       QStringLiteral("Generating the tzip...")),
-                                           &erro);
-        processo->deleteLater();
-        if (ok)
-            return true;
+        if (QProcess* processo = gerarTzip(this, c->pastaProjeto, paciente, &erro)) {
+            const bool ok = aguardarArquivador(processo, this, textoIdioma(QStringLiteral("Gerando o tzip..."),
+                                                                           QStringLiteral("Generating the tzip...")),
+                                               &erro);
+            // The package is replaced only now, and only when the tool succeeded.
+            const bool feito = concluirTzip(processo, ok, &erro);
+            processo->deleteLater();
+            if (feito)
+                return true;
+        }
     }
     mensagem(textoIdioma(QStringLiteral("O arquivo %1 não foi gerado: %2"), QStringLiteral("File %1 was not generated: %2"))
                  .arg(pacote, erro));

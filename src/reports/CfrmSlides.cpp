@@ -1,6 +1,7 @@
 // The slide presentations window: its form, the list of presentations and the editing of
 // slides and details. The outputs are in CfrmSlidesSaidas.cpp.
 #include "CfrmSlides.h"
+#include "CGravadorRegistro.h"
 
 #include "CFases.h"
 #include "CImagemSlide.h"
@@ -282,9 +283,11 @@ bool CfrmSlides::gravarApresentacao()
                     .arg(nomeApresentacao, apresentacao->danificadoGuardado));
         return true;
     }
+    // The system's cause (a full disk) after the sentence.
     avisar(textoIdioma(QStringLiteral("A apresentação \"%1\" não foi gravada: as alterações não estão no arquivo."),
                        QStringLiteral("The presentation \"%1\" was not written: the changes are not in the file."))
-               .arg(nomeApresentacao));
+               .arg(nomeApresentacao)
+           + CGravadorRegistro::fraseUltimaFalha());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "PaginaRelatorio.h"
+#include "ArquivoGravacao.h"
 
 #include "CBuildPST.h"
 #include "CControleExame.h"
@@ -225,23 +226,39 @@ bool exportarPdf(CImpressao* pagina, const QString& caminho, QString* erro, QStr
 {
     if (!pagina)
         return false;
-    QPrinter impressora(QPrinter::ScreenResolution);
-    impressora.setOutputFormat(QPrinter::PdfFormat);
-    impressora.setOutputFileName(caminho);
-    QPainter pintor;
-    if (!pintor.begin(&impressora)) {
-        if (erro)
+    QString causa;
+    const auto falha = [&] {
+        if (erro) {
             *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
                         .replace(QLatin1String("%0"), caminho);
+            if (!causa.isEmpty())
+                *erro += QLatin1Char(' ') + causa;
+        }
         return false;
+    };
+    // The printer writes a new file of this process; the one writer then puts it in place.
+    const QString temporario = ArquivoGravacao::criarTemporario(caminho, &causa, QStringLiteral(".pdf"));
+    if (temporario.isEmpty())
+        return falha();
+    {
+        QPrinter impressora(QPrinter::ScreenResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(temporario);
+        QPainter pintor;
+        if (!pintor.begin(&impressora)) {
+            ArquivoGravacao::descartarTemporario(temporario);
+            return falha();
+        }
+        pintar(pagina, pintor, 0, 0, true, problemas);
+        if (pintor.isActive())
+            pintor.end();
     }
-    pintar(pagina, pintor, 0, 0, true, problemas);
-    if (!QFileInfo(caminho).isFile() || QFileInfo(caminho).size() == 0) {
-        if (erro)
-            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
-                        .replace(QLatin1String("%0"), caminho);
-        return false;
+    if (QFileInfo(temporario).size() == 0) {
+        ArquivoGravacao::descartarTemporario(temporario);
+        return falha();
     }
+    if (!ArquivoGravacao::confirmarTemporario(temporario, caminho, &causa))
+        return falha();
     return true;
 }
 
@@ -259,7 +276,7 @@ bool exportarJpg(CImpressao* pagina, const QString& caminho, QString* erro, QStr
         imagem.setDotsPerMeterX(PONTOS_POR_METRO_JPG);
         imagem.setDotsPerMeterY(PONTOS_POR_METRO_JPG);
         const QString sufixo = QFileInfo(caminho).suffix();
-        ok = imagem.save(caminho, sufixo.isEmpty() ? nullptr : sufixo.toLatin1().constData());
+        ok = ArquivoGravacao::gravarImagem(imagem, caminho, sufixo.isEmpty() ? nullptr : sufixo.toLatin1().constData());
     }
     if (!ok && erro)
         *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))

@@ -1,4 +1,5 @@
 #include "ProgramaRelatorio.h"
+#include "ArquivoGravacao.h"
 #include "ArquivoMantido.h"
 
 #include "CCodificadorVideo.h"
@@ -238,32 +239,37 @@ QString nomeBase(const QString& caminho)
 bool gravarPdf(const QString& destino, const std::function<void(QPainter&, QPagedPaintDevice&)>& pintar,
                QPageLayout::Orientation orientacao, QString* erro, int resolucao)
 {
-    const QString temporario = destino + QStringLiteral(".part");
+    // Through the one writer: the old document stays whole unless the new one reached the
+    // disk; the message names the system's cause (a full disk).
+    ArquivoGravacao arquivo(destino);
+    const auto falha = [&] {
+        *erro = falhaGravar(destino);
+        if (!arquivo.causaFalha().isEmpty())
+            *erro += QLatin1Char(' ') + arquivo.causaFalha();
+        return false;
+    };
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return falha();
     {
-        QPdfWriter escritor(temporario);
+        QPdfWriter escritor(&arquivo);
         escritor.setPageSize(QPageSize(QPageSize::A4));
         escritor.setPageOrientation(orientacao);
         escritor.setResolution(resolucao);
         escritor.setCreator(QCoreApplication::applicationName());
         QPainter pintor;
         if (!pintor.begin(&escritor)) {
-            *erro = falhaGravar(destino);
-            return false;
+            arquivo.cancelWriting();
+            return falha();
         }
         pintar(pintor, escritor);
         pintor.end();
     }
-    if (QFileInfo(temporario).size() <= 0) {
-        QFile::remove(temporario);
-        *erro = falhaGravar(destino);
-        return false;
+    if (arquivo.size() <= 0) {
+        arquivo.cancelWriting();
+        return falha();
     }
-    QFile::remove(destino);
-    if (!QFile::rename(temporario, destino)) {
-        QFile::remove(temporario);
-        *erro = falhaGravar(destino);
-        return false;
-    }
+    if (!arquivo.commit())
+        return falha();
     return true;
 }
 
@@ -392,7 +398,7 @@ int cortarImagem(const QString& caminho, QStringList* saida, QString* erro)
             }
     if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == imagem.width() - 1 && y1 == imagem.height() - 1))
         return 0;
-    if (!imagem.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1).save(caminho)) {
+    if (!ArquivoGravacao::gravarImagem(imagem.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1), caminho)) {
         *erro = falhaGravar(caminho);
         return 2;
     }

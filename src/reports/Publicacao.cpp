@@ -1,5 +1,7 @@
 #include "Publicacao.h"
 
+#include "ArquivoGravacao.h"
+
 #include "CParametros.h"
 #include "NomeArquivoSeguro.h"
 #include "PacoteEstudo.h"
@@ -123,15 +125,7 @@ bool copiarCaminho(const QString& origem, const QString& destino)
 
 bool copiarSubstituindo(const QString& origem, const QString& destino)
 {
-    const QString temporario = destino + QStringLiteral(".tmp");
-    QFile::remove(temporario);
-    if (!QFile::copy(origem, temporario))
-        return false;
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0) {
-        QFile::remove(temporario);
-        return false;
-    }
-    return true;
+    return ArquivoGravacao::copiar(origem, destino);
 }
 
 QString pastaReversao(const QString& destino)
@@ -165,9 +159,11 @@ bool compactarPastaZip(const QString& pasta, const QString& zip, QWidget* pai, Q
         *erro = QStringLiteral("%1 is not a folder").arg(pasta);
         return false;
     }
-    // The temporary name keeps ".zip" out of its end, so the format is said outright.
-    const QString temporario = zip + QStringLiteral(".part");
-    QFile::remove(temporario);
+    // A new file of this process beside the package (the tool writes whatever a name leads
+    // to). Its name keeps ".zip" out of its end, so the format is said outright.
+    const QString temporario = ArquivoGravacao::criarTemporario(zip, erro);
+    if (temporario.isEmpty())
+        return false;
     QProcess processo;
     processo.setWorkingDirectory(pasta);
     processo.setProgram(programaZip());
@@ -177,13 +173,14 @@ bool compactarPastaZip(const QString& pasta, const QString& zip, QWidget* pai, Q
     processo.waitForStarted(30000);
     if (!aguardarArquivador(&processo, pai, textoIdioma(QStringLiteral("Compactando..."), QStringLiteral("Packing...")),
                             erro)) {
-        QFile::remove(temporario);
+        ArquivoGravacao::descartarTemporario(temporario);
         return false;
     }
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(zip).constData()) != 0) {
-        QFile::remove(temporario);
-        *erro = QStringLiteral("%1 could not be written").arg(zip);
+    // A tool that ended well but wrote nothing made no archive.
+    if (QFileInfo(temporario).size() <= 0) {
+        ArquivoGravacao::descartarTemporario(temporario);
+        *erro = QStringLiteral("%1: the archive tool wrote nothing").arg(zip);
         return false;
     }
-    return true;
+    return ArquivoGravacao::confirmarTemporario(temporario, zip, erro);
 }

@@ -1,5 +1,6 @@
 #include "CVolume3d.h"
 
+#include "ArquivoGravacao.h"
 #include "DestinoGravacao.h"
 #include "ArquivoMantido.h"
 #include "ArquivoIni.h"
@@ -1206,18 +1207,17 @@ void CVolume3d::salvarMiniaturaFiltro(const char* caminho, bool forcar)
     // Written beside the target under a new name of its own (VTK's writer opens whatever a
     // name leads to) and renamed over it once complete.
     QString erroTemporario;
-    const QString temporario = criarArquivoExclusivo(destino + QStringLiteral(".tmp"), &erroTemporario, QStringLiteral(".bmp"));
+    const QString temporario = ArquivoGravacao::criarTemporario(destino, &erroTemporario, QStringLiteral(".bmp"));
     if (temporario.isEmpty())
         return;
     vtkNew<vtkBMPWriter> escritor;
     escritor->SetInputConnection(redimensionar->GetOutputPort());
     escritor->SetFileName(QFile::encodeName(temporario).constData());
     escritor->Write();
-    if (escritor->GetErrorCode() != 0 || !QFileInfo::exists(temporario))
+    if (escritor->GetErrorCode() != 0 || QFileInfo(temporario).size() <= 0)
     {
-        QFile::remove(temporario);
+        ArquivoGravacao::descartarTemporario(temporario);
         return;
     }
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0)
-        QFile::remove(temporario);
+    ArquivoGravacao::confirmarTemporario(temporario, destino, &erroTemporario);
 }

@@ -473,6 +473,30 @@ TEST(CParametros, SettingsFileThatCannotBeReadWholeIsKeptAsideNotRewritten)
     EXPECT_LT(QFileInfo(c.ini()).size(), 1 << 20);
 }
 
+// A settings file the user made read-only is left as it is, bytes and mode, by the start
+// (which would rewrite an ini without the program's path) and by a later setting; the log says
+// the settings were not saved, and the user is not asked or told anything.
+TEST(CParametros, AReadOnlySettingsFileIsLeftAsItIsAndTheLogSaysSo)
+{
+    ConfigTemporaria c;
+    const QByteArray antigo = "[Config]\nep=7\nadminUser=chefe\nadminPass=x\n";
+    c.escreverIni(antigo);
+    ASSERT_EQ(::chmod(QFile::encodeName(c.ini()).constData(), 0444), 0);
+    FakePerguntador perguntador;
+    c.carregar();
+    EXPECT_EQ(c.p->espessuraPlano, 7);
+    c.p->gravarValor("Dicas", "S", true);
+    EXPECT_EQ(c.lerArquivo(c.ini()), antigo);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(c.ini()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    const QString log = QString::fromUtf8(c.lerArquivo(c.p->caminhoLog()));
+    EXPECT_TRUE(log.contains("Settings not written: " + c.ini() + " is read-only")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Setting Dicas not written: " + c.ini() + " is read-only")) << log.toStdString();
+    EXPECT_TRUE(perguntador.perguntas.isEmpty()) << perguntador.textos().join('|').toStdString();
+    EXPECT_EQ(QDir(c.base).entryList({"Tavuko.ini*"}, QDir::Files | QDir::Hidden), QStringList({"Tavuko.ini"}));
+}
+
 // A save killed half-way (kill -9) leaves its temporary file beside the settings, some
 // holding the account's content. The next start removes those of this user that are older
 // than any save takes; a younger one (another program's save under way), a link and the

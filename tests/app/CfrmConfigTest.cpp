@@ -5,6 +5,7 @@
 #include "CfrmConfig.h"
 #include "CfrmProporcao.h"
 #include "support/FakePerguntador.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "ui_CfrmConfig.h"
 #include "ui_CfrmProporcao.h"
 
@@ -34,29 +35,6 @@ void capturar(QWidget* janela, const char* nome)
     if (!pasta.isEmpty())
         janela->grab().save(QString::fromLocal8Bit(pasta) + '/' + nome + ".png");
 }
-
-// Files written by this process may not grow past `bytes` while it lives (root included).
-class LimiteTamanhoArquivo
-{
-public:
-    explicit LimiteTamanhoArquivo(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &antigo);
-        rlimit novo = antigo;
-        novo.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &novo);
-        sinalAntigo = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~LimiteTamanhoArquivo()
-    {
-        setrlimit(RLIMIT_FSIZE, &antigo);
-        std::signal(SIGXFSZ, sinalAntigo);
-    }
-
-private:
-    rlimit antigo{};
-    void (*sinalAntigo)(int) = nullptr;
-};
 
 class CfrmConfigTest : public ::testing::Test
 {

@@ -20,6 +20,7 @@
 #include "JanelasCefalometria.h"
 #include "RegistroJanelas.h"
 #include "TiposCalculo.h"
+#include "support/LimiteTamanhoArquivo.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,6 +32,9 @@
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QTextEdit>
+
+#include <cerrno>
+#include <cstring>
 
 class Cadastros : public CadastrosTeste
 {
@@ -502,6 +506,31 @@ TEST_F(Cadastros, ASaveThatCannotBeWrittenSaysSoAndNoSuccess)
     apertar(j, "btnSalvar");
     EXPECT_EQ(perguntador->perguntas.size(), 1);
     EXPECT_NE(filho<QLabel>(j, "lblMsg")->text(), "Registro salvo com sucesso!");
+}
+
+// On a full disk (no file may grow at all) saving a landmark keeps the catalogue's record byte
+// for byte, says no success, and the warning names the record's file and the system's cause.
+TEST_F(Cadastros, ALandmarkSavedOnAFullDiskKeepsTheRecordAndSaysWhy)
+{
+    const QByteArray antigo = pontoFixture(3, "Sela", 0, 1);
+    gravarArquivo(dados("Pontos/3.pto"), antigo);
+    auto* j = abrirPeloMenu<CfrmPontos>("actionNovo_Ponto", "frmPontos");
+    ASSERT_NE(j, nullptr);
+    ASSERT_EQ(texto(j, "txtNome"), "Sela");
+    digitar(j, "txtNome", "Sela turcica");
+    perguntador->perguntas.clear();
+    {
+        LimiteTamanhoArquivo discoCheio(0);
+        apertar(j, "btnSalvar");
+    }
+    EXPECT_EQ(lerArquivo(dados("Pontos/3.pto")), antigo);
+    ASSERT_EQ(perguntador->perguntas.size(), 1) << perguntador->textos().join('|').toStdString();
+    const QString aviso = perguntador->perguntas.first().texto;
+    EXPECT_TRUE(aviso.contains("3.pto")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << aviso.toStdString();
+    EXPECT_FALSE(perguntador->textos().join(' ').contains("sucesso"));
+    EXPECT_NE(filho<QLabel>(j, "lblMsg")->text(), "Registro salvo com sucesso!");
+    EXPECT_EQ(QDir(dados("Pontos")).entryList(QDir::Files | QDir::Hidden), QStringList({"3.pto"}));
 }
 
 TEST_F(Cadastros, ACancelledColourDialogKeepsTheColour)

@@ -1,6 +1,7 @@
 // The command dispatcher: its command log, the study guard, the flip dialog, and the
 // archive and download commands that report what really happened.
 #include "JanelaPrincipalTeste.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "support/LimiteTravamento.h"
 
 #include "ArquivosVolume.h"
@@ -21,7 +22,13 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,19 +171,29 @@ TEST(PacoteTzip, NomeSeguroEArgumentosSemShell)
     EXPECT_EQ(args, (QStringList{"-cf", "/estudos/-caso_A.tzip", "-C", "/estudos/-caso", "."}));
 }
 
-TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
+// The main window with a study open whose volume is in its folder already (a package without
+// one is refused first).
+class PacoteNaJanela : public JanelaPrincipalTeste
 {
-    // Packing started by earlier tests has ended and said its word.
-    QTRY_VERIFY_WITH_TIMEOUT(janela->findChildren<QProcess*>().isEmpty(), 10000);
-    abrirEstudo();
-    // The study's volume is in its folder already (a package without one is refused first).
+protected:
+    // The package's path.
+    QString prepararPacote()
     {
+        // Packing started by earlier tests has ended and said its word.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return janela->findChildren<QProcess*>().isEmpty(); }, 10000));
+        abrirEstudo();
         QFile volume(controle->pastaProjeto + "/Volume.dvux");
-        ASSERT_TRUE(volume.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(volume.open(QIODevice::WriteOnly));
         volume.write("VOL");
+        const QString paciente =
+            controle->projeto ? QString::fromLatin1(controle->projeto->paciente).trimmed() : QString();
+        return caminhoPacoteTzip(controle->pastaProjeto, paciente);
     }
-    const QString paciente = controle->projeto ? QString::fromLatin1(controle->projeto->paciente).trimmed() : QString();
-    const QString pacote = caminhoPacoteTzip(controle->pastaProjeto, paciente);
+};
+
+TEST_F(PacoteNaJanela, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
+{
+    const QString pacote = prepararPacote();
     const QString original = programaArquivador();
     const struct
     {
@@ -216,6 +233,85 @@ TEST_F(JanelaPrincipalTeste, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
         }
     }
     controle->modificado = false;
+    programaArquivador() = original;
+    QFile::remove(pacote);
+}
+
+// The package from the menu entry never writes through a link at its name: a link to a
+// set-user-ID file of the test's folder is replaced by the package, the file it led to keeps
+// its bytes and mode. Then a packing that fails (a full disk), is killed, or ends in error
+// leaves the package that was there byte for byte, says no success and leaves nothing beside it.
+TEST_F(PacoteNaJanela, TzipSubstituiUmLinkENuncaPerdeOPacoteAnterior)
+{
+    const QString pacote = prepararPacote();
+    const QString original = programaArquivador();
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    auto modo = [](const QString& caminho) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? unsigned(st.st_mode) : 0u;
+    };
+    auto gerar = [&](bool discoCheio) {
+        perguntador->perguntas.clear();
+        {
+            std::unique_ptr<LimiteTamanhoArquivo> limite(discoCheio ? new LimiteTamanhoArquivo(0) : nullptr);
+            janela->menuController("actionSalvar_como_tZip", QString());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return perguntador->perguntas.size() == 1; }, LIMITE_TRAVAMENTO_MS));
+        return perguntador->perguntas.value(0).texto;
+    };
+    auto vizinhos = [&] {
+        return QDir(QFileInfo(pacote).path()).entryList({QFileInfo(pacote).fileName() + "*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+
+    const QString alvo = d.path() + "/alvo";
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a package");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 04755), 0);
+    QFile::remove(pacote);
+    ASSERT_TRUE(QFile::link(alvo, pacote));
+    programaArquivador() = "tar";
+    const QString feito = gerar(false);
+    EXPECT_TRUE(feito.contains("sucesso")) << feito.toStdString();
+    EXPECT_TRUE(S_ISREG(modo(pacote)));
+    EXPECT_EQ(modo(pacote) & 07000, 0u);
+    EXPECT_EQ(lerArquivo(alvo), QByteArray("not a package"));
+    EXPECT_EQ(modo(alvo) & 07777, 04755u);
+    const QByteArray bom = lerArquivo(pacote);
+    ASSERT_TRUE(bom.contains("./Volume.dvux"));
+
+    // A stand-in that writes part of an archive and is killed.
+    const QString morto = d.path() + "/tar-morto";
+    {
+        QFile f(morto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf partial > \"$2\"\nkill -9 $$\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(morto, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct
+    {
+        const char* nome;
+        QString programa;
+        bool discoCheio;
+        QString diz;   // besides the package's name
+    } casos[] = {
+        {"disk full", "tar", true, QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"killed", morto, false, "interrompido"},
+        {"error", "false", false, "código 1"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        programaArquivador() = caso.programa;
+        const QString texto = gerar(caso.discoCheio);
+        EXPECT_FALSE(texto.contains("sucesso")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(pacote)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(caso.diz)) << texto.toStdString();
+        EXPECT_EQ(lerArquivo(pacote), bom);
+        EXPECT_EQ(vizinhos(), QStringList({QFileInfo(pacote).fileName()}));
+    }
     programaArquivador() = original;
     QFile::remove(pacote);
 }

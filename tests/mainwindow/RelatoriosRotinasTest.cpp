@@ -2,6 +2,7 @@
 // the report-group evaluation pictures and viewer phases, driven through the real main
 // window on an opened study, with the report program's stand-in recording what it gets.
 #include "EstudoNaJanela.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "support/LimiteTravamento.h"
 
 #include "CBuildPST.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -459,6 +461,27 @@ TEST_F(RelatoriosRotinas, AcoesMandamArgumentosEPedidoAoProgramaDeRelatorios)
     EXPECT_EQ(execucoes().size(), n);
     EXPECT_FALSE(QFileInfo::exists(pastaDados + "Impressao/Laudos/Pa\"gina.rel.xml"));
     EXPECT_FALSE(QFileInfo::exists(pastaDados + "Impressao/Laudos/Pa\"gina.rel"));
+}
+
+// The patient's data written beside the study for the report program on a full disk (no file
+// may grow at all): the "paci.xml" there stays byte for byte and nothing is left beside it.
+TEST_F(RelatoriosRotinas, PaciXmlComODiscoCheioFicaComoEstava)
+{
+    CControleExame* c = estudo();
+    ASSERT_TRUE(c);
+    const QString paci = c->pastaProjeto + "/paci.xml";
+    const QByteArray antigo = "<?xml version='1.0' standalone='yes'?>\r\n<dicionario>\r\n</dicionario>\r\n";
+    gravar(paci, antigo);
+    // No program runs under the limit: the one named does not exist.
+    VUXQuilm::programaRelatorio() = t.path() + "/nao-existe.exe";
+    perguntador->perguntas.clear();
+    {
+        LimiteTamanhoArquivo discoCheio(0);
+        enviar("btnImprimir");
+    }
+    EXPECT_EQ(lerArquivo(paci), antigo);
+    EXPECT_TRUE(QDir(c->pastaProjeto).entryList({"paci.xml?*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, LIMITE_TRAVAMENTO_MS));
 }
 
 TEST_F(RelatoriosRotinas, GravacaoDaTelaEFalhaDoProgramaDeRelatorios)

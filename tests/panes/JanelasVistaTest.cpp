@@ -2,6 +2,7 @@
 // them, then attached to a study opened through the real exam controller: their controls,
 // places, scroll bars, what the grabbed windows show, pinned and floating windows.
 #include "CFormBuilder.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "AnotacoesSaida.h"
 #include "CConjuntoJanelas.h"
 #include "CFatias.h"
@@ -727,6 +728,32 @@ TEST_F(JanelasVista, AnotacoesDaMedidaVaoAoLadoDaFigura)
     // Without a new annotation file the next picture has none.
     janelas[2]->salvar();
     EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/Sagi_1x1_30x30_1_2.jpg.dx"));
+}
+
+// A picture saved on a full disk (no file may grow at all): an annotation file left at the
+// picture's ".dx" name stays byte for byte, and the measurement's annotations wait for the
+// next save.
+TEST_F(JanelasVista, AnotacoesComODiscoCheioFicamComoEstavam)
+{
+    construir();
+    abrirEstudo();
+    ASSERT_TRUE(AnotacoesSaida::gravar("regua 12 mm\n"));
+    escolher(janelas[2]->cmbTamanhos, "30x30");
+    const QString figura = controle->pastaProjeto + "/Sagi_1x1_30x30_1_1.jpg";
+    {
+        QFile antiga(figura + ".dx");
+        ASSERT_TRUE(antiga.open(QIODevice::WriteOnly));
+        antiga.write("antiga\n");
+    }
+    {
+        LimiteTamanhoArquivo discoCheio(0);
+        janelas[2]->salvar();
+    }
+    QFile dx(figura + ".dx");
+    ASSERT_TRUE(dx.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dx.readAll(), QByteArray("antiga\n"));
+    EXPECT_FALSE(QFileInfo::exists(figura));
+    EXPECT_TRUE(QFileInfo::exists(AnotacoesSaida::caminho()));
 }
 
 TEST_F(JanelasVista, CortesTransversaisNomesPaginasEControles)

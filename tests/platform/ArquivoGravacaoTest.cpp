@@ -1,15 +1,21 @@
 // Whole-file saves refuse destinations a save must not write, and write the rest.
 #include "ArquivoGravacao.h"
 #include "ArquivoIni.h"
+#include "DestinoGravacao.h"
+#include "support/LimiteTamanhoArquivo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -203,4 +209,159 @@ TEST(ArquivoGravacao, IniFilesFollowTheSameRule)
     }
     EXPECT_EQ(QFileInfo(grande).size(), qint64(3) << 30);
     EXPECT_FALSE(QFileInfo::exists(d.path() + "/sumido"));
+}
+
+namespace
+{
+QStringList gRegistrado;
+void registrar(const QString& texto) { gRegistrado << texto; }
+} // namespace
+
+// On a full disk every way the program writes a whole file fails, says the system's cause and
+// leaves the file at the name byte for byte (through a link: the link and what it leads to);
+// the writer's log names the file; nothing is left beside it.
+TEST(ArquivoGravacao, AFullDiskLeavesTheOldFileByteForByteAndNamesTheCause)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString base = d.path() + "/";
+    const QByteArray antigo = "[Config]\nold=1\n";
+    const QByteArray novo(4096, 'n');
+    {
+        QFile origem(base + "origem.bin");
+        ASSERT_TRUE(origem.open(QIODevice::WriteOnly));
+        origem.write(novo);
+    }
+    const auto escrever = [&](const QString& caminho, ArquivoGravacao::Link link, QString* erro) {
+        ArquivoGravacao a(caminho, link);
+        const bool ok = a.open(QIODevice::WriteOnly) && (a.write(novo), a.commit());
+        *erro = a.errorString();
+        return ok;
+    };
+    struct Caso
+    {
+        const char* nome;
+        const char* link;   // a link at the name leads here (in the test's folder)
+        bool registra;      // the writer's own log tells it
+        std::function<bool(const QString&, QString*)> gravar;
+    };
+    const Caso casos[] = {
+        {"estudo.dat", nullptr, true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Substituir, e); }},
+        {"ligado.dat", "alvo.dat", true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Substituir, e); }},
+        {"ajustes.txt", nullptr, true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Seguir, e); }},
+        {"copia.bin", nullptr, true, [&](const QString& c, QString* e) { return ArquivoGravacao::copiar(base + "origem.bin", c, e); }},
+        {"figura.png", nullptr, true,
+         [&](const QString& c, QString* e) {
+             QImage figura(64, 64, QImage::Format_RGB32);
+             figura.fill(Qt::red);
+             return ArquivoGravacao::gravarImagem(figura, c, nullptr, -1, e);
+         }},
+        {"conta.ini", nullptr, false,
+         [&](const QString& c, QString* e) {
+             return gravarIni(c, [&](QSettings& s) { s.setValue("Config/novo", QString(novo)); }, e);
+         }},
+    };
+    definirRegistroGravacao(&registrar);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        gRegistrado.clear();
+        const QString caminho = base + caso.nome;
+        const QString real = caso.link ? base + caso.link : caminho;
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antigo);
+        f.close();
+        if (caso.link)
+            ASSERT_TRUE(QFile::link(real, caminho));
+        const QStringList antes = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString erro;
+        bool ok;
+        {
+            LimiteTamanhoArquivo discoCheio(0);
+            ok = caso.gravar(caminho, &erro);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ler(real), antigo);
+        EXPECT_EQ(QFileInfo(caminho).isSymLink(), caso.link != nullptr);
+        EXPECT_TRUE(erro.contains(caminho)) << qPrintable(erro);
+        EXPECT_TRUE(erro.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(erro);
+        if (caso.registra)
+            EXPECT_TRUE(gRegistrado.join('\n').contains("Not written: " + caminho)) << qPrintable(gRegistrado.join('\n'));
+        EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+    }
+    definirRegistroGravacao(nullptr);
+}
+
+// A settings file its user made read-only is left as it is, bytes and mode, by every writer of
+// settings (the owner's write bit decides, for root too); one the program does write is its
+// owner's alone (it may hold a password).
+TEST(ArquivoGravacao, ASettingsFileTheUserMadeReadOnlyIsLeftAsItIs)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString ini = d.path() + "/Tavuko.ini";
+    const QByteArray antigo = "[Config]\nadminPass=x\n";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antigo);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(ini, d.path() + "/ligado.ini"));
+    restringirAoDono(ini);
+    for (const QString& caminho : {ini, d.path() + "/ligado.ini"}) {
+        SCOPED_TRACE(caminho.toStdString());
+        QString erro;
+        EXPECT_FALSE(gravarIni(caminho, [](QSettings& s) { s.setValue("Config/adminPass", "y"); }, &erro));
+        EXPECT_TRUE(erro.contains("read-only")) << qPrintable(erro);
+        ArquivoGravacao arquivo(caminho, ArquivoGravacao::Link::Seguir);
+        EXPECT_FALSE(arquivo.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(arquivo.errorString().contains("read-only")) << qPrintable(arquivo.errorString());
+    }
+    EXPECT_EQ(ler(ini), antigo);
+    EXPECT_EQ(modo(ini) & 07777, 0444u);
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ligado.ini", "Tavuko.ini"}));
+
+    const QString novo = d.path() + "/novo.ini";
+    ASSERT_TRUE(gravarIni(novo, [](QSettings& s) { s.setValue("Config/adminPass", "y"); }));
+    EXPECT_EQ(modo(novo) & 0077, 0u);
+}
+
+// What a writer that writes by name (a VTK writer, an archiver) made is put in place by the
+// commit step: a link at the name is replaced itself, never written through, and no set-id
+// bit survives; a failure leaves the old file and removes what was made.
+TEST(ArquivoGravacao, TheCommitStepOfWritersByNameReplacesALinkAndDropsSetIdBits)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString alvo = d.path() + "/alvo";
+    arquivoAlheio(alvo, "target");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 04755), 0);
+    const QString destino = d.path() + "/pacote.tar";
+    ASSERT_TRUE(QFile::link(alvo, destino));
+    QString erro;
+    const QString temporario = ArquivoGravacao::criarTemporario(destino, &erro);
+    ASSERT_FALSE(temporario.isEmpty()) << qPrintable(erro);
+    {
+        QFile f(temporario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("package");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(temporario).constData(), 06755), 0);
+    ASSERT_TRUE(ArquivoGravacao::confirmarTemporario(temporario, destino, &erro)) << qPrintable(erro);
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_EQ(ler(destino), QByteArray("package"));
+    EXPECT_EQ(modo(destino) & 07000, 0u);
+    EXPECT_EQ(ler(alvo), QByteArray("target"));
+    EXPECT_EQ(modo(alvo) & 07777, 04755u);
+
+    // Over a FIFO: refused, the file made removed, the FIFO left.
+    const QString fila = d.path() + "/fila";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+    const QString outro = ArquivoGravacao::criarTemporario(fila, &erro);
+    ASSERT_FALSE(outro.isEmpty());
+    EXPECT_FALSE(ArquivoGravacao::confirmarTemporario(outro, fila, &erro));
+    EXPECT_TRUE(erro.contains("is a FIFO")) << qPrintable(erro);
+    EXPECT_FALSE(QFileInfo::exists(outro));
+    EXPECT_TRUE(S_ISFIFO(modo(fila)));
 }

@@ -10,15 +10,23 @@
 #include "StartupDialog.h"
 #include "WindowTestSupport.h"
 #include "support/FakePerguntador.h"
+#include "support/LimiteTamanhoArquivo.h"
 
 #include "CStatus.h"
 #include "QLight.h"
 #include "QNode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -126,6 +134,45 @@ TEST_F(PanelsTest, ChoosingTheCurrentPresetAgainPutsItBack)
     EXPECT_NEAR(gTransferFunction.GetNodes()[1]->GetIntensity(), 0.2, 1e-6);
     EXPECT_NEAR(gTransferFunction.GetNodes()[2]->GetIntensity(), 0.7, 1e-6);
     EXPECT_NEAR(gTransferFunction.GetNodes()[2]->GetOpacity(), 1.0, 1e-6);
+}
+
+// A preset saved with the panel's "Save preset" button on a full disk (no file may grow at all):
+// the stored preset file stays byte for byte, no "preset saved" is logged, and the log names
+// the file and the system's cause.
+TEST_F(PanelsTest, APresetSavedOnAFullDiskKeepsTheStoredFileAndSaysWhy)
+{
+    QTransferFunction bone = QTransferFunction::Default();
+    bone.SetName("Bone");
+    const QString path = QPresetFile::DefaultPath("Appearance");
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(QPresetFile::Write<QTransferFunction>("Appearance", path, "Filters -", {&bone}));
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    QAppearanceWidget panel;
+    QPushButton* save = nullptr;
+    for (QPushButton* b : panel.Presets().findChildren<QPushButton*>())
+        if (b->toolTip().startsWith("Save ") && b->toolTip().endsWith(" Preset"))
+            save = b;
+    ASSERT_NE(save, nullptr);
+    QSignalSpy logs(&gLogger, QOverload<const QString&, const int&>::of(&QLogger::Log));
+    asker.responder("Teeth");
+    {
+        LimiteTamanhoArquivo fullDisk(0);
+        save->click();
+    }
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    stored.close();
+    QStringList logged;
+    for (const QList<QVariant>& l : logs)
+        logged << l[0].toString();
+    EXPECT_FALSE(logged.join('\n').contains("preset saved")) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.join('\n').contains(path + ": " + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << logged.join('\n').toStdString();
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(path).fileName()}));
 }
 
 TEST_F(PanelsTest, DefaultMeansTheDownloadedDefaultWhenTheListHoldsIt)

@@ -3,6 +3,7 @@
 // the exchange files against golden files, the document exporter (the stand-in program,
 // checked with pdftoppm), the picture series, the video (ffprobe) and the viewer phases.
 #include "EstudoNaJanela.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "support/LimiteTravamento.h"
 
 #include "CAmbienteAtualizacao.h"
@@ -32,6 +33,8 @@
 #include <QTabWidget>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -373,6 +376,30 @@ TEST_F(Slides, ApresentacaoDanificadaNomeadaEGuardadaAntesDeGravar)
     emit j->ui->btnDuplicar->pressed();
     EXPECT_TRUE(disse("The presentation \"Curta\" could not be read whole")) << textos().join(" | ").toStdString();
     EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Slide/Copia.sld")));
+}
+
+// A presentation saved on a full disk (no file may grow at all): the file stays byte for byte,
+// the user is told it was not written and why (the system's cause), and no success is said.
+TEST_F(Slides, ApresentacaoGravadaComODiscoCheioFicaComoEstavaEDizPorQue)
+{
+    ASSERT_TRUE(gravar("Aula", {slide("Um", {detalhe("Vista", 5, 1, 1, 10, 10)})}));
+    const QString arquivo = p->caminhoDados("Slide/Aula.sld");
+    const QByteArray antes = ler(arquivo);
+    ASSERT_FALSE(antes.isEmpty());
+    CfrmSlides* j = pelaAcao("actionSlides");
+    ASSERT_NE(j, nullptr);
+    emit j->ui->lstArqs->itemDoubleClicked(j->ui->lstArqs->findItems("Aula", Qt::MatchExactly).value(0));
+    perguntador->perguntas.clear();
+    emit j->ui->btnSlideNovo->pressed();
+    j->ui->txtSlideTitulo->setText("Dois");
+    {
+        LimiteTamanhoArquivo discoCheio(0);
+        emit j->ui->btnSlideSalvar->pressed();
+    }
+    EXPECT_EQ(ler(arquivo), antes);
+    EXPECT_TRUE(disse("The presentation \"Aula\" was not written")) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(textos().join(' ').contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << textos().join(" | ").toStdString();
+    EXPECT_EQ(QDir(p->caminhoDados("Slide")).entryList(QDir::Files | QDir::Hidden), QStringList({"Aula.sld"}));
 }
 
 TEST_F(Slides, MoverEExcluirSlidesPeloMenuDaGrade)

@@ -7,14 +7,19 @@
 #include "persistence/CFiltro3d.h"
 #include "persistence/CFiltro3dPST.h"
 #include "support/FakePerguntador.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "views/CGraficoFiltro3d.h"
 #include "views/CfrmHistograma.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -23,6 +28,7 @@
 #include <vtkPointData.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -260,4 +266,36 @@ TEST_F(EditorFiltro3d, CanvasTakesMouseEditingUnderXvfb)
     editor.widGrafico->repaint();
     EXPECT_TRUE(editor.lblCores->styleSheet().startsWith("background-color: QLinearGradient("));
     editor.grab().save(QStringLiteral(TAVUKO_BINARY_DIR "/editor-filtro3d.png"));
+}
+
+// "Save as" over a stored preset on a full disk (no file may grow at all): the preset file stays
+// byte for byte and nothing is left beside it.
+TEST_F(EditorFiltro3d, SavingAPresetOnAFullDiskKeepsTheStoredFile)
+{
+    estudo->catalogo_->filtros.append(camada("c:/d/filtros/osso.f3d", {{500, 0.4}, {1500, 0.6}}));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString arquivo = pasta.path() + "/osso.f3d";
+    {
+        std::unique_ptr<CFiltro3d> guardado(camada("osso", {{500, 0.4}, {1500, 0.6}}));
+        ASSERT_TRUE(guardado->salvarArquivo(arquivo));
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    ASSERT_FALSE(antes.isEmpty());
+    FakePerguntador perguntador;
+    perguntador.responder(arquivo);
+    CfrmHistograma editor;
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.sldProp->setValue(150);
+    {
+        LimiteTamanhoArquivo discoCheio(0);
+        QTest::mouseClick(editor.btnNovo, Qt::LeftButton);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"osso.f3d"}));
 }

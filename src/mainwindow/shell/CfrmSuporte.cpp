@@ -1,4 +1,5 @@
 #include "CfrmSuporte.h"
+#include "ArquivoGravacao.h"
 #include "ArquivoMantido.h"
 
 #include "CParametros.h"
@@ -77,7 +78,7 @@ QStringList CfrmSuporte::capturarTelas()
         const QPixmap figura = principal->grabWindow(0, esquerda, 0, tamanho.width(), tamanho.height());
         esquerda += tamanho.width();
         const QString arquivo = QStringLiteral("%1/tela%2.jpg").arg(pasta).arg(i + 1);
-        if (!figura.isNull() && figura.save(arquivo, "JPG", 99))
+        if (!figura.isNull() && ArquivoGravacao::gravarImagem(figura.toImage(), arquivo, "JPG", 99))
             escritas << arquivo;
     }
     return escritas;

@@ -1,6 +1,7 @@
 #include "PacoteEstudo.h"
 
 #include "ArquivosVolume.h"
+#include "ArquivoGravacao.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QVariant>
 
 #include "CControleExame.h"
 #include "CParametros.h"
@@ -62,13 +64,46 @@ bool garantirVolumePacote(CControleExame* controle, QString* erro)
     return true;
 }
 
-QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente)
+namespace {
+const char* const kTemporarioPacote = "tavukoTemporario";
+const char* const kPacote = "tavukoPacote";
+}
+
+QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente, QString* erro)
 {
+    const QString pacote = caminhoPacoteTzip(pastaProjeto, paciente);
+    // The tool writes whatever its name leads to: a new file of this process it is.
+    const QString temporario = ArquivoGravacao::criarTemporario(pacote, erro);
+    if (temporario.isEmpty())
+        return nullptr;
     auto* processo = new QProcess(pai);
+    processo->setProperty(kTemporarioPacote, temporario);
+    processo->setProperty(kPacote, pacote);
     processo->setProgram(programaArquivador());
-    processo->setArguments(argumentosTzip(pastaProjeto, caminhoPacoteTzip(pastaProjeto, paciente)));
+    processo->setArguments(argumentosTzip(pastaProjeto, temporario));
     processo->start();
     return processo;
+}
+
+bool concluirTzip(QProcess* processo, bool ok, QString* erro)
+{
+    const QString temporario = processo->property(kTemporarioPacote).toString();
+    const QString pacote = processo->property(kPacote).toString();
+    processo->setProperty(kTemporarioPacote, QVariant());
+    if (temporario.isEmpty())
+        return false;
+    if (!ok) {
+        ArquivoGravacao::descartarTemporario(temporario);
+        return false;
+    }
+    // A tool that ended well but wrote nothing made no package.
+    if (QFileInfo(temporario).size() <= 0) {
+        ArquivoGravacao::descartarTemporario(temporario);
+        if (erro)
+            *erro = QStringLiteral("%1: the archive tool wrote nothing").arg(pacote);
+        return false;
+    }
+    return ArquivoGravacao::confirmarTemporario(temporario, pacote, erro);
 }
 
 QString pastaDesempacotar(const QString& pacote)

@@ -41,8 +41,16 @@ bool garantirVolumePacote(CControleExame* controle, QString* erro);
 bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::function<void(const QByteArray&)>& aoLer,
                      QString* erro, bool* cancelado);
 
-// Starts packing (the process is a child of `pai`); returns the started process.
-QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente);
+// Starts packing (the process is a child of `pai`) into a new file of its own beside the
+// package, never into the package's name: the package is replaced only by concluirTzip,
+// once the tool succeeded. Returns the started process, or null with why in `erro` when no
+// file could be made beside the package.
+QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente, QString* erro);
+// Once the process of gerarTzip has ended: when `ok` (it ended normally with status 0) its
+// file takes the package's name through the one file writer (data on the disk first, a link
+// at the name replaced itself, never written through, no set-id bit); otherwise the file is
+// removed. On any failure the previous package is left whole and `erro` says why.
+bool concluirTzip(QProcess* processo, bool ok, QString* erro);
 
 // The folder a package unpacks into, beside it: the package path with its own extension
 // (".tzip" or ".zip", in any case) replaced by "_tavu"; the same names in the folders above

@@ -168,30 +168,31 @@ void VUXQuilm::comandoSalvarTzip()
     }
     // The archive is written beside the package and takes its name only once complete: a
     // failed run never leaves a partial package, nor destroys an earlier one.
-    const QString temporario = pacote + QStringLiteral(".parcial");
-    QFile::remove(temporario);
-    auto* processo = new QProcess(this);
-    processo->setProgram(programaArquivador());
-    processo->setArguments(argumentosTzip(pasta, temporario));
+    QString erroInicio;
+    QProcess* processo = gerarTzip(this, pasta, paciente, &erroInicio);
+    if (!processo) {
+        falhou(erroInicio);
+        return;
+    }
     // Success only once the archive tool ended normally with exit code 0.
     connect(processo, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, processo, falhou, pacote, temporario, naoSalvo](int codigo, QProcess::ExitStatus estado) {
+            [this, processo, falhou, pacote, naoSalvo](int codigo, QProcess::ExitStatus estado) {
                 processo->deleteLater();
-                if (estado != QProcess::NormalExit || codigo != 0) {
-                    QFile::remove(temporario);
-                    falhou(estado == QProcess::NormalExit
-                               ? textoIdioma(QStringLiteral("o compactador terminou com o código %1"),
-                                             QStringLiteral("the archive tool ended with code %1"))
-                                     .arg(codigo)
-                               : textoIdioma(QStringLiteral("o compactador foi interrompido"),
-                                             QStringLiteral("the archive tool was interrupted")));
-                    return;
-                }
-                if (!QFileInfo(temporario).isFile()
-                    || (QFileInfo::exists(pacote) && !QFile::remove(pacote)) || !QFile::rename(temporario, pacote)) {
-                    QFile::remove(temporario);
-                    falhou(textoIdioma(QStringLiteral("o arquivo não pôde ser gravado"),
-                                       QStringLiteral("the file could not be written")));
+                const bool ok = estado == QProcess::NormalExit && codigo == 0;
+                QString erro;
+                if (!concluirTzip(processo, ok, &erro)) {
+                    if (ok) {
+                        falhou(erro);
+                        return;
+                    }
+                    const QString saida = QString::fromLocal8Bit(processo->readAllStandardError()).trimmed();
+                    falhou((estado == QProcess::NormalExit
+                                ? textoIdioma(QStringLiteral("o compactador terminou com o código %1"),
+                                              QStringLiteral("the archive tool ended with code %1"))
+                                      .arg(codigo)
+                                : textoIdioma(QStringLiteral("o compactador foi interrompido"),
+                                              QStringLiteral("the archive tool was interrupted")))
+                           + (saida.isEmpty() ? QString() : QStringLiteral(": ") + saida));
                     return;
                 }
                 QString texto = textoIdioma(QStringLiteral("Arquivo tZip gerado com sucesso:\n%1"),
@@ -204,16 +205,15 @@ void VUXQuilm::comandoSalvarTzip()
                                                         "as it was last saved."));
                 showMessage(texto, QString(), QString());
             });
-    connect(processo, &QProcess::errorOccurred, this, [processo, falhou, temporario](QProcess::ProcessError erro) {
+    connect(processo, &QProcess::errorOccurred, this, [processo, falhou](QProcess::ProcessError erro) {
         if (erro != QProcess::FailedToStart)
             return;
-        QFile::remove(temporario);
+        concluirTzip(processo, false, nullptr);
         falhou(textoIdioma(QStringLiteral("o compactador \"%1\" não pôde ser iniciado"),
                            QStringLiteral("the archive tool \"%1\" could not be started"))
                    .arg(processo->program()));
         processo->deleteLater();
     });
-    processo->start();
 }
 
 void VUXQuilm::comandoDownloadFiltros()

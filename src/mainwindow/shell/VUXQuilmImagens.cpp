@@ -3,6 +3,7 @@
 // of the project folder (fill, refresh, open, delete), photographs of the patient and the
 // stamps. GUI thread only.
 #include "VUXQuilm.h"
+#include "ArquivoGravacao.h"
 #include "ImagensObliquo.h"
 
 #include "CAtor.h"
@@ -199,7 +200,7 @@ void VUXQuilm::gerarImagemInicio()
     pintor.drawLine(0, 100, 200, 100);
     pintor.drawLine(100, 0, 100, 200);
     pintor.end();
-    quadro.save(alvo);
+    ArquivoGravacao::gravarImagem(quadro, alvo);
 }
 
 void VUXQuilm::gerarImagemJunta()
@@ -256,7 +257,7 @@ void VUXQuilm::gerarImagemJunta()
         pintor.drawImage((juntas.width() - C.width()) / 2, A.height() + 10, C);
     }
     // The pane pictures go only once the joined one is on disk: a failed save keeps them.
-    if (!juntas.isNull() && juntas.save(nome)) {
+    if (!juntas.isNull() && ArquivoGravacao::gravarImagem(juntas, nome)) {
         for (CFormBuilder* janela : usadas)
             if (janela && !janela->ultimaCaptura.isEmpty())
                 QFile::remove(janela->ultimaCaptura);

@@ -2,6 +2,7 @@
 // their files, pane arrangement by kind of study, display profile, patient bar, clinic
 // logo) and the patient data of the open study.
 #include "VUXQuilm.h"
+#include "ArquivoGravacao.h"
 
 #include "AberturaEstudo.h"
 #include "CAtor.h"
@@ -425,7 +426,7 @@ void VUXQuilm::slot_netwManagerFinished(const QByteArray& corpo, const CUrlDownl
     ui->lblFrag->setPixmap(figura);
     const QString logo = QStringLiteral("%0/%1").arg(CParametros::getInstancia()->pastaBase, QStringLiteral("logo3d.png"));
     if (!QFileInfo::exists(logo))
-        figura.save(logo, "PNG");
+        ArquivoGravacao::gravarImagem(figura.toImage(), logo, "PNG");
 }
 
 // ---- patient data ----

@@ -1,5 +1,6 @@
 // Saving and closing the open study, and the pane pictures of the start-up test hook.
 #include "VUXQuilm.h"
+#include "ArquivoGravacao.h"
 #include "ImagensObliquo.h"
 
 #include "CControleExame.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QToolButton>
@@ -100,7 +102,9 @@ bool VUXQuilm::gravarPaineis(const QString& pasta)
         const QWidget* w = p.janela->janelaVTK;
         const QPoint canto = w->mapTo(this, QPoint(0, 0));
         const QString arquivo = pasta + QLatin1Char('/') + QLatin1String(p.nome) + QStringLiteral("-tela.png");
-        ok = screen()->grabWindow(winId(), canto.x(), canto.y(), w->width(), w->height()).save(arquivo) && ok;
+        ok = ArquivoGravacao::gravarImagem(screen()->grabWindow(winId(), canto.x(), canto.y(), w->width(), w->height()).toImage(),
+                                           arquivo)
+             && ok;
     }
     for (const auto& p : paineis) {
         if (!p.janela || !p.janela->janelaRender) {
@@ -115,9 +119,20 @@ bool VUXQuilm::gravarPaineis(const QString& pasta)
         auto gravador = vtkSmartPointer<vtkPNGWriter>::New();
         gravador->SetInputConnection(captura->GetOutputPort());
         const QString arquivo = pasta + QLatin1Char('/') + QLatin1String(p.nome) + QStringLiteral(".png");
-        gravador->SetFileName(QFile::encodeName(arquivo).constData());
+        // VTK's writer writes a new file of this process, committed by the one writer.
+        const QString temporario = ArquivoGravacao::criarTemporario(arquivo, nullptr, QStringLiteral(".png"));
+        if (temporario.isEmpty()) {
+            ok = false;
+            continue;
+        }
+        gravador->SetFileName(QFile::encodeName(temporario).constData());
         gravador->Write();
-        ok = ok && QFile::exists(arquivo);
+        if (gravador->GetErrorCode() != 0 || QFileInfo(temporario).size() <= 0) {
+            ArquivoGravacao::descartarTemporario(temporario);
+            ok = false;
+            continue;
+        }
+        ok = ArquivoGravacao::confirmarTemporario(temporario, arquivo, nullptr) && ok;
     }
     return ok;
 }

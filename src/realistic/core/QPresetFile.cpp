@@ -8,7 +8,6 @@
 #include <QFile>
 #include "ArquivoGravacao.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 QString QPresetFile::DefaultFileName(const QString& InternalName)
@@ -64,9 +63,10 @@ bool QPresetFile::Write(const QString& InternalName, const QString& Path, const 
             preset->SaveToXml(document, root);
     document.appendChild(root);
 
+    // A failed write (a full disk) fails the commit and keeps the stored file.
     file.write(ToText(document));
     if (!file.commit()) {
-        Log("Failed to open " + fileName + ".xml for writing: " + file.errorString(), 2);
+        Log("Failed to write " + fileName + ": " + file.errorString(), 2);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "PathTracerUi.h"
+#include "ArquivoGravacao.h"
 
 #include "IconesTavuko.h"
 #include "Perguntador.h"
@@ -43,8 +44,11 @@ bool SaveImage(const unsigned char* Pixels, int Width, int Height, QString Path)
     QImage image(Pixels, Width, Height, Width * 3, QImage::Format_RGB888);
     image.setDotsPerMeterX(15118);
     image.setDotsPerMeterY(15118);
-    if (!image.save(Path)) {
-        Log("Unable to save image", 0);
+    // Through the one file writer: an earlier picture stays whole when this one fails.
+    ArquivoGravacao file(Path);
+    const QString format = QFileInfo(Path).suffix().isEmpty() ? QStringLiteral("PNG") : QFileInfo(Path).suffix();
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.toLatin1().constData()) || !file.commit()) {
+        Log("Unable to save image", 0);   // the writer's log names the cause
         return false;
     }
     Log(Path + " saved", "image-export");

@@ -32,7 +32,12 @@ public:
 
     virtual void RemovePreset() {}
     virtual void LoadPresets(const bool& ChoosePath) { Q_UNUSED(ChoosePath); }
-    virtual void SavePresets(const bool& ChoosePath) { Q_UNUSED(ChoosePath); }
+    // Writes the list to its file (or one the user chooses); false when nothing was written.
+    virtual bool SavePresets(const bool& ChoosePath)
+    {
+        Q_UNUSED(ChoosePath);
+        return false;
+    }
     virtual void RenamePreset(const int& Index, const QString& Name) { Q_UNUSED(Index); Q_UNUSED(Name); }
 
     QComboBox* ComboBox() { return &m_ComboBox; }
@@ -129,7 +134,7 @@ public:
         RefreshPresetList();
     }
 
-    void SavePresets(const bool& ChoosePath) override
+    bool SavePresets(const bool& ChoosePath) override
     {
         Log("Saving " + m_DisplayName.toLower() + " presets to file: " + QPresetFile::DefaultFileName(m_InternalName), 0);
         QString path = QPresetFile::DefaultPath(m_InternalName);
@@ -137,7 +142,7 @@ public:
             path = GetSavePath("Save " + m_DisplayName + " presets to file");
             if (path.isEmpty()) {
                 Log("Can't save " + m_DisplayName.toLower() + " presets, file path is empty", 2);
-                return;
+                return false;
             }
         }
         // The built-in preset is never written; a list holding nothing else would empty
@@ -146,9 +151,10 @@ public:
             Log("No " + m_DisplayName.toLower() + " presets to save, " + QPresetFile::DefaultFileName(m_InternalName) +
                     " left unchanged",
                 0);
-            return;
+            return false;
         }
-        QPresetFile::Write<T>(m_InternalName, path, m_DisplayName, m_Presets);
+        // A failed write (a full disk) keeps the stored file and is logged with its cause.
+        return QPresetFile::Write<T>(m_InternalName, path, m_DisplayName, m_Presets);
     }
 
     void RemovePreset() override
@@ -218,8 +224,9 @@ public:
         }
         m_Presets.append(new T(Preset));
         RefreshPresetList();
-        Log("'" + name + "' " + m_DisplayName.toLower() + " preset saved", 0);
-        SavePresets(false);
+        // Said saved only once it is in the file.
+        if (SavePresets(false))
+            Log("'" + name + "' " + m_DisplayName.toLower() + " preset saved", 0);
         return true;
     }
 
