@@ -254,8 +254,7 @@ VUXQuilm* CVectorWidget::principal() const { return qobject_cast<VUXQuilm*>(wind
 
 CControleExame* CVectorWidget::exame() const
 {
-    // The study the panel was given, while it is still the open one.
-    return controle && controle == CParametros::getInstancia()->controleExame ? controle : nullptr;
+    return controle;
 }
 
 namespace {
@@ -269,7 +268,6 @@ ControlesCanal controlesDe(const CVectorWidget* p)
 
 void CVectorWidget::setControle()
 {
-    controle = CParametros::getInstancia()->controleExame;
     listaVetores = std::make_unique<CVetorPST>(QStringLiteral("ven"));
     listaVetores->preencherCombo(cmbCanais, true);
     cmbCanais->setEnabled(true);
