@@ -8,6 +8,8 @@
 #include "FixturesAbertura.h"
 
 #include "CContexto.h"
+#include "CfrmImagens.h"
+#include "JanelasPacientes.h"
 #include "CObliquoWidget.h"
 #include "CVectorWidget.h"
 #include "JanelasAjuste.h"
@@ -24,6 +26,8 @@
 #include "CPerfilExibicao.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QPointer>
@@ -36,6 +40,7 @@ public:
     {
         registrarJanelasRelatorios();
         registrarJanelasAjuste();
+        registrarJanelasPacientes();
         JanelaPrincipalTeste::SetUpTestSuite();
     }
 
@@ -77,7 +82,15 @@ protected:
         if (janela->controleExame)
             janela->controleExame->modificado = false;
         perguntador->responder(arquivos.first());
+        // A new study's folder first offers the patient's photo and scan set: taken with OK.
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [] {
+            if (auto* fotos = qobject_cast<CfrmImagens*>(QApplication::activeModalWidget()))
+                fotos->accept();
+        });
+        vigia.start(20);
         janela->ui->actionAbrir_DICOM->trigger();
+        vigia.stop();
         return janela->controleExame;
     }
 
