@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     exame.projeto->sexo = 'M';
     exame.projeto->dataNasc = "01/01/2000";
     exame.projeto->dataAtend = "01/01/2020";
-    p->controleExame = &exame;
+    ExameAberto::definir(&exame);
 
     // Marked landmarks count once a study has its slice views, which this one has not.
     exame.calculoCefalometrico()->temCortes = [] { return true; };
@@ -156,6 +156,6 @@ int main(int argc, char** argv)
     std::printf("%d landmarks, %d factors, %d runs\n", pontos, fatores, rodadas);
     resumo("open (build, list, paint)", abrir);
     resumo("landmark moved (recompute, paint)", mover);
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     return 0;
 }

@@ -113,13 +113,13 @@ std::unique_ptr<CControleExame> abrir(const QString& caminho, QString* erro)
     auto controle = std::make_unique<CControleExame>();
     CParametros* p = CParametros::getInstancia();
     CControleExame* anterior = p->controleExame;
-    p->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     controle->tipoExame = tipo;
     controle->modoAbertura = ModoAbertura::Volume;
     if (!controle->abrirExame(QFile::encodeName(aberto).constData(), 0)) {
         if (erro)
             *erro = controle->erroLeitura.isEmpty() ? QStringLiteral("cancelled") : controle->erroLeitura;
-        p->controleExame = anterior;
+        ExameAberto::definir(anterior);
         return nullptr;
     }
     p->gravarValor(QStringLiteral("UltimoAberto"), QString(), true);

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         qputenv("TAVUKO_BASE", QFile::encodeName(base.path() + "/base"));
     QApplication app(argc, argv);
     auto controle = std::make_unique<CControleExame>();
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     gControle = controle.get();
 
     benchmark::RegisterBenchmark("rebuild_curve_40_points", BM_ReconstruirCurva)->Unit(benchmark::kMicrosecond);
@@ -92,6 +92,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     controle.reset();
-    CParametros::getInstancia()->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     return 0;
 }

@@ -20,7 +20,7 @@ void CContexto::setJanelaPrincipal(IJanelaPrincipal* janela)
 
 void CContexto::setControle(CControleExame* controle)
 {
-    controleExame = controle;
+    ExameAberto::definir(controle);
 }
 
 void CContexto::setServicosExame(IServicosExame* servicos)

@@ -7,6 +7,8 @@
 // GUI thread only.
 #pragma once
 
+#include "ExameAberto.h"
+
 #include <QString>
 
 class CControleExame;
@@ -21,11 +23,12 @@ public:
     CContexto();
 
     IJanelaPrincipal* janelaPrincipal = nullptr;
-    CControleExame* controleExame = nullptr;
+    ControleExameAtual controleExame;   // the open study (ExameAberto); read only
     // A heap cell holding the print layout opened last (null at start); never freed.
     CImpressao** impressaoAtual = nullptr;
 
     void setJanelaPrincipal(IJanelaPrincipal* janela);
+    // Makes the controller the open study: ExameAberto::definir.
     void setControle(CControleExame* controle);
     // The exam model's services for the surface commands (not owned).
     void setServicosExame(IServicosExame* servicos);

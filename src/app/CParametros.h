@@ -14,6 +14,8 @@
 // parteIdioma, removerAcentos) are the text and log services that go with it.
 #pragma once
 
+#include "ExameAberto.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QMap>
@@ -46,7 +48,7 @@ public:
     QString arquivoIni;            // the ini file
     QString nomeArquivos;          // product file stem ("Tavuko")
     QString pastaBase;             // base folder (no trailing '/')
-    CControleExame* controleExame = nullptr;
+    ControleExameAtual controleExame;     // the open study (ExameAberto); read only
     int espessuraPlano = 3;        // "ep"
     double transpPlano = 0.0015;   // "transpPlano"
     double espLinha = 1.0;         // "espLinha"

@@ -11,7 +11,6 @@
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
-#include "CContexto.h"
 #include "CDesenho.h"
 #include "CDicomInfoPST.h"
 #include "CElementoDicom.h"
@@ -143,11 +142,9 @@ CControleExame::~CControleExame()
     // lists and renderers.
     delete conjuntoJanelas;
     conjuntoJanelas = nullptr;
-    CParametros* p = CParametros::getInstancia();
-    if (p->controleExame == this)
-        p->controleExame = nullptr;
-    if (gContexto.controleExame == this)
-        gContexto.setControle(nullptr);
+    // A controller that goes is no longer the open study.
+    if (ExameAberto::atual() == this)
+        ExameAberto::definir(nullptr);
     // The views first: they reach back into the volume and the lists.
     delete conjuntoCortes;
     conjuntoCortes = nullptr;
@@ -173,7 +170,7 @@ CControleExame::~CControleExame()
 
 CControleExame* CControleExame::atual()
 {
-    return CParametros::getInstancia()->controleExame;
+    return ExameAberto::atual();
 }
 
 void CControleExame::criarListaAtores(IEventListener* ouvinteNovo)
@@ -276,9 +273,8 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
 {
     erroLeitura.clear();
     // Everything below reaches the study through the current controller.
+    ExameAberto::definir(this);
     CParametros* p = CParametros::getInstancia();
-    p->controleExame = this;
-    gContexto.setControle(this);
     instalarServicosExame();
 
     const QString caminho = QFile::decodeName(caminhoBruto ? caminhoBruto : "");
@@ -519,11 +515,8 @@ void CControleExame::falharAbertura()
     mapperVolume->RemoveAllInputConnections(0);
     for (double& l : limites)
         l = 0;
-    CParametros* p = CParametros::getInstancia();
-    if (p->controleExame == this)
-        p->controleExame = nullptr;
-    if (gContexto.controleExame == this)
-        gContexto.setControle(nullptr);
+    if (ExameAberto::atual() == this)
+        ExameAberto::definir(nullptr);
     // The progress box of the read goes, and its timer with it, before the message: the
     // timer would show the box at 0 % over the message while the message waits.
     if (dialogoProgresso) {

@@ -77,6 +77,8 @@ using Pedido = PedidoPacs;
 //   N <name> <charset>                          a patient-level match
 //   E <name> <id> <uid> <date> <desc> <charset> a study-level match
 //   L                                           the cap was reached; the query was cancelled
+//   M                                           the study lookup ended, the moves start: the
+//                                               statuses that follow are the moves'
 //   S <status>                                  the final status of one find or move
 //   P <remaining> <completed> <failed>          a pending move response
 //   R / X                                       an instance received / refused

@@ -29,7 +29,6 @@ IJanelasPanoramicas* (*CFormBuilder::buscarJanelasPanoramicas)(CControleExame*) 
 
 CFormBuilder::CFormBuilder()
 {
-    exame = CParametros::getInstancia()->controleExame;
     wEsquerda = new QWidget();
     wDireita = new QWidget();
     // Small screens keep the same icon size: the column is laid out for 24 pixels.
@@ -50,7 +49,6 @@ CFormBuilder::~CFormBuilder()
 
 bool CFormBuilder::atualizarExame()
 {
-    exame = CParametros::getInstancia()->controleExame;
     return exame != nullptr;
 }
 
@@ -126,10 +124,8 @@ void CFormBuilder::criarJanela(int tipoJanela, const QString& nomeJanela, QWidge
 
 void CFormBuilder::conectarExame()
 {
-    CControleExame* atual = CParametros::getInstancia()->controleExame;
-    if (!atual || !atual->conjuntoCortes)
+    if (!exame || !exame->conjuntoCortes)
         return;
-    exame = atual;
     // The program starts without a study with its render panes hidden.
     if (janelaVTK && janelaVTK->isHidden())
         janelaVTK->show();
@@ -201,10 +197,8 @@ void CFormBuilder::conectarExame()
 
 void CFormBuilder::abrirImagem(const char* arquivo)
 {
-    CControleExame* atual = CParametros::getInstancia()->controleExame;
-    if (!atual)
+    if (!exame)
         return;
-    exame = atual;
     if (!exame->janelasConectadas.contains(this))
         exame->janelasConectadas.append(this);
     tipo = TipoVista::Imagem;

@@ -10,10 +10,11 @@
 //
 // The builder is a plain QObject without parent: it owns no widget (every widget it makes
 // belongs to its Qt parent or to the container's layout) and keeps only pointers to its
-// controls and a few counters. Every slot first takes the current exam controller from
-// CParametros and does nothing when there is none. GUI thread only.
+// controls and a few counters. Every slot acts on the open study (ExameAberto) and does
+// nothing when there is none. GUI thread only.
 #pragma once
 
+#include "app/ExameAberto.h"
 #include "persistence/TipoVista.h"
 
 #include <QList>
@@ -43,8 +44,8 @@ class CFormBuilder : public QObject
     Q_OBJECT
 
 public:
-    // No parent object. Pointers null, gerarCortes true, kind 0, empty name, icon size 24,
-    // the current exam controller (usually none yet) and the two empty side panels.
+    // No parent object. Pointers null, gerarCortes true, kind 0, empty name, icon size 24
+    // and the two empty side panels.
     CFormBuilder();
 
     // Builds the window into `container`: top bar, render widget "janelaVTK_<kind>", scroll
@@ -134,7 +135,8 @@ public:
     int posYToolBar = 0;
     int posXTopo = 0;
     int tamIcone = 24;
-    CControleExame* exame = nullptr;
+    // The open study, read through its owner each time (the window outlives studies).
+    ControleExameAtual exame;
 
     // Virtual operations in this order: the destructor and the event filter, then the slots.
     ~CFormBuilder() override;
@@ -206,7 +208,7 @@ private:
     bool gravarVideoCortes(const QString& arquivo);
     // The study-time controls of the kind's top bar (thickness, size, kind extras, height).
     void criarControlesExame();
-    // Refreshes `exame` from CParametros; false when no study is open.
+    // False when no study is open.
     bool atualizarExame();
     // A control of the top bar at the next free place, advancing the place by `avanco`.
     void colocarNoTopo(QWidget* controle, int largura, int avanco);

@@ -57,10 +57,7 @@ void texto(vtkContext2D* p, double x, double y, const QString& t)
 }
 } // namespace
 
-CPintura::CPintura()
-{
-    exame = CControleExame::atual();
-}
+CPintura::CPintura() = default;
 
 void CPintura::tela(double x, double y, double z, double d[2]) const
 {

@@ -6,6 +6,7 @@
 // implant points, rulers, a frame and the count of selected cross-sections; in the 3-D pane
 // it draws the landmarks. What it draws follows the exam's display profile bytes, read at
 // every paint.
+#include "app/ExameAberto.h"
 #include <vtkContextItem.h>
 
 class CConjuntoJanelas;
@@ -62,7 +63,9 @@ private:
     double escala = 1.0;
     double escalaTexto = 1.0;
     double fatorTexto = 1.0;
-    CControleExame* exame = nullptr;
+    // The open study, read through its owner each time (the style or overlay may be held
+    // by a render window after its study went).
+    ControleExameAtual exame;
 
     CPintura(const CPintura&) = delete;
     void operator=(const CPintura&) = delete;

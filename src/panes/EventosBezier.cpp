@@ -43,7 +43,6 @@ EventosBezier::EventosBezier()
 {
     curvaAberta = true;
     implante = false;
-    exame = CControleExame::atual();
     espacamento = EventosMouse::espacamentoEixo(2);
     passo = espacamento;
 }

@@ -4,6 +4,7 @@
 // axes, free curves) point by point, moves, rotates and deletes them, and places horizontal
 // (type 11) and vertical (type 12) reference lines by clicking in a view's border band. It
 // shares picking, slice stepping, double clicks and context menus with EventosMouse.
+#include "app/ExameAberto.h"
 #include "RelogioCliques.h"
 #include "views/EstiloCurvaBase.h"
 
@@ -68,7 +69,9 @@ protected:
     double pontoEscolhido[3] = {0, 0, 0};
     double cursorCortes[3] = {0, 0, 0};
     double delta[3] = {0, 0, 0};
-    CControleExame* exame = nullptr;
+    // The open study, read through its owner each time (the style or overlay may be held
+    // by a render window after its study went).
+    ControleExameAtual exame;
     ContadorCliques cliques;
     int posicaoPressaoDireita[2] = {0, 0};
 

@@ -91,7 +91,6 @@ private:
 
 EventosMouse::EventosMouse()
 {
-    exame = CControleExame::atual();
     espacamento = espacamentoEixo(2);
     passo = espacamento;
 }

@@ -11,6 +11,7 @@
 // Slice steps use the spacing of the volume along the moved slice's own axis (sagittal x,
 // coronal y, axial z), so anisotropic volumes step one voxel at a time. The double click uses
 // the monotonic RelogioCliques.
+#include "app/ExameAberto.h"
 #include "RelogioCliques.h"
 #include "views/EstiloMouseBase.h"
 
@@ -108,7 +109,9 @@ protected:
     int alca = 0;
     double delta[3] = {0, 0, 0};
     ContadorCliques cliques;
-    CControleExame* exame = nullptr;
+    // The open study, read through its owner each time (the style or overlay may be held
+    // by a render window after its study went).
+    ControleExameAtual exame;
     double sinalGuia[3] = {0, 0, 0};
     bool espacoPressionado = false;
     int posicaoPressaoDireita[2] = {0, 0};

@@ -1,4 +1,5 @@
 #include "frmCortes.h"
+#include "app/ExameAberto.h"
 
 #include "CBuildPST.h"
 #include "CCaixaRecorte.h"
@@ -298,6 +299,14 @@ frmCortes::frmCortes(QWidget* pai)
     CParametros::getInstancia()->traduzirControles(this);
     if (exam && exam->perfilExibicao)
         exam->perfilExibicao->folhaCortes = true;
+    // Another study becoming the open one ends the window's hold on this one: the markers
+    // leave it and the lent drawing list goes back while the study still exists.
+    connect(ExameAberto::instancia(), &ExameAberto::mudou, this, [this] {
+        if (!exam || exam == ExameAberto::atual())
+            return;
+        limparMarcadores();
+        exam = nullptr;
+    });
 
     connect(ui->btnOk, SIGNAL(pressed()), this, SLOT(Atualizar()));
     connect(ui->btnCancelar, SIGNAL(pressed()), this, SLOT(cancelar()));
@@ -355,7 +364,8 @@ int frmCortes::passoGiro(int giro, int n)
 
 bool frmCortes::exameVivo() const
 {
-    return exam && exam == CControleExame::atual() && exam->conjuntoCortes;
+    // `exam` is the open study while it is set (see the constructor).
+    return exam && exam->conjuntoCortes;
 }
 
 CCorte2d* frmCortes::vistaPorLado(int lado) const

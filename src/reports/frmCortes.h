@@ -129,6 +129,8 @@ private:
     bool salvarCaptura3d(const QString& arquivo);
     void avisarSemFase();
 
+    // The study the window was opened over while it is the open one; null once another study
+    // (or none) became the open one (ExameAberto::mudou).
     CControleExame* exam = nullptr;
     std::unique_ptr<CPerfilCortes> profile;
     double caixaSalva[6] = {0, 0, 0, 0, 0, 0};

@@ -1,4 +1,5 @@
 #include "CfrmHistograma.h"
+#include "app/ExameAberto.h"
 
 #include "CConjuntoCortes.h"
 #include "CCorte2d.h"
@@ -75,6 +76,9 @@ CfrmHistograma::CfrmHistograma(QWidget* pai) : QMainWindow(pai)
     connect(chkAplicar3d, &QCheckBox::released, this, &CfrmHistograma::atualizarFiltroHisto);
     paginaGrafico->installEventFilter(this);
     widGrafico->installEventFilter(this);
+    // The layers loaded belong to the study that was open: another one (a new list that may
+    // lie where the freed one lay) is loaded anew.
+    connect(ExameAberto::instancia(), &ExameAberto::mudou, this, [this] { camadasCarregadas = nullptr; });
 
     grafico.escolherCor = [this](const QColor& inicial) {
         return Perguntador::atual()->cor(this, inicial, QString());

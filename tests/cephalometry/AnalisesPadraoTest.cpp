@@ -228,7 +228,7 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     delete janela->build;
     janela->build = new CBuildPST();
     CControleExame* c = abrirEstudo();
-    p->controleExame = c;   // as the study's opening makes it the current one
+    ExameAberto::definir(c);   // as the study's opening makes it the current one
     ASSERT_TRUE(c->dadosProjeto);
     // The grid as the study's opening sets it.
     CPontosPST* grade = c->dadosProjeto->getGradePontos();
@@ -257,5 +257,5 @@ TEST_F(AnalisesPadraoTeste, PontoSalvoNoCadastroEntraNaGradeDoEstudoAberto)
     EXPECT_FALSE(siglas.contains("Co"));
     EXPECT_EQ(grade->registros.last()->id, 10009);
     janela->ui->grdPontos->setModel(nullptr);
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
 }

@@ -30,13 +30,13 @@ protected:
     void SetUp() override
     {
         controle = std::make_unique<CControleExame>();
-        CParametros::getInstancia()->controleExame = controle.get();
+        ExameAberto::definir(controle.get());
         lista = std::make_unique<CListaAtores>(&ouvinte);
     }
     void TearDown() override
     {
         lista.reset();
-        CParametros::getInstancia()->controleExame = nullptr;
+        ExameAberto::definir(nullptr);
         controle.reset();
     }
 
@@ -86,14 +86,14 @@ TEST_F(CListaAtoresTeste, AdicionarAvisaOuvinteEFazUltimo)
 
 TEST_F(CListaAtoresTeste, SemExameAtualNinguemEhAvisado)
 {
-    CParametros::getInstancia()->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     CAtor* a = lista->adicionarAtor(novoAtor(), "x", 1, 0, 0, true);
     EXPECT_EQ(lista->size(), 1);
     EXPECT_EQ(lista->ultimo, a);
     EXPECT_TRUE(ouvinte.atoresAdicionados.isEmpty());
 
     // Nor without a listener.
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     CListaAtores semOuvinte;
     semOuvinte.adicionar(new CAtor);
     EXPECT_EQ(semOuvinte.size(), 1);

@@ -38,13 +38,13 @@ protected:
     void SetUp() override
     {
         controle = std::make_unique<CControleExame>();
-        CParametros::getInstancia()->controleExame = controle.get();
+        ExameAberto::definir(controle.get());
         lista = std::make_unique<CListaAtores>();
     }
     void TearDown() override
     {
         lista.reset();
-        CParametros::getInstancia()->controleExame = nullptr;
+        ExameAberto::definir(nullptr);
         controle.reset();
         for (CTemplate* t : modelos) {
             qDeleteAll(*t->itens);

@@ -336,13 +336,13 @@ TEST_F(EstudoDanificado, ASaveOverAStudyChangedOnDiskAsksFirst)
     ASSERT_TRUE(abrir(volume));
 
     // The first window saves again, with a changed project record.
-    CParametros::getInstancia()->controleExame = primeiro.get();
+    ExameAberto::definir(primeiro.get());
     primeiro->projeto->seqAtend = 4242;
     QThread::msleep(20);
     ASSERT_TRUE(primeiro->salvarProjeto());
     const QByteArray cef = ler(pasta + "/paciente.cef");
 
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     perguntador.perguntas.clear();
     perguntador.responder(int(QMessageBox::No));
     controle->modificado = true;

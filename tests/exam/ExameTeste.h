@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         controle.reset();
-        CParametros::getInstancia()->controleExame = nullptr;
+        ExameAberto::definir(nullptr);
         CParametros::getInstancia()->valores.clear();
     }
 
@@ -49,7 +49,7 @@ protected:
     CControleExame* novoControle()
     {
         controle = std::make_unique<CControleExame>();
-        CParametros::getInstancia()->controleExame = controle.get();
+        ExameAberto::definir(controle.get());
         observador = vtkSmartPointer<FakeProgressObserver>::New();
         controle->setObservadorProgresso(observador);
         return controle.get();

@@ -101,7 +101,7 @@ TEST(GravacaoInterrompidaFilho, SalvaAteSerMorto)
     QDir().mkpath(p->pastaDados);
     FakePerguntador perguntador;
     CControleExame controle;
-    p->controleExame = &controle;
+    ExameAberto::definir(&controle);
     ASSERT_TRUE(controle.abrirExame(QFile::encodeName(volume).constData(), 0));
     ASSERT_TRUE(perguntador.perguntas.isEmpty());
     QElapsedTimer relogio;
@@ -115,7 +115,7 @@ TEST(GravacaoInterrompidaFilho, SalvaAteSerMorto)
         std::cout << ("salvo " + std::to_string(g) + " " + std::to_string(duracao.nsecsElapsed() / 1000) + "\n")
                   << std::flush;
     }
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
 }
 
 TEST_F(GravacaoInterrompida, EveryReopenAfterAKillIsOneConsistentGeneration)

@@ -51,7 +51,7 @@ protected:
     {
         pastaProjeto = std::make_unique<QTemporaryDir>();
         controle = std::make_unique<CControleExame>();
-        CParametros::getInstancia()->controleExame = controle.get();
+        ExameAberto::definir(controle.get());
         const QString arquivo = pastaProjeto->path() + "/vol.dvux";
         EXPECT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), volumeCubo(), 0));
         EXPECT_TRUE(controle->abrirExame(QFile::encodeName(arquivo).constData(), 0));

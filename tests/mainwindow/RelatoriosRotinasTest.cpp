@@ -390,9 +390,9 @@ TEST_F(RelatoriosRotinas, ImportaDicomAbreModalERegistroAbreOPosicionamento)
     EXPECT_TRUE(modal);
     // Without a study the list does nothing.
     CControleExame* c = janela->controleExame;
-    janela->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     janela->selecionaRotina(QStringLiteral("Fatira3d"));
-    janela->controleExame = c;
+    ExameAberto::definir(c);
     EXPECT_TRUE(paineisRotina().isEmpty());
 }
 
@@ -521,10 +521,10 @@ TEST_F(RelatoriosRotinas, GravacaoDaTelaEFalhaDoProgramaDeRelatorios)
     enviar("btnImprimir");
     EXPECT_TRUE(QTest::qWaitFor([&] { return disse("The report program failed"); }, LIMITE_TRAVAMENTO_MS));
     // Without a study nothing at all happens.
-    janela->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     perguntador->perguntas.clear();
     enviar("actionIniciar");
-    janela->controleExame = c;
+    ExameAberto::definir(c);
     EXPECT_TRUE(textos().isEmpty());
 }
 

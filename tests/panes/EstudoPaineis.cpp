@@ -91,7 +91,7 @@ void EstudoPaineis::abrir(vtkImageData* volume)
 {
     vtkSmartPointer<vtkImageData> v = volume ? vtkSmartPointer<vtkImageData>(volume) : criarVolumeArco();
     controle = std::make_unique<CControleExame>();
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     controle->criarListaAtores(&ouvinte);
     const QString arquivo = pasta.path() + "/arco.dvux";
     ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(), v, 0));
@@ -107,6 +107,6 @@ void EstudoPaineis::TearDown()
 {
     RelogioCliques::definir(nullptr);
     controle.reset();
-    CParametros::getInstancia()->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     CParametros::getInstancia()->valores.clear();
 }

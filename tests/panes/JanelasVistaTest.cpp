@@ -125,7 +125,7 @@ protected:
         // The study goes first: its views hold the windows' render windows.
         controle.reset();
         CParametros* p = CParametros::getInstancia();
-        p->controleExame = nullptr;
+        ExameAberto::definir(nullptr);
         for (CFormBuilder* b : builders)
             if (b->janelaSolta && !b->janelaSolta->parent())
                 delete b->janelaSolta;
@@ -165,7 +165,7 @@ protected:
     void abrirEstudo(vtkImageData* volume = nullptr)
     {
         controle = std::make_unique<CControleExame>();
-        CParametros::getInstancia()->controleExame = controle.get();
+        ExameAberto::definir(controle.get());
         const QString arquivo = pasta.path() + "/vol.dvux";
         ASSERT_TRUE(substituirArquivoVolume(QFile::encodeName(arquivo).constData(),
                                             volume ? vtkSmartPointer<vtkImageData>(volume) : volumeBola(), 0));

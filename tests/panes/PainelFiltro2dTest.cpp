@@ -323,13 +323,13 @@ TEST_F(PainelFiltro2d, AccordionAndPanelWithoutStudy)
     EXPECT_TRUE(painel.fmeAvancado2d->isVisible());
     painel.getJanelaProp()->grab().save(QStringLiteral(TAVUKO_BINARY_DIR "/painel-filtro2d.png"));
 
-    CParametros::getInstancia()->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     CfrmFiltro2d vazio;
     EXPECT_EQ(vazio.tvwFiltros->topLevelItemCount(), 0);
     EXPECT_EQ(vazio.lstBar->count(), 0);
     vazio.sldWindow->setValue(900);   // nothing connected, nothing happens
     EXPECT_EQ(vazio.txtWindow->text(), "");
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
 }
 
 TEST_F(PainelFiltro2d, NivelMultiVolumeNoPainelEPreparacaoEmSegundoPlano)

@@ -430,7 +430,7 @@ TEST_F(JanelaInicio, TabelaDePacientesLocais)
     aberto.projeto->setPaciente("Paciente Aberto");
     aberto.projeto->seqAtend = 12;
     CControleExame* antes = p->controleExame;
-    p->controleExame = &aberto;
+    ExameAberto::definir(&aberto);
     j->ui->cmbPasta->setCurrentIndex(0);
     j->btnPesquisarClick();
     aguardarLeituras(j);
@@ -442,7 +442,7 @@ TEST_F(JanelaInicio, TabelaDePacientesLocais)
     j->btnPesquisarClick();
     aguardarLeituras(j);
     EXPECT_EQ(g->rowCount(), 2);
-    p->controleExame = antes;
+    ExameAberto::definir(antes);
 }
 
 TEST_F(JanelaInicio, GaleriaEmOrdemEAbreOLadrilho)

@@ -48,7 +48,7 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
     QDir().mkpath(controle->pastaProjeto);
     controle->mudancaInformacao->SetInputData(SphereVolume(16));
     controle->mudancaInformacao->Update();
-    p->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
     janela->definirControleExame(controle.get());
     EXPECT_FALSE(CFrmRealistic::entregaRecorte(controle.get()));
 
@@ -114,7 +114,7 @@ TEST(HandOver, TheRealisticButtonRendersTheDisplayedVolumeInOneWindow)
 
     StopRenderThread();
     janela->definirControleExame(nullptr);
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     janela.reset();
     gMainWindow = nullptr;
     controle.reset();

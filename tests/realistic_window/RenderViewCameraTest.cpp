@@ -359,7 +359,7 @@ TEST_F(RenderViewCameraTest, TheMainViewsCameraIsImportedIntoTheScene)
 {
     // No study: nothing.
     CParametros* p = CParametros::getInstancia();
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     window->atualizarCams();
     ExpectNear(SceneCamera().From, Vec3f(5.0f, 0.0f, 0.0f), "eye without a study");
     EXPECT_EQ(TakeDirtyFlags(), 0u);
@@ -373,7 +373,7 @@ TEST_F(RenderViewCameraTest, TheMainViewsCameraIsImportedIntoTheScene)
     camera->SetFocalPoint(50, 100, 25);
     camera->SetViewUp(0, 0, -1);
     camera->SetParallelScale(50);
-    p->controleExame = exame.get();
+    ExameAberto::definir(exame.get());
 
     // A position on the bounds at a parallel scale of 50 is the eye (1, 1, 1).
     window->atualizarCams();
@@ -400,7 +400,7 @@ TEST_F(RenderViewCameraTest, TheMainViewsCameraIsImportedIntoTheScene)
     ExpectNear(SceneCamera().From, Vec3f(5.0f, 0.0f, 0.0f), "eye after degenerate imports");
     EXPECT_EQ(TakeDirtyFlags(), 0u);
 
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
 }
 
 TEST_F(RenderViewCameraTest, ADragRestartsTheRunningRender)

@@ -43,7 +43,7 @@ protected:
         exame->projeto->dataNasc = QByteArray("12/03/1980").append('\0');
         exame->projeto->indicacao = QByteArray("Implante").append('\0');
         exame->projeto->dataAtend = QByteArray("05/06/2024").append('\0');
-        p->controleExame = exame.get();
+        ExameAberto::definir(exame.get());
         // A red picture of 400 x 200 pixels.
         QImage vermelho(400, 200, QImage::Format_RGB32);
         vermelho.fill(Qt::red);
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        p->controleExame = anterior;
+        ExameAberto::definir(anterior);
         p->pastaDados = dadosAnteriores;
     }
 
@@ -122,7 +122,7 @@ TEST_F(PaginaRelatorioTest, KeysAreReplacedInAnyCaseAndOnlyWithAnOpenStudy)
     for (const auto& caso : casos)
         EXPECT_EQ(PaginaRelatorio::substituirMarcadores(&pagina, caso.texto), caso.esperado) << caso.texto;
 
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     EXPECT_EQ(PaginaRelatorio::substituirMarcadores(&pagina, "=Nome [avulsas]"), "=Nome [avulsas]");
 }
 
@@ -211,7 +211,7 @@ TEST_F(PaginaRelatorioTest, NestedPagesLandAtTheirCornerAndCyclesAreCut)
     EXPECT_EQ(problemas.size(), 1);
 
     // Without an open study nested pages are not painted and nothing is said.
-    p->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     problemas.clear();
     areaVermelha(pagina.get(), &problemas);
     EXPECT_TRUE(problemas.isEmpty());

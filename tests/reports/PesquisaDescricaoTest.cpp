@@ -77,7 +77,8 @@ protected:
         // No study and no main window: what earlier tests of this program left there is
         // not this window's.
         CParametros* p = CParametros::getInstancia();
-        controleAntes = std::exchange(p->controleExame, nullptr);
+        controleAntes = p->controleExame;
+        ExameAberto::definir(nullptr);
         principalAntes = std::exchange(p->janelaPrincipal, nullptr);
         p->idioma = "pt-BR";
         catalogos(dados);
@@ -92,7 +93,7 @@ protected:
         WorkerThread::pararTodos();
         QCoreApplication::sendPostedEvents();
         definirFabricaReconhecedorFala({});
-        CParametros::getInstancia()->controleExame = controleAntes;
+        ExameAberto::definir(controleAntes);
         CParametros::getInstancia()->janelaPrincipal = principalAntes;
     }
     // Presses the microphone button and waits for the text to reach the field.

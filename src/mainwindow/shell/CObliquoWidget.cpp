@@ -206,7 +206,6 @@ CControleExame* CObliquoWidget::exame() const { return controle; }
 
 void CObliquoWidget::carregarTabelaFases(const QList<CFases*>& fases)
 {
-    controle = CControleExame::atual();
     if (grdObliquo->topLevelItemCount() > 0)
         return;
     QList<CFases*> lista = fases;
@@ -250,7 +249,6 @@ void CObliquoWidget::setupTabela(QTreeWidget* tv, QList<CFases*> lstFases)
 
 void CObliquoWidget::criarProtocolosPadrao(QList<CFases*>& lista)
 {
-    controle = CControleExame::atual();
     // The plan the main window's phase tree shows (the study's own store when there is no
     // main window).
     VUXQuilm* janela = principal();

@@ -13,6 +13,7 @@
 // tool, element selection and deletion); built alone it changes only itself. GUI thread.
 #pragma once
 
+#include "app/ExameAberto.h"
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -61,7 +62,8 @@ public:
     void setVoltarMPRVisivel(bool visivel);
     void setVoltarMPRHabilitado(bool habilitado);
 
-    CControleExame* controle = nullptr;
+    // The open study, read through its owner each time (the panel outlives studies).
+    ControleExameAtual controle;
 
     // ---- form ----
     QFrame* fmePan_2 = nullptr;

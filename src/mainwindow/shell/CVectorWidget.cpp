@@ -95,9 +95,16 @@ QStringList regioes(bool portugues)
 
 } // namespace
 
+namespace {
+// Set by setControle, cleared when another study becomes the open one: the panel acts on the
+// open study only once it was set up for it.
+const char* const kPreparado = "estudoPreparado";
+} // namespace
+
 CVectorWidget::CVectorWidget(QWidget*)
     : QWidget(nullptr)
 {
+    connect(ExameAberto::instancia(), &ExameAberto::mudou, this, [this] { setProperty(kPreparado, false); });
     setWindowTitle(QStringLiteral("Obliquo"));
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -254,8 +261,8 @@ VUXQuilm* CVectorWidget::principal() const { return qobject_cast<VUXQuilm*>(wind
 
 CControleExame* CVectorWidget::exame() const
 {
-    // The study the panel was given, while it is still the open one.
-    return controle && controle == CParametros::getInstancia()->controleExame ? controle : nullptr;
+    // The open study, once the panel was set up for it.
+    return property(kPreparado).toBool() ? static_cast<CControleExame*>(controle) : nullptr;
 }
 
 namespace {
@@ -269,7 +276,7 @@ ControlesCanal controlesDe(const CVectorWidget* p)
 
 void CVectorWidget::setControle()
 {
-    controle = CParametros::getInstancia()->controleExame;
+    setProperty(kPreparado, true);
     listaVetores = std::make_unique<CVetorPST>(QStringLiteral("ven"));
     listaVetores->preencherCombo(cmbCanais, true);
     cmbCanais->setEnabled(true);

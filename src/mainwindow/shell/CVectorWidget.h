@@ -12,6 +12,7 @@
 // dispatcher, element deletion); until a study is opened its slots do nothing. GUI thread.
 #pragma once
 
+#include "app/ExameAberto.h"
 #include <QString>
 #include <QWidget>
 
@@ -40,8 +41,8 @@ public:
     explicit CVectorWidget(QWidget* pai = nullptr);
     ~CVectorWidget() override;
 
-    // At every study opening: the configuration singleton's exam controller, a new list of
-    // canal kinds and the kind combo filled from it (signals blocked).
+    // At every study opening: a new list of canal kinds and the kind combo filled from it
+    // (signals blocked).
     void setControle();
     // Appends a copy of a canal row of the main window (text and element index), current
     // and unselected.
@@ -56,7 +57,8 @@ public:
     // Empties the canal list (the rows of a study being closed).
     void limparCanais();
 
-    CControleExame* controle = nullptr;
+    // The open study, read through its owner each time (the panel outlives studies).
+    ControleExameAtual controle;
     // The canal kinds of the open study; null before the first opening.
     CVetorPST* vetores() const { return listaVetores.get(); }
 

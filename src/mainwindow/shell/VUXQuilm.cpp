@@ -206,7 +206,6 @@ void VUXQuilm::construir()
     botaoRealistic2 = ui->btnRealistic_2;
     ui->btnCanalCor->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0)"));
     ui->btnCanalCor->setAutoFillBackground(true);
-    controleExame = nullptr;
     listaFiltros = nullptr;
     janelaImagem = nullptr;
     build = new CBuildPST();
@@ -515,9 +514,7 @@ QWidget* VUXQuilm::containerDoTipo(int tipo) const
 
 void VUXQuilm::definirControleExame(CControleExame* controle)
 {
-    controleExame = controle;
-    CParametros::getInstancia()->controleExame = controle;
-    gContexto.setControle(controle);
+    ExameAberto::definir(controle);
     if (controle)
         controle->criarListaAtores(this);
 }

@@ -13,6 +13,7 @@
 // then. GUI thread only.
 #pragma once
 
+#include "ExameAberto.h"
 #include "IJanelaPrincipal.h"
 
 #include <QAbstractItemDelegate>
@@ -68,7 +69,7 @@ public:
     QWidget* botaoRealistic2 = nullptr;
     CfrmOclusograma* oclusograma = nullptr;
     frmAngulacao* angulacao = nullptr;
-    CControleExame* controleExame = nullptr;
+    ControleExameAtual controleExame;   // the open study (ExameAberto); read only
     bool logSistema = false;
     bool aplicarOclusograma = true;
     Ui_VUXQuilm* ui = nullptr;
@@ -164,8 +165,8 @@ public:
     CFormBuilder* janelaDoTipo(int tipo) const;
     // The pane container of a view kind, or null.
     QWidget* containerDoTipo(int tipo) const;
-    // The exam controller the study-opening road made current (sets the listener and the
-    // element list); null closes the study as far as the shell is concerned.
+    // Makes the exam controller the open study (ExameAberto::definir) and gives it this
+    // window as listener and a new element list; null: no study is open.
     void definirControleExame(CControleExame* controle);
     // New scale of an element after a calibration: the answer over the measured distance
     // scaled back by the current scale; false (scale unchanged) when the answer is not a

@@ -193,14 +193,6 @@ private:
     std::vector<Retida> retidas;
 };
 
-// Makes an exam the window's current one without touching its element list (null: none).
-void tornarAtual(VUXQuilm* janela, CControleExame* exame)
-{
-    janela->controleExame = exame;
-    CParametros::getInstancia()->controleExame = exame;
-    gContexto.setControle(exame);
-}
-
 // The window-modal progress box of an opening takes the keyboard focus when it shows, and
 // the focus does not come back by itself when it hides: the window's shortcuts (Ctrl+S,
 // Alt+Q, ...) would stay dead until some other window or menu had taken and given it back.
@@ -518,7 +510,7 @@ void VUXQuilm::liberarExame(CControleExame* exame)
         exame->dialogoProgresso = nullptr;
     }
     if (controleExame == exame)
-        tornarAtual(this, nullptr);
+        ExameAberto::definir(nullptr);
     delete exame;
 }
 
@@ -675,7 +667,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
         // or to no study.
         QWidget* progresso = novo->dialogoProgresso;
         liberarExame(novo);
-        tornarAtual(this, anterior);
+        ExameAberto::definir(anterior);
         setWindowTitle(tituloAnterior);
         if (anterior)
             criaMenuRecentes();
@@ -718,10 +710,8 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
 
     // The previous study is no longer shown anywhere.
     if (anterior) {
-        if (janelaImagem)
-            janelaImagem->exame = novo;
         liberarExame(anterior);
-        tornarAtual(this, novo);
+        ExameAberto::definir(novo);
     }
 
     // 18.

@@ -142,9 +142,9 @@ TEST_F(JanelasAjusteTest, ScannerWindowAnsweredNoKeepsTheLiveShiftAndWritesNothi
     EXPECT_TRUE(eventos().isEmpty());
     std::unique_ptr<frmAparelho> semPai(abrirAparelho(nullptr));
     EXPECT_NE(semPai, nullptr);
-    CParametros::getInstancia()->controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     EXPECT_EQ(abrirAparelho(&principal), nullptr);   // no study, no window
-    CParametros::getInstancia()->controleExame = controle.get();
+    ExameAberto::definir(controle.get());
 }
 
 TEST_F(JanelasAjusteTest, ScannerFileNameIsOneSafeComponent)

@@ -32,7 +32,7 @@ protected:
         anterior = gContexto.janelaPrincipal;
         exameAnterior = gContexto.controleExame;
         gContexto.janelaPrincipal = &principal;
-        gContexto.controleExame = nullptr;
+        ExameAberto::definir(nullptr);
         perguntadorAnterior = Perguntador::atual();
         Perguntador::instalar(&perguntador);
         CParametros::getInstancia()->idioma = "en";
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         gContexto.janelaPrincipal = anterior;
-        gContexto.controleExame = exameAnterior;
+        ExameAberto::definir(exameAnterior);
         Perguntador::instalar(perguntadorAnterior);
         CParametros::getInstancia()->idioma = "pt-BR";
     }
@@ -101,7 +101,7 @@ TEST_F(RotinasAcoes, NomeDigitadoFicaNaPastaDoProjeto)
     auto* elemento = new CAtor();
     elemento->nome = new QString("fromDicom");
     exame.listaAtores->append(elemento);
-    gContexto.controleExame = &exame;
+    ExameAberto::definir(&exame);
     CGUIGrid grade(QStringLiteral("Gerar STL"));
 
     const struct
@@ -128,7 +128,7 @@ TEST_F(RotinasAcoes, NomeDigitadoFicaNaPastaDoProjeto)
         if (!caso.arquivo.isEmpty())
             EXPECT_EQ(info.fileName(), caso.arquivo);
     }
-    gContexto.controleExame = nullptr;
+    ExameAberto::definir(nullptr);
     grade.getDialogo()->deleteLater();
 }
 
