@@ -2,6 +2,7 @@
 // the focus: the factor table of an evaluation, which then stays above the main window when
 // the user clicks there, and File > Print...'s dialog, shown by the report program the main
 // window starts. A bare X server shows every window; only a window manager stacks them.
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 
 #include "CBuildPST.h"
