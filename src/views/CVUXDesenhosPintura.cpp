@@ -287,8 +287,7 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
                 const QString l1 = pt ? QStringLiteral("Paciente : %1") : QStringLiteral("Patient : %1");
                 const QString l2 = pt ? QStringLiteral("Indicacao : %1") : QStringLiteral("Doctor : %1");
                 tp->SetFontFamilyToCourier();
-                textoPaciente = l1.arg(c->nomePaciente());
-                texto(ctx, largura / 2, altura - 10, textoPaciente);
+                texto(ctx, largura / 2, altura - 10, l1.arg(c->nomePaciente()));
                 texto(ctx, largura / 2, altura - 27, l2.arg(c->indicacaoPaciente()));
                 if (textoKv.isEmpty())
                 {
@@ -311,8 +310,6 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
                 tp->SetJustificationToCentered();
                 tp->SetFontFamilyToArial();
             }
-            else
-                textoPaciente.clear();
             posicao = textoPosicao(corte->getPosicao());
         }
         pen->SetColorF(1, 1, 1);

@@ -5,6 +5,7 @@
 // apart and its caption names the patient.
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
+#include "TextosDesenhados.h"
 
 #include "CDesenho2d.h"
 #include "CFormBuilder.h"
@@ -15,7 +16,6 @@
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
-#include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 
 #include <vtkCallbackCommand.h>
@@ -25,6 +25,8 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkUnsignedCharArray.h>
+#include <vtkVolume.h>
+#include <vtkVolumeCollection.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <QAction>
@@ -197,8 +199,13 @@ TEST_F(CorteUnico, CorteDaLinhaDeComandoMedeSalvaEReabre)
     EXPECT_GT(e->volume3d->renderer->GetActiveCamera()->GetParallelScale(), 1.0);
     ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
     e->renderizar3d();
-    const Figura figura3d = analisar(e->volume3d->janela);
-    EXPECT_GT(figura3d.fracaoDiferente, 0.05) << "the 3-D view is empty";
+    // The slice itself, not the pane's background gradient: the picture the program drew
+    // against the same view without the volume.
+    vtkVolumeCollection* volumes = e->volume3d->renderer->GetVolumes();
+    volumes->InitTraversal();
+    vtkVolume* volume = volumes->GetNextVolume();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_GT(fracaoDoObjeto(e->volume3d->janela, volume), 0.05) << "the 3-D view does not show the slice";
     ASSERT_NO_FATAL_FAILURE(medir(e));
     const double medido = comprimento(e->conjuntoCortes->medidas->medidas.last());
     janela->ui->actionSalvar->trigger();
@@ -257,10 +264,13 @@ TEST_F(CorteUnico, CorteTcReescalonadoMostraTecidosEONomeDoPaciente)
     EXPECT_GT(osso - tecido, 40) << "bone " << osso << ", soft tissue " << tecido;
     EXPECT_GT(tecido - ar, 40) << "soft tissue " << tecido << ", air " << ar;
 
-    // The patient, within the caption's first seconds, and in the patient bar; no form.
-    CVUXDesenhos* d = axial->getDesenhos();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->textoPaciente, "Patient : SILVA^MARIA");
+    // The patient, as the axial pane draws its caption within the first seconds, and in the
+    // patient bar; no form.
+    QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
+    vtkNew<DispositivoComTextos> desenhado;
+    desenharCom(tela, desenhado);
+    tela->renderWindow()->Render();
+    EXPECT_TRUE(desenhado->textos.contains("Patient : SILVA^MARIA")) << desenhado->textos.join(" | ").toStdString();
     EXPECT_TRUE(janela->ui->lblClinica->text().contains("SILVA^MARIA")) << janela->ui->lblClinica->text().toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().contains("Paciente", Qt::CaseInsensitive))
