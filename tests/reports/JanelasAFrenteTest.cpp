@@ -262,6 +262,9 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
 
     // File > Print..., clicked as the user does (the window manager judges a new window
     // against the time of the user's last input): the report program shows its dialog.
+    // Not caught here: a report program that does not bring its windows to the front (the
+    // window manager gives the focus to a window the user's click just asked for); the
+    // scanner settings at the program's opening, shown with no click, are that case.
     QMenuBar* barra = janela->ui->menuBar;
     QMenu* arquivo = janela->ui->menuArquivo;
     const QPoint noArquivo = barra->mapToGlobal(barra->actionGeometry(arquivo->menuAction()).center());
