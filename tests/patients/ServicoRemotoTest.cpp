@@ -720,9 +720,10 @@ TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
     }
 }
 
-// A cloud case's volume whose server sends a header section of 15 KB at 5 KB/s (every piece
-// within the silence limit and above the minimum rate, so only the header section's own
-// deadline ends it) ends within the silence limit, said as a header sent too slowly; one whose body of no length
+// A cloud case's volume whose server sends a header section of 30 KB at 10 KB/s (every piece
+// within the silence limit and above the minimum rate, and the reply whole well within the
+// deadline its length gives, so only the header section's own deadline ends it) ends within
+// the silence limit, said as a header sent too slowly; one whose body of no length
 // ends short of the size the case's list gives is incomplete, and no file is kept.
 TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
 {
@@ -735,9 +736,9 @@ TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
     gotas.tipo = "x/y";
     gotas.corpo = QByteArray(100000, 'v');
     gotas.linhasCabecalho = 150;
-    gotas.largurasCabecalho = 92;
+    gotas.largurasCabecalho = 192;
     gotas.gotejarTudoMs = 100;
-    gotas.bytesPorGota = 500;
+    gotas.bytesPorGota = 1000;
     servidor->responder("/blob/1/UG/dcm/00/Volume.dvux", gotas);
     const QString serie = pastas->path() + "/DICOM/1/00";
     {

@@ -626,17 +626,18 @@ void TestHttpServer::rotasHostis()
     r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
     responder(QStringLiteral("/302"), r);
 
-    // The header section, 150 lines of 100 bytes, at 5000 bytes/s in pieces a tenth of a
-    // second apart: above any minimum rate and well within a silence limit of a second or
-    // more, whole in 3 s, then the body. Only a deadline of the header section as a whole
-    // ends it earlier; without one the reply arrives whole.
+    // The header section, 150 lines of 200 bytes, at 10 000 bytes/s in pieces a tenth of a
+    // second apart (above any minimum rate and well within a silence limit of a second or
+    // more), whole in 3 s, then a body of 40 000 bytes at that rate, whole in 7 s: within
+    // the whole deadline its length gives at 4 KB/s (over 11 s). Only a deadline of the
+    // header section as a whole ends it earlier; without one the reply arrives whole.
     r = Resposta();
-    r.corpo = corpoBom();
+    r.corpo = QByteArray(40000, 'g');
     r.tipo = "x/y";
     r.linhasCabecalho = 150;
-    r.largurasCabecalho = 92;
+    r.largurasCabecalho = 192;
     r.gotejarTudoMs = 100;
-    r.bytesPorGota = 500;
+    r.bytesPorGota = 1000;
     responder(QStringLiteral("/cabecalho-gotejo"), r);
 
     r = Resposta();

@@ -59,8 +59,8 @@ public:
     // "/pedaco-gigante" one chunk announced as 7fffffffffffffff bytes, "/pedaco-ffff" one
     // announced as ffffffffffffffff, "/cabecalhos" 200 000 header lines, "/lento" a 64 MiB
     // body at 5 KB/s, "/302" a redirect to "/ok" on this very server, "/comprimentos" two
-    // Content-Length headers that differ; "/cabecalho-gotejo" the status line and a header
-    // section of 15 KB at 5 KB/s (3 s), "/linha-gigante" one header line of 100 MB,
+    // Content-Length headers that differ; "/cabecalho-gotejo" the status line, a header
+    // section of 30 KB and a body of 40 KB at 10 KB/s (3 s and 4 s), "/linha-gigante" one header line of 100 MB,
     // "/para-em-99" 99 000 of 100 000 announced bytes and then silence, "/lento-sem-tamanho"
     // a body of no length at 5 KB/s for 12 s.
     void rotasHostis();
