@@ -545,7 +545,10 @@ TEST_F(EstudoDanificado, StudyFilesThatAreLinksAreReplacedNeverWrittenThrough)
     EXPECT_EQ(controle->projeto->seqAtend, 4545);
 
     // A study file of its own with the set-id bits (a copy from a medium that kept them):
-    // the file a save writes in its place keeps its other permissions, never those bits.
+    // the file a save writes in its place has none. (A study's save writes its files anew,
+    // so no mode of the file replaced reaches them: the clearing of those bits where a
+    // writer keeps the replaced file's mode, as the settings do, is caught by the platform's
+    // ArquivoGravacao tests, not here.)
     const QByteArray projeto = QFile::encodeName(pasta + "/projeto.json");
     ASSERT_EQ(::chmod(projeto.constData(), 06755), 0);
     controle->projeto->seqAtend = 4546;
@@ -553,7 +556,7 @@ TEST_F(EstudoDanificado, StudyFilesThatAreLinksAreReplacedNeverWrittenThrough)
     ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
     ASSERT_EQ(::lstat(projeto.constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(st.st_mode & 07000, 0u);
     EXPECT_EQ(comBitsEspeciais(caminho("ligado")), QStringList{alvo});
 }
 
