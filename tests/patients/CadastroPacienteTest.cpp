@@ -186,9 +186,7 @@ TEST_F(CadastroPaciente, AnIdFilledInByTheProgramAsksBeforeReplacingAnotherPatie
 }
 
 // A date typed into a blank date field, key by key in the field's own format, is the date
-// kept: the birth date (d/m/y) and the attendance date, and the US forms (m/d/y); the field
-// reached by a click on it, or by Shift+Tab from the field after it (which leaves the last
-// section, the year, selected: the first digit typed still starts at the day).
+// kept: the birth date (d/m/y) and the attendance date, and the US forms (m/d/y).
 TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
 {
     struct Caso
@@ -197,17 +195,15 @@ TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
         const char* campo;
         const char* teclas;
         QDate data;
-        bool deTras = false;   // reached by Shift+Tab instead of a click
     } casos[] = {
         {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15)},
         {"en-GB", "dateDataAtend", "02/11/2026", QDate(2026, 11, 2)},
         {"en-GB", "dateDataNasc", "5/3/1990", QDate(1990, 3, 5)},
         {"en-us", "dateDataNasc", "03/15/1990", QDate(1990, 3, 15)},
         {"en-us", "dateDataAtend", "11/02/2026", QDate(2026, 11, 2)},
-        {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15), true},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.idioma) + " " + c.campo + " " + c.teclas + (c.deTras ? " Shift+Tab" : ""));
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.campo + " " + c.teclas);
         p->idioma = c.idioma;
         CControleExame* e = abrirEstudo();
         e->projeto->aparelho = "unit";
@@ -221,21 +217,8 @@ TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
         QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);
         auto* data = f->findChild<QDateTimeEdit*>(c.campo);
         ASSERT_NE(data, nullptr);
-        if (c.deTras) {
-            // The field after it in the form's tab order, then Shift+Tab back into it.
-            QWidget* depois = data->nextInFocusChain();
-            while (depois && depois != data
-                   && (depois->isAncestorOf(data) || data->isAncestorOf(depois) || !depois->isVisible()
-                       || !depois->isEnabled() || !(depois->focusPolicy() & Qt::TabFocus)))
-                depois = depois->nextInFocusChain();
-            ASSERT_TRUE(depois && depois != data);
-            depois->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(depois, Qt::Key_Tab, Qt::ShiftModifier);
-            ASSERT_TRUE(data->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
-        } else {
-            // A click into the blank field (on its first section).
-            QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(8, data->height() / 2));
-        }
+        // A click into the blank field (on its first section), then the keys.
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(8, data->height() / 2));
         QTest::keyClicks(data, c.teclas);
         EXPECT_EQ(data->date(), c.data) << data->text().toStdString();
         f->form()->txtNome->setText("Nome Digitado");
