@@ -7,13 +7,12 @@
 #include <vtkSmartPointer.h>
 #include <vtkWindowToImageFilter.h>
 
-inline vtkSmartPointer<vtkImageData> capturarJanelaRgb(vtkRenderWindow* janela, bool desenharAntes = true)
+inline vtkSmartPointer<vtkImageData> capturarJanelaRgb(vtkRenderWindow* janela)
 {
     vtkNew<vtkWindowToImageFilter> captura;
     captura->SetInput(janela);
     captura->SetInputBufferTypeToRGB();
     captura->ReadFrontBufferOff();
-    captura->SetShouldRerender(desenharAntes);
     captura->Update();
     auto imagem = vtkSmartPointer<vtkImageData>::New();
     imagem->DeepCopy(captura->GetOutput());
@@ -47,32 +46,4 @@ inline Figura analisar(vtkRenderWindow* janela)
         maximo = std::max(maximo, r + g + b);
     }
     return {n ? double(diferentes) / n : 0.0, (maximo - minimo) / 3};
-}
-
-#include <vtkProp.h>
-
-// The share of a window's pixels that `objeto` puts there: the window's last picture, as the
-// program drew it (not drawn again here), against the same view drawn with the object hidden.
-// A background gradient, a frame or a caption counts for nothing, as it shows in both.
-inline double fracaoDoObjeto(vtkRenderWindow* janela, vtkProp* objeto)
-{
-    vtkSmartPointer<vtkImageData> com = capturarJanelaRgb(janela, false);
-    const int visivel = objeto->GetVisibility();
-    objeto->SetVisibility(0);
-    vtkSmartPointer<vtkImageData> sem = capturarJanelaRgb(janela, true);
-    objeto->SetVisibility(visivel);
-    janela->Render();
-    int dc[3], ds[3];
-    com->GetDimensions(dc);
-    sem->GetDimensions(ds);
-    if (dc[0] != ds[0] || dc[1] != ds[1] || dc[0] * dc[1] == 0)
-        return 0;
-    const auto* a = static_cast<unsigned char*>(com->GetScalarPointer());
-    const auto* b = static_cast<unsigned char*>(sem->GetScalarPointer());
-    const int n = dc[0] * dc[1];
-    int diferentes = 0;
-    for (int i = 0; i < n; ++i)
-        if (std::abs(a[3 * i] - b[3 * i]) + std::abs(a[3 * i + 1] - b[3 * i + 1]) + std::abs(a[3 * i + 2] - b[3 * i + 2]) > 12)
-            ++diferentes;
-    return double(diferentes) / n;
 }

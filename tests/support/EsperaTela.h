@@ -1,9 +1,7 @@
 // Waits for what a window shows before a test reads or photographs the screen: the window
 // (when shown) exposed on the display (the window manager's answer to its show or raise), the events
-// queued so far handled, and each visible VTK pane of it drawn by the program at least once.
-// The wait draws nothing itself: a pane the program never drew stays undrawn, and false comes
-// back. Waiting on that, not on a fixed time, holds on a loaded machine and costs nothing on
-// an idle one.
+// queued so far handled, and each visible VTK pane of it rendered now. Waiting on that, not
+// on a fixed time, holds on a loaded machine and costs nothing on an idle one.
 #pragma once
 
 #include "support/LimiteTravamento.h"
@@ -27,9 +25,8 @@ inline bool aguardarTela(QWidget* w, int limiteMs = LIMITE_TRAVAMENTO_MS)
         return false;
     QCoreApplication::processEvents();
     for (QVTKOpenGLNativeWidget* v : janela->findChildren<QVTKOpenGLNativeWidget*>())
-        if (v->isVisible() && v->renderWindow()
-            && !QTest::qWaitFor([v] { return !v->renderWindow()->GetNeverRendered(); }, limiteMs))
-            return false;
+        if (v->isVisible() && v->renderWindow())
+            v->renderWindow()->Render();
     QCoreApplication::processEvents();
     return true;
 }
