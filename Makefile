@@ -4,10 +4,14 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings of a new build folder, e.g. CMAKE_ARGS=-DTAVUKO_WERROR=ON.
 CMAKE_ARGS ?=
 # The sanitizer run: its own build folder (AddressSanitizer, UndefinedBehaviorSanitizer and
-# no precompiled headers, so that every file shows it includes what it uses) and the test
-# folders it runs.
+# no precompiled headers, so that every file shows it includes what it uses), the test
+# folders it runs (every one), what it builds (their test programs and what those use) and
+# which tests it runs (those of the folders; SAN_LABELS= runs every test).
 SAN_BUILD ?= build-san
-SAN_SUITES ?= platform persistence exam app views panes mainwindow
+SAN_SUITES ?= platform persistence exam app views panes mainwindow realistic realistic_window patients reports \
+              scene cephalometry
+SAN_TARGETS ?= $(addprefix test_,$(SAN_SUITES))
+SAN_LABELS ?= -L '^($(shell echo $(SAN_SUITES) | tr ' ' '|'))$$'
 # -noreset: with many tests starting and ending at once, the server must not reset
 # (and drop the newest connections) each time its last client leaves.
 XVFB = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
@@ -37,20 +41,20 @@ run: build sample
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Builds the test folders of SAN_SUITES (and what they use) without precompiled headers under
-# the sanitizers and runs them. Leaks are not reported (the libraries' own would drown ours);
-# any other finding ends the test with its report.
+# Builds SAN_TARGETS (the test programs of SAN_SUITES and what they use) without precompiled
+# headers under the sanitizers and runs the tests of SAN_LABELS. Leaks are not reported (the
+# libraries' own would drown ours); any other finding ends the test with its report.
 sanitize: deps
 	@[ -f $(SAN_BUILD)/build.ninja ] || cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	   -DTAVUKO_SANITIZE=ON -DTAVUKO_PCH=OFF $(CMAKE_ARGS)
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(addprefix test_,$(SAN_SUITES))
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target $(SAN_TARGETS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	   $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^($(shell echo $(SAN_SUITES) | tr ' ' '|'))$$'
+	   $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900 $(SAN_LABELS)
 
-# What CI runs: the whole build with warnings as errors and without precompiled headers (a
-# file that does not include what it uses fails it), every test, then the sanitizer run.
-# Its own build folder: settings are applied when a folder is first configured, so an
-# existing build/ would keep its own.
+# What CI runs: one build of the whole tree (program, tests, benchmarks, tools) with warnings
+# as errors, without precompiled headers (a file that does not include what it uses fails it)
+# and under the sanitizers, and every test on it. Its own build folder: settings are applied
+# when a folder is first configured, so an existing build/ would keep its own.
 # The steps are in .ci/run, which CI calls.
 ci:
 	@bash .ci/run

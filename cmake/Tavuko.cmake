@@ -17,6 +17,10 @@ macro(tavuko_compiler_checks)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # The debug information names the source root as ".": with -g the compiler cache keys
+    # each object on the folder it is built in unless the paths are mapped, so that another
+    # checkout (CI's clone) would rebuild every file.
+    add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
   endif()
 endmacro()
 

@@ -89,9 +89,6 @@ public:
     QString textoLinhasColunas;
     QString textoFabricante;
     QString textoModelo;
-    // The patient's line of the caption as last painted ("Patient : <name>"); empty once the
-    // caption's first seconds are over.
-    QString textoPaciente;
     // Angle label of the view's angulation ("a b c"), set by the slice view.
     QString textoAngulo;
 

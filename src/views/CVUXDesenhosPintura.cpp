@@ -289,8 +289,7 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
                 const QString l2 = pt ? QStringLiteral("Indicacao : %1") : QStringLiteral("Doctor : %1");
                 tp->SetFontFamilyToCourier();
                 // A long name ends in an ellipsis (the patient bar's tool tip holds it whole).
-                textoPaciente = l1.arg(textoAbreviado(c->nomePaciente(), 64));
-                texto(ctx, largura / 2, altura - 10, textoPaciente);
+                texto(ctx, largura / 2, altura - 10, l1.arg(textoAbreviado(c->nomePaciente(), 64)));
                 texto(ctx, largura / 2, altura - 27, l2.arg(c->indicacaoPaciente()));
                 if (textoKv.isEmpty())
                 {
@@ -313,8 +312,6 @@ void CVUXDesenhos::pintarTextos(const Pintura& pin)
                 tp->SetJustificationToCentered();
                 tp->SetFontFamilyToArial();
             }
-            else
-                textoPaciente.clear();
             posicao = textoPosicao(corte->getPosicao());
         }
         pen->SetColorF(1, 1, 1);

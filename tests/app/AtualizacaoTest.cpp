@@ -1,5 +1,6 @@
 // Version check, start-up update question, updater, direct update, server commands and the
 // message poll, against the local test server and the stand-in updater program.
+#include "CaminhosTeste.h"
 #include "AmbienteRede.h"
 #include "support/LimiteTravamento.h"
 

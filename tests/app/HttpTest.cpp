@@ -314,7 +314,9 @@ TEST_F(HttpTest, HostileRepliesEndInTimeLeaveNoFileAndSayWhatFailed)
         {"/linha-gigante", F::RespostaInvalida, F::RespostaInvalida, "malformed"},
         // The body stops after 99 %: the server stopped, the same words on every path.
         {"/para-em-99", F::Interrompido, F::Interrompido, "stopped sending after 99000 of 100000 bytes"},
-        // A body of no length above the minimum rate ends at the whole deadline of its kind.
+        // A body of no length above the minimum rate ends at the whole deadline of its kind
+        // (4 s here; the body lasts 12 s and then ends whole, so without that deadline the
+        // download succeeds after 12 s instead of hanging).
         {"/lento-sem-tamanho", F::Lento, F::Lento, "too slowly"},
     };
     const QString destino = pasta.path() + "/baixados";

@@ -1,5 +1,6 @@
 // The process launcher: argument lists reach the program unchanged, waits have a limit, and
 // only processes the launcher started are ended.
+#include "CaminhosTeste.h"
 #include "CProcessLauncher.h"
 #include "support/LimiteTravamento.h"
 

@@ -6,6 +6,7 @@
 // the developer probe ("tavuko-probe eval") with the values the marked positions give.
 //
 // TAVUKO_FOTOS_JANELAS=folder saves a picture of each window filled here.
+#include "CaminhosTeste.h"
 #include "CadastrosTeste.h"
 #include "support/EsperaTela.h"
 

@@ -4,6 +4,7 @@
 // controller, the computed-factor table and the developer probe, each against the geometric
 // truth; element operations, angulation of curves and oblique records, and a reopen that
 // keeps the oblique angles and the slice-view settings.
+#include "CaminhosTeste.h"
 #include "ExameTeste.h"
 
 #include "CAtor.h"

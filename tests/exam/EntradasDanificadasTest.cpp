@@ -2,6 +2,7 @@
 // study with wrong geometry or values. Files that would have ended the process are opened
 // by the developer probe in a child process, so that a crash is a test failure rather than
 // the end of this program; the rest go through the opening path in process.
+#include "CaminhosTeste.h"
 #include "ExameTeste.h"
 #include "SerieDicomTeste.h"
 

@@ -494,7 +494,7 @@ QStringList comBitsEspeciais(const QString& pasta)
 // set-user-ID bit (a share's or a colleague's copy). The open names both links and their
 // target among the files it does not trust; the save replaces each link itself with the
 // study's file and names it in the log; the target keeps its bytes and mode, and no file
-// the save wrote has a set-id bit.
+// the save wrote has a set-id bit, also where the file it replaced had them.
 TEST_F(EstudoDanificado, StudyFilesThatAreLinksAreReplacedNeverWrittenThrough)
 {
     const QString pasta = caminho("ligado/estudo");
@@ -543,6 +543,21 @@ TEST_F(EstudoDanificado, StudyFilesThatAreLinksAreReplacedNeverWrittenThrough)
     ASSERT_TRUE(abrir(volume)) << controle->erroLeitura.toStdString();
     EXPECT_TRUE(perguntador.perguntas.isEmpty()) << perguntador.perguntas.first().texto.toStdString();
     EXPECT_EQ(controle->projeto->seqAtend, 4545);
+
+    // A study file of its own with the set-id bits (a copy from a medium that kept them):
+    // the file a save writes in its place has none. (A study's save writes its files anew,
+    // so no mode of the file replaced reaches them: the clearing of those bits where a
+    // writer keeps the replaced file's mode, as the settings do, is caught by the platform's
+    // ArquivoGravacao tests, not here.)
+    const QByteArray projeto = QFile::encodeName(pasta + "/projeto.json");
+    ASSERT_EQ(::chmod(projeto.constData(), 06755), 0);
+    controle->projeto->seqAtend = 4546;
+    controle->modificado = true;
+    ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+    ASSERT_EQ(::lstat(projeto.constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07000, 0u);
+    EXPECT_EQ(comBitsEspeciais(caminho("ligado")), QStringList{alvo});
 }
 
 // What a save left at its own names that holds nothing of a running save: a ".gravando" that

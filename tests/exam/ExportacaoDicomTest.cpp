@@ -1,5 +1,6 @@
 // DICOM series export, anonymised copy and transcoding, read back with GDCM, DCMTK and
 // dcmdump.
+#include "CaminhosTeste.h"
 #include "ExameTeste.h"
 #include "support/LimiteTravamento.h"
 #include "ExportacaoDicom.h"

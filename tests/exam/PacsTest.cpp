@@ -150,7 +150,10 @@ TEST_F(Pacs, FindAndMoveRunAsJobsWithProgress)
 
 // A large instance on a slow link: it takes longer to arrive than the move may stay silent,
 // and the move's association stays open while its bytes keep arriving. (The program's
-// limit is 60 s and the failing case 400 MB at 5 MB/s; here 2 s and 512 KB at 150 KB/s.)
+// limit is 60 s and the failing case 400 MB at 5 MB/s; here 4 s and 512 KB at 60 KB/s.) The
+// link decides the outcome: its bytes come every few milliseconds, far within the limit,
+// and the whole instance takes over twice the limit, so a silence counted from the start
+// instead of from the last bytes fails however fast or slow the machine.
 TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArrive)
 {
     if (!ServidorPacsTeste::disponivel())
@@ -159,7 +162,7 @@ TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArriv
     ConexaoPacs c;
     c.aeChamador = "TAVUKOTEST";
     c.portaLocal = ServidorPacsTeste::portaLivre();
-    ProxyLentoTeste proxy(c.portaLocal, 150000);
+    ProxyLentoTeste proxy(c.portaLocal, 60000);
     ASSERT_GT(proxy.porta(), 0);
     ServidorPacsTeste servidor(pasta.path(), c.aeChamador, proxy.porta());
     ASSERT_TRUE(servidor.iniciar()) << servidor.erro.toStdString();
@@ -176,7 +179,7 @@ TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArriv
     ASSERT_EQ(busca.estudos.size(), 1) << busca.erro.toStdString();
 
     LimitesPacs limites;
-    limites.silencioMove = 2;
+    limites.silencioMove = 4;
     QElapsedTimer t;
     t.start();
     auto move = TarefaPacs::moverEstudos(c, {busca.estudos[0].uidEstudo}, pasta.path() + "/recebido", limites);
@@ -184,7 +187,8 @@ TEST(PacsLento, AnInstanceSlowerThanTheSilenceLimitIsRetrievedWhileItsBytesArriv
     EXPECT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.recebidos, 1);
     EXPECT_EQ(QDir(pasta.path() + "/recebido").entryList(QDir::Files).size(), 1);
-    EXPECT_GT(t.elapsed(), 2500);   // the instance took longer than the silence limit
+    // The instance took longer than the silence limit (the link's rate alone makes it so).
+    EXPECT_GT(t.elapsed(), 1000 * limites.silencioMove);
 }
 
 namespace {

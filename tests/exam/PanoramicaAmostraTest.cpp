@@ -4,6 +4,7 @@
 // with GDCM, walks its own polyline through the same arch points and samples the slices
 // trilinearly. The two pictures must agree (correlation) at two heights: through the roots
 // of the upper teeth and through the maxilla above them.
+#include "CaminhosTeste.h"
 #include "ExameTeste.h"
 
 #include <QProcess>

@@ -5,6 +5,7 @@
 // apart and its caption names the patient.
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
+#include "TextosDesenhados.h"
 
 #include "CDesenho2d.h"
 #include "CFormBuilder.h"
@@ -15,7 +16,6 @@
 #include "support/CapturaJanela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
-#include "views/CVUXDesenhos.h"
 #include "views/CVolume3d.h"
 
 #include <vtkCallbackCommand.h>
@@ -257,10 +257,13 @@ TEST_F(CorteUnico, CorteTcReescalonadoMostraTecidosEONomeDoPaciente)
     EXPECT_GT(osso - tecido, 40) << "bone " << osso << ", soft tissue " << tecido;
     EXPECT_GT(tecido - ar, 40) << "soft tissue " << tecido << ", air " << ar;
 
-    // The patient, within the caption's first seconds, and in the patient bar; no form.
-    CVUXDesenhos* d = axial->getDesenhos();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->textoPaciente, "Patient : SILVA^MARIA");
+    // The patient, as the axial pane draws its caption within the first seconds, and in the
+    // patient bar; no form.
+    QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
+    vtkNew<DispositivoComTextos> desenhado;
+    desenharCom(tela, desenhado);
+    tela->renderWindow()->Render();
+    EXPECT_TRUE(desenhado->textos.contains("Patient : SILVA^MARIA")) << desenhado->textos.join(" | ").toStdString();
     EXPECT_TRUE(janela->ui->lblClinica->text().contains("SILVA^MARIA")) << janela->ui->lblClinica->text().toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName().contains("Paciente", Qt::CaseInsensitive))

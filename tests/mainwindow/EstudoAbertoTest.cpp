@@ -564,7 +564,9 @@ TEST_F(EstudoAberto, SairPerguntaComoOBotaoDeFechar)
 
 // The 3-D pane's stereo button of the display window: the pane shows the anaglyph (both
 // eyes composed in its one picture, which needs no stereo-capable window) and, pressed
-// again, the plain picture it showed before.
+// again, the plain picture it showed before. Not caught here: a window made stereo-capable
+// again (its doubled frame buffers change no picture); this keeps the anaglyph working
+// without them.
 TEST_F(EstudoAberto, EstereoDaJanelaExibirMostraOAnaglifoNaVista3d)
 {
     registrarJanelasAjuste();   // as the program does at its start

@@ -7,6 +7,7 @@
 
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
+#include "TextosDesenhados.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -194,42 +195,6 @@ bool escolherNoMenuDaLinha(QListWidget* lista, int linha, const QStringList& ent
     QCoreApplication::sendEvent(lista->viewport(), &menu);
     exibidorMenuContexto() = nullptr;
     return achou;
-}
-
-// The 2-D drawing device of a pane that notes each text it draws on the pane: what the user
-// reads there (measurement labels, captions), as painted.
-class DispositivoComTextos : public vtkOpenGLContextDevice2D
-{
-public:
-    vtkTypeMacro(DispositivoComTextos, vtkOpenGLContextDevice2D);
-    static DispositivoComTextos* New()
-    {
-        auto* d = new DispositivoComTextos;
-        d->InitializeObjectBase();
-        return d;
-    }
-    using vtkOpenGLContextDevice2D::DrawString;
-    void DrawString(float* ponto, const vtkStdString& texto) override
-    {
-        textos << QString::fromUtf8(texto.c_str());
-        vtkOpenGLContextDevice2D::DrawString(ponto, texto);
-    }
-    QStringList textos;
-};
-
-// Puts `dispositivo` under every 2-D layer of the window `tela` shows, so that the next frames
-// draw through it.
-void desenharCom(QVTKOpenGLNativeWidget* tela, vtkContextDevice2D* dispositivo)
-{
-    vtkRendererCollection* renderizadores = tela->renderWindow()->GetRenderers();
-    renderizadores->InitTraversal();
-    while (vtkRenderer* r = renderizadores->GetNextItem()) {
-        vtkPropCollection* props = r->GetViewProps();
-        props->InitTraversal();
-        while (vtkProp* prop = props->GetNextProp())
-            if (auto* ator = vtkContextActor::SafeDownCast(prop))
-                ator->GetContext()->Begin(dispositivo);
-    }
 }
 
 // File > Exit with the study open, answered Cancel: whether "Save project?" was asked.

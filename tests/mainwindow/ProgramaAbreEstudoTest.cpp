@@ -3,6 +3,7 @@
 // pictures once the study is open and ends the program; each pane must show the volume (a
 // bright ball in a dark block), not an empty view, and must have drawn it once, at the size
 // it keeps (the program's frame trace, TAVUKO_REGISTRO_RENDER).
+#include "CaminhosTeste.h"
 #include "SerieDicomTeste.h"
 #include "support/DicomDefladoTeste.h"
 #include "support/LimiteTravamento.h"

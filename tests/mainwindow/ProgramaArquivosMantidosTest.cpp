@@ -3,6 +3,7 @@
 // translation table of the language) are FIFOs, device nodes, links to them or links to a
 // missing target, as a clinic's share may hold them: the main window comes up (no FIFO is waited on), every node and link is still what
 // it was, and nothing is created where a link points. Nodes lie in the test's own folder.
+#include "CaminhosTeste.h"
 #include "support/NosArquivo.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // Guided routines, the report program exchange, the report branches of the plan tree and
 // the report-group evaluation pictures and viewer phases, driven through the real main
 // window on an opened study, with the report program's stand-in recording what it gets.
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 #include "support/LimiteTamanhoArquivo.h"
 #include "support/LimiteTravamento.h"

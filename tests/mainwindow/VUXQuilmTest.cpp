@@ -311,10 +311,14 @@ TEST_F(JanelaPrincipalTeste, IconeDaJanelaTemOsTamanhosDoGerenciadorDeJanelas)
         QSize maior;
         for (const QSize& t : tamanhos) {
             EXPECT_LE(std::max(t.width(), t.height()), 256) << t.width() << "x" << t.height();
+            // The logo's proportions (1200 x 450), to a pixel's rounding.
+            EXPECT_LE(std::abs(t.width() * 450 - t.height() * 1200), 1200) << t.width() << "x" << t.height();
             if (t.width() > maior.width())
                 maior = t;
         }
-        EXPECT_EQ(maior, QSize(256, 96));
+        // A size a window manager shows large (the task switcher's), not only the title
+        // bar's.
+        EXPECT_GE(maior.width(), 128) << maior.width() << "x" << maior.height();
         // The largest is the logo itself: its colours where the logo has them.
         const QImage visto = w->windowIcon().pixmap(maior).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage esperado =

@@ -1,6 +1,7 @@
 // The 2-D display-filter panel on an open study: sliders and boxes in step, Enter in the
 // boxes, the percentage slider, BAR memory and "Off", the preset tree's grouping and
 // default selection, and the preset files written by "Add", save and delete.
+#include "CaminhosTeste.h"
 #include "exam/ExameTeste.h"
 #include "persistence/CBuildPST.h"
 #include "persistence/CDicomInfoPST.h"

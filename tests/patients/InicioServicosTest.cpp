@@ -228,14 +228,12 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         {"gzip bomb", gzip, "Mensagens: The server sent a compressed reply, which was not asked for"},
         {"200 000 header lines", linhas, "Mensagens: The server's reply is malformed (header section over 200 lines"},
         {"chunk of 2^63 bytes", pedaco, "Mensagens: The server's reply is too large (over 64.0 MB)"}};
-    CfrmInicio* j = inicio();
-    QListWidget* l = j->ui->lstRecentes;
     const QString log = CParametros::getInstancia()->caminhoLog();
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const int logAntes = lerArquivo(log).size();
         servidor.responder("/cli/p/Mensagens.aspx", caso.resposta);
-        const int antes = l->count();
+        const int pollsAntes = polls().size();
         // The window goes on: the poll is back before its reply came, and the event loop
         // keeps turning while the reply is refused (a stall of seconds is the reply read
         // whole on the window's thread; a busy machine stalls it for a fraction of that).
@@ -246,10 +244,18 @@ TEST_F(InicioServicos, PollAgainstBombsEndsAtOnceWhileTheWindowGoesOn)
         QObject::connect(&tique, &QTimer::timeout, [&] {
             maiorIntervalo = qMax(maiorIntervalo, desdeUltimo.restart());
         });
+        // The poll as the program makes it: the start window, built by the home button,
+        // asks by itself a moment later.
+        delete buscarInicio();
+        pollDaJanela = true;
+        CfrmInicio* j = inicio();
+        pollDaJanela = false;
+        ASSERT_NE(j, nullptr);
+        QListWidget* l = j->ui->lstRecentes;
+        const int antes = l->count();
         desdeUltimo.start();
         tique.start();
-        j->procurarMensagens();
-        EXPECT_EQ(CUrlDownload::pendentesAssincronas(), 1);
+        ASSERT_TRUE(esperar([&] { return polls().size() > pollsAntes; }, LIMITE_TRAVAMENTO_MS));
         ASSERT_TRUE(esperar([&] { return CUrlDownload::pendentesAssincronas() == 0; }, LIMITE_TRAVAMENTO_MS));
         QCoreApplication::processEvents();
         tique.stop();

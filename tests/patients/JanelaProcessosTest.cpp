@@ -2,6 +2,7 @@
 // the clinic server's and the cloud service's forms: the grid filled from the fixtures, the
 // status changes of the selected rows, the sync stand-in's command lines, the upload, the
 // DICOM import into a case, closing under a request, and the two ways it is opened.
+#include "CaminhosTeste.h"
 #include "JanelaInicioTeste.h"
 #include "support/LimiteTravamento.h"
 

@@ -723,8 +723,10 @@ TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
     }
 }
 
-// A cloud case's volume whose server sends its header section one byte every 50 ms ends
-// within the silence limit, said as a header sent too slowly; one whose body of no length
+// A cloud case's volume whose server sends a header section of 30 KB at 10 KB/s (every piece
+// within the silence limit and above the minimum rate, and the reply whole well within the
+// deadline its length gives, so only the header section's own deadline ends it) ends within
+// the silence limit, said as a header sent too slowly; one whose body of no length
 // ends short of the size the case's list gives is incomplete, and no file is kept.
 TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
 {
@@ -734,10 +736,12 @@ TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UG",
                         F::armazenamento({{"Volume.dvux", 100000, s + "/1/UG/dcm/00/Volume.dvux"}}));
     TestHttpServer::Resposta gotas;
-    gotas.tipo = "x/y";   // every header line arrives within the silence limit
+    gotas.tipo = "x/y";
     gotas.corpo = QByteArray(100000, 'v');
-    gotas.linhasCabecalho = 60;
-    gotas.gotejarTudoMs = 50;
+    gotas.linhasCabecalho = 150;
+    gotas.largurasCabecalho = 192;
+    gotas.gotejarTudoMs = 100;
+    gotas.bytesPorGota = 1000;
     servidor->responder("/blob/1/UG/dcm/00/Volume.dvux", gotas);
     const QString serie = pastas->path() + "/DICOM/1/00";
     {
@@ -1149,10 +1153,14 @@ TEST_F(AbaRemota, VolumeEscolhidoNaPerguntaEOQueAbre)
         }
         return r;
     });
+    // The case as the cloud lists it, after the user's login.
+    servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{1, "Centro"}}));
+    servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
+                        F::atendimentos({{31, 1, "UA", "Hugo Prado", "", "", "C"}}));
     CfrmInicio* j = abrirAba("tavucloud");
-    auto* item = new QListWidgetItem("Hugo Prado\r\n31\r\n");
-    item->setData(Qt::StatusTipRole, "31;UA;1");
-    j->ui->lstWeb->addItem(item);
+    j->ui->btnLogin->click();
+    ASSERT_EQ(j->ui->lstWeb->count(), 1);
+    QListWidgetItem* item = j->ui->lstWeb->item(0);
     j->ui->lstWeb->setCurrentItem(item);
     perguntador->perguntas.clear();
     perguntador->responder(int(QMessageBox::Yes));   // "Download files?"

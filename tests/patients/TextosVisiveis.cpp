@@ -1,3 +1,4 @@
+#include "CaminhosTeste.h"
 #include "TextosVisiveis.h"
 
 #include "CListaTraducoes.h"

@@ -2,6 +2,7 @@
 // the focus: the factor table of an evaluation, which then stays above the main window when
 // the user clicks there, and File > Print...'s dialog, shown by the report program the main
 // window starts. A bare X server shows every window; only a window manager stacks them.
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 
 #include "CBuildPST.h"
@@ -261,6 +262,9 @@ TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
 
     // File > Print..., clicked as the user does (the window manager judges a new window
     // against the time of the user's last input): the report program shows its dialog.
+    // Not caught here: a report program that does not bring its windows to the front (the
+    // window manager gives the focus to a window the user's click just asked for); the
+    // scanner settings at the program's opening, shown with no click, are that case.
     QMenuBar* barra = janela->ui->menuBar;
     QMenu* arquivo = janela->ui->menuArquivo;
     const QPoint noArquivo = barra->mapToGlobal(barra->actionGeometry(arquivo->menuAction()).center());

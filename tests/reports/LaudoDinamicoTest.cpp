@@ -2,6 +2,7 @@
 // report page's button, new items and details numbered by the plan's rule, moving,
 // deleting, Alt+F3 search, the edit dialog with F3 completion; and the descriptive report
 // with its upload to an AI service over HTTPS (a local server records both requests).
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 #include "support/LimiteTravamento.h"
 

@@ -2,6 +2,7 @@
 // files from the main window's report buttons, the slide documents are written from the
 // exchange files, and a recording that cannot start gives its controls back. The main
 // window starts the real programs built with Tavuko.
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 
 #include "AnalisesPadrao.h"

@@ -2,6 +2,7 @@
 // "actionGerarSlides" with a study open: editing (list, new, slides, details, failed saves),
 // the exchange files against golden files, the document exporter (the stand-in program,
 // checked with pdftoppm), the picture series, the video (ffprobe) and the viewer phases.
+#include "CaminhosTeste.h"
 #include "EstudoNaJanela.h"
 #include "support/LimiteTamanhoArquivo.h"
 #include "support/LimiteTravamento.h"

@@ -1,7 +1,9 @@
 // The sample study of `make run` (the head CT of Debian's invesalius-examples as a DICOM
-// series), made once under the build folder by the sample maker. A test folder that uses it
-// defines TAVUKO_MAKE_SAMPLE, TAVUKO_SOURCE_DIR and TAVUKO_BASE_AMOSTRA.
+// series), made once under the build folder by the sample maker (TAVUKO_MAKE_SAMPLE, built
+// with the tools).
 #pragma once
+
+#include "CaminhosTeste.h"
 
 #include <QDir>
 #include <QFile>

@@ -207,18 +207,18 @@ void enviarFluxo(QTcpSocket* socket, const TestHttpServer::Resposta& r)
 }
 
 // Sends the bytes one at a time, one every `ms` milliseconds.
-void enviarGotas(QTcpSocket* socket, const QByteArray& bytes, int ms)
+void enviarGotas(QTcpSocket* socket, const QByteArray& bytes, int ms, int porGota = 1)
 {
     auto* relogio = new QTimer(socket);
     auto resto = std::make_shared<QByteArray>(bytes);
-    QObject::connect(relogio, &QTimer::timeout, socket, [socket, resto, relogio]() {
+    QObject::connect(relogio, &QTimer::timeout, socket, [socket, resto, relogio, porGota]() {
         if (socket->state() != QAbstractSocket::ConnectedState || resto->isEmpty()) {
             relogio->stop();
             socket->disconnectFromHost();
             return;
         }
-        socket->write(resto->left(1));
-        resto->remove(0, 1);
+        socket->write(resto->left(porGota));
+        resto->remove(0, porGota);
     });
     relogio->start(ms);
 }
@@ -264,8 +264,8 @@ void enviar(QTcpSocket* socket, const TestHttpServer::Resposta& r)
         saida += c.first + ": " + c.second + "\r\n";
     if (r.gotejarTudoMs > 0) {
         for (int i = 0; i < r.linhasCabecalho; ++i)
-            saida += "X-L" + QByteArray::number(i) + ": a\r\n";
-        enviarGotas(socket, saida + "\r\n" + r.corpo, r.gotejarTudoMs);
+            saida += "X-L" + QByteArray::number(i) + ": " + QByteArray(qMax(1, r.largurasCabecalho), 'a') + "\r\n";
+        enviarGotas(socket, saida + "\r\n" + r.corpo, r.gotejarTudoMs, qMax(1, r.bytesPorGota));
         return;
     }
     if (r.linhaGigante > 0) {
@@ -704,11 +704,18 @@ void TestHttpServer::rotasHostis()
     r.cabecalhos.append(qMakePair(QByteArray("Location"), QByteArray("/ok")));
     responder(QStringLiteral("/302"), r);
 
+    // The header section, 150 lines of 200 bytes, at 10 000 bytes/s in pieces a tenth of a
+    // second apart (above any minimum rate and well within a silence limit of a second or
+    // more), whole in 3 s, then a body of 40 000 bytes at that rate, whole in 7 s: within
+    // the whole deadline its length gives at 4 KB/s (over 11 s). Only a deadline of the
+    // header section as a whole ends it earlier; without one the reply arrives whole.
     r = Resposta();
-    r.corpo = corpoBom();
-    r.tipo = "x/y";   // every line arrives well within a silence limit of a second or more
-    r.linhasCabecalho = 60;
-    r.gotejarTudoMs = 50;
+    r.corpo = QByteArray(40000, 'g');
+    r.tipo = "x/y";
+    r.linhasCabecalho = 150;
+    r.largurasCabecalho = 192;
+    r.gotejarTudoMs = 100;
+    r.bytesPorGota = 1000;
     responder(QStringLiteral("/cabecalho-gotejo"), r);
 
     r = Resposta();
@@ -722,9 +729,12 @@ void TestHttpServer::rotasHostis()
     r.pararApos = 99000;
     responder(QStringLiteral("/para-em-99"), r);
 
+    // 12 s of a body of no announced length at 5000 bytes/s, above any minimum rate and
+    // silence limit: only the whole deadline of an unsized file ends it earlier, and without
+    // that deadline it ends on its own (whole, in 12 s) instead of hanging the test.
     r = Resposta();
     r.tipo = "application/octet-stream";
-    r.gerado = 64LL << 20;
+    r.gerado = 12 * 5000;
     r.semTamanho = true;
     r.bytesPorSegundo = 5000;
     responder(QStringLiteral("/lento-sem-tamanho"), r);

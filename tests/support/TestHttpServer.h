@@ -41,7 +41,9 @@ public:
                                  // hexadecimal size, followed by zeros for as long as read
         int bytesPorSegundo = 0; // > 0: the body (corpo, or `gerado` zeros) at this rate
         int gotejarTudoMs = 0;   // > 0: the whole reply, status line and header section
-                                 // included, one byte every so many milliseconds
+                                 // included, one piece every so many milliseconds
+        int bytesPorGota = 1;    // the bytes of each such piece
+        int largurasCabecalho = 1; // the value's bytes of each extra header line
         qint64 linhaGigante = 0; // > 0: one header line of this many bytes before the others
         qint64 pararApos = -1;   // >= 0: this many bytes of the body, then silence (the
                                  // connection stays open)
@@ -57,10 +59,10 @@ public:
     // "/pedaco-gigante" one chunk announced as 7fffffffffffffff bytes, "/pedaco-ffff" one
     // announced as ffffffffffffffff, "/cabecalhos" 200 000 header lines, "/lento" a 64 MiB
     // body at 5 KB/s, "/302" a redirect to "/ok" on this very server, "/comprimentos" two
-    // Content-Length headers that differ; "/cabecalho-gotejo" the status line and header
-    // section one byte every 50 ms, "/linha-gigante" one header line of 100 MB,
+    // Content-Length headers that differ; "/cabecalho-gotejo" the status line, a header
+    // section of 30 KB and a body of 40 KB at 10 KB/s (3 s and 4 s), "/linha-gigante" one header line of 100 MB,
     // "/para-em-99" 99 000 of 100 000 announced bytes and then silence, "/lento-sem-tamanho"
-    // a body of no length at 5 KB/s.
+    // a body of no length at 5 KB/s for 12 s.
     void rotasHostis();
     static QByteArray corpoBom();
     // inicio followed by n zero bytes, gzip-compressed.

@@ -1,6 +1,7 @@
 // The 3-D transfer-function editor and its canvas: histogram and scale, the pixel/value
 // mapping, hit testing, adding, deleting and dragging points, the opacity scale, the
 // preview gradient, and the window under Xvfb.
+#include "CaminhosTeste.h"
 #include "EstudoVistas.h"
 #include "persistence/CFColorPoint.h"
 #include "persistence/CFPoint.h"

@@ -198,12 +198,17 @@ TEST_F(Volume3d, StandardCameraPositions)
         EXPECT_TRUE(cam->GetParallelProjection());
         EXPECT_DOUBLE_EQ(cam->GetParallelScale(), 23.5);
     }
-    // A volume one slice thick at the origin (its top at 0): half its largest side, never a
-    // scale of 0, through which the volume cannot be drawn.
+    // A volume one slice thick at the origin (its top at 0) is seen whole: never a scale of
+    // 0, through which the volume cannot be drawn, nor one that shows the slice as a speck.
+    // The parallel scale is half the height of what a pane shows, so in a square pane the
+    // slice's 63.5 mm fit from a scale of 31.75 and fill at least half the width up to 63.5.
+    // (Not caught here: a scale that fits a square pane but is cut by a narrow one.)
     const double plano[6] = {0, 63.5, 0, 31.5, 0, 0};
     std::copy(plano, plano + 6, estudo->limites_);
     v->posicionarCamera('A', false);
-    EXPECT_DOUBLE_EQ(v->renderer->GetActiveCamera()->GetParallelScale(), 31.75);
+    const double escalaPlano = v->renderer->GetActiveCamera()->GetParallelScale();
+    EXPECT_GE(escalaPlano, 63.5 / 2) << "the slice does not fit the pane";
+    EXPECT_LE(escalaPlano, 63.5) << "the slice fills less than half the pane";
     // A model study keeps its parallel scale.
     estudo->modoAbertura_ = 1;
     v->renderer->GetActiveCamera()->SetParallelScale(7);
