@@ -16,6 +16,7 @@
 #include "SerieDicomTeste.h"
 #include "Ui_VUXQuilm.h"
 #include "ui_CfrmPaciente.h"
+#include "mainwindow/TextosDesenhados.h"
 #include "views/CVUXDesenhos.h"
 
 #include <QAction>
@@ -181,9 +182,16 @@ protected:
     // The caption the axial pane draws over the slice while the study is new.
     QString legendaAxial(CControleExame* e)
     {
-        janela->janelaAxial->janelaVTK->renderWindow()->Render();
-        CVUXDesenhos* d = e->conjuntoCortes ? e->conjuntoCortes->getCorteAxial()->getDesenhos() : nullptr;
-        return d ? d->textoPaciente : QString();
+        if (!e->conjuntoCortes)
+            return QString();
+        QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
+        vtkNew<DispositivoComTextos> desenhado;
+        desenharCom(tela, desenhado);
+        tela->renderWindow()->Render();
+        for (const QString& t : desenhado->textos)
+            if (t.startsWith(QLatin1String("Patient : ")) || t.startsWith(QLatin1String("Paciente : ")))
+                return t;
+        return QString();
     }
     bool disse(const QString& trecho) const
     {
