@@ -649,12 +649,8 @@ void CVolume3d::ajustarEscalaParalela()
     // of 0 shows nothing, and the volume's ray caster cannot draw through it.
     vtkImageData* imagem = controle->imagem();
     const int* dim = imagem ? imagem->GetDimensions() : nullptr;
-    if (!(escala > 0) || (dim && std::min({dim[0], dim[1], dim[2]}) == 1)) {
-        double v[6] = {b[0], b[1], b[2], b[3], b[4], b[5]};
-        if (vtkVolume* volume = controle->volume())
-            volume->GetBounds(v);
-        escala = 0.5 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4], v[1] - v[0], v[3] - v[2], v[5] - v[4]});
-    }
+    if (!(escala > 0) || (dim && std::min({dim[0], dim[1], dim[2]}) == 1))
+        escala = 0.5 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
     if (escala > 0 && std::isfinite(escala))
         renderer->GetActiveCamera()->SetParallelScale(escala);
 }
