@@ -330,7 +330,10 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         }
         marcarEtapa("volume-lido");
         mudancaInformacao->Update();
-        mapperVolume->SetInputConnection(mudancaInformacao->GetOutputPort());
+        if (auto* plataforma = MapperVolumePlataforma::SafeDownCast(mapperVolume))
+            plataforma->ligarEntrada(mudancaInformacao->GetOutputPort());
+        else
+            mapperVolume->SetInputConnection(mudancaInformacao->GetOutputPort());
         volume->SetMapper(mapperVolume);
         volume3d->montarCena(0, 0.0);
         marcarEtapa("cena-montada");

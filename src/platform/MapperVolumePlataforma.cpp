@@ -1,6 +1,9 @@
 #include "MapperVolumePlataforma.h"
 
+#include <vtkAlgorithm.h>
+#include <vtkAlgorithmOutput.h>
 #include <vtkCamera.h>
+#include <vtkImageData.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkObjectFactory.h>
 #include <vtkOpenGLRenderWindow.h>
@@ -86,4 +89,28 @@ void MapperVolumePlataforma::Render(vtkRenderer* ren, vtkVolume* vol)
 float MapperVolumePlataforma::distanciaAmostraImagem() const
 {
     return RayCastMapper ? RayCastMapper->GetImageSampleDistance() : 1.0f;
+}
+
+void MapperVolumePlataforma::ligarEntrada(vtkAlgorithmOutput* porta)
+{
+    vtkImageData* imagem = porta ? vtkImageData::SafeDownCast(porta->GetProducer()->GetOutputDataObject(porta->GetIndex()))
+                                 : nullptr;
+    int extensao[6] = {0, -1, 0, -1, 0, -1};
+    if (imagem)
+        imagem->GetExtent(extensao);
+    bool fina = false;
+    for (int eixo = 0; eixo < 3; ++eixo)
+        if (extensao[2 * eixo] == extensao[2 * eixo + 1]) {
+            ++extensao[2 * eixo + 1];
+            fina = true;
+        }
+    if (!fina || imagem->GetNumberOfPoints() <= 0) {
+        espessamento = nullptr;
+        SetInputConnection(porta);
+        return;
+    }
+    espessamento = vtkSmartPointer<vtkImageWrapPad>::New();
+    espessamento->SetInputConnection(porta);
+    espessamento->SetOutputWholeExtent(extensao);
+    SetInputConnection(espessamento->GetOutputPort());
 }

@@ -9,6 +9,8 @@
 // (ray cast, GPU, ...) is always kept.
 #pragma once
 
+#include <vtkImageWrapPad.h>
+#include <vtkSmartPointer.h>
 #include <vtkSmartVolumeMapper.h>
 
 #include <string>
@@ -23,6 +25,11 @@ public:
 
     void Render(vtkRenderer* ren, vtkVolume* vol) override;
 
+    // Takes its volume from `porta`, whose output is up to date. A volume one voxel thick
+    // along an axis (one slice, one row) has no cell for a ray to cross and shows nothing:
+    // its one layer is repeated once, so that it shows as a plate one voxel step thick.
+    void ligarEntrada(vtkAlgorithmOutput* porta);
+
     // The image sample distance of the CPU ray caster's last frame: 1 at full resolution,
     // larger while the window asks for interactive frames.
     float distanciaAmostraImagem() const;
@@ -32,6 +39,7 @@ protected:
     ~MapperVolumePlataforma() override = default;
 
 private:
+    vtkSmartPointer<vtkImageWrapPad> espessamento;
     MapperVolumePlataforma(const MapperVolumePlataforma&) = delete;
     void operator=(const MapperVolumePlataforma&) = delete;
 };

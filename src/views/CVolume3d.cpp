@@ -20,6 +20,7 @@
 #include "scene/vtkPath2.h"
 #include "persistence/CFiltro3d.h"
 #include "persistence/CFiltro3dPST.h"
+#include "platform/MapperVolumePlataforma.h"
 #include "platform/ResolvedorCaminho.h"
 #include "ModoAbertura.h"
 
@@ -556,7 +557,10 @@ void CVolume3d::reconstruirVolume(int percentual, double desvio)
 
     if (percentual == 0 && desvio == 0.0)
     {
-        mapper->SetInputData(informacao->GetOutput());
+        if (auto* plataforma = MapperVolumePlataforma::SafeDownCast(mapper))
+            plataforma->ligarEntrada(informacao->GetOutputPort());
+        else
+            mapper->SetInputData(informacao->GetOutput());
         if (vtkVolume* volume = controle->volume())
             volume->SetMapper(mapper);
         return;
@@ -641,9 +645,12 @@ void CVolume3d::ajustarEscalaParalela()
         return;
     const double* b = controle->limites();
     double escala = b[5] * 0.5;
-    // A volume whose top lies at 0 (one slice, or one row, at the origin): half its largest
-    // side. A scale of 0 shows nothing, and the volume's ray caster cannot draw through it.
-    if (!(escala > 0))
+    // A volume whose top lies at 0 (one slice, or one row, at the origin), or one voxel thick
+    // along an axis (drawn as a plate one voxel step thick): half its largest side. A scale
+    // of 0 shows nothing, and the volume's ray caster cannot draw through it.
+    vtkImageData* imagem = controle->imagem();
+    const int* dim = imagem ? imagem->GetDimensions() : nullptr;
+    if (!(escala > 0) || (dim && std::min({dim[0], dim[1], dim[2]}) == 1))
         escala = 0.5 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
     if (escala > 0 && std::isfinite(escala))
         renderer->GetActiveCamera()->SetParallelScale(escala);

@@ -463,3 +463,70 @@ TEST_F(CorteUnico, ImagensQueNaoSaoDeTomografiaAparecemInteirasOuSaoRecusadas)
         EXPECT_TRUE(nomeado) << textos().join(" | ").toStdString();
     }
 }
+
+// A picture of two frames, the second the inverse of the first (their mean one flat grey),
+// opened from the menu: the axial pane shows a frame, dark where the frame is dark and
+// bright where it is bright, not the mean of both.
+TEST_F(CorteUnico, ImagemDeDoisQuadrosInversosMostraUmQuadroNoAxial)
+{
+    SerieDicomTeste s;
+    s.multiQuadro = true;
+    s.fatias = 2;
+    s.colunas = s.linhas = 30;
+    s.dz = 1.0;
+    s.intercepto = "";
+    s.modalidade = "OT";
+    s.gerador = [](int x, int, int z) { return (x < 15) == (z == 0) ? 0 : 255; };
+    abrirPeloMenu(s.escrever(t.path() + "/inversos").value(0));
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 2);
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    janela->janelaAxial->janelaVTK->renderWindow()->Render();
+    const double* esp = e->getImagemAtual()->GetSpacing();
+    const int esquerda = cinzaNoPainel(axial, 6 * esp[0], 15 * esp[1]);
+    const int direita = cinzaNoPainel(axial, 23 * esp[0], 15 * esp[1]);
+    // One half black, the other white (which one depends on the frame shown).
+    EXPECT_LT(std::min(esquerda, direita), 40) << esquerda << " and " << direita;
+    EXPECT_GT(std::max(esquerda, direita), 215) << esquerda << " and " << direita;
+    liberarEstudo(janela);
+}
+
+// A series of slices one row each (a volume one voxel thick along y), its folder given on the
+// command line: the
+// 3-D pane shows it, its picture unlike the same view with the volume hidden.
+TEST_F(CorteUnico, SerieDeUmaLinhaAparece3d)
+{
+    SerieDicomTeste s;
+    s.fatias = 40;
+    s.colunas = 64;
+    s.linhas = 1;
+    s.espacamentoLinha = s.espacamentoColuna = 1.0;
+    s.dz = 1.0;
+    s.gerador = [](int x, int, int z) { return std::hypot(x - 32.0, z - 20.0) < 15 ? 2000 : 0; };
+    const QStringList arquivos = s.escrever(t.path() + "/linha");
+    ASSERT_EQ(arquivos.size(), 40);
+    janela->podeExecutar(t.path() + "/linha");
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_EQ(e->getImagemAtual()->GetDimensions()[1], 1);
+    ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
+    vtkRenderWindow* rw = e->volume3d->janela;
+    ContadorQuadros quadros(e->volume3d->renderer);
+    e->renderizar3d();
+    ASSERT_GT(quadros.quadros, 0);
+    vtkSmartPointer<vtkImageData> comVolume = capturarJanelaRgb(rw);
+    e->volume->VisibilityOff();
+    rw->Render();
+    vtkSmartPointer<vtkImageData> semVolume = capturarJanelaRgb(rw);
+    e->volume->VisibilityOn();
+    int d[3];
+    comVolume->GetDimensions(d);
+    const auto* a = static_cast<unsigned char*>(comVolume->GetScalarPointer());
+    const auto* b = static_cast<unsigned char*>(semVolume->GetScalarPointer());
+    long diferentes = 0;
+    for (long i = 0; i < long(d[0]) * d[1]; ++i)
+        diferentes += std::abs(a[3 * i] - b[3 * i]) + std::abs(a[3 * i + 1] - b[3 * i + 1]) + std::abs(a[3 * i + 2] - b[3 * i + 2]) > 24;
+    EXPECT_GT(double(diferentes) / (double(d[0]) * d[1]), 0.02) << "the 3-D pane shows nothing of the volume";
+    liberarEstudo(janela);
+}

@@ -43,6 +43,7 @@
 
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
+#include <vtkImageResliceMapper.h>
 #include <vtkRenderer.h>
 
 #include <QApplication>
@@ -62,6 +63,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -91,6 +93,19 @@ void janelaNivelDaPropriaImagem(CControleExame* e)
         // Spread over less than a quarter of the scanner's window.
         if (!p || !(faixaToda[1] - faixaToda[0] < p->GetColorWindow() / 4.0))
             return;
+        // A picture of frames (a colour picture, a dose grid): the slab of the slice panes
+        // would average the frames it spans (two inverse frames give one flat grey); each
+        // pane shows a single plane, and the axial pane a frame, the one nearest its place.
+        for (CCorte2d* c : {axial, e->conjuntoCortes->getCorteSagital(), e->conjuntoCortes->getCorteCoronal()})
+            if (c && c->getMapper())
+                c->getMapper()->SetSlabThickness(0);
+        if (axial) {
+            const double* origem = imagem->GetOrigin();
+            const double passo = imagem->GetSpacing()[2];
+            const int quadro = std::clamp(int(std::lround((axial->getPosicao() - origem[2]) / passo)), 0,
+                                          imagem->GetDimensions()[2] - 1);
+            axial->setPosicao(origem[2] + quadro * passo);
+        }
     }
     // The values as read name what is no picture (padding outside the field of view, below
     // air in a CT): left out, so that the tissues spread over the greys as they would
