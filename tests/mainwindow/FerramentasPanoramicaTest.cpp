@@ -3,6 +3,9 @@
 // the panoramic settings of each protocol, the oblique panel's mirror flags and legends,
 // and a study worked as a user works it (a landmark, a distance and an arch drawn with the
 // mouse, the panoramic shown, saved and reopened).
+#include "AberturaEstudo.h"
+#include "CFiltro2d.h"
+#include "ResolvedorCaminho.h"
 #include "JanelaPrincipalTeste.h"
 
 #include "EstudoNaJanela.h"
@@ -59,6 +62,7 @@
 #include <QStyleOption>
 #include <QStyle>
 #include <QDir>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -1525,6 +1529,20 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
     ASSERT_TRUE(posicao && posicao->posicao && posicao->tipoElemento == 12);
     const int numero = posicao->numero;
 
+    // The scanner's 2-D filter preset of the study gives the cross-sections no slab (as the
+    // presets written for scanners do): showing the panoramic applies it.
+    ASSERT_FALSE(e->nomeFiltro2d.isEmpty());
+    const QString preset = ResolvedorCaminho::resolver(caminhoFiltroEstudo(e->nomeFiltro2d));
+    {
+        CFiltro2d filtro;
+        if (QFileInfo::exists(preset))
+            filtro.lerArquivo(preset);
+        filtro.filtroPan.thickness = 12;
+        filtro.filtroCortes.thickness = 0;
+        QDir().mkpath(QFileInfo(preset).absolutePath());
+        ASSERT_TRUE(filtro.salvarArquivo(preset));
+    }
+
     ASSERT_TRUE(janela->salvar());
     e->modificado = false;
     liberarEstudo(janela);
@@ -1538,8 +1556,17 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
 
     QTreeWidgetItem* linha = linhaDaFase(janela->ui->tvwFases, numero);
     ASSERT_NE(linha, nullptr) << "the position's row did not come back";
-    janela->ui->tvwFases->setCurrentItem(linha);
-    emit janela->ui->tvwFases->itemClicked(linha, 0);
+    // Clicked with the mouse in the planning panel.
+    {
+        QTreeWidget* arvore = janela->ui->tvwFases;
+        janela->ui->tabWidget->setCurrentWidget(janela->ui->tabPlanejamento);
+        if (!arvore->isVisible())
+            janela->ui->btnACCPlanejamento->click();
+        ASSERT_TRUE(aguardarTela(janela));
+        arvore->scrollToItem(linha);
+        const QPoint ponto = arvore->visualItemRect(linha).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+    }
     ASSERT_TRUE(aguardarTela(janela));
     EXPECT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
     EXPECT_EQ(janela->janelaCortes->cmbCortesEspessura->value(), 3.0) << "the box does not show the thickness";
