@@ -358,7 +358,6 @@ TEST_F(RenderViewCameraTest, ViewButtonsExpandTheFilmAndAimAlongTheirAxis)
 TEST_F(RenderViewCameraTest, TheMainViewsCameraIsImportedIntoTheScene)
 {
     // No study: nothing.
-    CParametros* p = CParametros::getInstancia();
     ExameAberto::definir(nullptr);
     window->atualizarCams();
     ExpectNear(SceneCamera().From, Vec3f(5.0f, 0.0f, 0.0f), "eye without a study");
