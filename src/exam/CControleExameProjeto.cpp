@@ -493,9 +493,12 @@ void CControleExame::aplicarFase(CPosicao* posicao)
         cortes->aplicarFiltroCorte(&posicao->cortes2d, true);
     }
 
-    // 8. Display profile.
-    delete perfilExibicao;
-    perfilExibicao = new CPerfilExibicao(posicao->perfil);
+    // 8. Display profile, copied into the one the study has: the panes and their painters keep
+    // that object, so replacing it would leave them reading a freed one.
+    if (perfilExibicao)
+        *perfilExibicao = posicao->perfil;
+    else
+        perfilExibicao = new CPerfilExibicao(posicao->perfil);
 
     // 9. Pane arrangement through the main window, which stores the code here.
     if (disposicao != posicao->disposicao) {

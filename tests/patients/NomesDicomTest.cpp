@@ -19,6 +19,9 @@
 #include "mainwindow/TextosDesenhados.h"
 #include "views/CVUXDesenhos.h"
 
+#include <vtkImageData.h>
+
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -179,19 +182,50 @@ protected:
                 return f;
         return nullptr;
     }
-    // The caption the axial pane draws over the slice while the study is new.
-    QString legendaAxial(CControleExame* e)
+    // What the axial pane draws over the slice while the study is new: the patient's caption
+    // where it is drawn as text, and how many texts it draws as pictures (a text outside
+    // Latin-1 is drawn as a picture with the desktop's fonts, which hold its script).
+    struct Legenda
     {
+        QString texto;
+        int figuras = 0;
+        int larguraFiguras = 0;   // of the widest text drawn as a picture, in pixels
+    };
+    class DispositivoComFiguras : public DispositivoComTextos
+    {
+    public:
+        vtkTypeMacro(DispositivoComFiguras, DispositivoComTextos);
+        static DispositivoComFiguras* New()
+        {
+            auto* d = new DispositivoComFiguras;
+            d->InitializeObjectBase();
+            return d;
+        }
+        using DispositivoComTextos::DrawImage;
+        void DrawImage(float p[2], float escala, vtkImageData* figura) override
+        {
+            ++figuras;
+            larguraFiguras = std::max(larguraFiguras, figura->GetDimensions()[0]);
+            DispositivoComTextos::DrawImage(p, escala, figura);
+        }
+        int figuras = 0;
+        int larguraFiguras = 0;
+    };
+    Legenda legendaAxial(CControleExame* e)
+    {
+        Legenda l;
         if (!e->conjuntoCortes)
-            return QString();
+            return l;
         QVTKOpenGLNativeWidget* tela = janela->janelaAxial->janelaVTK;
-        vtkNew<DispositivoComTextos> desenhado;
+        vtkNew<DispositivoComFiguras> desenhado;
         desenharCom(tela, desenhado);
         tela->renderWindow()->Render();
         for (const QString& t : desenhado->textos)
             if (t.startsWith(QLatin1String("Patient : ")) || t.startsWith(QLatin1String("Paciente : ")))
-                return t;
-        return QString();
+                l.texto = t;
+        l.figuras = desenhado->figuras;
+        l.larguraFiguras = desenhado->larguraFiguras;
+        return l;
     }
     bool disse(const QString& trecho) const
     {
@@ -224,7 +258,15 @@ TEST_F(NomesDicom, NameInItsCharacterSetShowsAsWrittenAndTheExportKeepsItsBytes)
         SCOPED_TRACE(c.nome);
         CControleExame* e = abrirScan(c.nome, c.bytes, c.conjunto);
         ASSERT_NE(e, nullptr) << perguntador->textos().join(" | ").toStdString();
-        EXPECT_EQ(legendaAxial(e), "Patient : " + c.naTela);
+        // The caption: a Latin-1 name as text; any other as a picture of its own script, never as
+        // the text its bytes make in Latin-1 (what a wrong decoding draws).
+        const Legenda legenda = legendaAxial(e);
+        if (c.mesmosBytes) {
+            EXPECT_TRUE(legenda.texto.isEmpty()) << legenda.texto.toStdString();
+            EXPECT_GE(legenda.figuras, 1);
+        } else {
+            EXPECT_EQ(legenda.texto, "Patient : " + c.naTela);
+        }
         EXPECT_TRUE(janela->ui->lblClinica->text().contains(c.naTela)) << janela->ui->lblClinica->text().toStdString();
         CfrmPaciente* f = formularioDoEstudo();
         ASSERT_NE(f, nullptr);
@@ -271,7 +313,11 @@ TEST_F(NomesDicom, LongNameKeepsTheWindowOnTheScreenAndTheRecordKeepsTheFamilyNa
     EXPECT_TRUE(janela->ui->lblClinica->text().contains("SOBRENOME^AAAA"));
     EXPECT_FALSE(janela->ui->lblClinica->text().contains(longo));
     EXPECT_TRUE(janela->ui->lblClinica->toolTip().contains(longo));
-    EXPECT_LE(legendaAxial(e).size(), 80);
+    const Legenda legenda = legendaAxial(e);
+    // The caption ends in an ellipsis (so it is drawn as a picture) within the pane's width.
+    EXPECT_TRUE(legenda.texto.isEmpty()) << legenda.texto.toStdString();
+    EXPECT_GE(legenda.figuras, 1);
+    EXPECT_LT(legenda.larguraFiguras, janela->janelaAxial->janelaVTK->width());
 
     // The form shows the name cut in its DICOM order, then given name first: the family name stays.
     CfrmPaciente* f = formularioDoEstudo();

@@ -148,8 +148,10 @@ void QTFView::OnTransferFunctionChanged()
 
 void QTFView::OnNodeSelectionChanged(QNode* pNode)
 {
+    // Compared by address: when a node is removed, the selection moves before the items are
+    // rebuilt, so an item may still point at the node just freed.
     for (QNodeItem* item : m_NodeItems)
-        item->setSelected(pNode && item->Node()->GetID() == pNode->GetID());
+        item->setSelected(pNode && item->Node() == pNode);
 }
 
 void QTFView::mousePressEvent(QMouseEvent* pEvent)
