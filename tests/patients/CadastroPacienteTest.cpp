@@ -9,6 +9,7 @@
 #include "CProjeto.h"
 #include "CfrmPaciente.h"
 #include "JanelasPacientes.h"
+#include "NomeNoRegistro.h"
 #include "Ui_VUXQuilm.h"
 #include "support/ArquivoDicomBytes.h"
 #include "ui_CfrmPaciente.h"
@@ -19,23 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-// The name field of a record file, read from the record's byte layout (offset 4, 52 bytes).
-QByteArray nomeNoArquivo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray b = f.readAll();
-    if (b.size() != CPaciente::TAMANHO)
-        return QByteArray();
-    const QByteArray c = b.mid(4, 52);
-    return c.left(c.indexOf('\0') < 0 ? c.size() : c.indexOf('\0'));
-}
-
-} // namespace
 
 class CadastroPaciente : public JanelaPrincipalTeste
 {
@@ -93,7 +77,7 @@ protected:
     {
         QMap<QString, QByteArray> r;
         for (const QString& n : QDir(pastaPacientes).entryList({"*.pac"}, QDir::Files))
-            r.insert(n, nomeNoArquivo(pastaPacientes + "/" + n));
+            r.insert(n, nomeNoRegistro(pastaPacientes + "/" + n));
         return r;
     }
 };
@@ -165,7 +149,7 @@ TEST_F(CadastroPaciente, AnIdFilledInByTheProgramAsksBeforeReplacingAnotherPatie
         } else {
             EXPECT_FALSE(textos.join("|").contains("Record 12")) << textos.join(" | ").toStdString();
         }
-        EXPECT_EQ(nomeNoArquivo(pastaPacientes + "/12.pac"), c.ficou);
+        EXPECT_EQ(nomeNoRegistro(pastaPacientes + "/12.pac"), c.ficou);
         EXPECT_EQ(registro().size(), 1);
         delete f;
         fecharEstudo();
@@ -182,7 +166,7 @@ TEST_F(CadastroPaciente, AnIdFilledInByTheProgramAsksBeforeReplacingAnotherPatie
     QTest::keyClicks(id, "12");
     QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
     EXPECT_FALSE(perguntador->textos().join("|").contains("Record 12"));
-    EXPECT_EQ(nomeNoArquivo(pastaPacientes + "/12.pac"), "PAULA NUNES");
+    EXPECT_EQ(nomeNoRegistro(pastaPacientes + "/12.pac"), "PAULA NUNES");
 }
 
 // A date typed into a blank date field, key by key in the field's own format, is the date

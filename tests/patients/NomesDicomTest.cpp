@@ -13,10 +13,12 @@
 #include "CProjeto.h"
 #include "CfrmPaciente.h"
 #include "JanelasPacientes.h"
+#include "NomeNoRegistro.h"
 #include "SerieDicomTeste.h"
 #include "Ui_VUXQuilm.h"
 #include "ui_CfrmPaciente.h"
 #include "mainwindow/TextosDesenhados.h"
+#include "support/QuandoModal.h"
 #include "views/CVUXDesenhos.h"
 
 #include <vtkImageData.h>
@@ -42,19 +44,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `acao` on the modal dialog once it is up.
-void quandoModal(std::function<void(QWidget*)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            quandoModal(acao);
-            return;
-        }
-        acao(modal);
-    });
-}
 
 // The patient name of a DICOM file as DCMTK reads it: the bytes, the declared set and the
 // name converted to UTF-8 by that set.
@@ -85,16 +74,6 @@ NomeLido lerComDcmtk(const QString& arquivo)
         if (QTextCodec* jis = QTextCodec::codecForName("ISO-2022-JP"))
             r.texto = jis->toUnicode(r.bytes);
     return r;
-}
-
-// The zero-terminated name field of a record file (offset 4, 52 bytes).
-QByteArray nomeDoRegistro(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray c = f.readAll().mid(4, 52);
-    return c.left(c.indexOf('\0') < 0 ? c.size() : c.indexOf('\0'));
 }
 
 } // namespace
@@ -328,7 +307,7 @@ TEST_F(NomesDicom, LongNameKeepsTheWindowOnTheScreenAndTheRecordKeepsTheFamilyNa
     emit f->form()->btnSalvar->pressed();
     // The record's cut of the study's own name is the same patient: nothing is asked.
     EXPECT_FALSE(disse("Put ")) << perguntador->textos().join(" | ").toStdString();
-    EXPECT_EQ(nomeDoRegistro(pastaPacientes + "/41.pac"), noFormulario.toLatin1());
+    EXPECT_EQ(nomeNoRegistro(pastaPacientes + "/41.pac"), noFormulario.toLatin1());
     EXPECT_EQ(e->projeto->nomePaciente(), longo);   // the study keeps the whole name
     EXPECT_EQ(e->projeto->seqAtend, 41);
 

@@ -7,6 +7,7 @@
 #include "JanelaPrincipalTeste.h"
 #include "support/EsperaTela.h"
 #include "support/LimiteTravamento.h"
+#include "support/QuandoModal.h"
 
 #include "CAtor.h"
 #include "CCabecalhoDicom.h"
@@ -24,6 +25,7 @@
 #include "Ui_VUXQuilm.h"
 #include "ui_CfrmGravador.h"
 #include "views/CVolume3d.h"
+#include "support/QuandoModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,19 +88,6 @@ QString ffprobe(const QStringList& argumentos)
     if (!p.waitForFinished(60000))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-}
-
-// Runs `acao` on the modal dialog once it is up.
-void quandoModal(std::function<void(QWidget*)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            quandoModal(acao);
-            return;
-        }
-        acao(modal);
-    });
 }
 
 void apertarOk(QWidget* dialogo)

@@ -12,6 +12,7 @@
 #include "ExportacaoDicom.h"
 #include "FuncoesJanela.h"
 #include "SeriesDicom.h"
+#include "support/QuandoModal.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -66,19 +67,6 @@ QStringList escreverSerie(const QString& pasta, int fatias)
     const ResultadoExportacao r =
         exportarSerieDicom(img, QFile::encodeName(pasta + '/').constData(), false, false);
     return r.arquivos;
-}
-
-// Runs `acao` on the modal dialog once it is up.
-void quandoModal(std::function<void(QWidget*)> acao)
-{
-    QTimer::singleShot(0, [acao] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            quandoModal(acao);
-            return;
-        }
-        acao(modal);
-    });
 }
 
 } // namespace
