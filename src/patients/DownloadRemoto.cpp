@@ -347,7 +347,8 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
 
     const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
     const QString armazenamento = CServidores::servidorArmazenamento();
-    QStringList alheios;   // listed files of this case that another case's copy still holds
+    QStringList alheios;      // listed files of this case that another case's copy still holds
+    QStringList semRegistro;  // files fetched whose case the folder could not record (removed)
     for (int k = 0; k < entradas.size(); ++k) {
         const EntradaArmazenamento& e = entradas[k];
         const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
@@ -379,8 +380,12 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
                 bool obtido = false;
                 if (!buscar(e.link, alvo, 0, r, e.tamanho, &obtido))
                     return r;
-                if (obtido && !registrarOrigem(alvo, uid))
+                // A file whose case is not recorded would open as any case's of this folder.
+                if (obtido && !registrarOrigem(alvo, uid)) {
                     gravarLog(QStringLiteral("%1: the case of %2 could not be recorded").arg(uid, alvo));
+                    QFile::remove(alvo);
+                    semRegistro << alvo;
+                }
                 deste = QFileInfo(alvo).isFile() && origemArquivo(alvo) == uid;
                 if (!deste && QFileInfo(alvo).isFile())
                     alheios << alvo;
@@ -390,15 +395,25 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
             r.abrir = alvo;
         informar(static_cast<int>(k * 100.0 / entradas.size()));
     }
-    // A file of another case that could not be replaced would open as this case's.
-    if (!alheios.isEmpty()) {
-        gravarLog(QStringLiteral("%1: files of another case were not replaced: %2").arg(uid, alheios.join(QStringLiteral(", "))));
+    // A file of another case that could not be replaced, or one whose case is not recorded,
+    // would open as this case's: the case is not opened, and the message names the files.
+    const auto naoAbrir = [&r](const QStringList& arquivos, const QString& pt, const QString& en) {
+        if (arquivos.isEmpty())
+            return;
         r.abrir.clear();
-        juntarErro(r, textoIdioma(QStringLiteral("Estes arquivos deste caso não puderam ser baixados e a pasta guarda os de "
-                                                 "outro caso no lugar deles; o caso não foi aberto: %1"),
-                                  QStringLiteral("These files of this case could not be downloaded and the folder holds "
-                                                 "another case's in their place; the case was not opened: %1"))
-                          .arg(alheios.join(QStringLiteral(", "))));
-    }
+        juntarErro(r, textoIdioma(pt, en).arg(arquivos.join(QStringLiteral(", "))));
+    };
+    naoAbrir(semRegistro,
+             QStringLiteral("A pasta não pôde registrar de que caso vieram estes arquivos; eles foram apagados e o caso "
+                            "não foi aberto: %1"),
+             QStringLiteral("The folder could not record which case these files came from; they were removed and the "
+                            "case was not opened: %1"));
+    if (!alheios.isEmpty())
+        gravarLog(QStringLiteral("%1: files of another case were not replaced: %2").arg(uid, alheios.join(QStringLiteral(", "))));
+    naoAbrir(alheios,
+             QStringLiteral("Estes arquivos deste caso não puderam ser baixados e a pasta guarda os de outro caso no lugar "
+                            "deles; o caso não foi aberto: %1"),
+             QStringLiteral("These files of this case could not be downloaded and the folder holds another case's in "
+                            "their place; the case was not opened: %1"));
     return r;
 }

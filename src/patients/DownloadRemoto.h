@@ -8,8 +8,9 @@
 // fetches the storage list of a cloud case and every file of series "00" below
 // caminhoDicom, only the chosen one of the offered volumes. Cases whose links name the same
 // clinic and number share that folder: the folder records which case each file came from
-// (".casos.json"), a file of another case is fetched again, and the case opens only when
-// none of its listed files is still another case's.
+// (".casos.json"), a file of another case is fetched again, a file whose case cannot be
+// recorded is removed, and the case opens only when none of its listed files is still
+// another case's or unrecorded.
 //
 // Every request has the HTTP layer's time-out; a server that does not answer ends the
 // download with semResposta set, and cancelar() (the progress dialog's button, the window's

@@ -1133,6 +1133,45 @@ TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieQueOutroCasoBaixou)
     EXPECT_TRUE(j->isVisible());
 }
 
+// Another case of the same clinic and number downloaded while the folder cannot record
+// whose files they are (".casos.json" cannot be written there): that download says so and
+// leaves none of its files, so the row of this case does not open the other case's series.
+TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieDeOutroCasoQueNaoFoiRegistrada)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    QTemporaryDir fonte;
+    const QByteArray volume = bytesVolume(fonte.path());
+    escreverProjeto(fonte.path(), "Outra Pessoa");
+    const QByteArray cef = lerTudo(fonte.path() + "/paciente.cef");
+    const QString s = b + "/blob/12/000021/outro-caso/dcm/00/";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/outro-caso",
+                        F::armazenamento({{"Volume.dvux", double(volume.size()), s + "Volume.dvux"},
+                                          {"paciente.cef", double(cef.size()), s + "paciente.cef"}}));
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/blob/")) {
+            r.status = 200;
+            r.corpo = pedido.caminho.endsWith(".cef") ? cef : volume;
+        }
+        return r;
+    });
+    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
+    ASSERT_TRUE(QDir().mkpath(serie + "/.casos.json"));
+    DownloadRemoto outro;
+    const DownloadRemoto::Resultado r = outro.baixarNuvem("outro-caso");
+    EXPECT_TRUE(r.abrir.isEmpty());
+    EXPECT_TRUE(r.erro.contains("could not record which case")) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(serie + "/paciente.cef")) << r.erro.toStdString();
+    EXPECT_EQ(QDir(serie).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    servidor->limparPedidos();
+    CfrmInicio* j = duploCliqueNoCaso21();
+    EXPECT_EQ(janela->controleExame, nullptr);
+    EXPECT_EQ(caminhos().value(0), "/nuvem/api/v1/Storage/Lista/c0ffee-01");
+    EXPECT_TRUE(j->isVisible());
+}
+
 // The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice
 // of the volume the window offers; the one picked is fetched and opens, not the one whose
 // name it contains.
