@@ -405,15 +405,17 @@ bool mesmoConteudo(const std::string& a, const std::string& b)
 
 // Where a received instance named `nome` goes: "<nome>.dcm" when that name is free or holds
 // the same bytes (a retry), else the first of "<nome>_2.dcm", "<nome>_3.dcm", ... that is
-// free or holds them; `apartado` tells that it is not the first name.
+// free or holds them; `apartado` tells that it is kept apart now: not under the first name,
+// and not a retry of an instance kept apart before.
 std::string destinoInstancia(const std::string& pasta, const std::string& nome, const std::string& recebido,
                              bool& apartado)
 {
     for (int n = 1;; ++n) {
         const std::string caminho = pasta + '/' + nome + (n > 1 ? '_' + std::to_string(n) : std::string()) + ".dcm";
         struct stat st;
-        apartado = n > 1;
-        if (::lstat(caminho.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && mesmoConteudo(recebido, caminho)))
+        const bool livre = ::lstat(caminho.c_str(), &st) != 0;
+        apartado = n > 1 && livre;
+        if (livre || (S_ISREG(st.st_mode) && mesmoConteudo(recebido, caminho)))
             return caminho;
     }
 }

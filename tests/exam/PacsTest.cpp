@@ -432,20 +432,29 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
 
 // A peer that sends three different instances under one SOP Instance UID, then the first
 // one again: the three are all kept (one under the UID's name, two apart), the retry
-// replaces its own copy, and the result says so instead of counting a plain success.
+// replaces its own copy, and the result says so instead of counting a plain success. The
+// same patient retrieved again brings nothing new: no instance is told kept apart again.
 TEST(PacsHostil, InstancesUnderOneUidAreKeptApartAndARetryReplacesItsCopy)
 {
     QTemporaryDir pasta;
     const QString destino = pasta.path() + "/m";
-    ResultadoPacs r;
-    for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
-        const int portaLocal = ServidorPacsTeste::portaLivre();
-        PacsHostilTeste par(PacsHostilTeste::Modo::MesmoUid, "TAVUKOTEST", portaLocal);
-        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
-        r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, destino, limitesDeTravamento())->esperar();
-        if (par.associacoesRecebidas() > 0)
-            break;
-    }
+    const auto mover = [&destino] {
+        ResultadoPacs r;
+        for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+            const int portaLocal = ServidorPacsTeste::portaLivre();
+            PacsHostilTeste par(PacsHostilTeste::Modo::MesmoUid, "TAVUKOTEST", portaLocal);
+            if (!par.iniciar()) {
+                ADD_FAILURE() << par.erro.toStdString();
+                break;
+            }
+            r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, destino, limitesDeTravamento())
+                    ->esperar();
+            if (par.associacoesRecebidas() > 0)
+                break;
+        }
+        return r;
+    };
+    ResultadoPacs r = mover();
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.recebidos, 4);
     EXPECT_EQ(r.apartados, 2);
@@ -461,6 +470,13 @@ TEST(PacsHostil, InstancesUnderOneUidAreKeptApartAndARetryReplacesItsCopy)
         EXPECT_TRUE(f.getDataset()->findAndGetUint16(DCM_PixelData, pixel).good());
         EXPECT_EQ(pixel, i + 1) << arquivos[i].toStdString();
     }
+
+    r = mover();
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recebidos, 4);
+    EXPECT_EQ(r.apartados, 0);
+    EXPECT_FALSE(r.aviso.contains("SOP Instance UID")) << r.aviso.toStdString();
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden, QDir::Name), arquivos);
 }
 
 TEST(PacsHostil, ACancelEndsAFindOrAMoveWithinASecond)
