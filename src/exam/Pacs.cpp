@@ -1440,8 +1440,9 @@ constexpr int MAXIMO_NOME_ARQUIVO = 255;
 QString nomePastaPacs(const QString& nome, const QString& id)
 {
     QString nomePasta = textoDePasta(nome);
+    // '+' stands in no mapped text, so a name with an ID never gives a name's folder.
     if (!id.trimmed().isEmpty())
-        nomePasta += QLatin1Char('_') + textoDePasta(id.trimmed());
+        nomePasta += QLatin1Char('+') + textoDePasta(id.trimmed());
     const QString sufixo = QStringLiteral("DICOM");
     if (QFile::encodeName(nomePasta + sufixo).size() <= MAXIMO_NOME_ARQUIVO)
         return nomePasta + sufixo;

@@ -135,13 +135,14 @@ void consultarPacs(QStringList& resultado, const QString& nome, const QString& h
 void recuperarEstudoPacs(const QString& nome, const QString& host, int porta, const QString& aeChamador,
                          const QString& aeChamado, int portaLocal, const QString& pasta);
 
-// The folder name of a PACS patient: the name (and, when the peer gives one, "_" and the
+// The folder name of a PACS patient: the name (and, when the peer gives one, "+" and the
 // Patient ID) as one path component, then "DICOM". Letters, digits, blanks, '-' and '.'
 // stay, '^' becomes '_', and every other character (a '_' itself, ',' and control
 // characters included; leading dots too) becomes '%' and its UTF-8 bytes in hexadecimal:
-// two names give two folders, one name always the same, and a name of only those
-// characters keeps the folder it had ("SILVA^ANA" -> "SILVA_ANADICOM"). A name too long
-// for the file system keeps its start, followed by '~' and a short hash of the whole name.
+// two names (or names and IDs) give two folders, one name always the same, and a name of
+// only those characters keeps the folder it had ("SILVA^ANA" -> "SILVA_ANADICOM"). A name
+// too long for the file system keeps its start, followed by '~' and a short hash of the
+// whole name.
 QString nomePastaPacs(const QString& nome, const QString& id = QString());
 // The retrieve folder of a patient: pasta + nomePastaPacs(nome, id).
 QString pastaRecuperacaoPacs(const QString& pasta, const QString& nome, const QString& id = QString());

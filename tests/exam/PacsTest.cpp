@@ -522,7 +522,10 @@ TEST(PacsFolders, DifferentNamesGetDifferentFoldersAndPlainNamesKeepTheirs)
         QString nome, id, pasta;
     } casos[] = {
         {"SILVA^ANA", "", "SILVA_ANADICOM"},
-        {"SILVA^ANA", "111", "SILVA_ANA_111DICOM"},
+        {"SILVA^ANA", "111", "SILVA_ANA+111DICOM"},
+        {"A^B", "", "A_BDICOM"},
+        {"A", "B", "A+BDICOM"},
+        {"A+B", "", "A%2BBDICOM"},
         {QString::fromUtf8("José^Conceição"), "", QString::fromUtf8("José_ConceiçãoDICOM")},
         {"Silva,Ana", "", "Silva%2CAnaDICOM"},
         {"Silva_Ana", "", "Silva%5FAnaDICOM"},
@@ -530,7 +533,7 @@ TEST(PacsFolders, DifferentNamesGetDifferentFoldersAndPlainNamesKeepTheirs)
         {"Silva\tAna", "", "Silva%09AnaDICOM"},
         {"../../EVIL", "", "%2E.%2F..%2FEVILDICOM"},
         {QString::fromUtf8("山田^太郎"), "", QString::fromUtf8("山田_太郎DICOM")},
-        {"A/B", "1/2", "A%2FB_1%2F2DICOM"},
+        {"A/B", "1/2", "A%2FB+1%2F2DICOM"},
     };
     QSet<QString> pastas;
     for (const auto& c : casos) {

@@ -114,7 +114,7 @@ TEST_F(PacsInicio, ConsultaPreencheAListaERecuperaCadaPacienteEmSuaPasta)
     const QString base = CParametros::getInstancia()->pastaBase + "/DICOM/";
     j->lvwStudies_DblClick(item("111"));
     const QString pasta111 = CfrmInicio::pastaRecuperacaoPaciente(base, "SILVA^ANA", "111");
-    EXPECT_EQ(pasta111, base + "SILVA_ANA_111DICOM");
+    EXPECT_EQ(pasta111, base + "SILVA_ANA+111DICOM");
     EXPECT_EQ(QDir(pasta111).entryList(QDir::Files).size(), 3) << perguntador->textos().join("|").toStdString();
     EXPECT_FALSE(j->isVisible());
     ASSERT_NE(janela->controleExame, nullptr);
