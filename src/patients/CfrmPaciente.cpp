@@ -189,7 +189,8 @@ bool CfrmPaciente::eventFilter(QObject* objeto, QEvent* evento)
         data->setProperty(kUltimaTeclaDigito, digito);
         if (data->property(kDataProvisoria).toBool()) {
             // A key typed into the field confirms what it shows; a digit starts the date
-            // from its first section, so that what is typed replaces today's day.
+            // from its first section, so that what is typed replaces today's day (Shift+Tab
+            // enters the field at its last section, the year or the seconds).
             data->setProperty(kDataProvisoria, false);
             if (digito && data->sectionCount() > 0) {
                 data->setCurrentSectionIndex(0);

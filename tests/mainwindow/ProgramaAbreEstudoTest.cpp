@@ -20,9 +20,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +96,63 @@ void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender
 std::string finalDosErros(QProcess& programa)
 {
     return programa.readAllStandardError().right(4000).toStdString();
+}
+#endif
+
+#ifdef TAVUKO_PROGRAMA
+// Seconds of processor time (user and system) a running process has used; -1 when it is gone.
+double tempoDeProcessador(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray linha = f.readAll();
+    // After the command's name in parentheses: state, then 10 fields, then utime and stime.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13)
+        return -1;
+    return double(campos[11].toLongLong() + campos[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// How a start of the program on a folder went.
+struct Abertura
+{
+    bool terminou = false;   // `fim` appeared on its standard error
+    double processador = 0;  // seconds of processor time it had used by then
+    QByteArray erro;         // what it wrote to its standard error
+};
+
+// Starts the program on `pasta` with 4 GB of address space (what it may inflate is bounded by
+// that) and reads its standard error until `fim` matches it, the program ends, `limiteMs`
+// pass or it has used `limiteProcessador` seconds of processor time; then ends it. The
+// message of a failed open goes to the standard error (and to a message box, which waits
+// for the user).
+Abertura abrirComQuatroGb(const QString& prlimit, const QString& base, const QString& pasta,
+                          const QRegularExpression& fim, int limiteMs, double limiteProcessador = 1e9)
+{
+    Abertura a;
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", base);
+    programa.setProcessEnvironment(ambiente);
+    // prlimit runs the program in its own process.
+    programa.start(prlimit, {"--as=4294967296", TAVUKO_PROGRAMA, pasta});
+    if (!programa.waitForStarted(30000))
+        return a;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!a.terminou && relogio.elapsed() < limiteMs && a.processador < limiteProcessador
+           && programa.state() == QProcess::Running) {
+        programa.waitForReadyRead(200);
+        a.processador = std::max(a.processador, tempoDeProcessador(programa.processId()));
+        a.erro += programa.readAllStandardError();
+        a.terminou = fim.match(QString::fromLocal8Bit(a.erro)).hasMatch();
+    }
+    programa.kill();
+    programa.waitForFinished(30000);
+    a.erro += programa.readAllStandardError();
+    a.terminou = fim.match(QString::fromLocal8Bit(a.erro)).hasMatch();
+    return a;
 }
 #endif
 
@@ -251,33 +311,60 @@ TEST(ProgramaAbreEstudo, OitoArquivosDefladosGrandesTerminamComMensagemDoPrimeir
     }
     QDir().mkpath(t.path() + "/base");
 
-    QProcess programa;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", t.path() + "/base");
-    programa.setProcessEnvironment(ambiente);
-    programa.start(prlimit, {"--as=4294967296", TAVUKO_PROGRAMA, pasta});
-    ASSERT_TRUE(programa.waitForStarted(30000));
-    // The message of the failed open goes to the standard error (and to a message box,
-    // which waits for the user: the program is ended here once the message is out).
     static const QRegularExpression mensagem(
         "/Deflados/(f[0-7])\\.dcm: the deflated pixel data of the series needs more than the \\d+ MiB of memory");
-    QByteArray erro;
-    QRegularExpressionMatch achado;
-    QElapsedTimer relogio;
-    relogio.start();
-    while (relogio.elapsed() < 4 * LIMITE_TRAVAMENTO_MS && programa.state() == QProcess::Running) {
-        programa.waitForReadyRead(200);
-        erro += programa.readAllStandardError();
-        achado = mensagem.match(QString::fromLocal8Bit(erro));
-        if (achado.hasMatch())
-            break;
-    }
-    programa.kill();
-    programa.waitForFinished(30000);
-    erro += programa.readAllStandardError();
-    achado = mensagem.match(QString::fromLocal8Bit(erro));
-    ASSERT_TRUE(achado.hasMatch()) << erro.right(3000).constData();
+    const Abertura a = abrirComQuatroGb(prlimit, t.path() + "/base", pasta, mensagem, 4 * LIMITE_TRAVAMENTO_MS);
+    const QByteArray& erro = a.erro;
+    ASSERT_TRUE(a.terminou) << erro.right(3000).constData();
     // Every file before the one named fits the bound: that one is the first over it.
     EXPECT_EQ(QString::fromLocal8Bit(erro).count(QRegularExpression("Deflados/f[0-7]\\.dcm: the deflated")), 1);
+#endif
+}
+
+// Six hundred names of one small deflated file whose data set inflates to 1400 MiB (hard
+// links: 1.4 MB on disk). The series' bound ends the header pass once the memory the
+// program can use is spent: one file inflated whole, the others refused after their
+// header, so the open fails after about a minute of one core's time at most. Without that
+// bound every name is inflated whole (840 GB of zeros: most of an hour of one core's time);
+// the volume's size check, which refuses such a series too, only comes after that. The
+// watchdog counts the program's processor time, which neither the machine's load nor its
+// number of cores changes. What ends the open is not judged here: that it ends, with the
+// program's report of a file refused.
+TEST(ProgramaAbreEstudo, SeiscentosNomesDeUmArquivoDefladoGrandeTerminamAAberturaNoPrazo)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not leave a sanitizer build room to start";
+#endif
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (prlimit.isEmpty())
+        GTEST_SKIP() << "prlimit is not installed";
+    QTemporaryDir t;
+    const QString pasta = t.path() + "/Nomes";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    DicomDefladoTeste d;
+    d.linhas = 25600;
+    d.colunas = 28672;
+    d.mib = 1400;
+    const QString primeiro = pasta + "/f000.dcm";
+    ASSERT_TRUE(d.escrever(primeiro, 0));
+    for (int i = 1; i < 600; ++i) {
+        const QString nome = pasta + QStringLiteral("/f%1.dcm").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(::link(QFile::encodeName(primeiro).constData(), QFile::encodeName(nome).constData()), 0) << i;
+    }
+    QDir().mkpath(t.path() + "/base");
+
+    // The watchdog: six minutes of processor time (and twenty of the clock, for a program
+    // that waits instead of working), several times what the open takes with the bound and
+    // a fraction of what inflating every name takes, on any machine.
+    static const QRegularExpression recusa("/Nomes/f\\d{3}\\.dcm: ");
+    const Abertura a = abrirComQuatroGb(prlimit, t.path() + "/base", pasta, recusa, 40 * LIMITE_TRAVAMENTO_MS, 360);
+    ASSERT_TRUE(a.terminou) << "the open had not ended after " << a.processador
+                            << " s of processor time: the header pass inflates every file whole; the program wrote: "
+                            << a.erro.right(3000).constData();
 #endif
 }

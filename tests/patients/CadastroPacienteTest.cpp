@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstdlib>
+#include <string>
+
 class CadastroPaciente : public JanelaPrincipalTeste
 {
 protected:
@@ -170,7 +173,10 @@ TEST_F(CadastroPaciente, AnIdFilledInByTheProgramAsksBeforeReplacingAnotherPatie
 }
 
 // A date typed into a blank date field, key by key in the field's own format, is the date
-// kept: the birth date (d/m/y) and the attendance date, and the US forms (m/d/y).
+// kept: the birth date (d/m/y) and the attendance date, and the US forms (m/d/y); the field
+// entered by a click, or by Tab or Shift+Tab from a field beside it. Shift+Tab lands on the
+// field's last section (the year, or the seconds of the attendance date and time): the first
+// digit must start the date at its first section all the same.
 TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
 {
     struct Caso
@@ -179,15 +185,21 @@ TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
         const char* campo;
         const char* teclas;
         QDate data;
+        const char* de;   // null: a click into the field; else the field clicked before the tabs
+        int tabs;         // Tab presses from there, backwards when negative
     } casos[] = {
-        {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15)},
-        {"en-GB", "dateDataAtend", "02/11/2026", QDate(2026, 11, 2)},
-        {"en-GB", "dateDataNasc", "5/3/1990", QDate(1990, 3, 5)},
-        {"en-us", "dateDataNasc", "03/15/1990", QDate(1990, 3, 15)},
-        {"en-us", "dateDataAtend", "11/02/2026", QDate(2026, 11, 2)},
+        {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15), nullptr, 0},
+        {"en-GB", "dateDataAtend", "02/11/2026", QDate(2026, 11, 2), nullptr, 0},
+        {"en-GB", "dateDataNasc", "5/3/1990", QDate(1990, 3, 5), nullptr, 0},
+        {"en-us", "dateDataNasc", "03/15/1990", QDate(1990, 3, 15), nullptr, 0},
+        {"en-us", "dateDataAtend", "11/02/2026", QDate(2026, 11, 2), nullptr, 0},
+        {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15), "txtNome", 1},
+        {"en-GB", "dateDataNasc", "15/03/1990", QDate(1990, 3, 15), "txtIndicacao", -3},
+        {"en-us", "dateDataAtend", "11/02/2026", QDate(2026, 11, 2), "txtNome", -1},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.idioma) + " " + c.campo + " " + c.teclas);
+        SCOPED_TRACE(std::string(c.idioma) + " " + c.campo + " " + c.teclas + " from " + (c.de ? c.de : "a click")
+                     + " " + std::to_string(c.tabs));
         p->idioma = c.idioma;
         CControleExame* e = abrirEstudo();
         e->projeto->aparelho = "unit";
@@ -197,12 +209,25 @@ TEST_F(CadastroPaciente, ADateTypedIntoABlankFieldIsKept)
             if (aberta->isVisible())
                 f = aberta;
         ASSERT_NE(f, nullptr);
+        // The form is the window the keys go to: focus moves inside it only while it is active.
         f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);
         auto* data = f->findChild<QDateTimeEdit*>(c.campo);
         ASSERT_NE(data, nullptr);
-        // A click into the blank field (on its first section), then the keys.
-        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(8, data->height() / 2));
+        if (!c.de) {
+            // A click into the blank field (on its first section).
+            QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(8, data->height() / 2));
+        } else {
+            auto* vizinho = f->findChild<QWidget*>(c.de);
+            ASSERT_NE(vizinho, nullptr);
+            QTest::mouseClick(vizinho, Qt::LeftButton);
+            for (int i = 0; i < std::abs(c.tabs); ++i) {
+                ASSERT_NE(QApplication::focusWidget(), nullptr);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.tabs < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+        }
+        ASSERT_EQ(QApplication::focusWidget(), data);
         QTest::keyClicks(data, c.teclas);
         EXPECT_EQ(data->date(), c.data) << data->text().toStdString();
         f->form()->txtNome->setText("Nome Digitado");

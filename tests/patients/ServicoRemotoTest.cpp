@@ -19,9 +19,12 @@
 #include "support/TestHttpServer.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -924,16 +927,40 @@ protected:
         escreverProjeto(serie, pessoa);
         return serie;
     }
-    // The cloud tab's row of case 21 (id "c0ffee-01") of clinic 12, double-clicked.
+    // The row of case 21 (id "c0ffee-01") of clinic 12 as the user reaches it: "Tavu Cloud"
+    // chosen with the arrow keys in the folder list fills the patient table with the cloud
+    // service's cases; then a double click on the row. What the service saw of the list is
+    // forgotten before the click.
     CfrmInicio* duploCliqueNoCaso21()
     {
+        servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{12, "Centro"}}));
+        servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
+                            F::atendimentos({{20, 12, "c0ffee-00", "Outro Caso", "", "", "C"},
+                                             {21, 12, "c0ffee-01", "Daniela Souza", "Dr. Reis", "", "C"}}));
         CfrmInicio* j = abrirAba("tavucloud");
-        j->prepararGridPacientes(1);
-        auto* codigo = new QTableWidgetItem("21");
-        codigo->setData(Qt::StatusTipRole, "c0ffee-01");
-        codigo->setData(CfrmInicio::PAPEL_REMOTO, "21;c0ffee-01;12");
-        j->ui->grdPacientes->setItem(0, 0, codigo);
-        j->grdPacientesDblClick(j->ui->grdPacientes->model()->index(0, 0));
+        // The patients tab, clicked (from another: a click on the tab shown changes nothing).
+        QTabWidget* abas = j->ui->tabInicio;
+        abas->setCurrentWidget(j->ui->tabRec);
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(abas->indexOf(j->ui->tabPaciente)).center());
+        EXPECT_EQ(abas->currentWidget(), j->ui->tabPaciente);
+        QComboBox* pastas = j->ui->cmbPasta;
+        pastas->setFocus();
+        for (int i = 0; i < pastas->count() && pastas->currentText() != QLatin1String("Tavu Cloud"); ++i)
+            QTest::keyClick(pastas, Qt::Key_Down);
+        EXPECT_EQ(pastas->currentText(), "Tavu Cloud");
+        QTableWidget* t = j->ui->grdPacientes;
+        QTableWidgetItem* linha = nullptr;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0) && t->item(r, 0)->text() == QLatin1String("21"))
+                linha = t->item(r, 0);
+        EXPECT_NE(linha, nullptr);
+        if (!linha)
+            return j;
+        servidor->limparPedidos();
+        t->scrollToItem(linha);
+        const QPoint ponto = t->visualItemRect(linha).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, ponto);
         return j;
     }
     CfrmInicio* abrirAba(const QString& app)

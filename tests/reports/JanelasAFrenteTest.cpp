@@ -16,12 +16,16 @@
 #include "Ui_VUXQuilm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <X11/Xatom.h>
@@ -210,16 +214,44 @@ TEST_F(JanelasAFrente, FactorTableComesToTheFrontAndStaysAboveTheMainWindow)
     registrarJanelasCefalometria();
     CControleExame* c = abrirSerie("fatores", 16);
     ASSERT_NE(c, nullptr);
-    // An evaluation of factors in the study's list.
+    // An evaluation of factors in the catalogue: the program's own list, and the Eval. tab's
+    // list as the main window fills it from the catalogue's files.
     auto* avaliacao = new CRelatorios();
     avaliacao->id = 4700;
     avaliacao->nome = "Steiner";
     avaliacao->detalhes->append(new CRelatoriosDetalhe());
+    ASSERT_TRUE(QDir().mkpath(CRelatoriosPST().pastaCatalogo()));
+    ASSERT_TRUE(CRelatoriosPST().salvarArquivo("4700.rel", *avaliacao));
     janela->build->getRelatorios()->registros.append(avaliacao);
+    janela->carregaRelatoriosREZ();
     principalAtiva();
 
-    // Chosen in the evaluation list, as a double click there does.
-    janela->selecionaAvaliacao(4700);
+    // The user's clicks (the window manager judges a new window against the time of the
+    // user's last input): the Eval. tab, then a double click on the evaluation's row.
+    // Not caught here: a table that does not raise and activate itself (the window manager
+    // gives the focus to a window the user's click just asked for); only a table that is not
+    // kept above the main window fails.
+    auto clicar = [this](QWidget* w, const QPoint& ponto, int vezes) {
+        const QPoint g = w->mapToGlobal(ponto);
+        QProcess::execute(xdotool, {"mousemove", "--sync", QString::number(g.x()), QString::number(g.y()), "click",
+                                    "--repeat", QString::number(vezes), "--delay", "80", "1"});
+    };
+    QTabWidget* abas = janela->ui->tabWidget;
+    ASSERT_TRUE(abas->isVisible());
+    QTabBar* barra = abas->tabBar();
+    clicar(barra, barra->tabRect(abas->indexOf(janela->ui->tabAvaliacao)).center(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return abas->currentWidget() == janela->ui->tabAvaliacao; }, 30000));
+    QTableView* lista = janela->ui->grdAvaliacao;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }, 30000));
+    QAbstractItemModel* modelo = lista->model();
+    ASSERT_NE(modelo, nullptr);
+    int linha = -1;
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        if (modelo->index(i, 0).data().toInt() == 4700)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    lista->scrollTo(modelo->index(linha, 1));
+    clicar(lista->viewport(), lista->visualRect(modelo->index(linha, 1)).center(), 2);
     QWidget* tabela = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -240,6 +272,7 @@ TEST_F(JanelasAFrente, FactorTableComesToTheFrontAndStaysAboveTheMainWindow)
     ASSERT_TRUE(x.sincronizar());   // the manager's restacking after the click, if it made one
     EXPECT_TRUE(x.acimaDe(idX(tabela), idX(janela)));
     tabela->close();
+    QFile::remove(CRelatoriosPST().caminho("4700.rel", true));
 }
 
 TEST_F(JanelasAFrente, PrintDialogOfTheReportProgramComesToTheFront)
