@@ -438,6 +438,8 @@ TEST_F(CorteUnico, ArquivoDeVariosQuadrosMostraOsQuatroPaineisPeloMenuEPelaLinha
             EXPECT_TRUE(painel->janelaVTK->isVisible()) << painel->objectName().toStdString();
         ASSERT_TRUE(aguardarTela(janela));
         EXPECT_GT(compararSemObjeto(e->volume3d->janela, e->volume).fracao, 0.05) << "the 3-D view is empty";
+        // A volume as deep as it is wide opens seen from the front.
+        EXPECT_NEAR(e->volume3d->renderer->GetActiveCamera()->GetDirectionOfProjection()[1], -1.0, 1e-6);
         liberarEstudo(janela);
     }
 }
