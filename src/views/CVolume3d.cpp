@@ -185,6 +185,41 @@ void CVolume3d::renderizar()
 // ---------------------------------------------------------------------------------------
 // Scene
 
+namespace {
+
+// The axis along which a volume is thin (0 x, 1 y, 2 z), or -1: one slice, one row or one column
+// thick, or a slab at most a tenth as thick as its other two sides. Seen edge-on it is a line
+// or nothing.
+int eixoFino(vtkImageData* imagem)
+{
+    if (!imagem)
+        return -1;
+    const int* dim = imagem->GetDimensions();
+    const double* esp = imagem->GetSpacing();
+    double lado[3];
+    for (int i = 0; i < 3; ++i)
+        lado[i] = dim[i] * std::fabs(esp[i]);
+    int fino = -1;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        const bool umVoxel = dim[i] == 1 && std::min(dim[j], dim[k]) > 1;
+        if ((umVoxel || lado[i] * 10 <= std::min(lado[j], lado[k])) && (fino < 0 || lado[i] < lado[fino]))
+            fino = i;
+    }
+    return fino;
+}
+
+// The standard view a study's 3-D pane opens with: the front ('A'), unless the volume is thin;
+// then the view that faces it: from below along z ('I', as the axial slices), from the front
+// along y, from the right along x ('R', as the sagittal slices).
+char vistaInicial(vtkImageData* imagem)
+{
+    const int fino = eixoFino(imagem);
+    return fino == 2 ? 'I' : fino == 0 ? 'R' : 'A';
+}
+
+} // namespace
+
 void CVolume3d::montarCena(int percentual, double desvio)
 {
     if (!controle)
@@ -236,7 +271,7 @@ void CVolume3d::montarCena(int percentual, double desvio)
     if (vtkVolume* volume = controle->volume())
         renderer->AddViewProp(volume);
     renderer->ResetCamera();
-    posicionarCamera('A', false);
+    posicionarCamera(vistaInicial(controle->imagem()), false);
     aplicarRecorte(0);
 }
 
@@ -645,12 +680,13 @@ void CVolume3d::ajustarEscalaParalela()
         return;
     const double* b = controle->limites();
     double escala = b[5] * 0.5;
-    // A volume whose top lies at 0 (one slice, or one row, at the origin), or one voxel thick
-    // along an axis (drawn as a plate one voxel step thick): half its largest side. A scale
-    // of 0 shows nothing, and the volume's ray caster cannot draw through it.
+    // A volume whose top lies at 0 (one slice, or one row, at the origin), or thin along an
+    // axis (one voxel thick, drawn as a plate one voxel step thick, or a thin slab): half its
+    // largest side. A scale of 0 shows nothing, and the volume's ray caster cannot draw
+    // through it.
     vtkImageData* imagem = controle->imagem();
     const int* dim = imagem ? imagem->GetDimensions() : nullptr;
-    if (!(escala > 0) || (dim && std::min({dim[0], dim[1], dim[2]}) == 1))
+    if (!(escala > 0) || (dim && std::min({dim[0], dim[1], dim[2]}) == 1) || eixoFino(imagem) >= 0)
         escala = 0.5 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
     if (escala > 0 && std::isfinite(escala))
         renderer->GetActiveCamera()->SetParallelScale(escala);

@@ -98,9 +98,8 @@ TEST_F(AberturaExame, StudyOpensIntoSceneAndSliceViewsThatShowTheVolume)
     }
     controle->renderizarTudo();
 
-    const Figura f3d = analisar(janela3d);
-    EXPECT_GT(f3d.fracaoDiferente, 0.05) << "3-D view";
-    EXPECT_GT(f3d.amplitude, 40) << "3-D view";
+    // The 3-D view against the same view without the volume (its background is a gradient).
+    EXPECT_GT(compararSemObjeto(janela3d, controle->volume).fracao, 0.05) << "3-D view";
     const char* nomes[3] = {"coronal", "sagittal", "axial"};
     for (int i = 0; i < 3; ++i) {
         const Figura f = analisar(janelas[i]);

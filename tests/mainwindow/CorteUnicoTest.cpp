@@ -14,17 +14,22 @@
 #include "Ui_VUXQuilm.h"
 #include "support/AmostraEstudo.h"
 #include "support/CapturaJanela.h"
+#include "support/EsperaTela.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPointData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkUnsignedCharArray.h>
+#include <vtkVolume.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <QAction>
@@ -140,6 +145,57 @@ protected:
             << a.x() << "," << a.y() << " " << c.x() << "," << c.y() << " in " << tela->width() << "x" << tela->height()
             << " bounds " << b[0] << " " << b[1] << " " << b[2] << " " << b[3] << " " << b[4] << " " << b[5] << " z " << z;
     }
+    // The 3-D pane as the program drew it shows the one slice of the study face on and whole:
+    // against the same view with the volume hidden it differs over a sizeable share of the
+    // pane, spanning most of its height; where the slice has bone the picture is brighter than the background, where it
+    // has air the background shows; and the slice's four corners lie inside the pane.
+    void conferirCorteNo3d(CControleExame* e)
+    {
+        ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
+        ASSERT_TRUE(aguardarTela(janela));
+        vtkRenderer* r = e->volume3d->renderer;
+        const ParteDoObjeto parte = compararSemObjeto(e->volume3d->janela, e->volume);
+        EXPECT_GT(parte.fracao, 0.03) << "the 3-D pane shows little of the slice";
+        EXPECT_GT(parte.altura, 0.5) << "the slice spans little of the pane's height";
+        EXPECT_GT(parte.largura, 0.3) << "the slice spans little of the pane's width";
+        vtkImageData* v = e->getImagemAtual();
+        vtkMatrix4x4* m = e->volume->GetMatrix();
+        const int* tamanho = r->GetSize();
+        // The display point of a voxel, through the volume's placement and the 3-D camera.
+        auto naTela = [&](const double p[3], double d[3]) {
+            double q[4] = {p[0], p[1], p[2], 1.0}, w[4];
+            m->MultiplyPoint(q, w);
+            r->SetWorldPoint(w);
+            r->WorldToDisplay();
+            r->GetDisplayPoint(d);
+        };
+        double b[6];
+        v->GetBounds(b);
+        for (const double x : {b[0], b[1]})
+            for (const double y : {b[2], b[3]}) {
+                const double p[3] = {x, y, b[4]};
+                double d[3];
+                naTela(p, d);
+                EXPECT_TRUE(d[0] > -1 && d[0] < tamanho[0] + 1 && d[1] > -1 && d[1] < tamanho[1] + 1)
+                    << "corner (" << x << ", " << y << ") of the slice at " << d[0] << ", " << d[1] << " outside the pane";
+            }
+        double osso = 0, ar = 0;
+        int nOsso = 0, nAr = 0;
+        for (vtkIdType i = 0; i < v->GetNumberOfPoints(); i += 7) {
+            const double valor = v->GetPointData()->GetScalars()->GetComponent(i, 0);
+            if (valor > -500 && valor < 700)
+                continue;
+            double d[3];
+            naTela(v->GetPoint(i), d);
+            const int ganho = cinzaEm(parte.com, int(d[0]), int(d[1])) - cinzaEm(parte.sem, int(d[0]), int(d[1]));
+            (valor >= 700 ? osso : ar) += ganho;
+            ++(valor >= 700 ? nOsso : nAr);
+        }
+        ASSERT_GT(nOsso, 50);
+        ASSERT_GT(nAr, 50);
+        EXPECT_GT(osso / nOsso, 25) << "the slice's bone does not show";
+        EXPECT_LT(std::abs(ar / nAr), 5) << "the slice's air hides the background";
+    }
     static double comprimento(const CDesenho2d* d)
     {
         return std::sqrt(std::pow(d->x2 - d->x, 2) + std::pow(d->y2 - d->y, 2) + std::pow(d->z2 - d->z, 2));
@@ -182,7 +238,7 @@ TEST_F(CorteUnico, ArquivoUnicoDoMenuMedeSalvaEReabre)
 
 // "tavuko <folder>/IM0050.dcm" (the program's start with a file): its folder opens, the
 // single-file question answered Yes. A folder of one slice is a volume one voxel thick: its
-// 3-D view is drawn, through a camera that shows the slice, and the distance comes back.
+// 3-D view shows the slice face on, and the distance comes back.
 TEST_F(CorteUnico, CorteDaLinhaDeComandoMedeSalvaEReabre)
 {
     const QString corte = corteDaAmostra();
@@ -193,12 +249,7 @@ TEST_F(CorteUnico, CorteDaLinhaDeComandoMedeSalvaEReabre)
     ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
     EXPECT_TRUE(perguntouArquivoUnico()) << textos().join(" | ").toStdString();
     ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 1);
-    // The 3-D view shows the slice: a camera that shows something, and a picture of it.
-    EXPECT_GT(e->volume3d->renderer->GetActiveCamera()->GetParallelScale(), 1.0);
-    ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
-    e->renderizar3d();
-    const Figura figura3d = analisar(e->volume3d->janela);
-    EXPECT_GT(figura3d.fracaoDiferente, 0.05) << "the 3-D view is empty";
+    ASSERT_NO_FATAL_FAILURE(conferirCorteNo3d(e));
     ASSERT_NO_FATAL_FAILURE(medir(e));
     const double medido = comprimento(e->conjuntoCortes->medidas->medidas.last());
     janela->ui->actionSalvar->trigger();
@@ -385,8 +436,10 @@ TEST_F(CorteUnico, ArquivoDeVariosQuadrosMostraOsQuatroPaineisPeloMenuEPelaLinha
         ASSERT_EQ(e->getImagemAtual()->GetDimensions()[2], 20);
         for (CFormBuilder* painel : {janela->janelaAxial, janela->janelaSagital, janela->janelaCoronal, janela->janela3d})
             EXPECT_TRUE(painel->janelaVTK->isVisible()) << painel->objectName().toStdString();
-        e->renderizar3d();
-        EXPECT_GT(analisar(e->volume3d->janela).fracaoDiferente, 0.05) << "the 3-D view is empty";
+        ASSERT_TRUE(aguardarTela(janela));
+        EXPECT_GT(compararSemObjeto(e->volume3d->janela, e->volume).fracao, 0.05) << "the 3-D view is empty";
+        // A volume as deep as it is wide opens seen from the front.
+        EXPECT_NEAR(e->volume3d->renderer->GetActiveCamera()->GetDirectionOfProjection()[1], -1.0, 1e-6);
         liberarEstudo(janela);
     }
 }
@@ -511,22 +564,7 @@ TEST_F(CorteUnico, SerieDeUmaLinhaAparece3d)
     ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
     ASSERT_EQ(e->getImagemAtual()->GetDimensions()[1], 1);
     ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
-    vtkRenderWindow* rw = e->volume3d->janela;
-    ContadorQuadros quadros(e->volume3d->renderer);
-    e->renderizar3d();
-    ASSERT_GT(quadros.quadros, 0);
-    vtkSmartPointer<vtkImageData> comVolume = capturarJanelaRgb(rw);
-    e->volume->VisibilityOff();
-    rw->Render();
-    vtkSmartPointer<vtkImageData> semVolume = capturarJanelaRgb(rw);
-    e->volume->VisibilityOn();
-    int d[3];
-    comVolume->GetDimensions(d);
-    const auto* a = static_cast<unsigned char*>(comVolume->GetScalarPointer());
-    const auto* b = static_cast<unsigned char*>(semVolume->GetScalarPointer());
-    long diferentes = 0;
-    for (long i = 0; i < long(d[0]) * d[1]; ++i)
-        diferentes += std::abs(a[3 * i] - b[3 * i]) + std::abs(a[3 * i + 1] - b[3 * i + 1]) + std::abs(a[3 * i + 2] - b[3 * i + 2]) > 24;
-    EXPECT_GT(double(diferentes) / (double(d[0]) * d[1]), 0.02) << "the 3-D pane shows nothing of the volume";
+    ASSERT_TRUE(aguardarTela(janela));
+    EXPECT_GT(compararSemObjeto(e->volume3d->janela, e->volume).fracao, 0.02) << "the 3-D pane shows nothing of the volume";
     liberarEstudo(janela);
 }

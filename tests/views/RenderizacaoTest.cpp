@@ -38,9 +38,9 @@ TEST_F(Renderizacao, VolumeShowsInThe3dViewAndTheThreeSliceViews)
     criarMpr();
     conjunto->renderizarTodos();
 
-    const Figura f3d = analisar(janela3d);
-    EXPECT_GT(f3d.fracaoDiferente, 0.1) << "3-D view";
-    EXPECT_GT(f3d.amplitude, 60) << "3-D view";
+    // The 3-D view against the same view without the volume (its background is a gradient): the
+    // opaque bone, a small core of the volume, shows.
+    EXPECT_GT(compararSemObjeto(janela3d, estudo->volume_).fracao, 0.01) << "3-D view";
     const char* nomes[3] = {"coronal", "sagittal", "axial"};
     for (int i = 0; i < 3; ++i)
     {
