@@ -17,5 +17,19 @@ void ExameAberto::definir(CControleExame* controle)
     if (dono->controle == controle)
         return;
     dono->controle = controle;
-    emit dono->mudou();
+    if (dono->adiamentos == 0)
+        emit dono->mudou();
+}
+
+ExameAberto::AvisoAdiado::AvisoAdiado()
+    : inicial(atual())
+{
+    ++instancia()->adiamentos;
+}
+
+ExameAberto::AvisoAdiado::~AvisoAdiado()
+{
+    ExameAberto* dono = instancia();
+    if (--dono->adiamentos == 0 && dono->controle != inicial)
+        emit dono->mudou();
 }

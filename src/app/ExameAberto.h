@@ -14,6 +14,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 class CControleExame;
 
 class ExameAberto : public QObject
@@ -32,9 +34,28 @@ signals:
     // the change.
     void mudou();
 
+public:
+    // While one lives, definir() changes the open study without telling; when the outermost
+    // one ends, the followers are told once if the open study is not the one it was at its
+    // start. The opening holds one over the read: a read that fails and puts the previous
+    // study back tells nothing, and the windows that follow go on with that study.
+    class AvisoAdiado
+    {
+    public:
+        AvisoAdiado();
+        ~AvisoAdiado();
+        AvisoAdiado(const AvisoAdiado&) = delete;
+        AvisoAdiado& operator=(const AvisoAdiado&) = delete;
+
+    private:
+        // Compared only: the open study when this one began.
+        CControleExame* inicial;
+    };
+
 private:
     ExameAberto() = default;
-    CControleExame* controle = nullptr;
+    std::atomic<CControleExame*> controle{nullptr};
+    int adiamentos = 0;
 };
 
 // A member that names the open study without keeping it: it reads like the controller's

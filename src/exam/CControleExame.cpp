@@ -822,7 +822,7 @@ void CControleExame::extrairVolumeRecortado(CControleExame* controle, int tipo, 
     switch (tipo) {
     case 0: fonte = controle->getVolumeExibido(); break;
     case 1:
-        fonte = atual && atual->mapperVolume ? vtkImageData::SafeDownCast(atual->mapperVolume->GetInput()) : nullptr;
+        fonte = atual ? MapperVolumePlataforma::imagemEntrada(atual->mapperVolume) : nullptr;
         break;
     case 2:
         fonte = atual && atual->mapperVolume2 ? vtkImageData::SafeDownCast(atual->mapperVolume2->GetInput()) : nullptr;

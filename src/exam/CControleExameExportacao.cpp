@@ -10,6 +10,7 @@
 #include "Costura.h"
 #include "ExportacaoDicom.h"
 #include "GravacaoVolume.h"
+#include "MapperVolumePlataforma.h"
 #include "Superficie.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -60,7 +61,7 @@ void CControleExame::gerarSuperficieLimiar(int indice, const QString& parametros
     auto imagemFonte = vtkSmartPointer<vtkImageData>::New();
     if (fatiado)
         extrairVolumeRecortado(this, 1, imagemFonte);
-    else if (auto* entrada = vtkImageData::SafeDownCast(mapperVolume->GetInput()))
+    else if (vtkImageData* entrada = MapperVolumePlataforma::imagemEntrada(mapperVolume))
         imagemFonte->DeepCopy(entrada);
     else
         return;
@@ -81,7 +82,7 @@ void CControleExame::gerarSuperficieLimiar(int indice, const QString& parametros
 void CControleExame::reamostrarVolumePorTransformacao(vtkAbstractTransform* transformacao, int tipo)
 {
     vtkSmartVolumeMapper* mapper = tipo == 1 ? mapperVolume.GetPointer() : mapperVolume2.GetPointer();
-    vtkImageData* entrada = mapper ? vtkImageData::SafeDownCast(mapper->GetInput()) : nullptr;
+    vtkImageData* entrada = MapperVolumePlataforma::imagemEntrada(mapper);
     if (!entrada)
         return;
     auto reslice = vtkSmartPointer<vtkImageReslice>::New();

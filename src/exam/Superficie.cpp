@@ -6,6 +6,7 @@
 #include "CParametros.h"
 #include "CContexto.h"
 #include "IServicosExame.h"
+#include "MapperVolumePlataforma.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "vtkOBJWriter.h"
@@ -412,7 +413,7 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
         else if (escolhaVolume == 0)
             fonte = controle->getImagemAtual();
         else if (escolhaVolume == 1 && controle->mapperVolume)
-            fonte = vtkImageData::SafeDownCast(controle->mapperVolume->GetInput());
+            fonte = MapperVolumePlataforma::imagemEntrada(controle->mapperVolume);
         else if (escolhaVolume == 2 && controle->mapperVolume2)
             fonte = vtkImageData::SafeDownCast(controle->mapperVolume2->GetInput());
         if (!fonte || !volumeSaida)

@@ -11,6 +11,7 @@
 #include "CParametros.h"
 #include "CProjeto.h"
 #include "CRacaPST.h"
+#include "ExameAberto.h"
 #include "Pacs.h"
 #include "Perguntador.h"
 #include "RegrasCadastroPaciente.h"
@@ -156,6 +157,11 @@ CfrmPaciente::CfrmPaciente(QWidget* pai) : QMainWindow(pai), ui(std::make_unique
     connect(ui->tableView, &QWidget::customContextMenuRequested, this,
             static_cast<void (CfrmPaciente::*)(const QPoint&)>(&CfrmPaciente::contextMenuEvent));
     listaRaca();
+    // The scan's dates belong to the study they were imported from: the form outlives it.
+    connect(ExameAberto::instancia(), &ExameAberto::mudou, this, [this] {
+        dataNascDoEstudo = QDate();
+        dataAtendDoEstudo = QDate();
+    });
 
     modelo = new CPacientePST(this);
     registroAtual = CPaciente();

@@ -62,7 +62,7 @@ public:
     CPaciente registroAtual;
     // The open scan's dates as the import found them: a record without a date shows these
     // (a registered patient put on a new scan keeps the scan's study date), never the date
-    // of a record shown before it.
+    // of a record shown before it. Cleared when another study becomes the open one.
     QDate dataNascDoEstudo, dataAtendDoEstudo;
     CPacientePST* modelo = nullptr;   // owned by the window
     // The form's id was filled in by the program (the DICOM import, the study's attendance

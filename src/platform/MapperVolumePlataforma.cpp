@@ -114,3 +114,14 @@ void MapperVolumePlataforma::ligarEntrada(vtkAlgorithmOutput* porta)
     espessamento->SetOutputWholeExtent(extensao);
     SetInputConnection(espessamento->GetOutputPort());
 }
+
+vtkImageData* MapperVolumePlataforma::imagemEntrada(vtkVolumeMapper* mapper)
+{
+    if (!mapper)
+        return nullptr;
+    auto* plataforma = MapperVolumePlataforma::SafeDownCast(mapper);
+    if (plataforma && plataforma->espessamento && mapper->GetNumberOfInputConnections(0) > 0
+        && mapper->GetInputAlgorithm() == plataforma->espessamento.Get())
+        return vtkImageData::SafeDownCast(plataforma->espessamento->GetInput());
+    return vtkImageData::SafeDownCast(mapper->GetInput());
+}

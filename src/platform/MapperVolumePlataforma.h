@@ -15,6 +15,7 @@
 
 #include <string>
 
+class vtkImageData;
 class vtkRenderWindow;
 
 class MapperVolumePlataforma : public vtkSmartVolumeMapper
@@ -29,6 +30,11 @@ public:
     // along an axis (one slice, one row) has no cell for a ray to cross and shows nothing:
     // its one layer is repeated once, so that it shows as a plate one voxel step thick.
     void ligarEntrada(vtkAlgorithmOutput* porta);
+
+    // The volume a volume mapper shows as it was given to it: for this mapper, the image
+    // before a thin volume's layer was repeated (the repeat is the drawing's alone). Null
+    // without an image input.
+    static vtkImageData* imagemEntrada(vtkVolumeMapper* mapper);
 
     // The image sample distance of the CPU ray caster's last frame: 1 at full resolution,
     // larger while the window asks for interactive frames.

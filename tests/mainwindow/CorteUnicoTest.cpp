@@ -7,14 +7,18 @@
 #include "MouseNoPainel.h"
 #include "TextosDesenhados.h"
 
+#include "CAtor.h"
+#include "CCabecalhoDicom.h"
 #include "CDesenho2d.h"
 #include "CFormBuilder.h"
+#include "CListaAtores.h"
 #include "CProjeto.h"
 #include "EventosAtores.h"
 #include "Ui_VUXQuilm.h"
 #include "support/AmostraEstudo.h"
 #include "support/CapturaJanela.h"
 #include "support/EsperaTela.h"
+#include "support/QuandoModal.h"
 #include "views/CCorte2d.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
@@ -34,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -566,5 +571,51 @@ TEST_F(CorteUnico, SerieDeUmaLinhaAparece3d)
     ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
     ASSERT_TRUE(aguardarTela(janela));
     EXPECT_GT(compararSemObjeto(e->volume3d->janela, e->volume).fracao, 0.02) << "the 3-D pane shows nothing of the volume";
+    liberarEstudo(janela);
+}
+
+// The one-row series exported from its volume element's menu ("Exportar Dicom Multi Files")
+// as the volume with filters, after its 3-D pane has drawn: the series written has the
+// study's grid, one row per slice, not the 3-D pane's doubled row.
+TEST_F(CorteUnico, SerieDeUmaLinhaExportadaTemAsDimensoesDoEstudo)
+{
+    SerieDicomTeste s;
+    s.fatias = 12;
+    s.colunas = 32;
+    s.linhas = 1;
+    s.espacamentoLinha = s.espacamentoColuna = 1.0;
+    s.dz = 1.0;
+    s.gerador = [](int x, int, int z) { return std::hypot(x - 16.0, z - 6.0) < 5 ? 2000 : 0; };
+    ASSERT_EQ(s.escrever(t.path() + "/linha").size(), 12);
+    janela->podeExecutar(t.path() + "/linha");
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    int dim[3];
+    e->getImagemAtual()->GetDimensions(dim);
+    ASSERT_EQ(dim[1], 1);
+    ASSERT_TRUE(e->listaAtores && !e->listaAtores->isEmpty() && e->listaAtores->at(0)->volume);
+    e->renderizar3d();
+
+    const QString destino = t.path() + "/exportada";
+    QDir().mkpath(destino);
+    perguntador->responder(destino);
+    quandoModal([](QWidget* d) {
+        if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
+            volume->setCurrentIndex(1);   // "With filters": the volume the 3-D pane shows
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Ok"))
+                emit b->pressed();
+    });
+    janela->converterAtor_MF();
+    const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(escritos.size(), dim[2]) << textos().join(" | ").toStdString();
+    for (const QString& f : {escritos.first(), escritos.last()}) {
+        auto c = CCabecalhoDicom::obter(destino + "/" + f);
+        ASSERT_TRUE(c && c->valido) << f.toStdString();
+        int linhas = 0, colunas = 0;
+        EXPECT_TRUE(c->us(0x0028, 0x0010, linhas) && c->us(0x0028, 0x0011, colunas));
+        EXPECT_EQ(linhas, dim[1]) << f.toStdString();
+        EXPECT_EQ(colunas, dim[0]) << f.toStdString();
+    }
     liberarEstudo(janela);
 }

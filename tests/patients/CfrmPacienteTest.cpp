@@ -612,6 +612,48 @@ TEST_F(ImportacaoDicom, ARegisteredPatientPutOnANewScanKeepsTheStudyDate)
     EXPECT_EQ(f->form()->dateDataNasc->date(), QDate(1980, 1, 31));
 }
 
+// The form stays open while another study, never imported, becomes the open one: New shows
+// no date of the scan imported before, and a registered patient without dates picked and
+// saved there takes none of them, in the form, the study or the register.
+TEST_F(ImportacaoDicom, AnotherStudyUnderTheOpenFormTakesNoDateOfTheScanImportedBefore)
+{
+    gravarPac(pastaPacientes, 7, "Maria Teste");
+    QDir().mkpath(p->pastaDados + "Filtros");
+    QFile ini(p->pastaDados + "Filtros/unit.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    estudoComDicom("88", "DR LIMA");
+    janela->verificarDadosPaciente();
+    CfrmPaciente* f = formAberto();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->form()->dateDataAtend->date(), QDate(2023, 4, 5));
+
+    CControleExame* b = abrirEstudo();
+    b->projeto->setPaciente("SOUZA^ANA");
+    b->projeto->aparelho = "unit";
+    ASSERT_EQ(formAberto(), f);
+    const QDate semData = f->form()->dateDataAtend->minimumDate();
+    QTest::mouseClick(f->form()->btnNovo, Qt::LeftButton);
+    EXPECT_EQ(f->form()->dateDataAtend->date(), semData);
+    EXPECT_EQ(f->form()->dateDataNasc->date(), semData);
+
+    escolherNaLista(f);
+    ASSERT_EQ(f->form()->txtNome->text(), "Maria Teste");
+    EXPECT_EQ(f->form()->dateDataAtend->date(), semData);
+    EXPECT_EQ(f->form()->dateDataNasc->date(), semData);
+    perguntador->perguntas.clear();
+    perguntador->responder(int(QMessageBox::Yes));
+    QTest::mouseClick(f->form()->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(avisos().value(0), "Colocar Maria Teste no estudo aberto de SOUZA^ANA?") << avisos().join(" | ").toStdString();
+    EXPECT_EQ(b->projeto->seqAtend, 7);
+    EXPECT_EQ(b->projeto->dataAtend, "");
+    EXPECT_EQ(b->projeto->dataNasc, "");
+    CPaciente gravado;
+    gravado.ler(lerBytes(pastaPacientes + "/7.pac"));
+    EXPECT_FALSE(gravado.dataAtend.isValid());
+    EXPECT_FALSE(gravado.dataNasc.isValid());
+}
+
 TEST_F(ImportacaoDicom, LongTextsAreCutAndTheStartTableKeepsTheName)
 {
     const QByteArray longo = QByteArray("DR ") + QByteArray(61, 'X');

@@ -1,7 +1,8 @@
 // The open study has one owner: opening, reopening and closing studies through the real main
-// window (File > Open DICOM folder, another one in place, the first again, then closing) with
-// every window that lives longer than a study open meanwhile: the view windows, the canal and
-// oblique panels, the slice-series window and the 3-D transfer-function editor. After each change none of them holds the study that went: each
+// window (File > Open DICOM folder, a damaged one that fails, another one in place, the first
+// again, then closing) with every window that lives longer than a study open meanwhile: the
+// view windows, the canal and oblique panels, the slice-series window and the 3-D
+// transfer-function editor. After each change none of them holds the study that went: each
 // acts on the open one, or on none. Run under AddressSanitizer too (a window that kept the
 // freed study crashes there).
 #include "JanelaPrincipalTeste.h"
@@ -147,15 +148,33 @@ TEST_F(EstudoAbertoDono, AbrirOutroReabrirEFecharComAsJanelasQueGuardavamOEstudo
     QPointer<frmCortes> serieCortes = series.first();
     serieCortes->show();
     EXPECT_TRUE(a->perfilExibicao->folhaCortes);
+    // The canal panel's box acts on the open study.
+    QCheckBox* marcar = janela->ui->widVector->findChild<QCheckBox*>("chkMarcarSemAjustar");
+    ASSERT_NE(marcar, nullptr);
+
+    // 1b. File > Open on a damaged DICOM file: the read fails and the first study stays open;
+    // the slice series and the canal panel go on acting on it.
+    {
+        SerieDicomTeste ruim;
+        ruim.fatias = 1;
+        ruim.prefixo = "badVR";
+        ruim.numeroQuadros = "1A";
+        ruim.escrever(t.path() + "/ruim");
+    }
+    EXPECT_EQ(abrirPeloMenu("ruim", 12), a);
+    todosLeem(a, "failed open of another study");
+    EXPECT_TRUE(a->perfilExibicao->folhaCortes);
+    const bool marcavaA = a->conjuntoCortes->marcarSemAjustar;
+    marcar->click();
+    EXPECT_NE(a->conjuntoCortes->marcarSemAjustar, marcavaA);
+    marcar->click();
+
     QTest::mouseClick(serieCortes->ui->btnOk, Qt::LeftButton);
     EXPECT_TRUE(a->fatiado);
     janela->menuController("actionCadastro3D", QString());
     QPointer<CfrmHistograma> editor = janela->findChild<CfrmHistograma*>("frmHistograma");
     ASSERT_NE(editor, nullptr);
     editor->grab();
-    // The canal panel's box acts on the open study.
-    QCheckBox* marcar = janela->ui->widVector->findChild<QCheckBox*>("chkMarcarSemAjustar");
-    ASSERT_NE(marcar, nullptr);
 
     // 2. File > Open another study in place: the first goes.
     CControleExame* b = abrirPeloMenu("B", 14);

@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -632,7 +633,10 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     if (isPanVisible())
         exibirCoronal();
 
-    // 6. The new exam controller becomes current.
+    // 6. The new exam controller becomes current. The windows that follow the open study hear
+    // of it once it has been read: a failed read puts the open study back untold.
+    std::optional<ExameAberto::AvisoAdiado> avisoAdiado;
+    avisoAdiado.emplace();
     auto* novo = new CControleExame(build);
     definirControleExame(novo);
     novo->arquivoDicomEscolhido = dicomEscolhido;
@@ -676,6 +680,7 @@ void VUXQuilm::abrirG(const QString& arq, int tpExtensao)
     }
 
     marcarEtapa("lido");
+    avisoAdiado.reset();
     // The study's panes draw once, when it is set up.
     EsperaPaineis espera(this);
     if (novo->dialogoProgresso) {
