@@ -1578,6 +1578,96 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
     e->modificado = false;
 }
 
+namespace {
+
+// The grey a slice pane's last picture shows at a world point (the mean of its channels).
+int cinzaNoPonto(CCorte2d* vista, QVTKOpenGLNativeWidget* tela, double x, double y, double z)
+{
+    vtkRenderer* r = vista->getRenderizador();
+    r->SetWorldPoint(x, y, z, 1.0);
+    r->WorldToDisplay();
+    double d[3];
+    r->GetDisplayPoint(d);
+    vtkSmartPointer<vtkImageData> figura = capturarJanelaRgb(tela->renderWindow());
+    int dim[3];
+    figura->GetDimensions(dim);
+    const int px = int(std::lround(d[0])), py = int(std::lround(d[1]));
+    if (px < 0 || py < 0 || px >= dim[0] || py >= dim[1])
+        return -1;
+    const auto* c = static_cast<unsigned char*>(figura->GetScalarPointer(px, py, 0));
+    return (c[0] + c[1] + c[2]) / 3;
+}
+
+} // namespace
+
+// The panoramic's height line (the midline, movable) dragged with the mouse down past the
+// picture and on beyond the pane: the height stops at the volume's edge, and the axial pane
+// of the panoramic layout, which follows it, shows the volume's slice there (soft tissue away
+// from the arch, the grey it showed at the arch's height; black beside the volume) instead
+// of standing beyond the volume, black.
+TEST_F(FerramentasPanoramica, AlturaArrastadaFicaNoVolume)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/altura-arrastada", &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    ASSERT_FALSE(janela->ui->widAxi->isHidden()) << "no axial pane in the panoramic layout";
+    ASSERT_TRUE(janelas->getTravado()) << "the midline is not movable";
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    CFatias* P = janelas->getPainelPanoramico();
+    QVTKOpenGLNativeWidget* pan = janela->janelaPan->janelaVTK;
+    ASSERT_TRUE(axial && P && pan && P->getImagemSlice());
+    double v[6];
+    e->getImagemAtual()->GetBounds(v);
+    const double altura = axial->getPosicao();
+    ASSERT_NEAR(altura, FATIA_ARCO, 0.5);
+    ASSERT_NEAR(janelas->getCentroVertical(), altura, 1e-6);
+
+    // Soft tissue inside the volume, away from the horseshoe and from the guide lines, and a
+    // point beside the volume.
+    const double dentro[][2] = {{4, 28}, {28, 28}, {4, 4}};
+    ASSERT_TRUE(aguardarTela(janela));
+    int tecido[3];
+    for (int i = 0; i < 3; ++i) {
+        tecido[i] = cinzaNoPonto(axial, tela, dentro[i][0], dentro[i][1], altura);
+        ASSERT_GT(tecido[i], 30) << "the axial pane shows no soft tissue at the arch's height";
+    }
+    ASSERT_LT(cinzaNoPonto(axial, tela, -6, 16, altura), 10);
+
+    // The height line, a quarter along the arch (away from the cursor line), pressed and
+    // dragged down in steps to three pane heights below.
+    double b[6];
+    P->getImagemSlice()->GetBounds(b);
+    const double ao = b[4] + 0.25 * (b[5] - b[4]);
+    const QPoint inicio = pontoPainel(P, pan, 0, v[5] - janelas->getCentroVertical(), ao);
+    evento(pan, QEvent::MouseMove, inicio);
+    evento(pan, QEvent::MouseButtonPress, inicio);
+    for (int k = 1; k <= 12; ++k)
+        evento(pan, QEvent::MouseMove, inicio + QPoint(0, k * pan->height() / 4));
+    evento(pan, QEvent::MouseButtonRelease, inicio + QPoint(0, 3 * pan->height()));
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_GT(janelas->getCentroVertical(), altura + 5) << "the drag did not move the height line";
+
+    EXPECT_GE(axial->getPosicao(), v[4]);
+    EXPECT_LE(axial->getPosicao(), v[5]) << "the axial slice stands beyond the volume";
+    EXPECT_NEAR(axial->getPosicao(), v[5], 1e-6) << "the height did not stop at the volume's edge";
+    EXPECT_EQ(janelas->getCentroVertical(), axial->getPosicao());
+    ASSERT_NE(e->conjuntoCortes->getObliquoAtual(), nullptr);
+    EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->alturaCorte, axial->getPosicao());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(cinzaNoPonto(axial, tela, dentro[i][0], dentro[i][1], axial->getPosicao()), tecido[i], 12)
+            << "the axial pane does not show the volume at (" << dentro[i][0] << ", " << dentro[i][1] << ")";
+    EXPECT_LT(cinzaNoPonto(axial, tela, -6, 16, axial->getPosicao()), 10);
+    foto(janela, "altura-arrastada");
+    e->modificado = false;
+}
+
 // The 3-D view's background is the black-to-dark-blue gradient at the first open of a study
 // and again when it is opened a second time (the display design written at the first open
 // keeps it).

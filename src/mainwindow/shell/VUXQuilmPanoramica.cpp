@@ -222,7 +222,7 @@ void VUXQuilm::novoExibirPan(int tipo)
         // The panoramic and its cross-sections are centred on the height of the axial slice
         // the arch was drawn on; the protocol keeps it.
         janelas->setAlturaCorte(altura);
-        obliquo->alturaCorte = altura;
+        obliquo->alturaCorte = janelas->getCentroVertical();
 
         CDicomInfoPST* info = build ? build->getDicomInfo() : nullptr;
         if (info) {
