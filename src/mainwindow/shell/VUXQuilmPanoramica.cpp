@@ -118,13 +118,6 @@ void VUXQuilm::mostrarEspessurasPaineis()
         valorSemSinal(janelaPan->spnThickness, janelas->getPainelPanoramico()->getEspessura());
     if (janelaCortes)
         valorSemSinal(janelaCortes->cmbCortesEspessura, janelas->getPainelCortes()->getEspessura());
-    // Painted now: set in the middle of the views' restore (after the scanner preset gave
-    // them their own value), a plain update of the boxes was seen to leave the old value on
-    // the screen until something else repainted the bar.
-    for (QDoubleSpinBox* caixa : {janelaPan ? janelaPan->spnThickness : nullptr,
-                                  janelaCortes ? janelaCortes->cmbCortesEspessura : nullptr})
-        if (caixa)
-            caixa->repaint();
 }
 
 void VUXQuilm::novoExibirPan(int tipo)
