@@ -1668,6 +1668,51 @@ TEST_F(FerramentasPanoramica, AlturaArrastadaFicaNoVolume)
     e->modificado = false;
 }
 
+// A study opened in place after another (the "don't close" setting, on in these tests): the
+// first study's arch, drawn, saved and read again with that study, is no element of the
+// second study, nor of the plan saved with it.
+TEST_F(FerramentasPanoramica, SegundoEstudoNoLugarSemOsElementosDoPrimeiro)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString primeiro = t.path() + "/primeiro";
+    CControleExame* e = abrirArcoNaJanela(janela, primeiro, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(curvasComPontos(e, 6), 1);
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(primeiro);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(curvasComPontos(e, 6), 1) << "the first study's arch did not come back";
+    e->modificado = false;
+
+    // File > Open of the second study, the first one open.
+    const QString segundo = t.path() + "/segundo";
+    escreverSerieArco(segundo);
+    janela->abrirG(segundo);
+    CControleExame* b = janela->controleExame;
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b, e);
+    ASSERT_EQ(b->pastaExame, segundo);
+    int curvas = 0;
+    for (const CAtor* x : *b->listaAtores)
+        curvas += x->curva != nullptr;
+    EXPECT_EQ(curvas, 0) << "the second study shows the first study's elements";
+    ASSERT_TRUE(janela->salvar());
+    CPlanejamento salvo(false);
+    ASSERT_TRUE(salvo.lerXml(b->pastaProjeto + "/paciente.plan").isEmpty());
+    int salvos = 0;
+    for (const CFases* f : salvo.fases)
+        salvos += f->atores.size();
+    EXPECT_EQ(salvos, 0) << "the second study's plan holds the first study's elements";
+    b->modificado = false;
+}
+
 // The 3-D view's background is the black-to-dark-blue gradient at the first open of a study
 // and again when it is opened a second time (the display design written at the first open
 // keeps it).
