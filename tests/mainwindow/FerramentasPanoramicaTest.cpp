@@ -1668,6 +1668,61 @@ TEST_F(FerramentasPanoramica, AlturaArrastadaFicaNoVolume)
     e->modificado = false;
 }
 
+// A protocol's stored height beyond the volume (a plan saved while the midline could be
+// dragged past it, or written elsewhere): reopened, the panoramic shown from the View menu,
+// the axial pane stands at the volume's edge and shows it, not beyond it, black.
+TEST_F(FerramentasPanoramica, AlturaGuardadaForaDoVolume)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/altura-guardada";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double altura = axial->getPosicao();
+    // Soft tissue away from the horseshoe, as the pane shows it at the arch's height.
+    ASSERT_TRUE(aguardarTela(janela));
+    const int tecido = cinzaNoPonto(axial, tela, 4, 28, altura);
+    ASSERT_GT(tecido, 30);
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+
+    // The protocols' heights in the saved plan set 150 mm above the 60 mm of the volume.
+    const QString plano = pasta + "_imagens/paciente.plan";
+    QFile arquivo(QFileInfo::exists(plano) ? plano : pasta + "/paciente.plan");
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(arquivo.readAll());
+    arquivo.close();
+    const int antes = xml.count("<alturaCorte>");
+    xml.replace(QRegularExpression("<alturaCorte>[^<]*[1-9][^<]*</alturaCorte>"), "<alturaCorte>210</alturaCorte>");
+    ASSERT_GT(antes, 0);
+    ASSERT_TRUE(xml.contains("<alturaCorte>210</alturaCorte>")) << "no protocol height in the plan";
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(xml.toUtf8());
+    arquivo.close();
+
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    axial = e->conjuntoCortes->getCorteAxial();
+    tela = janela->janelaAxial->janelaVTK;
+    double v[6];
+    e->getImagemAtual()->GetBounds(v);
+    EXPECT_LE(axial->getPosicao(), v[5]) << "the axial slice stands beyond the volume";
+    EXPECT_GE(axial->getPosicao(), v[4]);
+    EXPECT_NEAR(cinzaNoPonto(axial, tela, 4, 28, axial->getPosicao()), tecido, 12)
+        << "the axial pane does not show the volume";
+    foto(janela, "altura-guardada");
+    e->modificado = false;
+}
+
 // A study opened in place after another (the "don't close" setting, on in these tests): the
 // first study's arch, drawn, saved and read again with that study, is no element of the
 // second study, nor of the plan saved with it.
