@@ -382,6 +382,11 @@ QList<ProblemaArquivo> CControleExame::carregarProjeto()
         }
         if (!problema.isEmpty())
             problemas.append(ProblemaArquivo{plan, problema});
+    } else if (dadosProjeto) {
+        // A study without a plan of its own starts from the definitions, as in a program just
+        // started: the phases of a study opened before it in this window (their elements,
+        // positions and findings) belong to that study, not to this one.
+        dadosProjeto->getPlanejamento()->lerDefinicoes();
     }
     // The scanner: first five letters of the DICOM model name, else of the manufacturer,
     // from the study's first file; the DICOM summary when the folder holds no readable one.

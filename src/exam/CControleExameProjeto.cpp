@@ -420,8 +420,10 @@ void CControleExame::aplicarFase(CPosicao* posicao)
     // 3. Axial camera and slice; 4. the slice views' 2-D filter.
     aplicarCamerasCortes(posicao, comFoco, false);
     if (conjuntoCortes) {
+        // A stored position, as every value read from a file, may lie beyond this volume:
+        // the slices stay within it.
         if (CCorte2d* c = conjuntoCortes->getCorteAxial())
-            c->setPosicao(posicao->corteAxial);
+            c->setPosicao(c->limitarAoVolume(posicao->corteAxial));
         conjuntoCortes->aplicarFiltroCorte(&posicao->mpr2d, true);
     }
 
@@ -453,9 +455,9 @@ void CControleExame::aplicarFase(CPosicao* posicao)
         aplicarCamerasCortes(posicao, comFoco, true);
         if (conjuntoCortes) {
             if (CCorte2d* c = conjuntoCortes->getCorteCoronal())
-                c->setPosicao(posicao->corteCoronal);
+                c->setPosicao(c->limitarAoVolume(posicao->corteCoronal));
             if (CCorte2d* c = conjuntoCortes->getCorteSagital())
-                c->setPosicao(posicao->corteSagital);
+                c->setPosicao(c->limitarAoVolume(posicao->corteSagital));
         }
     } else if (posicao->modo == 2) {
         angulacaoAtiva = true;

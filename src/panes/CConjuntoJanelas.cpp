@@ -175,10 +175,7 @@ void CConjuntoJanelas::setImagem(vtkImageData* volume)
         if (!centroDado) {
             double b[6];
             volume->GetBounds(b);
-            const double meio = (b[4] + b[5]) / 2.0;
-            centroVertical = meio;
-            panoramica->setCentroVertical(meio);
-            cortes->setCentroVertical(meio);
+            darCentroAosPaineis((b[4] + b[5]) / 2.0);
         }
     }
 }
@@ -221,9 +218,26 @@ void CConjuntoJanelas::setTipoMedida(int tipo)
     cortes->setTipoMedida(tipo);
 }
 
+double CConjuntoJanelas::alturaNoVolume(double altura) const
+{
+    if (!imagem)
+        return altura;
+    double b[6];
+    imagem->GetBounds(b);
+    if (!(b[4] <= b[5]))
+        return altura;
+    return std::clamp(altura, b[4], b[5]);
+}
+
 void CConjuntoJanelas::setCentroVertical(double centro)
 {
+    // The panes and the axial slice that follows them stay within the volume's heights.
     centroDado = true;
+    darCentroAosPaineis(alturaNoVolume(centro));
+}
+
+void CConjuntoJanelas::darCentroAosPaineis(double centro)
+{
     centroVertical = centro;
     panoramica->setCentroVertical(centro);
     cortes->setCentroVertical(centro);
@@ -277,6 +291,9 @@ void CConjuntoJanelas::alterouAlca(int id, int evento)
     CCorte2d* S = X->corte;
     if (evento == 2) {
         if (id == 2) {
+            // The drag moves the line by the pointer's steps, past the volume's top or bottom
+            // too: the height stops at the volume, so that the axial slice shows it.
+            P->centroVertical = alturaNoVolume(P->centroVertical);
             if (O)
                 O->alturaCorte = P->centroVertical;
             if (S)
@@ -330,8 +347,10 @@ void CConjuntoJanelas::alterouAlca(int id, int evento)
             X->setCurva(curva);
             X->montar();
         } else if (id == 2) {
-            const double v = P->centroVertical;
-            setCentroVertical(0);
+            // Another height first, then this one, so that both panes are marked to rebuild
+            // while their cross-section positions stay (their own height would mark nothing).
+            const double v = alturaNoVolume(P->centroVertical);
+            darCentroAosPaineis(v != 0.0 ? 0.0 : 1.0);
             setCentroVertical(v);
             P->renderizar();
             if (X->getModoCortes() == 1)

@@ -121,6 +121,11 @@ public:
     bool configurado = false;
 
 private:
+    // A height held within the volume's z extent (unchanged without a volume).
+    double alturaNoVolume(double altura) const;
+    // The height given to the manager and both panes as it stands.
+    void darCentroAosPaineis(double centro);
+
     std::unique_ptr<CFatias> panoramica;
     std::unique_ptr<CFatias> cortes;
     QList<CAlca> alcas;

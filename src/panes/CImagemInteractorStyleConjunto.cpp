@@ -49,12 +49,14 @@ void moverCortesPara(CControleExame* e, double x, double y, double z)
 {
     if (!e || !e->conjuntoCortes)
         return;
+    // A point under the pointer may lie beyond the volume (above or below the panoramic's
+    // picture): each slice stops at the volume's edge.
     if (CCorte2d* c = e->conjuntoCortes->getCorteCoronal())
-        c->setPosicao(y);
+        c->setPosicao(c->limitarAoVolume(y));
     if (CCorte2d* c = e->conjuntoCortes->getCorteSagital())
-        c->setPosicao(x);
+        c->setPosicao(c->limitarAoVolume(x));
     if (CCorte2d* c = e->conjuntoCortes->getCorteAxial())
-        c->setPosicao(z);
+        c->setPosicao(c->limitarAoVolume(z));
 }
 
 // Halves upwards: 2.5 gives 3 and -2.5 gives -2.

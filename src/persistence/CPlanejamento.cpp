@@ -77,14 +77,20 @@ QString CPlanejamento::codigoRequisicao(const QDateTime& momento, int id)
     return QString::number(numeroData) + QString::number(numeroHora) + idTexto;
 }
 
-void CPlanejamento::carregarAnalise()
+namespace
+{
+// The local copy of the analysis definitions: one file whatever the case it was written in
+// ("Tavuko.xml" and "tavuko.xml").
+QString arquivoDefinicoes()
 {
     CParametros* p = CParametros::getInstancia();
     const QString stem = p->nomeArquivos.isEmpty() ? QStringLiteral("tavuko") : p->nomeArquivos.toLower();
-    // One file whatever the case it was written in ("Tavuko.xml" and "tavuko.xml").
-    const QString arquivo = caminhoParaLer(p->caminhoDados(stem + QStringLiteral(".xml")));
-    const QString backup = caminhoParaLer(arquivo + QStringLiteral(".bk"));
+    return caminhoParaLer(p->caminhoDados(stem + QStringLiteral(".xml")));
+}
+} // namespace
 
+void CPlanejamento::carregarAnalise()
+{
     // The definitions come from the maker's web server (a setting; unset means offline,
     // and the local copy or its backup is read).
     const QString host = CServidores::servidorWeb();
@@ -92,9 +98,15 @@ void CPlanejamento::carregarAnalise()
         const QString url = host + QStringLiteral("/app/p/getAnalise.aspx?s=") +
                             codigoRequisicao(QDateTime::currentDateTime(), idAnalise);
         // Definitions are small XML files: a reply beyond the memory limit is none.
-        baixarArquivo(url, arquivo, 1.0, nullptr, CUrlDownload::limiteMemoria());
+        baixarArquivo(url, arquivoDefinicoes(), 1.0, nullptr, CUrlDownload::limiteMemoria());
     }
+    lerDefinicoes();
+}
 
+void CPlanejamento::lerDefinicoes()
+{
+    const QString arquivo = arquivoDefinicoes();
+    const QString backup = caminhoParaLer(arquivo + QStringLiteral(".bk"));
     if (lerXml(arquivo).isEmpty() && !fases.isEmpty()) {
         if (!QFile::exists(backup))
             QFile::copy(arquivo, backup);

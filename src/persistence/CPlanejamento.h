@@ -26,6 +26,9 @@ public:
 
     // Fills the phases from the analysis definitions (download, backup, protocol merge).
     void carregarAnalise();
+    // Replaces the phases with the local copy of the definitions (or its backup) alone: the
+    // plan of a study that has none of its own.
+    void lerDefinicoes();
     // The request code of the definitions service for a moment and an analysis id.
     static QString codigoRequisicao(const class QDateTime& momento, int idAnalise);
 

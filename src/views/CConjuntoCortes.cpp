@@ -617,8 +617,9 @@ CObliquo* CConjuntoCortes::getObliquoAtual()
 void CConjuntoCortes::restaurarAlturaObliquo()
 {
     CObliquo* o = getObliquoAtual();
+    // The stored height comes from the study's plan: the slice stays within the volume.
     if (o && o->alturaCorte != 0 && corteAxial)
-        corteAxial->setPosicao(o->alturaCorte);
+        corteAxial->setPosicao(corteAxial->limitarAoVolume(o->alturaCorte));
 }
 
 void CConjuntoCortes::ocultarCurvasSemTubo()
@@ -680,7 +681,7 @@ void CConjuntoCortes::selecionarObliquo(int indice)
     if (novo->alturaCorte != 0)
     {
         if (corteAxial)
-            corteAxial->setPosicao(novo->alturaCorte);
+            corteAxial->setPosicao(corteAxial->limitarAoVolume(novo->alturaCorte));
     }
     else
     {

@@ -424,6 +424,26 @@ double CCorte2d::getTamanhoEixo()
     }
 }
 
+double CCorte2d::limitarAoVolume(double posicao) const
+{
+    vtkImageData* volume = mapper ? vtkImageData::SafeDownCast(mapper->GetInput()) : nullptr;
+    int eixo = -1;
+    switch (tipoBase)
+    {
+    case TipoVista::Coronal: eixo = 1; break;
+    case TipoVista::Sagital: eixo = 0; break;
+    case TipoVista::Axial: eixo = 2; break;
+    default: break;
+    }
+    if (!volume || eixo < 0)
+        return posicao;
+    double b[6];
+    volume->GetBounds(b);
+    if (!(b[2 * eixo] <= b[2 * eixo + 1]))
+        return posicao;
+    return std::clamp(posicao, b[2 * eixo], b[2 * eixo + 1]);
+}
+
 vtkPlane* CCorte2d::getPlano()
 {
     return mapper ? mapper->GetSlicePlane() : nullptr;

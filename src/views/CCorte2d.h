@@ -65,6 +65,9 @@ public:
     void setPosicao3d(double x, double y, double z);
     void moverCorte(double distancia);
     double getTamanhoEixo();
+    // The position held within the volume's extent along the view's axis (a position from
+    // elsewhere, a pane or a stored state, may lie beyond it); unchanged without a volume.
+    double limitarAoVolume(double posicao) const;
     vtkPlane* getPlano();
     void setPlano(vtkPlane* plano);
 

@@ -1578,6 +1578,196 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
     e->modificado = false;
 }
 
+namespace {
+
+// The grey a slice pane's last picture shows at a world point (the mean of its channels).
+int cinzaNoPonto(CCorte2d* vista, QVTKOpenGLNativeWidget* tela, double x, double y, double z)
+{
+    vtkRenderer* r = vista->getRenderizador();
+    r->SetWorldPoint(x, y, z, 1.0);
+    r->WorldToDisplay();
+    double d[3];
+    r->GetDisplayPoint(d);
+    vtkSmartPointer<vtkImageData> figura = capturarJanelaRgb(tela->renderWindow());
+    int dim[3];
+    figura->GetDimensions(dim);
+    const int px = int(std::lround(d[0])), py = int(std::lround(d[1]));
+    if (px < 0 || py < 0 || px >= dim[0] || py >= dim[1])
+        return -1;
+    const auto* c = static_cast<unsigned char*>(figura->GetScalarPointer(px, py, 0));
+    return (c[0] + c[1] + c[2]) / 3;
+}
+
+} // namespace
+
+// The panoramic's height line (the midline, movable) dragged with the mouse down past the
+// picture and on beyond the pane: the height stops at the volume's edge, and the axial pane
+// of the panoramic layout, which follows it, shows the volume's slice there (soft tissue away
+// from the arch, the grey it showed at the arch's height; black beside the volume) instead
+// of standing beyond the volume, black.
+TEST_F(FerramentasPanoramica, AlturaArrastadaFicaNoVolume)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    CControleExame* e = abrirArcoNaJanela(janela, t.path() + "/altura-arrastada", &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CConjuntoJanelas* janelas = CConjuntoJanelas::doExame(e);
+    ASSERT_NE(janelas, nullptr);
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    ASSERT_FALSE(janela->ui->widAxi->isHidden()) << "no axial pane in the panoramic layout";
+    ASSERT_TRUE(janelas->getTravado()) << "the midline is not movable";
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    CFatias* P = janelas->getPainelPanoramico();
+    QVTKOpenGLNativeWidget* pan = janela->janelaPan->janelaVTK;
+    ASSERT_TRUE(axial && P && pan && P->getImagemSlice());
+    double v[6];
+    e->getImagemAtual()->GetBounds(v);
+    const double altura = axial->getPosicao();
+    ASSERT_NEAR(altura, FATIA_ARCO, 0.5);
+    ASSERT_NEAR(janelas->getCentroVertical(), altura, 1e-6);
+
+    // Soft tissue inside the volume, away from the horseshoe and from the guide lines, and a
+    // point beside the volume.
+    const double dentro[][2] = {{4, 28}, {28, 28}, {4, 4}};
+    ASSERT_TRUE(aguardarTela(janela));
+    int tecido[3];
+    for (int i = 0; i < 3; ++i) {
+        tecido[i] = cinzaNoPonto(axial, tela, dentro[i][0], dentro[i][1], altura);
+        ASSERT_GT(tecido[i], 30) << "the axial pane shows no soft tissue at the arch's height";
+    }
+    ASSERT_LT(cinzaNoPonto(axial, tela, -6, 16, altura), 10);
+
+    // The height line, a quarter along the arch (away from the cursor line), pressed and
+    // dragged down in steps to three pane heights below.
+    double b[6];
+    P->getImagemSlice()->GetBounds(b);
+    const double ao = b[4] + 0.25 * (b[5] - b[4]);
+    const QPoint inicio = pontoPainel(P, pan, 0, v[5] - janelas->getCentroVertical(), ao);
+    evento(pan, QEvent::MouseMove, inicio);
+    evento(pan, QEvent::MouseButtonPress, inicio);
+    for (int k = 1; k <= 12; ++k)
+        evento(pan, QEvent::MouseMove, inicio + QPoint(0, k * pan->height() / 4));
+    evento(pan, QEvent::MouseButtonRelease, inicio + QPoint(0, 3 * pan->height()));
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_GT(janelas->getCentroVertical(), altura + 5) << "the drag did not move the height line";
+
+    EXPECT_GE(axial->getPosicao(), v[4]);
+    EXPECT_LE(axial->getPosicao(), v[5]) << "the axial slice stands beyond the volume";
+    EXPECT_NEAR(axial->getPosicao(), v[5], 1e-6) << "the height did not stop at the volume's edge";
+    EXPECT_EQ(janelas->getCentroVertical(), axial->getPosicao());
+    ASSERT_NE(e->conjuntoCortes->getObliquoAtual(), nullptr);
+    EXPECT_EQ(e->conjuntoCortes->getObliquoAtual()->alturaCorte, axial->getPosicao());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(cinzaNoPonto(axial, tela, dentro[i][0], dentro[i][1], axial->getPosicao()), tecido[i], 12)
+            << "the axial pane does not show the volume at (" << dentro[i][0] << ", " << dentro[i][1] << ")";
+    EXPECT_LT(cinzaNoPonto(axial, tela, -6, 16, axial->getPosicao()), 10);
+    foto(janela, "altura-arrastada");
+    e->modificado = false;
+}
+
+// A protocol's stored height beyond the volume (a plan saved while the midline could be
+// dragged past it, or written elsewhere): reopened, the panoramic shown from the View menu,
+// the axial pane stands at the volume's edge and shows it, not beyond it, black.
+TEST_F(FerramentasPanoramica, AlturaGuardadaForaDoVolume)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString pasta = t.path() + "/altura-guardada";
+    CControleExame* e = abrirArcoNaJanela(janela, pasta, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    CCorte2d* axial = e->conjuntoCortes->getCorteAxial();
+    const double altura = axial->getPosicao();
+    // Soft tissue away from the horseshoe, as the pane shows it at the arch's height.
+    ASSERT_TRUE(aguardarTela(janela));
+    const int tecido = cinzaNoPonto(axial, tela, 4, 28, altura);
+    ASSERT_GT(tecido, 30);
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+
+    // The protocols' heights in the saved plan set 150 mm above the 60 mm of the volume.
+    const QString plano = pasta + "_imagens/paciente.plan";
+    QFile arquivo(QFileInfo::exists(plano) ? plano : pasta + "/paciente.plan");
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(arquivo.readAll());
+    arquivo.close();
+    const int antes = xml.count("<alturaCorte>");
+    xml.replace(QRegularExpression("<alturaCorte>[^<]*[1-9][^<]*</alturaCorte>"), "<alturaCorte>210</alturaCorte>");
+    ASSERT_GT(antes, 0);
+    ASSERT_TRUE(xml.contains("<alturaCorte>210</alturaCorte>")) << "no protocol height in the plan";
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(xml.toUtf8());
+    arquivo.close();
+
+    janela->abrirG(pasta);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    janela->ui->actionPanoramica->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_FALSE(janela->ui->widPan->isHidden());
+    axial = e->conjuntoCortes->getCorteAxial();
+    tela = janela->janelaAxial->janelaVTK;
+    double v[6];
+    e->getImagemAtual()->GetBounds(v);
+    EXPECT_LE(axial->getPosicao(), v[5]) << "the axial slice stands beyond the volume";
+    EXPECT_GE(axial->getPosicao(), v[4]);
+    EXPECT_NEAR(cinzaNoPonto(axial, tela, 4, 28, axial->getPosicao()), tecido, 12)
+        << "the axial pane does not show the volume";
+    foto(janela, "altura-guardada");
+    e->modificado = false;
+}
+
+// A study opened in place after another (the "don't close" setting, on in these tests): the
+// first study's arch, drawn, saved and read again with that study, is no element of the
+// second study, nor of the plan saved with it.
+TEST_F(FerramentasPanoramica, SegundoEstudoNoLugarSemOsElementosDoPrimeiro)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    QVTKOpenGLNativeWidget* tela = nullptr;
+    const QString primeiro = t.path() + "/primeiro";
+    CControleExame* e = abrirArcoNaJanela(janela, primeiro, &tela);
+    ASSERT_NE(e, nullptr);
+    desenharArco(tela, 1, FATIA_ARCO, RAIO);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(curvasComPontos(e, 6), 1);
+    ASSERT_TRUE(janela->salvar());
+    e->modificado = false;
+    liberarEstudo(janela);
+    janela->abrirG(primeiro);
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(curvasComPontos(e, 6), 1) << "the first study's arch did not come back";
+    e->modificado = false;
+
+    // File > Open of the second study, the first one open.
+    const QString segundo = t.path() + "/segundo";
+    escreverSerieArco(segundo);
+    janela->abrirG(segundo);
+    CControleExame* b = janela->controleExame;
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b, e);
+    ASSERT_EQ(b->pastaExame, segundo);
+    int curvas = 0;
+    for (const CAtor* x : *b->listaAtores)
+        curvas += x->curva != nullptr;
+    EXPECT_EQ(curvas, 0) << "the second study shows the first study's elements";
+    ASSERT_TRUE(janela->salvar());
+    CPlanejamento salvo(false);
+    ASSERT_TRUE(salvo.lerXml(b->pastaProjeto + "/paciente.plan").isEmpty());
+    int salvos = 0;
+    for (const CFases* f : salvo.fases)
+        salvos += f->atores.size();
+    EXPECT_EQ(salvos, 0) << "the second study's plan holds the first study's elements";
+    b->modificado = false;
+}
+
 // The 3-D view's background is the black-to-dark-blue gradient at the first open of a study
 // and again when it is opened a second time (the display design written at the first open
 // keeps it).

@@ -206,12 +206,13 @@ CControleExame* CObliquoWidget::exame() const { return controle; }
 
 void CObliquoWidget::carregarTabelaFases(const QList<CFases*>& fases)
 {
-    if (grdObliquo->topLevelItemCount() > 0)
+    if (grdObliquo->topLevelItemCount() > 0 && fases == fasesDaTabela)
         return;
     QList<CFases*> lista = fases;
     if (lista.isEmpty())
         criarProtocolosPadrao(lista);
     setupTabela(grdObliquo, lista);
+    fasesDaTabela = lista;
 }
 
 void CObliquoWidget::setupTabela(QTreeWidget* tv, QList<CFases*> lstFases)

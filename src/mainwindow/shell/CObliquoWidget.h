@@ -45,8 +45,9 @@ public:
     // every other number neither.
     static void espelhamentoDoProtocolo(int protocolo, const CFases* fase, bool* antes, bool* depois);
 
-    // The plan's protocol phases into the tree, against the current study; only when the
-    // tree is empty, and with the default protocols made first when the list is empty.
+    // The plan's protocol phases into the tree, against the current study: when the tree is
+    // empty or the phases are others than those it shows (a study opened since brought its
+    // own plan), with the default protocols made first when the list is empty.
     void carregarTabelaFases(const QList<CFases*>& fases);
     // The default protocol phases ("Protocolos Obliquos" with its four children) into the
     // plan and the main window's phase tree; the four protocol phases are appended to `lista`.
@@ -100,6 +101,8 @@ public slots:
     void selecionaObliquo(QTreeWidgetItem* item, int coluna = 0);
 
 private:
+    // The protocol phases the tree was filled with.
+    QList<CFases*> fasesDaTabela;
     // The main window the panel sits in; null when built alone.
     VUXQuilm* principal() const;
     CControleExame* exame() const;

@@ -118,13 +118,6 @@ void VUXQuilm::mostrarEspessurasPaineis()
         valorSemSinal(janelaPan->spnThickness, janelas->getPainelPanoramico()->getEspessura());
     if (janelaCortes)
         valorSemSinal(janelaCortes->cmbCortesEspessura, janelas->getPainelCortes()->getEspessura());
-    // Painted now: set in the middle of the views' restore (after the scanner preset gave
-    // them their own value), a plain update of the boxes was seen to leave the old value on
-    // the screen until something else repainted the bar.
-    for (QDoubleSpinBox* caixa : {janelaPan ? janelaPan->spnThickness : nullptr,
-                                  janelaCortes ? janelaCortes->cmbCortesEspessura : nullptr})
-        if (caixa)
-            caixa->repaint();
 }
 
 void VUXQuilm::novoExibirPan(int tipo)
@@ -222,7 +215,7 @@ void VUXQuilm::novoExibirPan(int tipo)
         // The panoramic and its cross-sections are centred on the height of the axial slice
         // the arch was drawn on; the protocol keeps it.
         janelas->setAlturaCorte(altura);
-        obliquo->alturaCorte = altura;
+        obliquo->alturaCorte = janelas->getCentroVertical();
 
         CDicomInfoPST* info = build ? build->getDicomInfo() : nullptr;
         if (info) {
