@@ -114,6 +114,9 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
         escrever(s);
         s.sync();
         estado = s.status();
+        // Every key of the file, whatever group the writer left open.
+        while (!s.group().isEmpty())
+            s.endGroup();
         for (const QString& chave : s.allKeys())
             esperado.insert(chave, s.value(chave));
     }
