@@ -722,7 +722,10 @@ bool CControleExame::salvarProjeto()
     // Files of the save whose writer says only that it failed (the cause is looked for once),
     // and failures that carry their cause.
     QStringList falhas, falhasComCausa;
+    QString causaGravador;   // what the first failed writer recorded as the system's cause
     const auto escrito = [&](const QString& nome, bool ok) {
+        if (!ok && causaGravador.isEmpty())
+            causaGravador = CGravadorRegistro::ultimaFalha();
         if (!ok || !QFileInfo(gravacao->caminho(nome)).isFile())
             falhas << QStringLiteral("%0/%1").arg(pastaProjeto, nome);
     };
@@ -733,16 +736,32 @@ bool CControleExame::salvarProjeto()
                                                              pontosMarcados->registrosCurva(), false, *projeto));
     }
     // The elements' property files live beside the elements, outside the project folder:
-    // written under temporary names now, put in place once the study's files are.
-    std::vector<std::unique_ptr<ArquivoGravacao>> propriedades;
+    // written and closed under temporary names now (a study may have more elements than a
+    // process may hold files open), put in place once the study's files are.
+    struct Propriedade
+    {
+        QString temporario;
+        QString destino;
+    };
+    std::vector<Propriedade> propriedades;
+    // Whatever ends this save before the study's switch removes them.
+    struct Descartar
+    {
+        std::vector<Propriedade>& lista;
+        ~Descartar()
+        {
+            for (const Propriedade& p : lista)
+                ArquivoGravacao::descartarTemporario(p.temporario);
+        }
+    } descartar{propriedades};
     if (listaAtores) {
         for (CAtor* e : *listaAtores) {
             if (e->curva || e->lado == TipoVista::Panoramica || !e->nome)
                 continue;
             QString erroPropriedades;
-            std::unique_ptr<ArquivoGravacao> arquivo = CPropriedadesElemento::preparar(*e->nome, *e, &erroPropriedades);
-            if (arquivo) {
-                propriedades.push_back(std::move(arquivo));
+            const QString temporario = CPropriedadesElemento::preparar(*e->nome, *e, &erroPropriedades);
+            if (!temporario.isEmpty()) {
+                propriedades.push_back({temporario, *e->nome + QStringLiteral(".prop")});
             } else if (!erroPropriedades.isEmpty()) {
                 falhasComCausa << erroPropriedades;
                 if (ouvinte)
@@ -792,7 +811,7 @@ bool CControleExame::salvarProjeto()
         QStringList partes;
         if (!falhas.isEmpty()) {
             falhas.removeDuplicates();
-            const QString causa = GravacaoEstudo::causaFalha(gravacao->pastaTemporaria());
+            const QString causa = GravacaoEstudo::causaFalha(gravacao->pastaTemporaria(), causaGravador);
             partes << (causa.isEmpty() ? falhas.join(QStringLiteral(", "))
                                        : falhas.join(QStringLiteral(", ")) + QStringLiteral(": ") + causa);
         }
@@ -809,9 +828,12 @@ bool CControleExame::salvarProjeto()
 
     // What lives outside the unit follows it now.
     QStringList depois;
-    for (const std::unique_ptr<ArquivoGravacao>& arquivo : propriedades)
-        if (!arquivo->commit())
-            depois << QStringLiteral("%1: %2").arg(arquivo->fileName(), arquivo->errorString());
+    for (const Propriedade& p : propriedades) {
+        QString erroPropriedades;
+        if (!ArquivoGravacao::confirmarTemporario(p.temporario, p.destino, &erroPropriedades))
+            depois << erroPropriedades;
+    }
+    propriedades.clear();
     if (volume3d && !pastaProjeto.isEmpty()) {
         miniaturas.removeAll(QString());
         miniaturas.removeDuplicates();

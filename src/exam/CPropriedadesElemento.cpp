@@ -97,25 +97,22 @@ QByteArray CPropriedadesElemento::texto(const CAtor& elemento)
 bool CPropriedadesElemento::salvar(const QString& nome, const CAtor& elemento)
 {
     QString erro;
-    std::unique_ptr<ArquivoGravacao> arquivo = preparar(nome, elemento, &erro);
-    if (!arquivo)
+    const QString temporario = preparar(nome, elemento, &erro);
+    if (temporario.isEmpty())
         return erro.isEmpty();
-    return arquivo->commit();
+    return ArquivoGravacao::confirmarTemporario(temporario, nome + ".prop", nullptr);
 }
 
-std::unique_ptr<ArquivoGravacao> CPropriedadesElemento::preparar(const QString& nome, const CAtor& elemento,
-                                                                 QString* erro)
+QString CPropriedadesElemento::preparar(const QString& nome, const CAtor& elemento, QString* erro)
 {
     erro->clear();
     const QByteArray t = texto(elemento);
     if (t.isEmpty())
-        return nullptr;
-    auto arquivo = std::make_unique<ArquivoGravacao>(nome + ".prop");
-    if (!arquivo->open(QIODevice::WriteOnly) || arquivo->write(t) != t.size() || !arquivo->flush()) {
-        *erro = QStringLiteral("%1.prop: %2").arg(nome, arquivo->errorString());
-        return nullptr;
-    }
-    return arquivo;
+        return QString();
+    const QString temporario = ArquivoGravacao::gravarTemporario(nome + ".prop", t, erro);
+    if (temporario.isEmpty() && erro->isEmpty())
+        *erro = QStringLiteral("%1.prop could not be written").arg(nome);
+    return temporario;
 }
 
 bool CPropriedadesElemento::ler(const QString& nome, CAtor* elemento)

@@ -14,9 +14,7 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <memory>
 
-class ArquivoGravacao;
 class CAtor;
 class CCaixaRecorte;
 
@@ -30,11 +28,12 @@ public:
     // (nothing is written then); false when the file could not be written.
     static bool salvar(const QString& nome, const CAtor& elemento);
     // The first half of `salvar`, for a save that switches a whole study in at once: writes
-    // the text under the file's temporary name and puts it on disk, checked; the returned
-    // file is committed (`ArquivoGravacao::commit`) once the study's save went through, and
-    // its temporary name removed when it is dropped uncommitted. Null with `erro` empty when
-    // the element has nothing to describe; null with the reason in `erro` on a failure.
-    static std::unique_ptr<ArquivoGravacao> preparar(const QString& nome, const CAtor& elemento, QString* erro);
+    // the text to a new file beside "<nome>.prop", puts it on disk, checked, and closes it;
+    // its name is returned, for `ArquivoGravacao::confirmarTemporario` once the study's save
+    // went through (`ArquivoGravacao::descartarTemporario` when it did not). Empty with
+    // `erro` empty when the element has nothing to describe; empty with the reason in `erro`
+    // on a failure.
+    static QString preparar(const QString& nome, const CAtor& elemento, QString* erro);
     // Reads "<nome>.prop" and applies it; false (nothing changed) when there is no file.
     static bool ler(const QString& nome, CAtor* elemento);
     // Applies the text of a property file to the element.

@@ -276,7 +276,7 @@ bool GravacaoEstudo::concluir(QString* erro)
     }
     // The list is the moment the new study counts: until it is on disk, the old one stands.
     if (!CGravadorRegistro::gravarArquivo(caminho(QLatin1String(kLista)), escritos.join('\n').toUtf8() + '\n')) {
-        const QString causa = causaFalha(pastaTemporaria());
+        const QString causa = causaFalha(pastaTemporaria(), CGravadorRegistro::ultimaFalha());
         *erro = causa.isEmpty() ? QStringLiteral("%1: cannot be written").arg(caminho(QLatin1String(kLista)))
                                 : QStringLiteral("%1: cannot be written: %2").arg(caminho(QLatin1String(kLista)), causa);
         return false;
@@ -301,31 +301,37 @@ QString GravacaoEstudo::dono() const
                      .arg(maquina);
 }
 
-QString GravacaoEstudo::causaFalha(const QString& pasta)
+QString GravacaoEstudo::causaFalha(const QString& pasta, const QString& causaGravador)
 {
+    if (!causaGravador.isEmpty()) {
+        // A full disk is named as such, as the trial names it.
+        for (const int numero : {ENOSPC, EDQUOT}) {
+            const QString sistema = QString::fromLocal8Bit(std::strerror(numero));
+            if (causaGravador.endsWith(sistema))
+                return causaGravador.left(causaGravador.size() - sistema.size()) + textoErroSistema(numero);
+        }
+        return causaGravador;
+    }
     struct stat st;
     if (::stat(QFile::encodeName(pasta).constData(), &st) != 0)
         return QStringLiteral("%1: %2").arg(pasta, textoErroSistema(errno));
     if (!S_ISDIR(st.st_mode))
         return QStringLiteral("%1: %2").arg(pasta, textoErroSistema(ENOTDIR));
-    // A trial file of a name of its own, as large as a study's larger files, written, put on
-    // disk and removed.
+    // A trial file of a name of its own, one block, written, put on disk and removed: a
+    // larger one would name a full disk where a writer failed for another reason.
     QByteArray modelo = QFile::encodeName(pasta + QStringLiteral("/.gravando.teste-XXXXXX"));
     const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (fd < 0)
         return textoErroSistema(errno);
-    constexpr qint64 kTamanhoTeste = 1 << 20;
-    const std::vector<char> zeros(64 * 1024, 0);
+    const std::vector<char> zeros(size_t(st.st_blksize > 0 ? st.st_blksize : 4096), 0);
     int numero = 0;
-    for (qint64 escrito = 0; escrito < kTamanhoTeste;) {
-        const ssize_t n = ::write(fd, zeros.data(), size_t(qMin<qint64>(qint64(zeros.size()), kTamanhoTeste - escrito)));
+    for (;;) {
+        const ssize_t n = ::write(fd, zeros.data(), zeros.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n < ssize_t(zeros.size()))
             numero = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        escrito += n;
+        break;
     }
     if (numero == 0 && ::fsync(fd) != 0)
         numero = errno;

@@ -58,11 +58,12 @@ public:
     static QString impressao(const QString& pastaProjeto);
     // The files a save of the project folder writes.
     static const QStringList& arquivosEstudo();
-    // Why files cannot be written into the folder `pasta`: the system's error of a trial
-    // write there (a folder that is gone, a full disk named as such, a file-size limit, a
-    // read-only medium); empty when the trial write succeeds. A writer that only says it
-    // failed gets its cause from here.
-    static QString causaFalha(const QString& pasta);
+    // Why a writer could not write into the folder `pasta`: the cause the writer itself
+    // recorded (`causaGravador`, e.g. CGravadorRegistro::ultimaFalha) when there is one;
+    // otherwise the system's error of a trial write of one block there (a folder that is
+    // gone, a full disk named as such, a file-size limit, a read-only medium); empty when
+    // the trial write succeeds (the writer failed for a reason the trial cannot see).
+    static QString causaFalha(const QString& pasta, const QString& causaGravador = QString());
 
 private:
     static QString nomePastaTemporaria(const QString& pasta);

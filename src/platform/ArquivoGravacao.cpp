@@ -31,6 +31,23 @@ QString naoGravado(const QString& destino, const QString& causa)
     return texto;
 }
 
+// Why the open file `fd` cannot grow (after a write to it failed): the system's answer to one
+// more byte at its end, which is taken back. Qt names a write that stopped part-way ("Unknown
+// error") without the system's cause. Empty when the byte could be written after all.
+QString causaNaoCresce(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return QString();
+    if (::pwrite(fd, "", 1, st.st_size) == 1) {
+        if (::ftruncate(fd, st.st_size) != 0) {
+            // the file is dropped anyway
+        }
+        return QString();
+    }
+    return causaSistema(errno);
+}
+
 // A file the user made read-only (no write right for its owner) is left as it is.
 bool somenteLeitura(const DonoArquivo& dono)
 {
@@ -107,8 +124,11 @@ void ArquivoGravacao::recusar(const QString& destino, const QString& causa)
 qint64 ArquivoGravacao::writeData(const char* dados, qint64 n)
 {
     const qint64 r = QSaveFile::writeData(dados, n);
-    if (r != n && m_causa.isEmpty())
-        m_causa = errorString().isEmpty() ? QStringLiteral("the write failed") : errorString();
+    if (r != n && m_causa.isEmpty()) {
+        m_causa = causaNaoCresce(handle());
+        if (m_causa.isEmpty())
+            m_causa = errorString().isEmpty() ? QStringLiteral("the write failed") : errorString();
+    }
     return r;
 }
 
@@ -133,8 +153,12 @@ bool ArquivoGravacao::commit()
         // then is the old file replaced (a full disk often shows only at the flush or sync).
         if (!m_causa.isEmpty())
             return falhar(destino, m_causa);
-        if (!flush())
-            return falhar(destino, errorString().isEmpty() ? QStringLiteral("the write failed") : errorString());
+        if (!flush()) {
+            const QString causa = causaNaoCresce(handle());
+            return falhar(destino, !causa.isEmpty()            ? causa
+                                   : errorString().isEmpty() ? QStringLiteral("the write failed")
+                                                             : errorString());
+        }
         if (::fdatasync(handle()) != 0)
             return falhar(destino, causaSistema(errno));
     }
@@ -163,12 +187,54 @@ bool ArquivoGravacao::commit()
     return true;
 }
 
-QString ArquivoGravacao::criarTemporario(const QString& destino, QString* erro, const QString& sufixo)
+QString ArquivoGravacao::criarTemporario(const QString& destino, QString* erro, const QString& sufixo, Link link)
 {
+    QString ao = destino;
+    if (link == Link::Seguir && ehLink(destino)) {
+        const QString alvo = QFileInfo(destino).canonicalFilePath();
+        if (!alvo.isEmpty())
+            ao = alvo;
+    }
     QString motivo;
-    const QString nome = criarArquivoExclusivo(destino, &motivo, sufixo);
+    const QString nome = criarArquivoExclusivo(ao, &motivo, sufixo);
     if (nome.isEmpty() && erro)
         *erro = naoGravado(destino, motivo);
+    return nome;
+}
+
+QString ArquivoGravacao::gravarTemporario(const QString& destino, const QByteArray& conteudo, QString* erro)
+{
+    const QString problema = problemaDestinoGravacao(destino);
+    if (!problema.isEmpty()) {
+        if (erro)
+            *erro = naoGravado(destino, problema);
+        return QString();
+    }
+    const QString nome = criarTemporario(destino, erro);
+    if (nome.isEmpty())
+        return QString();
+    const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    int numero = fd < 0 ? errno : 0;
+    for (qint64 escrito = 0; numero == 0 && escrito < conteudo.size();) {
+        const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            numero = n < 0 ? errno : ENOSPC;
+        else
+            escrito += n;
+    }
+    if (numero == 0 && ::fdatasync(fd) != 0)
+        numero = errno;
+    if (fd >= 0 && ::close(fd) != 0 && numero == 0)
+        numero = errno;
+    if (numero != 0) {
+        descartarTemporario(nome);
+        const QString texto = naoGravado(destino, causaSistema(numero));
+        if (erro)
+            *erro = texto;
+        return QString();
+    }
     return nome;
 }
 

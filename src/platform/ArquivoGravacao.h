@@ -50,8 +50,15 @@ public:
 
     // A new, empty file of this process beside `destino` ("<destino>.XXXXXX" followed by
     // `sufixo`, made exclusively, never through a link), for a writer that writes by name.
+    // With Link::Seguir and a link at `destino`, beside the file the link leads to (where
+    // confirmarTemporario renames it: a rename cannot cross file systems).
     // Its name, or empty with why in `erro`.
-    static QString criarTemporario(const QString& destino, QString* erro, const QString& sufixo = QString());
+    static QString criarTemporario(const QString& destino, QString* erro, const QString& sufixo = QString(),
+                                   Link link = Link::Substituir);
+    // `conteudo` written whole to a new file made by criarTemporario, its data on the disk
+    // and the file closed (no descriptor is kept: a save may prepare many), for
+    // confirmarTemporario later. Its name, or empty with why in `erro` (nothing left).
+    static QString gravarTemporario(const QString& destino, const QByteArray& conteudo, QString* erro);
     // The commit step for such a file once its writer succeeded: its data put on the disk,
     // no set-id or sticky bit, then renamed to `destino` (a link there replaced itself; with
     // Link::Seguir, written over the regular file the link leads to). On any failure the

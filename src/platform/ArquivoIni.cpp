@@ -7,9 +7,36 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <sys/stat.h>
+
+namespace
+{
+// The file `caminho` read as settings holds exactly the keys of `esperado`, each with its
+// value (read back from text, a value compares as Qt converts it, or by its text: a number
+// reads back as its digits, an empty list as nothing).
+bool iniIgual(const QString& caminho, const QMap<QString, QVariant>& esperado)
+{
+    QSettings lido(caminho, QSettings::IniFormat);
+    if (lido.status() != QSettings::NoError)
+        return false;
+    const QStringList chaves = lido.allKeys();
+    if (chaves.size() != esperado.size())
+        return false;
+    for (const QString& chave : chaves) {
+        const auto it = esperado.constFind(chave);
+        if (it == esperado.constEnd())
+            return false;
+        const QVariant valor = lido.value(chave);
+        if (!(valor == *it) && valor.toString() != it->toString())
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 std::unique_ptr<QSettings> abrirIniLeitura(const QString& caminho, QString* problema)
 {
@@ -38,9 +65,10 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
             *erro = QStringLiteral("%1 is read-only").arg(caminho);
         return false;
     }
-    // Written through the one file writer: the keys kept and the new ones go to a new file
-    // beside it, whose data is on the disk before it replaces the old one; any failure (a
-    // full disk) leaves the old file as it was.
+    // The keys kept and the new ones go to a new file beside it (made by the one file
+    // writer), which QSettings then writes itself; what it wrote is read back and compared
+    // with what was meant before the one file writer puts its data on the disk and renames it
+    // over the old one. Any failure (a full disk) leaves the old file as it was.
     // Its folder is made when missing (as QSettings did), never through a link.
     QString motivo;
     if (!criarPastaSemLinks(QFileInfo(caminho).absolutePath(), &motivo)) {
@@ -48,7 +76,9 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
             *erro = motivo;
         return false;
     }
-    const QString temporario = ArquivoGravacao::criarTemporario(caminho, &motivo);
+    // Beside the file a link leads to, where it is renamed at the end.
+    const QString temporario =
+        ArquivoGravacao::criarTemporario(caminho, &motivo, QString(), ArquivoGravacao::Link::Seguir);
     if (temporario.isEmpty()) {
         if (erro)
             *erro = motivo;
@@ -78,19 +108,39 @@ bool gravarIni(const QString& caminho, const std::function<void(QSettings&)>& es
         }
     }
     QSettings::Status estado;
+    QMap<QString, QVariant> esperado;
     {
         QSettings s(temporario, QSettings::IniFormat);
         escrever(s);
         s.sync();
         estado = s.status();
+        // Every key of the file, whatever group the writer left open.
+        while (!s.group().isEmpty())
+            s.endGroup();
+        for (const QString& chave : s.allKeys())
+            esperado.insert(chave, s.value(chave));
     }
-    if (estado != QSettings::NoError) {
+    // QSettings rewrites the file through a QSaveFile of its own whose last flush it does not
+    // check: on a full disk it may leave a cut or empty file and still say NoError. What it
+    // wrote is read back under another name (QSettings may answer from its cache of the files
+    // it opened, kept by name, which holds what it meant to write) and compared key by key.
+    QString lido;
+    if (estado == QSettings::NoError) {
+        lido = ArquivoGravacao::criarTemporario(caminho, &motivo, QString(), ArquivoGravacao::Link::Seguir);
+        if (lido.isEmpty()
+            || std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(lido).constData()) != 0) {
+            ArquivoGravacao::descartarTemporario(lido);
+            lido.clear();
+        }
+    }
+    if (lido.isEmpty() || !iniIgual(lido, esperado)) {
         ArquivoGravacao::descartarTemporario(temporario);
+        ArquivoGravacao::descartarTemporario(lido);
         if (erro)
             *erro = QStringLiteral("%1 could not be written").arg(caminho);
         return false;
     }
-    return ArquivoGravacao::confirmarTemporario(temporario, caminho, erro, ArquivoGravacao::Link::Seguir);
+    return ArquivoGravacao::confirmarTemporario(lido, caminho, erro, ArquivoGravacao::Link::Seguir);
 }
 
 QString arquivoConfiguracaoUsuario()

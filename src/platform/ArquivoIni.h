@@ -6,8 +6,11 @@
 // Written: never over a FIFO, device, folder or dangling link, never over a file the user
 // made read-only (left as it is), never over a file that could
 // not be read whole (QSettings merges the old keys on writing: a file it cannot read would
-// be rewritten without them), through the one file writer (ArquivoGravacao); a file written
-// through a link keeps its owner and mode (never a set-id or sticky bit: no save gives those).
+// be rewritten without them). QSettings writes the new file beside the old one; what it
+// wrote is read back and must hold every key with its value before the one file writer
+// (ArquivoGravacao) puts it on the disk and in place, so a cut write (a full disk) leaves the
+// old file as it was. A file written through a link keeps its owner and mode (never a set-id
+// or sticky bit: no save gives those).
 #include <QSettings>
 #include <QString>
 

@@ -35,10 +35,12 @@ bool ehLink(const QString& arquivo);
 QString alvoLink(const QString& arquivo);
 
 // Makes a new, empty regular file of this process beside `arquivo`, named "<arquivo>.XXXXXX"
-// (six letters or digits, the form limparTemporariosGravacao removes after a killed save)
-// followed by `sufixo` (a writer that picks its format by the extension), created
-// exclusively and never through a link, with the mode a new file gets. Its name, or an
-// empty text with why in `erro`.
+// (six letters or digits) followed by `sufixo` (a writer that picks its format by the
+// extension), created exclusively and never through a link, with the mode a new file gets.
+// Without a suffix it has the form limparTemporariosGravacao removes after a killed save
+// (where it is called: the files kept in the data area); one with a suffix (an export's
+// ".pdf", a volume's ".mha") is left by a killed save. Its name, or an empty text with why
+// in `erro`.
 QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo = QString());
 
 // Where the writers tell what a user looks for in the log (a link replaced by a save). The

@@ -173,6 +173,7 @@ bool CfrmGravador::gerarPacote(CControleExame* c)
     QString erro;
     if (garantirVolumePacote(c, &erro)) {
         if (QProcess* processo = gerarTzip(this, c->pastaProjeto, paciente, &erro)) {
+            processo->start();
             const bool ok = aguardarArquivador(processo, this, textoIdioma(QStringLiteral("Gerando o tzip..."),
                                                                            QStringLiteral("Generating the tzip...")),
                                                &erro);

@@ -9,14 +9,18 @@
 #include "CProjeto.h"
 #include "CaminhoPlataforma.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -222,44 +226,59 @@ void pintar(CImpressao* pagina, QPainter& pintor, double ox, double oy, bool fin
         pintor.end();
 }
 
+bool gravarPdf(const QString& destino, const std::function<void(QPainter&, QPagedPaintDevice&)>& pintar,
+               QPageLayout::Orientation orientacao, QString* erro, int resolucao)
+{
+    // Through the one writer: the old document stays whole unless the new one reached the
+    // disk; the message names the system's cause (a full disk).
+    ArquivoGravacao arquivo(destino);
+    const auto falha = [&] {
+        if (erro) {
+            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
+                        .replace(QLatin1String("%0"), destino);
+            if (!arquivo.causaFalha().isEmpty())
+                *erro += QLatin1Char(' ') + arquivo.causaFalha();
+        }
+        return false;
+    };
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return falha();
+    {
+        QPdfWriter escritor(&arquivo);
+        escritor.setPageSize(QPageSize(QPageSize::A4));
+        escritor.setPageOrientation(orientacao);
+        escritor.setResolution(resolucao);
+        escritor.setCreator(QCoreApplication::applicationName());
+        QPainter pintor;
+        if (!pintor.begin(&escritor)) {
+            arquivo.cancelWriting();
+            return falha();
+        }
+        pintar(pintor, escritor);
+        if (pintor.isActive())
+            pintor.end();
+    }
+    // Nothing painted is no document (size() is not asked: after a failed write it says 0,
+    // and the commit names the failure).
+    if (arquivo.pos() <= 0) {
+        arquivo.cancelWriting();
+        return falha();
+    }
+    if (!arquivo.commit())
+        return falha();
+    return true;
+}
+
 bool exportarPdf(CImpressao* pagina, const QString& caminho, QString* erro, QStringList* problemas)
 {
     if (!pagina)
         return false;
-    QString causa;
-    const auto falha = [&] {
-        if (erro) {
-            *erro = textoIdioma(QStringLiteral("Não foi possível gravar %0."), QStringLiteral("Could not write %0."))
-                        .replace(QLatin1String("%0"), caminho);
-            if (!causa.isEmpty())
-                *erro += QLatin1Char(' ') + causa;
-        }
-        return false;
-    };
-    // The printer writes a new file of this process; the one writer then puts it in place.
-    const QString temporario = ArquivoGravacao::criarTemporario(caminho, &causa, QStringLiteral(".pdf"));
-    if (temporario.isEmpty())
-        return falha();
-    {
-        QPrinter impressora(QPrinter::ScreenResolution);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(temporario);
-        QPainter pintor;
-        if (!pintor.begin(&impressora)) {
-            ArquivoGravacao::descartarTemporario(temporario);
-            return falha();
-        }
-        pintar(pagina, pintor, 0, 0, true, problemas);
-        if (pintor.isActive())
-            pintor.end();
-    }
-    if (QFileInfo(temporario).size() == 0) {
-        ArquivoGravacao::descartarTemporario(temporario);
-        return falha();
-    }
-    if (!ArquivoGravacao::confirmarTemporario(temporario, caminho, &causa))
-        return falha();
-    return true;
+    // At the screen's resolution, as the page editor shows it.
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    const int resolucao = tela ? qRound(tela->logicalDotsPerInchY()) : 96;
+    return gravarPdf(
+        caminho, [&](QPainter& pintor, QPagedPaintDevice&) { pintar(pagina, pintor, 0, 0, true, problemas); },
+        QPageLayout::Portrait, erro, resolucao);
 }
 
 bool exportarJpg(CImpressao* pagina, const QString& caminho, QString* erro, QStringList* problemas)

@@ -14,10 +14,14 @@
 // GUI thread only (QPainter on widgets and printers).
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CImpressao;
+class QPagedPaintDevice;
 class QPainter;
 class QWidget;
 
@@ -50,6 +54,13 @@ void definirDadosMarcadores(const DadosMarcadores& dados);
 // described in `problemas` (when given), once each.
 void pintar(CImpressao* pagina, QPainter& pintor, double ox, double oy, bool finalizar,
             QStringList* problemas = nullptr);
+
+// A PDF document of A4 pages at `resolucao` dots per inch, painted by `pintar`, written at
+// `destino` through the one file writer: the old document stays whole unless the new one
+// reached the disk whole; false with the reason ("Could not write <path>." and the system's
+// cause) in `erro`.
+bool gravarPdf(const QString& destino, const std::function<void(QPainter&, QPagedPaintDevice&)>& pintar,
+               QPageLayout::Orientation orientacao, QString* erro, int resolucao);
 
 // The exports: false with the reason in `erro` when the file could not be written.
 // Cut nested pages are listed in `problemas` and do not fail the export.

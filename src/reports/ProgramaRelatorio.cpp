@@ -25,7 +25,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -236,42 +235,7 @@ QString nomeBase(const QString& caminho)
     return ponto < 0 ? nome : nome.left(ponto);
 }
 
-bool gravarPdf(const QString& destino, const std::function<void(QPainter&, QPagedPaintDevice&)>& pintar,
-               QPageLayout::Orientation orientacao, QString* erro, int resolucao)
-{
-    // Through the one writer: the old document stays whole unless the new one reached the
-    // disk; the message names the system's cause (a full disk).
-    ArquivoGravacao arquivo(destino);
-    const auto falha = [&] {
-        *erro = falhaGravar(destino);
-        if (!arquivo.causaFalha().isEmpty())
-            *erro += QLatin1Char(' ') + arquivo.causaFalha();
-        return false;
-    };
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return falha();
-    {
-        QPdfWriter escritor(&arquivo);
-        escritor.setPageSize(QPageSize(QPageSize::A4));
-        escritor.setPageOrientation(orientacao);
-        escritor.setResolution(resolucao);
-        escritor.setCreator(QCoreApplication::applicationName());
-        QPainter pintor;
-        if (!pintor.begin(&escritor)) {
-            arquivo.cancelWriting();
-            return falha();
-        }
-        pintar(pintor, escritor);
-        pintor.end();
-    }
-    if (arquivo.size() <= 0) {
-        arquivo.cancelWriting();
-        return falha();
-    }
-    if (!arquivo.commit())
-        return falha();
-    return true;
-}
+using PaginaRelatorio::gravarPdf;
 
 // The print dialog, then the document on the printer chosen; false when cancelled.
 bool imprimir(const std::function<void(QPainter&, QPagedPaintDevice&)>& pintar, QPageLayout::Orientation orientacao)

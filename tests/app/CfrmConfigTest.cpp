@@ -228,23 +228,30 @@ TEST_F(CfrmConfigTest, AFailedWriteTellsTheUserAndKeepsTheOldFile)
     const QByteArray antigo = lerArquivo(p->arquivoIni);
     ASSERT_GT(antigo.size(), 200);
 
-    CfrmConfig janela(nullptr);
-    janela.show();
-    janela.form()->txtUser->setText("outro-usuario");
-    janela.form()->txtPass->setText("Nova-Senha-7");
-    {
-        LimiteTamanhoArquivo limite(64);   // the new file cannot be written whole
-        pressionar(janela.form()->btnSalvar);
+    // 64 bytes: not even the old keys can be copied aside. The old file's size: the copy
+    // fits, the settings rewritten with a longer user name do not (the settings library's own
+    // last write fails there unchecked).
+    for (const rlim_t limite : {rlim_t(64), rlim_t(antigo.size())}) {
+        SCOPED_TRACE(limite);
+        perguntador.perguntas.clear();
+        CfrmConfig janela(nullptr);
+        janela.show();
+        janela.form()->txtUser->setText("outro-usuario-de-nome-bem-mais-longo-que-o-primeiro");
+        janela.form()->txtPass->setText("Nova-Senha-7");
+        {
+            LimiteTamanhoArquivo discoCheio(limite);   // the new file cannot be written whole
+            pressionar(janela.form()->btnSalvar);
+        }
+        EXPECT_EQ(lerArquivo(p->arquivoIni), antigo);
+        ASSERT_EQ(perguntador.perguntas.size(), 1);
+        EXPECT_EQ(perguntador.perguntas[0].tipo, QString("mensagem"));
+        EXPECT_TRUE(perguntador.perguntas[0].texto.contains(p->arquivoIni)) << perguntador.perguntas[0].texto.toStdString();
+        EXPECT_FALSE(perguntador.perguntas[0].texto.contains("Nova-Senha-7"));
+        EXPECT_TRUE(janela.isVisible());   // nothing typed is lost
+        EXPECT_FALSE(lerArquivo(p->caminhoLog()).contains("Nova-Senha-7"));
+        // No stray temporary file is left beside the configuration.
+        EXPECT_EQ(QDir(pasta.path()).entryList({"Tavuko.ini*"}, QDir::Files | QDir::Hidden), QStringList({"Tavuko.ini"}));
     }
-    EXPECT_EQ(lerArquivo(p->arquivoIni), antigo);
-    ASSERT_EQ(perguntador.perguntas.size(), 1);
-    EXPECT_EQ(perguntador.perguntas[0].tipo, QString("mensagem"));
-    EXPECT_TRUE(perguntador.perguntas[0].texto.contains(p->arquivoIni)) << perguntador.perguntas[0].texto.toStdString();
-    EXPECT_FALSE(perguntador.perguntas[0].texto.contains("Nova-Senha-7"));
-    EXPECT_TRUE(janela.isVisible());   // nothing typed is lost
-    EXPECT_FALSE(lerArquivo(p->caminhoLog()).contains("Nova-Senha-7"));
-    // No stray temporary file is left beside the configuration.
-    EXPECT_EQ(QDir(pasta.path()).entryList({"Tavuko.ini*"}, QDir::Files), QStringList({"Tavuko.ini"}));
 }
 
 TEST(CfrmProporcao, ShowsItsControlsAndOnlyClosingActs)

@@ -240,7 +240,8 @@ TEST_F(PacoteNaJanela, TzipSoDizSucessoQuandoOArquivadorTerminaBem)
 // The package from the menu entry never writes through a link at its name: a link to a
 // set-user-ID file of the test's folder is replaced by the package, the file it led to keeps
 // its bytes and mode. Then a packing that fails (a full disk), is killed, or ends in error
-// leaves the package that was there byte for byte, says no success and leaves nothing beside it.
+// leaves the package that was there byte for byte, says no success and leaves nothing beside it;
+// so does an archive tool that cannot even be started.
 TEST_F(PacoteNaJanela, TzipSubstituiUmLinkENuncaPerdeOPacoteAnterior)
 {
     const QString pacote = prepararPacote();
@@ -301,6 +302,7 @@ TEST_F(PacoteNaJanela, TzipSubstituiUmLinkENuncaPerdeOPacoteAnterior)
         {"disk full", "tar", true, QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"killed", morto, false, "interrompido"},
         {"error", "false", false, "código 1"},
+        {"cannot start", "", false, "não pôde ser iniciado"},   // refused within start() itself
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -392,6 +392,52 @@ TEST_F(SalvarEstudo, ASaveRefusedLateLeavesPropertyFilesAndThumbnails)
     EXPECT_TRUE(QFileInfo(projeto + "/projeto.json").isFile());
 }
 
+// A study with more elements than the process may hold files open: File > Save writes each
+// element's property file and closes it before the next, and the save goes through.
+TEST_F(SalvarEstudo, MoreElementsThanFilesTheProcessMayHoldOpenAreSaved)
+{
+    const QString estudo = t.path() + "/elementos";
+    serie(estudo);
+    CControleExame* e = estudoModificado(estudo, 8181);
+    ASSERT_NE(e, nullptr);
+    const QString projeto = e->pastaProjeto;
+    const int abertos = QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    ASSERT_GT(abertos, 0);
+    constexpr int kLivres = 32;            // descriptors the save may still open
+    constexpr int kElementos = 3 * kLivres;
+    for (int i = 0; i < kElementos; ++i) {
+        auto ator = vtkSmartPointer<vtkActor>::New();
+        ator->SetPosition(i, 0, 0);
+        e->listaAtores->adicionarAtor(ator, projeto + QString("/malha%1.stl").arg(i), 3, 0, 0, false);
+    }
+    e->modificado = true;
+    struct LimiteDescritores
+    {
+        rlimit antes{};
+        explicit LimiteDescritores(rlim_t n)
+        {
+            getrlimit(RLIMIT_NOFILE, &antes);
+            rlimit novo = antes;
+            novo.rlim_cur = n;
+            setrlimit(RLIMIT_NOFILE, &novo);
+        }
+        ~LimiteDescritores() { setrlimit(RLIMIT_NOFILE, &antes); }
+    };
+    bool salvo = false;
+    {
+        LimiteDescritores limite(rlim_t(abertos + kLivres));
+        salvo = arquivoSalvar();
+    }
+    EXPECT_TRUE(salvo) << e->erroGravacao.left(300).toStdString();
+    int escritos = 0;
+    for (int i = 0; i < kElementos; ++i) {
+        const QByteArray inicio = QString("%1.000 0.000 0.000\n").arg(i).toLatin1();
+        escritos += ler(projeto + QString("/malha%1.stl.prop").arg(i)).startsWith(inicio);
+    }
+    EXPECT_EQ(escritos, kElementos);
+    EXPECT_EQ(QDir(projeto).entryList({"malha*"}, QDir::Files | QDir::Hidden).size(), kElementos);
+}
+
 // Another program saves the same study: File > Save shows who, the window goes on drawing
 // meanwhile, and Cancel ends the save with nothing written; when the other program finishes
 // instead, the save goes on by itself.

@@ -2,12 +2,17 @@
 // list are dropped, a list on disk makes the next open finish the moves, the list moves only
 // the study's own files, and saves of one folder wait for each other.
 #include "GravacaoEstudo.h"
+#include "support/LimiteTamanhoArquivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 TEST(GravacaoEstudo, RecoveryFinishesOrUndoesAndTheListMovesOnlyStudyFiles)
 {
@@ -65,4 +70,24 @@ TEST(GravacaoEstudo, RecoveryFinishesOrUndoesAndTheListMovesOnlyStudyFiles)
     }
     EXPECT_EQ(ler(pasta + "/paciente.plan"), "plano");
     EXPECT_FALSE(QFileInfo::exists(pasta + "/.gravando"));
+}
+
+// A writer that failed for a reason of its own (a FIFO put where the list goes) is named by
+// that reason, not by a trial write that a nearly full disk fails too (a file-size limit of
+// 64 KB here); nothing of the save is switched in.
+TEST(GravacaoEstudo, TheWritersOwnCauseIsNamedBeforeATrialWrite)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/estudo";
+    QDir().mkpath(pasta);
+    GravacaoEstudo g(pasta);
+    QString erro;
+    ASSERT_TRUE(g.iniciar(&erro)) << erro.toStdString();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(g.caminho(".pronto")).constData(), 0600), 0);
+    {
+        LimiteTamanhoArquivo quaseCheio(64 * 1024);
+        EXPECT_FALSE(g.concluir(&erro));
+    }
+    EXPECT_TRUE(erro.contains(g.caminho(".pronto") + " is a FIFO")) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << erro.toStdString();
 }

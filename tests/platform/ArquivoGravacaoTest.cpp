@@ -173,23 +173,37 @@ TEST(ArquivoGravacao, WritingSettingsThroughALinkKeepsTheTargetsOwnerAndMode)
 }
 
 // Ini files through the same rule: written through a link to a regular file (owner and mode
-// kept, the other keys kept); refused over a FIFO, a dangling link, or a file too large to
-// be read whole (QSettings would rewrite it without the keys it could not read), which
-// stays as it was.
+// kept, the other keys kept; a file on another file system too, whose new file is made beside
+// it, where it is renamed); refused over a FIFO, a dangling link, or a file too large to be
+// read whole (QSettings would rewrite it without the keys it could not read), which stays as
+// it was.
 TEST(ArquivoGravacao, IniFilesFollowTheSameRule)
 {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
-    const QString alvo = d.path() + "/outro.ini";
-    arquivoAlheio(alvo, "[Config]\nchave=1\n");
-    ASSERT_TRUE(QFile::link(alvo, d.path() + "/ligado.ini"));
+    // The link's target in the same folder, then on another file system (settings kept on a
+    // shared disk) where there is one.
+    QStringList pastasAlvo{d.path()};
+    QTemporaryDir longe(QStringLiteral("/dev/shm/tavuko-XXXXXX"));
+    struct stat aqui, ali;
+    if (longe.isValid() && ::stat(QFile::encodeName(d.path()).constData(), &aqui) == 0
+        && ::stat(QFile::encodeName(longe.path()).constData(), &ali) == 0 && aqui.st_dev != ali.st_dev)
+        pastasAlvo << longe.path();
     QString erro;
-    ASSERT_TRUE(gravarIni(d.path() + "/ligado.ini", [](QSettings& s) { s.setValue("Config/nova", 2); }, &erro))
-        << qPrintable(erro);
-    EXPECT_TRUE(QFileInfo(d.path() + "/ligado.ini").isSymLink());
-    EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/chave").toInt(), 1);
-    EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/nova").toInt(), 2);
-    mantemDono(alvo);
+    for (const QString& pasta : pastasAlvo) {
+        SCOPED_TRACE(pasta.toStdString());
+        const QString alvo = pasta + "/outro.ini";
+        const QString link = d.path() + "/ligado" + QString::number(pastasAlvo.indexOf(pasta)) + ".ini";
+        arquivoAlheio(alvo, "[Config]\nchave=1\n");
+        ASSERT_TRUE(QFile::link(alvo, link));
+        ASSERT_TRUE(gravarIni(link, [](QSettings& s) { s.setValue("Config/nova", 2); }, &erro)) << qPrintable(erro);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/chave").toInt(), 1);
+        EXPECT_EQ(abrirIniLeitura(alvo)->value("Config/nova").toInt(), 2);
+        mantemDono(alvo);
+        EXPECT_EQ(QDir(pasta).entryList({"outro.ini*", "ligado*"}, QDir::Files | QDir::Hidden | QDir::System).size(),
+                  pasta == d.path() ? 2 : 1);
+    }
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(d.path() + "/fila.ini").constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(d.path() + "/sumido/x.ini", d.path() + "/pendente.ini"));

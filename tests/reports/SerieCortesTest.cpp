@@ -2,8 +2,10 @@
 // real main window as the user does (menu "actionAddCorte", window name "frmEditor"):
 // the default series, frame numbering that never overwrites, the "Gif" frames with their
 // density shifts, the 3-D turn, profiles by their file names, and the page editor's
-// picture column, placing, drops and JPEG export through the save dialog.
+// picture column, placing, drops and JPEG and PDF export through the save dialog (a full
+// disk keeps the earlier PDF).
 #include "support/AmostraEstudo.h"
+#include "support/LimiteTamanhoArquivo.h"
 #include "JanelaPrincipalTeste.h"
 
 #include "CCaixaRecorte.h"
@@ -42,6 +44,9 @@
 #include <vtkCamera.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -450,6 +455,30 @@ TEST_F(CortesNaAmostra, PageEditorShowsThePicturesPlacesThemAndExportsThroughThe
     // Cancelling the dialog writes nothing.
     emit e->ui->btnPdf->pressed();
     EXPECT_TRUE(arquivos(c->pastaProjeto, "*.pdf") == QStringList({"c.pdf"}));
+
+    // PDF export; again on a disk too full for the whole document: the first export stays
+    // byte for byte, the user is told why, and nothing is left beside it.
+    const QString documento = c->pastaProjeto + "/exportada.pdf";
+    perguntador->responder(documento);
+    emit e->ui->btnPdf->pressed();
+    const auto ler = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray anterior = ler(documento);
+    ASSERT_TRUE(anterior.startsWith("%PDF")) << perguntador->textos().join(" | ").toStdString();
+    ASSERT_GT(anterior.size(), 2048);
+    perguntador->perguntas.clear();
+    perguntador->responder(documento);
+    {
+        LimiteTamanhoArquivo discoCheio(1024);
+        emit e->ui->btnPdf->pressed();
+    }
+    EXPECT_EQ(ler(documento), anterior);
+    const QString ditos = perguntador->textos().join(" | ");
+    EXPECT_TRUE(ditos.contains("Could not write " + documento)) << ditos.toStdString();
+    EXPECT_TRUE(ditos.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << ditos.toStdString();
+    EXPECT_EQ(arquivos(c->pastaProjeto, "exportada.pdf*"), QStringList({"exportada.pdf"}));
 }
 
 // The plan tree's page node: its "Memvora" entry opens the page editor on that page (found

@@ -81,7 +81,6 @@ QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& pa
     processo->setProperty(kPacote, pacote);
     processo->setProgram(programaArquivador());
     processo->setArguments(argumentosTzip(pastaProjeto, temporario));
-    processo->start();
     return processo;
 }
 

@@ -41,10 +41,11 @@ bool garantirVolumePacote(CControleExame* controle, QString* erro);
 bool esperarProcesso(QProcess& processo, QProgressDialog* caixa, const std::function<void(const QByteArray&)>& aoLer,
                      QString* erro, bool* cancelado);
 
-// Starts packing (the process is a child of `pai`) into a new file of its own beside the
+// Prepares packing (the process is a child of `pai`) into a new file of its own beside the
 // package, never into the package's name: the package is replaced only by concluirTzip,
-// once the tool succeeded. Returns the started process, or null with why in `erro` when no
-// file could be made beside the package.
+// once the tool succeeded. Returns the process, not started (the caller connects to its
+// signals first: a tool that cannot start says so from within start()), or null with why
+// in `erro` when no file could be made beside the package.
 QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& paciente, QString* erro);
 // Once the process of gerarTzip has ended: when `ok` (it ended normally with status 0) its
 // file takes the package's name through the one file writer (data on the disk first, a link

@@ -214,6 +214,7 @@ void VUXQuilm::comandoSalvarTzip()
                    .arg(processo->program()));
         processo->deleteLater();
     });
+    processo->start();
 }
 
 void VUXQuilm::comandoDownloadFiltros()
