@@ -270,6 +270,7 @@ TEST_F(SalvarEstudo, AProjectFolderGoneWhileOpenGetsTheWholeStudyAgain)
         CControleExame* e = estudoModificado(estudo, 5151);
         ASSERT_NE(e, nullptr);
         const QString projeto = e->pastaProjeto;
+        ASSERT_TRUE(QFileInfo(projeto + "/inicio.png").isFile()) << "the opening makes the start picture";
         caso.tirar(projeto);
         ASSERT_FALSE(QFileInfo::exists(projeto));
 
@@ -277,7 +278,7 @@ TEST_F(SalvarEstudo, AProjectFolderGoneWhileOpenGetsTheWholeStudyAgain)
                                      << textos().join(" | ").toStdString();
         EXPECT_FALSE(perguntouOutroPrograma()) << textos().join(" | ").toStdString();
         for (const char* nome : {"paciente.cef", "paciente.plan", "posicao.dat", "filtros.dat", "reload.dat",
-                                 "projeto.json"})
+                                 "projeto.json", "inicio.png"})
             EXPECT_TRUE(QFileInfo(projeto + "/" + nome).isFile()) << nome;
         EXPECT_FALSE(QFileInfo::exists(projeto + "/.gravando.lock"));
         EXPECT_EQ(reaberto(estudo), 5151);

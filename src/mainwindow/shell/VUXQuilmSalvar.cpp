@@ -60,7 +60,13 @@ bool VUXQuilm::salvar()
     // The pictures placed on the panoramics are stored where they are now.
     guardarPosesImagensObliquos(e);
     // salvarProjeto tells the user which files failed and leaves the study modified then.
-    return e->salvarProjeto();
+    if (!e->salvarProjeto())
+        return false;
+    // A project folder the save had to make again (moved or deleted while the study was open)
+    // gets back the start picture the opening made; one that is there is left as it is.
+    if (e->modoAbertura == ModoAbertura::Volume && !e->arquivoUnico)
+        gerarImagemInicio();
+    return true;
 }
 
 void VUXQuilm::closeEvent(QCloseEvent* evento)
