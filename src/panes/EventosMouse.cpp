@@ -177,7 +177,7 @@ void EventosMouse::moverCorte(double d)
         return;
     if (v->isEspelhado())
         d = -d;
-    v->moverCorte(d);
+    d = v->moverCorte(d);
     if (vtkPlane* plano = v->getPlano()) {
         double n[3];
         plano->GetNormal(n);

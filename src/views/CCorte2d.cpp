@@ -399,15 +399,27 @@ void CCorte2d::setPosicao3d(double x, double y, double z)
         controle->atualizaSBR();
 }
 
-void CCorte2d::moverCorte(double distancia)
+double CCorte2d::moverCorte(double distancia)
 {
     if (!mapper)
-        return;
+        return 0.0;
     vtkPlane* plano = mapper->GetSlicePlane();
+    double antes[3], depois[3], n[3];
+    plano->GetOrigin(antes);
     plano->Push(distancia);
+    plano->GetNormal(n);
+    plano->GetOrigin(depois);
+    // Beyond the volume's first or last plane an orthogonal pane would show black: the wheel,
+    // the keys and the bar's steps stop there. An oblique slice is not held.
+    const int eixo = eixoDaVista();
+    if (eixo >= 0 && std::abs(n[eixo]) > 0.999) {
+        depois[eixo] = limitarAoVolume(depois[eixo]);
+        plano->SetOrigin(depois);
+    }
     setPlano(plano);
     if (controle)
         controle->atualizaSBR();
+    return (depois[0] - antes[0]) * n[0] + (depois[1] - antes[1]) * n[1] + (depois[2] - antes[2]) * n[2];
 }
 
 double CCorte2d::getTamanhoEixo()
@@ -424,17 +436,21 @@ double CCorte2d::getTamanhoEixo()
     }
 }
 
+int CCorte2d::eixoDaVista() const
+{
+    switch (tipoBase)
+    {
+    case TipoVista::Sagital: return 0;
+    case TipoVista::Coronal: return 1;
+    case TipoVista::Axial: return 2;
+    default: return -1;
+    }
+}
+
 double CCorte2d::limitarAoVolume(double posicao) const
 {
     vtkImageData* volume = mapper ? vtkImageData::SafeDownCast(mapper->GetInput()) : nullptr;
-    int eixo = -1;
-    switch (tipoBase)
-    {
-    case TipoVista::Coronal: eixo = 1; break;
-    case TipoVista::Sagital: eixo = 0; break;
-    case TipoVista::Axial: eixo = 2; break;
-    default: break;
-    }
+    const int eixo = eixoDaVista();
     if (!volume || eixo < 0)
         return posicao;
     double b[6];

@@ -63,11 +63,15 @@ public:
     double getPosicao();
     void setPosicao(double posicao);
     void setPosicao3d(double x, double y, double z);
-    void moverCorte(double distancia);
+    // Pushes the slice along its normal; an orthogonal slice stops at the volume's first or
+    // last plane. Returns how far it moved.
+    double moverCorte(double distancia);
     double getTamanhoEixo();
     // The position held within the volume's extent along the view's axis (a position from
     // elsewhere, a pane or a stored state, may lie beyond it); unchanged without a volume.
     double limitarAoVolume(double posicao) const;
+    // The volume's axis the orthogonal view looks along (0 x, 1 y, 2 z); -1 for other views.
+    int eixoDaVista() const;
     vtkPlane* getPlano();
     void setPlano(vtkPlane* plano);
 

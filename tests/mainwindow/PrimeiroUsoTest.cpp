@@ -167,6 +167,29 @@ TEST_F(PrimeiroUso, BarrasCoronalESagitalNoEixoDaNormalSeguemARoda)
         EXPECT_EQ(j->sb->value(), int(depois / passo)) << j->tipo;
     }
 
+    // Wheeled past either end, each slice stops at the volume's first or last plane (beyond
+    // them the pane showed black).
+    double limites[6];
+    e->getImagemAtual()->GetBounds(limites);
+    for (CFormBuilder* j : {coronal, sagital, axial}) {
+        const int eixo = j == sagital ? 0 : j == coronal ? 1 : 2;
+        const double baixo = limites[2 * eixo], alto = limites[2 * eixo + 1];
+        for (const double fim : {baixo, alto}) {
+            bool chegou = false;
+            for (const int sentido : {-1, 1}) {
+                j->corte->setPosicao(fim == baixo ? baixo + esp[eixo] : alto - esp[eixo]);
+                for (int k = 0; k < 3; ++k)
+                    roda(j, sentido);
+                const double agora = j->corte->getPosicao();
+                EXPECT_TRUE(agora > baixo - 1e-6 && agora < alto + 1e-6)
+                    << j->tipo << ": " << agora << " outside " << baixo << ".." << alto;
+                chegou = chegou || std::abs(agora - fim) < 1e-6;
+            }
+            EXPECT_TRUE(chegou) << j->tipo << " never reached " << fim;
+        }
+        j->corte->setPosicao(baixo + esp[eixo] * std::floor((alto - baixo) / esp[eixo] / 2));
+    }
+
     // A grabbed bar takes its slice there, and the wheel goes on from it.
     coronal->sb->setSliderDown(true);
     coronal->sb->setSliderPosition(45);
