@@ -920,7 +920,10 @@ bool CVolume3d::ajustarFiltroAosValores()
     if (!std::isfinite(largura) || !(largura > 0) || !std::isfinite(valores[0]) || !std::isfinite(valores[1])
         || !(valores[1] > valores[0]))
         return false;
-    if (valores[0] < -500.0 || !(valores[1] - valores[0] < largura / 4.0))
+    // A CT (by its Modality, or by values at air's density) has the densities the filter was
+    // drawn for.
+    if (controle->valorDicom(QStringLiteral("0008,0060")).trimmed() == QLatin1String("CT") || valores[0] < -500.0
+        || !(valores[1] - valores[0] < largura / 4.0))
         return false;
     const double fator = (valores[1] - valores[0]) / largura;
     escalaFaixa[0] = escalaFaixa[0] * fator;

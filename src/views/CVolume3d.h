@@ -236,10 +236,10 @@ public:
     // stretched over values that are no densities (ajustarFiltroAosValores).
     double escalaFaixa[2] = {1.0, 0.0};
     double naFaixa(double posicao) const { return posicao * escalaFaixa[0] + escalaFaixa[1]; }
-    // Presets are drawn over densities in Hounsfield units. A volume whose values never reach
-    // air (-500 or more) and spread over less than a quarter of the filter's span (counts of
-    // a nuclear-medicine scan, a dose grid, a picture's 0..255) would be shown fully
-    // transparent: the filter in use is stretched from its span onto the volume's own range
+    // Presets are drawn over CT densities in Hounsfield units. A volume of another modality
+    // whose values never reach air (-500 or more) and spread over less than a quarter of the
+    // filter's span (counts of a nuclear-medicine scan, a dose grid, a picture's 0..255)
+    // would be shown fully transparent: the filter in use is stretched from its span onto the volume's own range
     // and applied again, as the 2-D window takes the image's own values. Returns whether it was.
     bool ajustarFiltroAosValores();
 
