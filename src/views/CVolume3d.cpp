@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vtkActor2D.h>
 #include <vtkAnnotatedCubeActor.h>
@@ -55,6 +56,7 @@
 #include <vtkImageResize.h>
 #include <vtkLight.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkPointData.h>
 #include <vtkOrientationMarkerWidget.h>
 #include <vtkPNGReader.h>
 #include <vtkPoints.h>
@@ -265,6 +267,7 @@ void CVolume3d::montarCena(int percentual, double desvio)
     // Without downloaded filters the study opens with the bone filter built into the program.
     caminho = filtroOuEmbutido(caminho);
     carregarFiltro(QFile::encodeName(caminho).constData());
+    ajustarFiltroAosValores();
     delete nomeFiltro;
     nomeFiltro = new QString(caminho.mid(caminho.lastIndexOf('/') + 1));
 
@@ -897,8 +900,46 @@ void CVolume3d::carregarFiltro(const char* nome)
     carregarFiltroArquivo(nome, controle ? controle->volume() : nullptr);
 }
 
+bool CVolume3d::ajustarFiltroAosValores()
+{
+    vtkVolume* volume = controle ? controle->volume() : nullptr;
+    vtkImageData* imagem = controle ? controle->imagem() : nullptr;
+    vtkVolumeProperty* propriedade = volume ? volume->GetProperty() : nullptr;
+    if (!propriedade || !imagem || !imagem->GetPointData()->GetScalars() || imagem->GetNumberOfPoints() <= 0
+        || (camadas.isEmpty() && !camadasTextoAtuais))
+        return false;
+    double valores[2];
+    imagem->GetScalarRange(valores);
+    // The span of the filter in use: its colour and opacity positions as applied.
+    double filtro[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const double* f : {propriedade->GetRGBTransferFunction(0)->GetRange(), propriedade->GetScalarOpacity(0)->GetRange()}) {
+        filtro[0] = std::min(filtro[0], f[0]);
+        filtro[1] = std::max(filtro[1], f[1]);
+    }
+    const double largura = filtro[1] - filtro[0];
+    if (!std::isfinite(largura) || !(largura > 0) || !std::isfinite(valores[0]) || !std::isfinite(valores[1])
+        || !(valores[1] > valores[0]))
+        return false;
+    // A CT (by its Modality, or by values at air's density) has the densities the filter was
+    // drawn for.
+    if (controle->valorDicom(QStringLiteral("0008,0060")).trimmed() == QLatin1String("CT") || valores[0] < -500.0
+        || !(valores[1] - valores[0] < largura / 4.0))
+        return false;
+    const double fator = (valores[1] - valores[0]) / largura;
+    escalaFaixa[0] = escalaFaixa[0] * fator;
+    escalaFaixa[1] = valores[0] + (escalaFaixa[1] - filtro[0]) * fator;
+    if (camadasTextoAtuais)
+        lerCamadasTexto(volume);
+    else
+        aplicarFiltro(0, 0);
+    return true;
+}
+
 void CVolume3d::carregarFiltroArquivo(const char* nome, vtkVolume* volume)
 {
+    // A filter chosen by name is shown over the densities it was drawn for.
+    escalaFaixa[0] = 1.0;
+    escalaFaixa[1] = 0.0;
     // File names are the file system's bytes (QFile::encodeName).
     const QString texto = QFile::decodeName(nome ? nome : "");
     camadasTexto.clear();
@@ -940,6 +981,8 @@ void CVolume3d::adicionarPreset(CFiltro3d* filtro)
     QList<CFiltro3d*>& usados = controle->filtros3d();
     if (!usados.contains(filtro))
         usados.append(filtro);
+    escalaFaixa[0] = 1.0;
+    escalaFaixa[1] = 0.0;
     trocarOriginal(copiarOriginal(filtro));
     trocarCamadas({filtro}, nullptr);
     aplicarFiltro(0, 0);
@@ -985,9 +1028,9 @@ void CVolume3d::lerCamadasTexto(vtkVolume* volume, bool comFundo)
         }
         const double x0 = shiftFiltro + d;
         for (const CFColorPoint* p : *camada.color)
-            cor->AddRGBPoint(p->x + x0, p->r, p->g, p->b, p->midpoint, p->sharpness);
+            cor->AddRGBPoint(naFaixa(p->x + x0), p->r, p->g, p->b, p->midpoint, p->sharpness);
         for (const CFPoint* p : *camada.scalarOpacity)
-            opacidade->AddPoint(p->x + x0, p->y * alturaFiltro, p->midpoint, p->sharpness);
+            opacidade->AddPoint(naFaixa(p->x + x0), p->y * alturaFiltro, p->midpoint, p->sharpness);
         for (const CFPoint* p : *camada.gradientOpacity)
             gradiente->AddPoint(p->x, p->y, p->midpoint, p->sharpness);
         propriedade->SetColor(cor);
@@ -1049,9 +1092,9 @@ void CVolume3d::construirPropriedade(bool mesclar, bool aplicarVolume, bool prop
 
     auto adicionar = [&](const CFiltro3d* f) {
         for (const CFColorPoint* p : *f->color)
-            cor->AddRGBPoint(p->x + d, p->r, p->g, p->b, p->midpoint, p->sharpness);
+            cor->AddRGBPoint(naFaixa(p->x + d), p->r, p->g, p->b, p->midpoint, p->sharpness);
         for (const CFPoint* p : *f->scalarOpacity)
-            opacidade->AddPoint(p->x + d, p->y, p->midpoint, p->sharpness);
+            opacidade->AddPoint(naFaixa(p->x + d), p->y, p->midpoint, p->sharpness);
         for (const CFPoint* p : *f->gradientOpacity)
             gradiente->AddPoint(p->x, p->y, p->midpoint, p->sharpness);
     };
@@ -1084,9 +1127,9 @@ void CVolume3d::construirPropriedade(bool mesclar, bool aplicarVolume, bool prop
         vtkNew<vtkDiscretizableColorTransferFunction> tabela;
         vtkNew<vtkPiecewiseFunction> opacidadeTabela;
         for (const CFColorPoint* p : *primeira->color)
-            tabela->AddRGBPoint(p->x + d, p->r, p->g, p->b, p->midpoint, p->sharpness);
+            tabela->AddRGBPoint(naFaixa(p->x + d), p->r, p->g, p->b, p->midpoint, p->sharpness);
         for (const CFPoint* p : *primeira->scalarOpacity)
-            opacidadeTabela->AddPoint(p->x + d, p->y, p->midpoint, p->sharpness);
+            opacidadeTabela->AddPoint(naFaixa(p->x + d), p->y, p->midpoint, p->sharpness);
         adicionarMarcas(tabela, opacidadeTabela);
         tabela->SetScalarOpacityFunction(opacidadeTabela);
         tabela->EnableOpacityMappingOn();

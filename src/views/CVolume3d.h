@@ -231,6 +231,17 @@ public:
     vtkSmartPointer<vtkOrientationMarkerWidget> marcadorOrientacao;
     // The filter in use came from text-form layers (read last), not from preset records.
     bool camadasTextoAtuais = false;
+    // Where the filter's density positions (with their shifts) land on the volume's values:
+    // value = position * factor + offset. The identity, unless the study's opening filter was
+    // stretched over values that are no densities (ajustarFiltroAosValores).
+    double escalaFaixa[2] = {1.0, 0.0};
+    double naFaixa(double posicao) const { return posicao * escalaFaixa[0] + escalaFaixa[1]; }
+    // Presets are drawn over CT densities in Hounsfield units. A volume of another modality
+    // whose values never reach air (-500 or more) and spread over less than a quarter of the
+    // filter's span (counts of a nuclear-medicine scan, a dose grid, a picture's 0..255)
+    // would be shown fully transparent: the filter in use is stretched from its span onto the volume's own range
+    // and applied again, as the 2-D window takes the image's own values. Returns whether it was.
+    bool ajustarFiltroAosValores();
 
     // Makes `novas` the layers; owned layers no longer in use are freed. `propria` (may be
     // null) is a record made elsewhere that the view now owns.

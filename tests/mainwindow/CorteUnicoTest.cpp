@@ -1,8 +1,8 @@
 // One DICOM slice opened as a clinician opens it: from File > Open File as a single file, and
 // given on the command line. A distance drawn on it comes back after a save and a reopen and
 // the program lives through it; a single file's 3-D view is never drawn, while a one-slice
-// volume of a folder still shows its 3-D view; a rescaled CT slice shows soft tissue and bone
-// apart and its caption names the patient.
+// volume of a folder still shows its 3-D view, a nuclear-medicine slice's counts included; a
+// rescaled CT slice shows soft tissue and bone apart and its caption names the patient.
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
 #include "TextosDesenhados.h"
@@ -25,15 +25,18 @@
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkMatrix4x4.h>
+#include <vtkPiecewiseFunction.h>
 #include <vtkPointData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <QAction>
@@ -86,6 +89,25 @@ int cinzaNoPainel(CCorte2d* axial, double x, double y)
     const int px = std::clamp(int(d[0]), 0, dim[0] - 1), py = std::clamp(int(d[1]), 0, dim[1] - 1);
     const auto* c = static_cast<unsigned char*>(img->GetScalarPointer(px, py, 0));
     return (c[0] + c[1] + c[2]) / 3;
+}
+
+// A CT slice as scanners write it: signed 14-bit values, Rescale Intercept -1024. Stored
+// values: air 0 (-1024 HU) around a head of soft tissue 1064 (40 HU) with a bone ring 2224
+// (1200 HU); off-centre, so that a window of another slice would not fit it.
+SerieDicomTeste corteTc()
+{
+    SerieDicomTeste ct;
+    ct.fatias = 1;
+    ct.colunas = ct.linhas = 64;
+    ct.espacamentoLinha = ct.espacamentoColuna = 0.5;
+    ct.bitsGuardados = 14;
+    ct.intercepto = "-1024";
+    ct.prefixo = "ct";
+    ct.gerador = [](int x, int y, int) {
+        const double r = std::hypot(x - 28.0, y - 34.0);
+        return r < 16 ? 1064 : r < 22 ? 2224 : 0;
+    };
+    return ct;
 }
 
 } // namespace
@@ -164,16 +186,8 @@ protected:
         EXPECT_GT(parte.altura, 0.5) << "the slice spans little of the pane's height";
         EXPECT_GT(parte.largura, 0.3) << "the slice spans little of the pane's width";
         vtkImageData* v = e->getImagemAtual();
-        vtkMatrix4x4* m = e->volume->GetMatrix();
         const int* tamanho = r->GetSize();
-        // The display point of a voxel, through the volume's placement and the 3-D camera.
-        auto naTela = [&](const double p[3], double d[3]) {
-            double q[4] = {p[0], p[1], p[2], 1.0}, w[4];
-            m->MultiplyPoint(q, w);
-            r->SetWorldPoint(w);
-            r->WorldToDisplay();
-            r->GetDisplayPoint(d);
-        };
+        auto naTela = [&](const double p[3], double d[3]) { pontoNo3d(e, p, d); };
         double b[6];
         v->GetBounds(b);
         for (const double x : {b[0], b[1]})
@@ -200,6 +214,17 @@ protected:
         ASSERT_GT(nAr, 50);
         EXPECT_GT(osso / nOsso, 25) << "the slice's bone does not show";
         EXPECT_LT(std::abs(ar / nAr), 5) << "the slice's air hides the background";
+    }
+    // The display point of a voxel of the study, through the volume's placement and the 3-D
+    // camera.
+    static void pontoNo3d(CControleExame* e, const double p[3], double d[3])
+    {
+        double q[4] = {p[0], p[1], p[2], 1.0}, w[4];
+        e->volume->GetMatrix()->MultiplyPoint(q, w);
+        vtkRenderer* r = e->volume3d->renderer;
+        r->SetWorldPoint(w);
+        r->WorldToDisplay();
+        r->GetDisplayPoint(d);
     }
     static double comprimento(const CDesenho2d* d)
     {
@@ -275,20 +300,8 @@ TEST_F(CorteUnico, CorteDaLinhaDeComandoMedeSalvaEReabre)
 // and the caption and the patient bar name its patient without the patient form.
 TEST_F(CorteUnico, CorteTcReescalonadoMostraTecidosEONomeDoPaciente)
 {
-    SerieDicomTeste ct;
-    ct.fatias = 1;
-    ct.colunas = ct.linhas = 64;
-    ct.espacamentoLinha = ct.espacamentoColuna = 0.5;
-    ct.bitsGuardados = 14;
-    ct.intercepto = "-1024";
+    SerieDicomTeste ct = corteTc();
     ct.paciente = "SILVA^MARIA";
-    ct.prefixo = "ct";
-    // Stored values: air 0 (-1024 HU) around a head of soft tissue 1064 (40 HU) with a bone
-    // ring 2224 (1200 HU); off-centre, so that a window of another slice would not fit it.
-    ct.gerador = [](int x, int y, int) {
-        const double r = std::hypot(x - 28.0, y - 34.0);
-        return r < 16 ? 1064 : r < 22 ? 2224 : 0;
-    };
     const QStringList arquivos = ct.escrever(t.path() + "/ct");
     ASSERT_EQ(arquivos.size(), 1);
     ASSERT_TRUE(paraJpeg2000(arquivos.first()));
@@ -617,5 +630,88 @@ TEST_F(CorteUnico, SerieDeUmaLinhaExportadaTemAsDimensoesDoEstudo)
         EXPECT_EQ(linhas, dim[1]) << f.toStdString();
         EXPECT_EQ(colunas, dim[0]) << f.toStdString();
     }
+    liberarEstudo(janela);
+}
+
+// A nuclear-medicine whole-body slice (counts 0..300, no rescale), given on the command line:
+// its 3-D pane shows the body, where the scanner's density filter would make every count
+// transparent; where it has no counts the background shows. A CT slice in Hounsfield units
+// opened the same way keeps the filter's own densities.
+TEST_F(CorteUnico, CorteDeMedicinaNuclearAparece3dETcGuardaOFiltro)
+{
+    SerieDicomTeste nm;
+    nm.fatias = 1;
+    nm.colunas = 32;
+    nm.linhas = 128;
+    nm.espacamentoLinha = nm.espacamentoColuna = 2.0;
+    nm.comSinal = false;
+    nm.bitsGuardados = 12;
+    nm.intercepto = "";
+    nm.modalidade = "NM";
+    nm.prefixo = "nm";
+    // A body 20 columns wide and 110 rows tall, its counts 40..300 (brightest in its middle).
+    const auto noCorpo = [](double x, double y) { return std::pow((x - 15.5) / 10, 2) + std::pow((y - 63.5) / 55, 2) < 1; };
+    nm.gerador = [noCorpo](int x, int y, int) {
+        return noCorpo(x, y) ? 300 - int(std::hypot(x - 15.5, (y - 63.5) / 5) * 20) : 0;
+    };
+    const QString arquivo = nm.escrever(t.path() + "/nm").value(0);
+    ASSERT_FALSE(arquivo.isEmpty());
+    janela->podeExecutar(arquivo);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    vtkImageData* v = e->getImagemAtual();
+    ASSERT_EQ(v->GetDimensions()[2], 1);
+    double faixa[2];
+    v->GetScalarRange(faixa);
+    ASSERT_GE(faixa[0], 0);
+    ASSERT_LE(faixa[1], 300);
+    ASSERT_TRUE(janela->janela3d->janelaVTK->isVisible());
+    ASSERT_TRUE(aguardarTela(janela));
+    const ParteDoObjeto parte = compararSemObjeto(e->volume3d->janela, e->volume);
+    // Each voxel's pixel on the 3-D pane: over the body the picture differs from the view
+    // without the volume, around it it does not.
+    int corpo = 0, corpoVisto = 0, fora = 0, foraVisto = 0;
+    for (vtkIdType i = 0; i < v->GetNumberOfPoints(); i += 3) {
+        const double valor = v->GetPointData()->GetScalars()->GetComponent(i, 0);
+        double p[3], d[3];
+        v->GetPoint(i, p);
+        pontoNo3d(e, p, d);
+        int dim[3];
+        parte.com->GetDimensions(dim);
+        const int x = std::clamp(int(d[0]), 0, dim[0] - 1), y = std::clamp(int(d[1]), 0, dim[1] - 1);
+        const auto* a = static_cast<unsigned char*>(parte.com->GetScalarPointer(x, y, 0));
+        const auto* b = static_cast<unsigned char*>(parte.sem->GetScalarPointer(x, y, 0));
+        const bool visto = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        if (valor >= 120) {
+            ++corpo;
+            corpoVisto += visto;
+        } else if (valor == 0) {
+            ++fora;
+            foraVisto += visto;
+        }
+    }
+    ASSERT_GT(corpo, 100);
+    ASSERT_GT(fora, 100);
+    EXPECT_GT(double(corpoVisto) / corpo, 0.8) << "the 3-D pane does not show the body's counts";
+    EXPECT_LT(double(foraVisto) / fora, 0.2) << "where there are no counts the background does not show";
+    EXPECT_GT(parte.altura, 0.5) << "the body spans little of the pane's height";
+    liberarEstudo(janela);
+
+    // A CT slice in Hounsfield units: the volume takes the filter's colour and opacity
+    // positions as drawn (with the configured and the patient's shifts), the bone preset's
+    // -1000..7190 when no other filter is downloaded.
+    perguntador->perguntas.clear();
+    janela->podeExecutar(corteTc().escrever(t.path() + "/ct").value(0));
+    e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_EQ(*e->volume3d->nomeFiltro, "FLT020.flt");
+    const double d = lerShiftFiltro() + e->volume3d->shiftPaciente;
+    vtkVolumeProperty* propriedade = e->volume->GetProperty();
+    const double* cores = propriedade->GetRGBTransferFunction(0)->GetRange();
+    const double* opacidades = propriedade->GetScalarOpacity(0)->GetRange();
+    EXPECT_DOUBLE_EQ(cores[0], -1000 + d);
+    EXPECT_DOUBLE_EQ(cores[1], 7190 + d);
+    EXPECT_DOUBLE_EQ(opacidades[0], -1000 + d);
+    EXPECT_DOUBLE_EQ(opacidades[1], 7190 + d);
     liberarEstudo(janela);
 }
