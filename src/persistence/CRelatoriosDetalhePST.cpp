@@ -155,6 +155,10 @@ void CRelatoriosDetalhePST::validarCache() const
     if (agora == m_assinatura && m_indexado)
         return;
     auto* self = const_cast<CRelatoriosDetalhePST*>(this);
+    // The first evaluation is no change to announce; a later one (a cell read by a repaint
+    // after a landmark moved) leaves the announcement to the next look.
+    if (!m_indexado)
+        self->m_assinaturaAvisada = agora;
     self->m_assinatura = agora;
     self->indexarNormalidades();
     m_linhasValidas = false;
@@ -163,9 +167,11 @@ void CRelatoriosDetalhePST::validarCache() const
 
 bool CRelatoriosDetalhePST::acompanharMudancas()
 {
-    if (m_indexado && assinatura() == m_assinatura)
+    const quint64 agora = assinatura();
+    if (m_indexado && agora == m_assinaturaAvisada)
         return false;
     validarCache();
+    m_assinaturaAvisada = agora;
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return true;
@@ -220,6 +226,7 @@ void CRelatoriosDetalhePST::atualizar()
     beginResetModel();
     indexarNormalidades();
     m_assinatura = assinatura();
+    m_assinaturaAvisada = m_assinatura;
     m_linhasValidas = false;
     m_linhas.clear();
     endResetModel();

@@ -103,7 +103,8 @@ private:
     // A plain vector: the rows are filled in place, with no shared copy to detach from.
     mutable std::vector<Linha> m_linhas;
     mutable bool m_linhasValidas = false;
-    mutable quint64 m_assinatura = 0;
+    mutable quint64 m_assinatura = 0;           // what the cached rows were computed from
+    mutable quint64 m_assinaturaAvisada = 0;    // what the views were last told of
 };
 
 // What calcularIdade gives when either text is no date (an empty birth date included).

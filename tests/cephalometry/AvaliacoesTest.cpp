@@ -497,6 +497,9 @@ TEST_F(Avaliacoes, FactorValuesWindowShowsTheStandingAndFollowsAMovedLandmark)
     ASSERT_TRUE(QTest::qWaitFor([&] { return olhares.count() >= 2; }, 30000));
     EXPECT_EQ(avisos.count(), 0);
     nasio->setPontoInicial(90, 0, 0);
+    // The table repainted between the move and the window's look reads its cells first: the
+    // change is still told to the views.
+    EXPECT_TRUE(celula(0, 1).startsWith("90")) << celula(0, 1).toStdString();
     olhares.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return olhares.count() >= 2; }, 30000));
     EXPECT_EQ(avisos.count(), 1);
