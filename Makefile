@@ -77,4 +77,4 @@ bench: build sample
 	 exit $$status
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-ci
+	rm -rf $(BUILD) $(SAN_BUILD) build-ci build-ci-users
