@@ -1,7 +1,9 @@
-// Landmarks marked as a clinician marks them: Tools > Mark Landmarks, the sagittal pane
-// expanded, one click per landmark through the pane's own interactor, across the whole
-// picture (its edges and the chin's landmarks, millimetres apart, at its lower edge), with
-// the crop box off and shown. Each landmark is saved under its own name at its own click.
+// The slice panes of the main window as a clinician works them.
+// Landmarks: Tools > Mark Landmarks, the sagittal pane expanded, one click per landmark
+// through the pane's own interactor, across the whole picture (its edges and the chin's
+// landmarks, millimetres apart, at its lower edge), with the crop box off and shown. Each
+// landmark is saved under its own name at its own click.
+// A mesh added with File > Add > 3D File: the slice panes go on showing the volume.
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
 #include "SerieDicomTeste.h"
@@ -9,6 +11,7 @@
 #include "CBuildPST.h"
 #include "CDesenho.h"
 #include "CFormBuilder.h"
+#include "CListaAtores.h"
 #include "CListaDesenhos.h"
 #include "CPontos.h"
 #include "CPontosPST.h"
@@ -21,6 +24,12 @@
 #include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkSTLWriter.h>
+#include <vtkSphereSource.h>
+
+#include <QImage>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <vector>
@@ -32,7 +41,7 @@ struct Clique
     double y, z;
 };
 
-class MarcosNoPainel : public EstudoNaJanela
+class CortesNaJanela : public EstudoNaJanela
 {
 protected:
     // A 60 x 60 x 40 series of 1 mm voxels: grey tissue with a brighter block.
@@ -50,6 +59,28 @@ protected:
             return nullptr;
         janela->abrirG(t.path() + "/" + nome);
         return janela->controleExame;
+    }
+
+    // The picture a slice pane's widget shows (its own pixels, as put on the screen).
+    static QImage figura(QVTKOpenGLNativeWidget* tela) { return tela->grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+    static double cinzaMedio(const QImage& f)
+    {
+        double soma = 0;
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x)
+                soma += qGray(f.pixel(x, y));
+        return soma / (double(f.width()) * f.height());
+    }
+    // Share of the pixels of `depois` within 8 grey levels of `antes`.
+    static double parteIgual(const QImage& antes, const QImage& depois)
+    {
+        if (antes.size() != depois.size())
+            return 0;
+        int iguais = 0;
+        for (int y = 0; y < antes.height(); ++y)
+            for (int x = 0; x < antes.width(); ++x)
+                iguais += std::abs(qGray(antes.pixel(x, y)) - qGray(depois.pixel(x, y))) <= 8;
+        return double(iguais) / (double(antes.width()) * antes.height());
     }
 
     // Marks nine landmarks with nine clicks on the expanded sagittal pane; `borda` is how far
@@ -127,7 +158,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MarcosNoPainel, EachClickMarksTheNextLandmarkWhereItWasMade)
+TEST_F(CortesNaJanela, EachClickMarksTheNextLandmarkWhereItWasMade)
 {
     {
         SCOPED_TRACE("crop box off");
@@ -138,5 +169,65 @@ TEST_F(MarcosNoPainel, EachClickMarksTheNextLandmarkWhereItWasMade)
         // 1 mm of them (they drag the box), so the clicks keep 1.5 mm away.
         SCOPED_TRACE("crop box shown");
         marcarNove("com-caixa", true, 1.5);
+    }
+}
+
+TEST_F(CortesNaJanela, AMeshAddedLeavesTheSlicePanesShowingTheVolume)
+{
+    registrarEstilosPaineis();
+    janela->show();
+    CControleExame* e = abrirCubo("malha");
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(aguardarTela(janela));
+    double b[6];
+    e->imagem->GetBounds(b);
+    // A ball of 5 mm radius in a corner of the volume, written as the mesh file (a mesh with
+    // no property file beside it is turned half a turn about x when added: it is written
+    // turned the other way).
+    vtkNew<vtkSphereSource> bola;
+    bola->SetCenter(b[0] + 8, -(b[2] + 8), -(b[4] + 8));
+    bola->SetRadius(5);
+    bola->SetThetaResolution(24);
+    bola->SetPhiResolution(24);
+    const QString arquivo = t.path() + "/bola.stl";
+    vtkNew<vtkSTLWriter> escritor;
+    escritor->SetInputConnection(bola->GetOutputPort());
+    escritor->SetFileName(QFile::encodeName(arquivo).constData());
+    ASSERT_EQ(escritor->Write(), 1);
+
+    const struct
+    {
+        const char* nome;
+        QVTKOpenGLNativeWidget* tela;
+    } paineis[] = {{"axial", janela->janelaAxial->janelaVTK},
+                   {"sagittal", janela->janelaSagital->janelaVTK},
+                   {"coronal", janela->janelaCoronal->janelaVTK}};
+    QImage antes[3];
+    for (int i = 0; i < 3; ++i) {
+        antes[i] = figura(paineis[i].tela);
+        ASSERT_GT(cinzaMedio(antes[i]), 40) << paineis[i].nome << ": the volume shows before";
+    }
+
+    perguntador->responder(arquivo);
+    janela->ui->actionAbrir_STL->trigger();
+    ASSERT_TRUE(aguardarTela(janela));
+    ASSERT_GT(e->listaAtores->size(), 1) << "the mesh is an element";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(paineis[i].nome);
+        const QImage depois = figura(paineis[i].tela);
+        EXPECT_GT(cinzaMedio(depois), 0.8 * cinzaMedio(antes[i]));
+        EXPECT_GT(parteIgual(antes[i], depois), 0.75);
+    }
+
+    // A wheel step on each pane: the next slice shows the volume too.
+    for (int i = 0; i < 3; ++i) {
+        const auto& p = paineis[i];
+        SCOPED_TRACE(p.nome);
+        const QPoint meio(p.tela->width() / 2, p.tela->height() / 2);
+        QWheelEvent roda(meio, p.tela->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(p.tela, &roda);
+        ASSERT_TRUE(aguardarTela(janela));
+        EXPECT_GT(cinzaMedio(figura(p.tela)), 0.8 * cinzaMedio(antes[i]));
     }
 }
