@@ -161,7 +161,8 @@ int abrirArquivoExclusivo(const QString& arquivo, QString* nomeCriado, QString* 
             return fd;
         }
         if (errno != EEXIST) {
-            *erro = QStringLiteral("%1: %2").arg(nome, QString::fromLocal8Bit(std::strerror(errno)));
+            // Named by the file it was made for: the cause lies with its folder.
+            *erro = QStringLiteral("%1: %2").arg(arquivo, QString::fromLocal8Bit(std::strerror(errno)));
             return -1;
         }
     }

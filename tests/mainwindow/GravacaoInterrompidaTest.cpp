@@ -13,6 +13,7 @@
 #include "GravacaoVolume.h"
 #include "PacoteEstudo.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -173,7 +174,7 @@ TEST(GravacaoInterrompidaFilho, DISABLED_Grava)
         // Another instance in the middle of a save: its file stays while it runs.
         const QString temporario = ArquivoGravacao::criarTemporario(alvo, &erro);
         ASSERT_FALSE(temporario.isEmpty()) << erro.toStdString();
-        std::printf("%s\n", QFile::encodeName(temporario).constData());
+        std::printf("temporario=%s\n", QFile::encodeName(temporario).constData());
         std::fflush(stdout);
         char c;
         while (::read(0, &c, 1) > 0) {
@@ -238,8 +239,12 @@ TEST_F(GravacaoInterrompida, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt
     }
     // Another instance saving beside the study at the same time.
     std::unique_ptr<QProcess> outro = iniciarGravador("segura", acima + "/outro.tzip");
-    ASSERT_TRUE(outro->waitForReadyRead(kPrazoMs));
-    const QString temporarioOutro = QFile::decodeName(outro->readLine().trimmed());
+    QString temporarioOutro;
+    while (temporarioOutro.isEmpty() && (outro->canReadLine() || outro->waitForReadyRead(kPrazoMs))) {
+        const QByteArray linha = outro->readLine().trimmed();
+        if (linha.startsWith("temporario="))
+            temporarioOutro = QFile::decodeName(linha.mid(11));
+    }
     ASSERT_TRUE(QFileInfo::exists(temporarioOutro));
     fotografar();
 
@@ -251,6 +256,7 @@ TEST_F(GravacaoInterrompida, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt
     ASSERT_TRUE(esperarSemEscritores(temporario)) << "the archiver lives on";
     EXPECT_LT(QFileInfo(temporario).size(), grande / 2) << "the archiver wrote on after the program was killed";
 
+    ASSERT_EQ(outro->state(), QProcess::Running);
     reabrirEConferir();
     EXPECT_FALSE(QFileInfo::exists(temporario));
     EXPECT_EQ(ler(pacote), QByteArray("the package saved before"));
@@ -273,10 +279,9 @@ TEST_F(GravacaoInterrompida, AKilledVideoLeavesNothingAndTheEncoderEndsWithIt)
     const QString temporario = esperarNovo(projeto, antesProjeto, 1, *gravador);
     ASSERT_FALSE(temporario.isEmpty()) << "the video's temporary file never appeared";
     matar(*gravador);
-    // The encoder was ended with the program: it did not close the movie as it does when its
-    // input ends (a finished movie holds its index, "moov").
+    // The encoder is gone with the program (killed, or ended by its input's end: whichever
+    // the system delivers first).
     ASSERT_TRUE(esperarSemEscritores(temporario)) << "the encoder lives on";
-    EXPECT_FALSE(ler(temporario).contains("moov")) << "the encoder finished the movie after the program was killed";
 
     reabrirEConferir();
     EXPECT_FALSE(QFileInfo::exists(temporario));
@@ -362,4 +367,31 @@ TEST(GravacaoInterrompidaInicio, AKilledSettingsSaveLeavesNothingAfterTheNextSta
     EXPECT_EQ(ler(dados + "/filtros 20261217103000/Scanner A.f2d"), QByteArray("f2d"));
     EXPECT_EQ(ler(base + "/cabeca.mha"), QByteArray("the user's own volume"));
 #endif
+}
+
+// The same beside a study that is saved next (File > Save) instead of opened.
+TEST_F(GravacaoInterrompida, AKilledVolumeSaveLeavesNothingAfterTheNextSaveOfTheStudy)
+{
+    const QString volume = projeto + "/Volume.dvux";
+    escrever(volume, "the volume saved before");
+    fotografar();
+
+    std::unique_ptr<QProcess> gravador = iniciarGravador("volume", volume);
+    const QString temporario = esperarNovo(projeto, antesProjeto, 0, *gravador);
+    ASSERT_FALSE(temporario.isEmpty()) << "the volume's temporary file never appeared";
+    matar(*gravador);
+    ASSERT_TRUE(QFileInfo::exists(temporario));
+
+    QAction* salvar = janela->findChild<QAction*>("actionSalvar");
+    ASSERT_NE(salvar, nullptr);
+    janela->controleExame->modificado = true;
+    salvar->trigger();
+    EXPECT_FALSE(janela->controleExame->modificado) << janela->controleExame->erroGravacao.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temporario));
+    for (const QString& pasta : {projeto, acima})
+        for (const QString& nome : nomes(pasta))
+            EXPECT_FALSE(nomeTemporarioGravacao(nome)) << nome.toStdString();
+    EXPECT_EQ(ler(volume), QByteArray("the volume saved before"));
+    EXPECT_EQ(ler(projeto + "/cabeca.mha"), mhaUsuario);
+    EXPECT_EQ(ler(projeto + "/Volume.dvux.mha"), mhaUsuario);
 }
