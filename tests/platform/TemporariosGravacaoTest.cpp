@@ -4,6 +4,7 @@
 // other users' files and every file of the user's stay.
 #include "ArquivoGravacao.h"
 #include "DestinoGravacao.h"
+#include "support/TemporarioAlheio.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -34,30 +34,6 @@ QByteArray ler(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-// `temporario` (a name made by the writer of this process) with the process id `pid` and,
-// when `outraMaquina`, another machine in its name: the same file as another writer leaves it.
-QString comoDe(const QString& temporario, qint64 pid, bool outraMaquina = false)
-{
-    static const QRegularExpression marca(QStringLiteral("\\.tavuko-([0-9a-f]{8})-([0-9]+)-"));
-    const QRegularExpressionMatch m = marca.match(temporario);
-    EXPECT_TRUE(m.hasMatch()) << temporario.toStdString();
-    QString maquina = m.captured(1);
-    if (outraMaquina)
-        maquina[0] = maquina[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
-    QString novo = temporario;
-    novo.replace(m.capturedStart(0), m.capturedLength(0), QStringLiteral(".tavuko-%1-%2-").arg(maquina).arg(pid));
-    EXPECT_TRUE(QFile::rename(temporario, novo));
-    return novo;
-}
-
-// The id of a process that ran and is gone (reaped).
-qint64 pidMorto()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), QStringList());
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return p.processId() > 0 ? p.processId() : qint64(999999);
-}
 } // namespace
 
 // Every writer of the program names its temporary files one way, with the extension a format
@@ -120,25 +96,25 @@ TEST(TemporariosGravacao, TheCleanerRemovesOnlyFilesWhoseWriterIsGone)
     ASSERT_TRUE(vivo.waitForStarted(30000));
 
     const QString proprio = novo("Tavuko.ini");                                        // this process writes it
-    const QString deVivo = comoDe(novo("P_imagens_Ana.tzip"), vivo.processId());       // the other instance
-    const QString deMorto = comoDe(novo("Volume.dvux", ".mha"), pidMorto());           // a killed save
-    const QString iniMorto = comoDe(novo("Tavuko.ini"), pidMorto()) + ".Qw3rty";       // QSettings' own, under one
+    const QString deVivo = temporarioDe(novo("P_imagens_Ana.tzip"), vivo.processId());       // the other instance
+    const QString deMorto = temporarioDe(novo("Volume.dvux", ".mha"), pidMorto());           // a killed save
+    const QString iniMorto = temporarioDe(novo("Tavuko.ini"), pidMorto()) + ".Qw3rty";       // QSettings' own, under one
     ASSERT_TRUE(QFile::rename(iniMorto.left(iniMorto.size() - 7), iniMorto));
-    const QString alheio = comoDe(novo("filme.mp4"), pidMorto(), true);                // another machine's
+    const QString alheio = temporarioDe(novo("filme.mp4"), pidMorto(), true);                // another machine's
 
     // Named as ours but not ours to remove.
     const QString alvoLink = pasta + "/alvo.mha";
     escrever(alvoLink, "alvo");
-    const QString link = comoDe(ArquivoGravacao::criarTemporario(pasta + "/link", &erro), pidMorto());
+    const QString link = temporarioDe(ArquivoGravacao::criarTemporario(pasta + "/link", &erro), pidMorto());
     ASSERT_TRUE(QFile::remove(link));
     ASSERT_TRUE(QFile::link(alvoLink, link));
-    const QString pastaComNome = comoDe(ArquivoGravacao::criarTemporario(pasta + "/pasta", &erro), pidMorto());
+    const QString pastaComNome = temporarioDe(ArquivoGravacao::criarTemporario(pasta + "/pasta", &erro), pidMorto());
     ASSERT_TRUE(QFile::remove(pastaComNome));
     ASSERT_TRUE(QDir().mkdir(pastaComNome));
     escrever(pastaComNome + "/dentro", "dentro");
     QString deOutroUsuario;
     if (::geteuid() == 0) {
-        deOutroUsuario = comoDe(novo("outro.tzip"), pidMorto());
+        deOutroUsuario = temporarioDe(novo("outro.tzip"), pidMorto());
         ASSERT_EQ(::chown(QFile::encodeName(deOutroUsuario).constData(), 4321, 4321), 0);
     }
     // The user's files beside them.

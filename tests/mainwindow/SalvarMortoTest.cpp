@@ -75,7 +75,7 @@ QList<qint64> escritores(const QString& caminho)
 }
 
 // This test program again, as a writer that runs the save `modo` of `alvo` (see the test
-// GravacaoInterrompidaFilho below) until it is killed.
+// SalvarMortoFilho below) until it is killed.
 std::unique_ptr<QProcess> iniciarGravador(const QString& modo, const QString& alvo)
 {
     auto processo = std::make_unique<QProcess>();
@@ -85,8 +85,7 @@ std::unique_ptr<QProcess> iniciarGravador(const QString& modo, const QString& al
     processo->setProcessEnvironment(ambiente);
     processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processo->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=GravacaoInterrompidaFilho.DISABLED_Grava"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
+                    {QStringLiteral("--gtest_filter=SalvarMortoFilho.SalvaAteSerMorto")});
     EXPECT_TRUE(processo->waitForStarted(kPrazoMs));
     return processo;
 }
@@ -129,11 +128,16 @@ bool esperarSemEscritores(const QString& caminho)
 } // namespace
 
 // The writer's side: runs the real save of one kind over and over (the test kills it during
-// the first). Run only by the tests below, as a process of its own.
-TEST(GravacaoInterrompidaFilho, DISABLED_Grava)
+// the first), for a minute at most should its parent be gone. Started by the tests below, as
+// a process of its own.
+TEST(SalvarMortoFilho, SalvaAteSerMorto)
 {
     const QString modo = qEnvironmentVariable("TAVUKO_FILHO_GRAVA");
     const QString alvo = qEnvironmentVariable("TAVUKO_FILHO_ALVO");
+    if (modo.isEmpty())
+        GTEST_SKIP() << "started by the kill tests";
+    QElapsedTimer vida;
+    vida.start();
     QString erro;
     if (modo == "pacote") {
         std::unique_ptr<QProcess> processo(gerarTzip(nullptr, alvo, QStringLiteral("Ana"), &erro));
@@ -145,7 +149,7 @@ TEST(GravacaoInterrompidaFilho, DISABLED_Grava)
         CCodificadorVideo codificador;
         ASSERT_TRUE(codificador.iniciar(alvo, 320, 240, 25)) << codificador.erro.toStdString();
         std::vector<unsigned char> quadro(320 * 240 * 3);
-        for (unsigned n = 0;; ++n) {
+        for (unsigned n = 0; vida.elapsed() < kPrazoMs; ++n) {
             for (size_t i = 0; i < quadro.size(); ++i)
                 quadro[i] = static_cast<unsigned char>((i * 7 + n * 13) ^ (i >> 9));
             if (!codificador.escreverQuadro(quadro.data()))
@@ -161,10 +165,10 @@ TEST(GravacaoInterrompidaFilho, DISABLED_Grava)
             semente = semente * 1103515245u + 12345u;
             v[i] = static_cast<short>(semente >> 16);
         }
-        for (;;)
+        while (vida.elapsed() < kPrazoMs)
             substituirArquivoVolume(QFile::encodeName(alvo).constData(), volume, 0);
     } else if (modo == "ini") {
-        for (int n = 0;; ++n)
+        for (int n = 0; vida.elapsed() < kPrazoMs; ++n)
             gravarIni(alvo, [n](QSettings& s) {
                 s.setValue(QStringLiteral("chave"), QStringLiteral("valor"));
                 s.setValue(QStringLiteral("contagem"), n);
@@ -182,7 +186,7 @@ TEST(GravacaoInterrompidaFilho, DISABLED_Grava)
     }
 }
 
-class GravacaoInterrompida : public EstudoNaJanela
+class SalvarMorto : public EstudoNaJanela
 {
 protected:
     QString projeto;
@@ -206,6 +210,16 @@ protected:
         }
     }
 
+    // Runs the writer `modo` on `alvo` in a process of its own and kills it (SIGKILL) once a new
+    // file of at least `minimo` bytes is in `pasta`: that file (its temporary file), or empty.
+    QString matarDurante(const QString& modo, const QString& alvo, const QString& pasta, qint64 minimo)
+    {
+        std::unique_ptr<QProcess> gravador = iniciarGravador(modo, alvo);
+        const QString temporario = esperarNovo(pasta, nomes(pasta), minimo, *gravador);
+        matar(*gravador);
+        return temporario;
+    }
+
     void fotografar()
     {
         antesProjeto = nomes(projeto);
@@ -225,13 +239,13 @@ protected:
     }
 };
 
-TEST_F(GravacaoInterrompida, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt)
+TEST_F(SalvarMorto, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt)
 {
     // A package saved before, and a study large enough that the archiver is still writing
     // when the program dies (a sparse file: no disk space until it is read).
     const QString pacote = caminhoPacoteTzip(projeto, QStringLiteral("Ana"));
     escrever(pacote, "the package saved before");
-    const qint64 grande = qint64(768) << 20;
+    const qint64 grande = qint64(2048) << 20;
     {
         QFile f(projeto + "/grande.raw");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -248,10 +262,8 @@ TEST_F(GravacaoInterrompida, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt
     ASSERT_TRUE(QFileInfo::exists(temporarioOutro));
     fotografar();
 
-    std::unique_ptr<QProcess> gravador = iniciarGravador("pacote", projeto);
-    const QString temporario = esperarNovo(acima, antesAcima, 1, *gravador);
+    const QString temporario = matarDurante("pacote", projeto, acima, 1);
     ASSERT_FALSE(temporario.isEmpty()) << "the package's temporary file never appeared";
-    matar(*gravador);
     // The archiver ended with the program, long before it could finish the package.
     ASSERT_TRUE(esperarSemEscritores(temporario)) << "the archiver lives on";
     EXPECT_LT(QFileInfo(temporario).size(), grande / 2) << "the archiver wrote on after the program was killed";
@@ -267,7 +279,7 @@ TEST_F(GravacaoInterrompida, AKilledPackageLeavesNothingAndTheArchiverEndsWithIt
     ::unlink(QFile::encodeName(temporarioOutro).constData());
 }
 
-TEST_F(GravacaoInterrompida, AKilledVideoLeavesNothingAndTheEncoderEndsWithIt)
+TEST_F(SalvarMorto, AKilledVideoLeavesNothingAndTheEncoderEndsWithIt)
 {
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
         GTEST_SKIP() << "ffmpeg is not installed";
@@ -275,10 +287,8 @@ TEST_F(GravacaoInterrompida, AKilledVideoLeavesNothingAndTheEncoderEndsWithIt)
     escrever(video, "the video saved before");
     fotografar();
 
-    std::unique_ptr<QProcess> gravador = iniciarGravador("video", video);
-    const QString temporario = esperarNovo(projeto, antesProjeto, 1, *gravador);
+    const QString temporario = matarDurante("video", video, projeto, 1);
     ASSERT_FALSE(temporario.isEmpty()) << "the video's temporary file never appeared";
-    matar(*gravador);
     // The encoder is gone with the program (killed, or ended by its input's end: whichever
     // the system delivers first).
     ASSERT_TRUE(esperarSemEscritores(temporario)) << "the encoder lives on";
@@ -288,28 +298,11 @@ TEST_F(GravacaoInterrompida, AKilledVideoLeavesNothingAndTheEncoderEndsWithIt)
     EXPECT_EQ(ler(video), QByteArray("the video saved before"));
 }
 
-TEST_F(GravacaoInterrompida, AKilledVolumeSaveLeavesNothing)
-{
-    const QString volume = projeto + "/Volume.dvux";
-    escrever(volume, "the volume saved before");
-    fotografar();
-
-    std::unique_ptr<QProcess> gravador = iniciarGravador("volume", volume);
-    const QString temporario = esperarNovo(projeto, antesProjeto, 0, *gravador);
-    ASSERT_FALSE(temporario.isEmpty()) << "the volume's temporary file never appeared";
-    matar(*gravador);
-    ASSERT_TRUE(QFileInfo::exists(temporario));
-
-    reabrirEConferir();
-    EXPECT_FALSE(QFileInfo::exists(temporario));
-    EXPECT_EQ(ler(volume), QByteArray("the volume saved before"));
-}
-
 // A settings save killed half-way, then the next start of the program: the data area holds
 // no temporary file, the settings as they were saved last, and the files the program and
 // the user keep there (the presets' ".old" copies, a time-stamped filters folder, a user's
 // volume) untouched.
-TEST(GravacaoInterrompidaInicio, AKilledSettingsSaveLeavesNothingAfterTheNextStart)
+TEST(SalvarMortoInicio, AKilledSettingsSaveLeavesNothingAfterTheNextStart)
 {
 #ifndef TAVUKO_PROGRAMA
     GTEST_SKIP() << "the program is not built";
@@ -369,19 +362,24 @@ TEST(GravacaoInterrompidaInicio, AKilledSettingsSaveLeavesNothingAfterTheNextSta
 #endif
 }
 
-// The same beside a study that is saved next (File > Save) instead of opened.
-TEST_F(GravacaoInterrompida, AKilledVolumeSaveLeavesNothingAfterTheNextSaveOfTheStudy)
+// A volume save killed twice: the next open of the study, then its next save (File > Save),
+// leaves nothing.
+TEST_F(SalvarMorto, AKilledVolumeSaveLeavesNothingAtTheNextOpenOrSave)
 {
     const QString volume = projeto + "/Volume.dvux";
     escrever(volume, "the volume saved before");
     fotografar();
 
-    std::unique_ptr<QProcess> gravador = iniciarGravador("volume", volume);
-    const QString temporario = esperarNovo(projeto, antesProjeto, 0, *gravador);
+    QString temporario = matarDurante("volume", volume, projeto, 0);
     ASSERT_FALSE(temporario.isEmpty()) << "the volume's temporary file never appeared";
-    matar(*gravador);
     ASSERT_TRUE(QFileInfo::exists(temporario));
+    reabrirEConferir();
+    EXPECT_FALSE(QFileInfo::exists(temporario));
+    EXPECT_EQ(ler(volume), QByteArray("the volume saved before"));
 
+    temporario = matarDurante("volume", volume, projeto, 0);
+    ASSERT_FALSE(temporario.isEmpty()) << "the volume's temporary file never appeared";
+    ASSERT_TRUE(QFileInfo::exists(temporario));
     QAction* salvar = janela->findChild<QAction*>("actionSalvar");
     ASSERT_NE(salvar, nullptr);
     janela->controleExame->modificado = true;
