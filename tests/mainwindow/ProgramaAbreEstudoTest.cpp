@@ -10,6 +10,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -225,6 +226,49 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
         EXPECT_GT(parteDiferente(figura), 0.05) << nome;
         EXPECT_GT(contrasteCentroBorda(figura), 100) << nome;
     }
+#endif
+}
+
+// The program started on a study with a data area whose path holds backslashes and a
+// "\..\" (ordinary characters of a folder's name here): everything it makes outside the
+// study's own folder lies under that data area.
+TEST(ProgramaAbreEstudo, AreaDeDadosComBarrasInvertidasGuardaTudoDentroDela)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QTemporaryDir t;
+    ASSERT_TRUE(prepararBola(t.path()));
+    const QString raiz = t.path() + "/um/dois";
+    const QString base = raiz + "/a\\..\\..\\fora";
+    ASSERT_TRUE(QDir().mkpath(raiz));
+    ASSERT_TRUE(QDir().rename(t.path() + "/base", base));
+
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_BASE", base);
+    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
+    ASSERT_EQ(programa.exitCode(), 0) << finalDosErros(programa);
+
+    QStringList fora;
+    QDirIterator it(t.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        const bool permitido = c == t.path() + "/um" || c == raiz || c == base || c.startsWith(base + "/")
+                               || c.startsWith(t.path() + "/Bola") || c.startsWith(t.path() + "/paineis");
+        if (!permitido)
+            fora << c.mid(t.path().size());
+    }
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo(base + "/3d").isDir());
+    EXPECT_TRUE(QFileInfo(base + "/Tavuko.ini").isFile());
 #endif
 }
 
