@@ -896,18 +896,23 @@ TEST_F(ServidorRemoto, CasoDaNuvemNaoEntraNaPastaQueGuardaOutroCaso)
 {
     CParametros::getInstancia()->idioma = "en-US";
     const QString s = b + "/blob";
-    for (const char* caso : {"UA", "UB"})
-        servidor->responder(QStringLiteral("/nuvem/api/v1/Storage/Lista/%1").arg(caso),
-                            F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/" + caso + "/dcm/00/Volume.dvux"},
-                                              {"paciente.cef", 10, s + "/4/000021/" + caso + "/dcm/00/paciente.cef"}}));
+    // A's case also holds a model that B's does not.
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
+                        F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/UA/dcm/00/Volume.dvux"},
+                                          {"paciente.cef", 10, s + "/4/000021/UA/dcm/00/paciente.cef"},
+                                          {"mx.stl", 10, s + "/4/000021/UA/dcm/00/mx.stl"}}));
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UB",
+                        F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/UB/dcm/00/Volume.dvux"},
+                                          {"paciente.cef", 10, s + "/4/000021/UB/dcm/00/paciente.cef"}}));
     servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
         TestHttpServer::Resposta r;
         r.status = 0;
         if (pedido.caminho.startsWith("/blob/")) {
             const bool deB = pedido.caminho.contains("/UB/");
             r.status = 200;
-            r.corpo = pedido.caminho.endsWith(".cef") ? QByteArray(deB ? "cef de B.." : "cef de A..")
-                                                      : QByteArray(3000, deB ? 'b' : 'a');
+            r.corpo = pedido.caminho.endsWith(".cef")   ? QByteArray(deB ? "cef de B.." : "cef de A..")
+                      : pedido.caminho.endsWith(".stl") ? QByteArray("stl de A..")
+                                                        : QByteArray(3000, deB ? 'b' : 'a');
         }
         return r;
     });
@@ -934,13 +939,16 @@ TEST_F(ServidorRemoto, CasoDaNuvemNaoEntraNaPastaQueGuardaOutroCaso)
     EXPECT_EQ(lerTudo(serie + "/Relatorio.pdf"), "%PDF de A");
 
     // The user moved A's files away: B's download fills the folder and opens.
-    for (const char* nome : {"Volume.dvux", "paciente.cef", "Relatorio.pdf"})
+    for (const char* nome : {"Volume.dvux", "paciente.cef", "mx.stl", "Relatorio.pdf"})
         ASSERT_TRUE(QFile::remove(serie + "/" + nome));
     DownloadRemoto b2;
     const DownloadRemoto::Resultado rb2 = b2.baixarNuvem("UB");
     EXPECT_EQ(rb2.abrir, serie + "/Volume.dvux") << rb2.erro.toStdString();
     EXPECT_EQ(lerTudo(serie + "/Volume.dvux"), QByteArray(3000, 'b'));
-    EXPECT_FALSE(lerTudo(serie + "/.casos.json").contains("UA"));
+    EXPECT_FALSE(lerTudo(serie + "/.casos.json").contains("UA")) << lerTudo(serie + "/.casos.json").constData();
+    // B is at home there now: its next download opens.
+    DownloadRemoto b3;
+    EXPECT_EQ(b3.baixarNuvem("UB").abrir, serie + "/Volume.dvux");
     DownloadRemoto a3;
     EXPECT_EQ(a3.baixarNuvem("UA").casoDaPasta, "UB");
 }
