@@ -513,7 +513,7 @@ bool avisarFalhaDownload(const DownloadRemoto::Resultado& r)
     return false;
 }
 
-// Tells what a download that opened something refused on the way: the study's volume first
+// Tells what a download that opens something refused on the way: the study's volume first
 // (the picture opened in its place), then every other file and name, each with its cause.
 void avisarRecusas(const DownloadRemoto::Resultado& r)
 {
@@ -524,9 +524,9 @@ void avisarRecusas(const DownloadRemoto::Resultado& r)
     if (!r.volumeRecusado.isEmpty()) {
         outros.removeAll(r.volumeRecusado);
         texto = textoIdioma(QStringLiteral("O volume do estudo (volume.dvux) foi recusado e não foi guardado: %1\n"
-                                           "Foi aberto em seu lugar: %2"),
+                                           "Em seu lugar é aberto: %2"),
                             QStringLiteral("The study's volume (volume.dvux) was refused and not kept: %1\n"
-                                           "Opened in its place: %2"))
+                                           "It is opened in its place: %2"))
                     .arg(r.volumeRecusado, QFileInfo(r.abrir).fileName());
     }
     if (!outros.isEmpty()) {
@@ -567,13 +567,14 @@ void CfrmInicio::baixarPaciente(QString* str)
         return;
     }
     close();
-    if (principal) {
-        principal->abrirG(r.abrir);
-        for (const QString& imagem : r.imagens)
-            principal->addGaleria(imagem);
-    }
-    // What opened is what arrived; what was refused on the way is told, with its cause.
+    // What is opened is what arrived; what was refused on the way is told first, with its
+    // cause (opening another study may start the program again).
     avisarRecusas(r);
+    if (!principal)
+        return;
+    principal->abrirG(r.abrir);
+    for (const QString& imagem : r.imagens)
+        principal->addGaleria(imagem);
 }
 
 void CfrmInicio::baixarPacienteCloud(QString str)
@@ -614,7 +615,7 @@ void CfrmInicio::baixarPacienteCloud(QString str)
         return;
     }
     close();
+    avisarRecusas(r);
     if (principal)
         principal->abrirG(r.abrir);
-    avisarRecusas(r);
 }

@@ -1418,6 +1418,17 @@ TEST_F(AbaRemota, LadrilhoDaClinicaAbreAFiguraEDizCadaRecusa)
         }
         return r;
     });
+    // Another study is open, and the program as users run it starts again on the new one:
+    // what is told must be told before that.
+    CParametros* p = CParametros::getInstancia();
+    abrirEstudo();
+    p->gravarValor("NaoFechar", "", false);
+    QStringList ditoAntesDeReiniciar;
+    bool reiniciou = false;
+    VUXQuilm::reiniciarPrograma() = [&] {
+        reiniciou = true;
+        ditoAntesDeReiniciar = perguntador->textos();
+    };
     CfrmInicio* j = abrirAba("http://nao-usado");
     j->enderecoServidor = b;
     auto* item = new QListWidgetItem("Ana Prado\r\n1001\r\n");
@@ -1426,23 +1437,25 @@ TEST_F(AbaRemota, LadrilhoDaClinicaAbreAFiguraEDizCadaRecusa)
     j->ui->lstWeb->setCurrentItem(item);
     perguntador->responder(int(QMessageBox::Yes));
     QTest::mouseClick(j->ui->btnBaixarAbrir, Qt::LeftButton);
-    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS))
-        << perguntador->textos().join(" | ").toStdString();
+    const QString aberto = p->lerArquivoAbrir();
+    p->gravarArquivoAbrir(QString());
+    p->gravarValor("NaoFechar", "S", false);
+    VUXQuilm::reiniciarPrograma() = [] {};
 
-    const QString figura = CParametros::getInstancia()->caminhoImagens + "/001/001001ftcam.jpg";
+    const QString figura = p->caminhoImagens + "/001/001001ftcam.jpg";
+    EXPECT_TRUE(reiniciou);
+    EXPECT_EQ(aberto, figura);
     EXPECT_EQ(lerTudo(figura), jpg);
-    EXPECT_EQ(QFileInfo(janela->controleExame->arquivoExame).fileName(), "001001ftcam.jpg")
-        << janela->controleExame->arquivoExame.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(CParametros::getInstancia()->caminhoDicom + "/001/001001_Dicom_Imagens/volume.dvux"));
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDicom + "/001/001001_Dicom_Imagens/volume.dvux"));
     EXPECT_FALSE(j->isVisible());
-    const QStringList textos = perguntador->textos();
+    const QStringList textos = ditoAntesDeReiniciar;
     ASSERT_EQ(textos.size(), 2) << textos.join(" | ").toStdString();
     const QString aviso = textos[1];
     const auto diz = [&aviso](const QString& parte) {
         EXPECT_TRUE(aviso.contains(parte)) << "missing: " << parte.toStdString() << "\nin: " << aviso.toStdString();
     };
     diz("The study's volume (volume.dvux) was refused and not kept: The server's reply was incomplete (5000 bytes, "
-        "no length given).\nOpened in its place: 001001ftcam.jpg");
+        "no length given).\nIt is opened in its place: 001001ftcam.jpg");
     const QString fora = "The server sent a file name that would leave the attendance's folder; it was refused and not "
                          "downloaded: ";
     diz(fora + "\"../../x.jpg\"");
