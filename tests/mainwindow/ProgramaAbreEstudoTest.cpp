@@ -82,10 +82,11 @@ bool prepararBola(const QString& pasta)
 #ifdef TAVUKO_PROGRAMA
 // Starts the program on the ball series of pasta with its data folder, ending once the study
 // is open and its panes are written into pasta + "/paineis".
-void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender)
+// The data area is pasta + "/base" unless `base` names another.
+void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender, const QString& base = QString())
 {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    ambiente.insert("TAVUKO_BASE", base.isEmpty() ? pasta + "/base" : base);
     ambiente.insert("TAVUKO_CAPTURA_PAINEIS", pasta + "/paineis");
     if (registroRender)
         ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
@@ -247,11 +248,7 @@ TEST(ProgramaAbreEstudo, AreaDeDadosComBarrasInvertidasGuardaTudoDentroDela)
     ASSERT_TRUE(QDir().rename(t.path() + "/base", base));
 
     QProcess programa;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", base);
-    ambiente.insert("TAVUKO_CAPTURA_PAINEIS", t.path() + "/paineis");
-    programa.setProcessEnvironment(ambiente);
-    programa.start(TAVUKO_PROGRAMA, {t.path() + "/Bola"});
+    iniciarNaBola(programa, t.path(), false, base);
     ASSERT_TRUE(programa.waitForStarted(30000));
     ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
     ASSERT_EQ(programa.exitCode(), 0) << finalDosErros(programa);

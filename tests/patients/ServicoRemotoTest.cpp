@@ -236,6 +236,21 @@ protected:
         JanelaInicioTeste::TearDown();
     }
 
+    // The blob storage: every "/blob/..." path is answered with corpo(path); any other goes
+    // to the routes given.
+    void servirArmazenamento(std::function<QByteArray(const QString& caminho)> corpo)
+    {
+        servidor->tratador([corpo](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r;
+            r.status = 0;
+            if (pedido.caminho.startsWith("/blob/")) {
+                r.status = 200;
+                r.corpo = corpo(pedido.caminho);
+            }
+            return r;
+        });
+    }
+
     QStringList caminhos() const
     {
         QStringList r;
@@ -484,15 +499,7 @@ TEST_F(ServidorRemoto, DownloadDaNuvemBuscaOVolumeEscolhidoENaoOsDeNomeParecido)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
                         F::armazenamento({{"A.dvux", 3000, s + "/1/UA/dcm/00/A.dvux"},
                                           {"AA.dvux", 3000, s + "/1/UA/dcm/00/AA.dvux"}}));
-    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = QByteArray(3000, 'v');
-        }
-        return r;
-    });
+    servirArmazenamento([](const QString&) { return QByteArray(3000, 'v'); });
     DownloadRemoto d;
     d.escolherVolume = [](const QStringList& escolhas) { return escolhas.indexOf(QRegularExpression("^AA\\.dvux .*")); };
     const DownloadRemoto::Resultado r = d.baixarNuvem("UA");
@@ -714,15 +721,7 @@ TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UN",
                         F::armazenamento({{"Volume.dvux", 3000, s + "/1/UN/dcm/00/Volume.dvux"},
                                           {"", 3000, s + "/1/UN/dcm/00/Outro.dvux"}}));
-    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = QByteArray(3000, 'v');
-        }
-        return r;
-    });
+    servirArmazenamento([](const QString&) { return QByteArray(3000, 'v'); });
     {
         servidor->limparPedidos();
         DownloadRemoto d;
@@ -812,6 +811,18 @@ QByteArray bytesVolume(const QString& pasta, int semente = 0)
     QFile f(arquivo);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A picture of one colour as JPEG bytes.
+QByteArray bytesJpg(int largura, int altura, Qt::GlobalColor cor)
+{
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    return b;
 }
 
 QByteArray lerTudo(const QString& arquivo)
@@ -904,17 +915,11 @@ TEST_F(ServidorRemoto, CasoDaNuvemNaoEntraNaPastaQueGuardaOutroCaso)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UB",
                         F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/UB/dcm/00/Volume.dvux"},
                                           {"paciente.cef", 10, s + "/4/000021/UB/dcm/00/paciente.cef"}}));
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            const bool deB = pedido.caminho.contains("/UB/");
-            r.status = 200;
-            r.corpo = pedido.caminho.endsWith(".cef")   ? QByteArray(deB ? "cef de B.." : "cef de A..")
-                      : pedido.caminho.endsWith(".stl") ? QByteArray("stl de A..")
-                                                        : QByteArray(3000, deB ? 'b' : 'a');
-        }
-        return r;
+    servirArmazenamento([&](const QString& caminho) {
+        const bool deB = caminho.contains("/UB/");
+        return caminho.endsWith(".cef")   ? QByteArray(deB ? "cef de B.." : "cef de A..")
+               : caminho.endsWith(".stl") ? QByteArray("stl de A..")
+                                          : QByteArray(3000, deB ? 'b' : 'a');
     });
     const QString serie = pastas->path() + "/DICOM/4/000021/00";
     DownloadRemoto a;
@@ -1037,15 +1042,7 @@ protected:
 
 TEST_F(AbaRemota, ListaDaClinicaPreencheOsQuadrosEGuardaASenhaCifrada)
 {
-    const QByteArray jpg = [] {
-        QImage imagem(40, 30, QImage::Format_RGB32);
-        imagem.fill(Qt::green);
-        QByteArray b;
-        QBuffer buffer(&b);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPG");
-        return b;
-    }();
+    const QByteArray jpg = bytesJpg(40, 30, Qt::green);
     servidor->responder("/cli/p/so.ashx", b.toUtf8());
     servidor->responder("/api/mobile/Processos/listaprocessos/0", F::idNomes({{4, "Escaneamento"}, {6, "Laudo"}}));
     QByteArray lista = F::atendimentos({{1234, 3, "U1", "Ana Lima", "Dr. Reis", "ftcam.jpg", "C"},
@@ -1232,15 +1229,7 @@ TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieDeOutroCasoQueNaoFoiRegistrada)
     servidor->responder("/nuvem/api/v1/Storage/Lista/outro-caso",
                         F::armazenamento({{"Volume.dvux", double(volume.size()), s + "Volume.dvux"},
                                           {"paciente.cef", double(cef.size()), s + "paciente.cef"}}));
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = pedido.caminho.endsWith(".cef") ? cef : volume;
-        }
-        return r;
-    });
+    servirArmazenamento([&](const QString& caminho) { return caminho.endsWith(".cef") ? cef : volume; });
     const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
     ASSERT_TRUE(QDir().mkpath(serie + "/.casos.json"));
     DownloadRemoto outro;
@@ -1273,15 +1262,7 @@ TEST_F(AbaRemota, DoisCasosDeUmaClinicaENumeroNaoMisturamOTrabalho)
                         F::armazenamento({{"Volume.dvux", double(volumeA.size()), s + "caso-a/dcm/00/Volume.dvux"}}));
     servidor->responder("/nuvem/api/v1/Storage/Lista/caso-b",
                         F::armazenamento({{"Volume.dvux", double(volumeB.size()), s + "caso-b/dcm/00/Volume.dvux"}}));
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = pedido.caminho.contains("/caso-b/") ? volumeB : volumeA;
-        }
-        return r;
-    });
+    servirArmazenamento([&](const QString& caminho) { return caminho.contains("/caso-b/") ? volumeB : volumeA; });
     servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{12, "Centro"}}));
     servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
                         F::atendimentos({{21, 12, "caso-a", "Ana Prado", "", "", "C"},
@@ -1383,15 +1364,7 @@ TEST_F(AbaRemota, LadrilhoDaNuvemBuscaDeNovoOArquivoQueNenhumRegistroDaAoCaso)
 TEST_F(AbaRemota, LadrilhoDaClinicaAbreAFiguraEDizCadaRecusa)
 {
     CParametros::getInstancia()->idioma = "en-US";
-    const QByteArray jpg = [] {
-        QImage imagem(160, 120, QImage::Format_RGB32);
-        imagem.fill(Qt::darkCyan);
-        QByteArray b;
-        QBuffer buffer(&b);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPG");
-        return b;
-    }();
+    const QByteArray jpg = bytesJpg(160, 120, Qt::darkCyan);
     const QString longo = QString(300, 'n') + ".jpg";
     servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/1001",
                         F::atendimentoComImagens(1001, {{"ftcam.jpg", b + "/f/ft.jpg"},
@@ -1475,15 +1448,7 @@ TEST_F(AbaRemota, VolumeEscolhidoNaPerguntaEOQueAbre)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
                         F::armazenamento({{"A.dvux", double(volume.size()), s + "/1/UA/dcm/00/A.dvux"},
                                           {"AA.dvux", double(volume.size()), s + "/1/UA/dcm/00/AA.dvux"}}));
-    servidor->tratador([&volume](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = volume;
-        }
-        return r;
-    });
+    servirArmazenamento([&volume](const QString&) { return volume; });
     // The case as the cloud lists it, after the user's login.
     servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{1, "Centro"}}));
     servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
