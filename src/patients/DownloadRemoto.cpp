@@ -37,9 +37,10 @@ QString DownloadRemoto::outroCasoNaPasta(const QString& pasta, const QString& ui
         if (caso.isEmpty() || caso == uid)
             continue;
         // The case of a file still here is named first.
-        if (outro.isEmpty() || QFileInfo::exists(pasta + QLatin1Char('/') + it.key()))
+        const bool presente = QFileInfo::exists(pasta + QLatin1Char('/') + it.key());
+        if (outro.isEmpty() || presente)
             outro = caso;
-        if (QFileInfo::exists(pasta + QLatin1Char('/') + it.key()))
+        if (presente)
             break;
     }
     if (outro.isEmpty())
