@@ -316,15 +316,28 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
 
 bool CParametros::salvarIni(const QByteArray& caminho)
 {
-    for (QString* p : {&pastaDados, &caminhoImagens, &caminhoDicom, &caminhoDicom2, &caminhoDicom3, &caminhoDicom4})
-        p->replace('\\', '/');
+    // Paths are kept with "/". The base folder is the platform's and stays as it is given (a
+    // backslash is an ordinary character of a name here): only what follows it is turned.
+    const auto dentroDaBase = [this](const QString& c) {
+        return !pastaBase.isEmpty() && (c == pastaBase || c.startsWith(pastaBase + QLatin1Char('/')));
+    };
+    for (QString* p : {&pastaDados, &caminhoImagens, &caminhoDicom, &caminhoDicom2, &caminhoDicom3, &caminhoDicom4}) {
+        const int inicio = dentroDaBase(*p) ? pastaBase.size() : 0;
+        *p = p->left(inicio) + p->mid(inicio).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    // A path below a base that holds a backslash is written in the base folder's own form
+    // ("c:/vux/..."), which the loader maps back onto the base: the file keeps "/" only.
+    const auto gravavel = [&dentroDaBase, this](const QString& c) {
+        return pastaBase.contains(QLatin1Char('\\')) && dentroDaBase(c) ? QStringLiteral("c:/vux") + c.mid(pastaBase.size())
+                                                                       : c;
+    };
 
     const QString destino = QString::fromLocal8Bit(caminho);
     restringirAoDono(destino);
     QString erro;
     const bool ok = gravarIni(destino, [&](QSettings& s) {
     s.beginGroup(QString::fromLatin1(grupoIni.toLatin1()));
-    s.setValue(QStringLiteral("dados"), pastaDados);
+    s.setValue(QStringLiteral("dados"), gravavel(pastaDados));
     s.setValue(QStringLiteral("ep"), espessuraPlano);
     s.setValue(QStringLiteral("transpPlano"), transpPlano);
     s.setValue(QStringLiteral("espLinha"), espLinha);
@@ -332,12 +345,12 @@ bool CParametros::salvarIni(const QByteArray& caminho)
     s.setValue(QStringLiteral("hole"), hole);
     s.setValue(QStringLiteral("lang2"), idioma);
     s.setValue(QStringLiteral("FormatoData"), formatoData);
-    s.setValue(QStringLiteral("caminhoImagens"), caminhoImagens);
-    s.setValue(QStringLiteral("caminhoDicom"), caminhoDicom);
+    s.setValue(QStringLiteral("caminhoImagens"), gravavel(caminhoImagens));
+    s.setValue(QStringLiteral("caminhoDicom"), gravavel(caminhoDicom));
     s.setValue(QStringLiteral("adminUser"), adminUser);
     s.setValue(QStringLiteral("adminPass"), adminPass);
     s.setValue(QStringLiteral("filmePadrao"), filmePadrao);
-    s.setValue(QStringLiteral("pastaDicom"), pastaDicom);
+    s.setValue(QStringLiteral("pastaDicom"), gravavel(pastaDicom));
     s.setValue(QStringLiteral("caminhoExecutavel"), QCoreApplication::applicationFilePath());
     s.setValue(QStringLiteral("corCoronal2"), corCoronal2.name());
     s.setValue(QStringLiteral("corSagital2"), corSagital2.name());

@@ -229,6 +229,10 @@ QString textoFalhaHttp(const CUrlDownload::Relatorio& r)
         return textoIdioma(QStringLiteral("Nenhum servidor configurado ou endereço inválido."),
                            QStringLiteral("No server is set or the address is invalid."));
     case CUrlDownload::ArquivoNaoGravado:
+        if (!r.detalhe.isEmpty())
+            return textoIdioma(QStringLiteral("Não foi possível gravar o arquivo no disco (%1)."),
+                               QStringLiteral("The file could not be written to disk (%1)."))
+                .arg(r.detalhe);
         return textoIdioma(QStringLiteral("Não foi possível gravar o arquivo no disco."),
                            QStringLiteral("The file could not be written to disk."));
     case CUrlDownload::SemConexao:

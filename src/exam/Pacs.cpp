@@ -1136,10 +1136,19 @@ void TarefaPacs::Estado::julgarStatus()
             erro = mensagemStatusMove(s, aeChamador);
     }
     if (move && erro.isEmpty() && r.recebidos == 0) {
+        // The PACS's own count of what it could not send is the cause it gives (an instance it
+        // cannot send: an empty or overlong SOP Instance UID, a file it cannot read).
         erro = r.recusados > 0
                    ? textoIdioma(QStringLiteral("nada foi recebido do PACS (%1 imagem(ns) de outro estudo ou remetente recusada(s))"),
                                  QStringLiteral("nothing was received from the PACS (%1 instance(s) of another study or sender refused)"))
                          .arg(r.recusados)
+               : r.falhas > 0 || avisoFalhas
+                   ? textoIdioma(QStringLiteral("nada foi recebido do PACS: ele informou que não conseguiu enviar %1 imagem(ns) "
+                                                "(status %2: suboperações com falha no PACS); nada foi guardado"),
+                                 QStringLiteral("nothing was received from the PACS: it reported %1 instance(s) it could not "
+                                                "send (status %2: sub-operations failed on the PACS); nothing was kept"))
+                         .arg(r.falhas)
+                         .arg(QStringLiteral("%1").arg(statusMove.isEmpty() ? 0u : statusMove.last(), 4, 16, QLatin1Char('0')).toUpper())
                    : textoIdioma(QStringLiteral("nada foi recebido do PACS"),
                                  QStringLiteral("nothing was received from the PACS"));
     }

@@ -140,6 +140,8 @@ private:
     bool modoNuvem() const;
     // Opens the local copy of a cloud case, or downloads it (baixar) when there is none.
     void abrirCasoNuvem(const QString& dados, bool baixar);
+    // A cloud case as the lists show it ("patient, number, id"); the id alone when no list holds it.
+    QString descricaoCasoNuvem(const QString& uid) const;
     // Opens the local copy of a clinic-server attendance.
     void abrirAtendimentoLocal(const QString& numero);
     // Ends a remote wait: a close asked for meanwhile is carried out now.

@@ -340,28 +340,70 @@ void CfrmInicio::selecionaWeb(QListWidgetItem* item)
         abrirAtendimentoLocal(numero);
 }
 
+QString CfrmInicio::descricaoCasoNuvem(const QString& uid) const
+{
+    // The tiles and the patient table's rows carry "number;id;clinic".
+    const auto descricao = [&uid](const QString& dados, const QString& paciente) {
+        const QStringList campos = dados.split(QLatin1Char(';'));
+        if (uid.isEmpty() || campos.value(1) != uid)
+            return QString();
+        return QStringLiteral("%1, %2, %3").arg(paciente, campos.value(0), uid);
+    };
+    for (int i = 0; i < ui->lstWeb->count(); ++i) {
+        const QListWidgetItem* item = ui->lstWeb->item(i);
+        const QString d = descricao(item->data(Qt::StatusTipRole).toString(), item->text().section(QLatin1Char('\r'), 0, 0));
+        if (!d.isEmpty())
+            return d;
+    }
+    for (int r = 0; r < ui->grdPacientes->rowCount(); ++r) {
+        const QTableWidgetItem* codigo = ui->grdPacientes->item(r, 0);
+        const QTableWidgetItem* nome = ui->grdPacientes->item(r, 1);
+        const QString d = codigo && nome ? descricao(codigo->data(PAPEL_REMOTO).toString(), nome->text()) : QString();
+        if (!d.isEmpty())
+            return d;
+    }
+    return uid;
+}
+
 void CfrmInicio::abrirCasoNuvem(const QString& dados, bool baixar)
 {
     const QStringList campos = dados.split(QLatin1Char(';'));
     const QString pasta = QStringLiteral("%0/%1/%2").arg(CParametros::getInstancia()->caminhoDicom, campos.value(2),
                                                           CasosRemotos::seisDigitos(campos.value(0).toInt()));
-    // The series on disk, whatever their numbers; not one another case downloaded there
-    // (cases of one clinic and number share the folder).
+    // The series on disk, whatever their numbers; not one whose folder holds another case's
+    // files (cases of one clinic and number would share it): that work is not this case's.
+    const QString uid = campos.value(1);
     QList<int> series;
     QStringList estudos;
+    QString outro;
+    QString pastaOutro;
     for (int n = 0; n < 5; ++n) {
         const QString cef = ResolvedorCaminho::resolver(QStringLiteral("%0/0%1/paciente.cef").arg(pasta).arg(n));
-        const QString caso = DownloadRemoto::casoDoArquivo(cef);
-        if (QFileInfo::exists(cef) && (caso.isEmpty() || caso == campos.value(1))) {
-            series << n;
-            estudos << cef;
+        if (!QFileInfo::exists(cef))
+            continue;
+        const QString dono = DownloadRemoto::outroCasoNaPasta(QFileInfo(cef).absolutePath(), uid);
+        if (!dono.isEmpty()) {
+            if (outro.isEmpty()) {
+                outro = dono;
+                pastaOutro = QFileInfo(cef).absolutePath();
+            }
+            continue;
         }
+        series << n;
+        estudos << cef;
     }
     if (estudos.isEmpty()) {
+        CParametros* p = CParametros::getInstancia();
         if (baixar)
-            baixarPacienteCloud(campos.value(1));
+            baixarPacienteCloud(uid);
+        else if (!outro.isEmpty())
+            p->mostrarMensagem(textoIdioma(QStringLiteral("A pasta %1 guarda os arquivos e o trabalho de outro caso (%2).\n"
+                                                          "O caso %3 não foi aberto, e nada foi mudado nessa pasta."),
+                                           QStringLiteral("The folder %1 holds the files and work of another case (%2).\n"
+                                                          "Case %3 was not opened, and nothing in that folder was changed."))
+                                   .arg(pastaOutro, descricaoCasoNuvem(outro), descricaoCasoNuvem(uid)));
         else
-            CParametros::getInstancia()->mostrarMensagem(
+            p->mostrarMensagem(
                 textoIdioma(QStringLiteral("O caso ainda não foi baixado."), QStringLiteral("The case has not been downloaded yet.")),
                 QStringLiteral("ltr.casoNaoBaixado"));
         return;
@@ -471,6 +513,31 @@ bool avisarFalhaDownload(const DownloadRemoto::Resultado& r)
     return false;
 }
 
+// Tells what a download that opens something refused on the way: the study's volume first
+// (the picture opened in its place), then every other file and name, each with its cause.
+void avisarRecusas(const DownloadRemoto::Resultado& r)
+{
+    if (r.erro.isEmpty())
+        return;
+    QStringList outros = r.erro.split(QLatin1Char('\n'));
+    QString texto;
+    if (!r.volumeRecusado.isEmpty()) {
+        outros.removeAll(r.volumeRecusado);
+        texto = textoIdioma(QStringLiteral("O volume do estudo (volume.dvux) foi recusado e não foi guardado: %1\n"
+                                           "Em seu lugar é aberto: %2"),
+                            QStringLiteral("The study's volume (volume.dvux) was refused and not kept: %1\n"
+                                           "It is opened in its place: %2"))
+                    .arg(r.volumeRecusado, QFileInfo(r.abrir).fileName());
+    }
+    if (!outros.isEmpty()) {
+        if (!texto.isEmpty())
+            texto += QStringLiteral("\n\n");
+        texto += textoIdioma(QStringLiteral("Não foram baixados nem guardados:\n"), QStringLiteral("Not downloaded and not kept:\n"))
+                 + outros.join(QLatin1Char('\n'));
+    }
+    CParametros::getInstancia()->mostrarMensagem(texto);
+}
+
 } // namespace
 
 void CfrmInicio::baixarPaciente(QString* str)
@@ -500,6 +567,9 @@ void CfrmInicio::baixarPaciente(QString* str)
         return;
     }
     close();
+    // What is opened is what arrived; what was refused on the way is told first, with its
+    // cause (opening another study may start the program again).
+    avisarRecusas(r);
     if (!principal)
         return;
     principal->abrirG(r.abrir);
@@ -519,6 +589,7 @@ void CfrmInicio::baixarPacienteCloud(QString str)
                                                          QStringLiteral("Select file according to your connection")),
                                              escolhas, 0);
     };
+    download.descreverCaso = [vivo](const QString& uid) { return vivo ? vivo->descricaoCasoNuvem(uid) : QString(); };
     DownloadRemoto::Resultado r;
     {
         Espera espera(this);
@@ -544,6 +615,7 @@ void CfrmInicio::baixarPacienteCloud(QString str)
         return;
     }
     close();
+    avisarRecusas(r);
     if (principal)
         principal->abrirG(r.abrir);
 }

@@ -19,11 +19,45 @@ using namespace ServicoRemoto;
 
 namespace {
 QString origemArquivo(const QString& arquivo);
+QJsonObject lerOrigens(const QString& pasta);
+const char* const ARQUIVO_ORIGENS = ".casos.json";
 } // namespace
 
 QString DownloadRemoto::casoDoArquivo(const QString& arquivo)
 {
     return origemArquivo(arquivo);
+}
+
+QString DownloadRemoto::outroCasoNaPasta(const QString& pasta, const QString& uid)
+{
+    const QJsonObject origens = lerOrigens(pasta);
+    QString outro;
+    for (auto it = origens.begin(); it != origens.end(); ++it) {
+        const QString caso = it.value().toString();
+        if (caso.isEmpty() || caso == uid)
+            continue;
+        // The case of a file still here is named first.
+        const bool presente = QFileInfo::exists(pasta + QLatin1Char('/') + it.key());
+        if (outro.isEmpty() || presente)
+            outro = caso;
+        if (presente)
+            break;
+    }
+    if (outro.isEmpty())
+        return QString();
+    // A record left alone in an emptied folder holds nothing: whatever else is there (the
+    // case's files, the project and outputs made from them) is that case's work.
+    const QStringList conteudo =
+        QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (conteudo.isEmpty() || conteudo == QStringList{QLatin1String(ARQUIVO_ORIGENS)})
+        return QString();
+    return outro;
+}
+
+QString DownloadRemoto::descrever(const QString& uid) const
+{
+    const QString d = descreverCaso ? descreverCaso(uid) : QString();
+    return d.isEmpty() ? uid : d;
 }
 
 void DownloadRemoto::cancelar()
@@ -39,6 +73,15 @@ void DownloadRemoto::informar(int valor, const QString& texto)
 }
 
 namespace {
+// A name as the user can read it: control characters (a NUL among them) written as \xNN.
+QString nomeVisivel(const QString& nome)
+{
+    QString r;
+    for (const QChar c : nome)
+        r += c.isPrint() ? QString(c) : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    return r;
+}
+
 // Every failure of one download is told: a later one does not hide an earlier one.
 void juntarErro(DownloadRemoto::Resultado& r, const QString& erro)
 {
@@ -48,10 +91,8 @@ void juntarErro(DownloadRemoto::Resultado& r, const QString& erro)
 }
 
 // Which case each downloaded file of a cloud series folder came from: cases whose links
-// name the same clinic and number share the folder. The record is the folder's
+// name the same clinic and number would share the folder. The record is the folder's
 // ".casos.json", {"<file name>": "<case id>", ...}, written whole or not at all.
-const char* const ARQUIVO_ORIGENS = ".casos.json";
-
 QJsonObject lerOrigens(const QString& pasta)
 {
     QFile f(pasta + QLatin1Char('/') + QLatin1String(ARQUIVO_ORIGENS));
@@ -73,6 +114,10 @@ bool registrarOrigem(const QString& arquivo, const QString& uid)
 {
     const QFileInfo info(arquivo);
     QJsonObject origens = lerOrigens(info.absolutePath());
+    // Files no longer here are forgotten: a folder emptied of another case's files is free.
+    for (const QString& nome : origens.keys())
+        if (!QFileInfo::exists(info.absolutePath() + QLatin1Char('/') + nome))
+            origens.remove(nome);
     origens.insert(info.fileName(), uid);
     ArquivoGravacao f(info.absolutePath() + QLatin1Char('/') + QLatin1String(ARQUIVO_ORIGENS));
     const QByteArray bytes = QJsonDocument(origens).toJson();
@@ -81,10 +126,12 @@ bool registrarOrigem(const QString& arquivo, const QString& uid)
 } // namespace
 
 bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limiteDias, Resultado& r,
-                            qint64 tamanhoListado, bool* obtido)
+                            qint64 tamanhoListado, bool* obtido, QString* erroArquivo)
 {
     if (obtido)
         *obtido = false;
+    if (erroArquivo)
+        erroArquivo->clear();
     if (m_cancelado) {
         r.cancelado = true;
         return false;
@@ -101,6 +148,8 @@ bool DownloadRemoto::buscar(const QString& url, const QString& alvo, double limi
         != 0) {
         gravarLog(QStringLiteral("Download falhou: %1 -> %2: %3").arg(url, alvo, erro));
         juntarErro(r, erro);
+        if (erroArquivo)
+            *erroArquivo = erro;
     } else if (obtido) {
         *obtido = true;
     }
@@ -209,6 +258,11 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
             const QString alvo = destinoComplemento(pasta, complemento);
             if (alvo.isEmpty()) {
                 gravarLog(QStringLiteral("Arquivo recusado do servidor (atendimento %1): %2").arg(n).arg(complemento));
+                juntarErro(r, textoIdioma(QStringLiteral("O servidor enviou um nome de arquivo que sairia da pasta do "
+                                                         "atendimento; ele foi recusado e não foi baixado: \"%1\""),
+                                          QStringLiteral("The server sent a file name that would leave the attendance's "
+                                                         "folder; it was refused and not downloaded: \"%1\""))
+                                  .arg(nomeVisivel(complemento)));
                 continue;
             }
             const QString link = renovarCarimbo(imagem.value(QStringLiteral("Link")).toString(), QTime::currentTime());
@@ -279,7 +333,8 @@ DownloadRemoto::Resultado DownloadRemoto::baixarClinica(const QString& enderecoB
     // The names are matched without regard to case, as on the file system the server's
     // layout was made for: the listed "Volume.dvux" is the volume asked for here.
     const QString volume = ResolvedorCaminho::resolver(d + QStringLiteral("/volume.dvux"));
-    if (!buscar(urlArquivo(enderecoBase, numeroN, prefixo + stem + QStringLiteral(".dvux")), volume, 1, r))
+    if (!buscar(urlArquivo(enderecoBase, numeroN, prefixo + stem + QStringLiteral(".dvux")), volume, 1, r, 0, nullptr,
+                &r.volumeRecusado))
         return r;
     if (paginaArquivoAusente(volume))
         QFile::remove(volume);
@@ -327,6 +382,33 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
         return r;
     }
 
+    const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
+    const QString armazenamento = CServidores::servidorArmazenamento();
+    // A folder that holds another case's files holds that case's work too: nothing of this
+    // case goes there, and nothing there is changed (asked before the volume choice).
+    QStringList pastasVistas;
+    for (const EntradaArmazenamento& e : entradas) {
+        const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
+        if (alvo.isEmpty())
+            continue;
+        const QString pasta = QFileInfo(alvo).absolutePath();
+        if (pastasVistas.contains(pasta))
+            continue;
+        pastasVistas << pasta;
+        const QString outro = outroCasoNaPasta(pasta, uid);
+        if (outro.isEmpty())
+            continue;
+        gravarLog(QStringLiteral("%1: not downloaded, the folder %2 holds the files of case %3").arg(uid, pasta, outro));
+        r.recusado = true;
+        r.casoDaPasta = outro;
+        r.erro = textoIdioma(QStringLiteral("A pasta %1 guarda os arquivos e o trabalho de outro caso (%2).\n"
+                                            "O caso %3 não foi baixado nem aberto, e nada foi mudado nessa pasta."),
+                             QStringLiteral("The folder %1 holds the files and work of another case (%2).\n"
+                                            "Case %3 was neither downloaded nor opened, and nothing in that folder was changed."))
+                     .arg(pasta, descrever(outro), descrever(uid));
+        return r;
+    }
+
     // The volume to fetch: the only one offered, or the one the user picks.
     // The choice is the entry itself, not its text: "AA.dvux" is not "A.dvux".
     QStringList escolhas;
@@ -345,26 +427,23 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
             escolhido = indicesVolumes[i];
     }
 
-    const QString caminhoDicom = CParametros::getInstancia()->caminhoDicom;
-    const QString armazenamento = CServidores::servidorArmazenamento();
-    QStringList alheios;      // listed files of this case that another case's copy still holds
     QStringList semRegistro;  // files fetched whose case the folder could not record (removed)
     for (int k = 0; k < entradas.size(); ++k) {
         const EntradaArmazenamento& e = entradas[k];
         const QString alvo = destinoNuvem(caminhoDicom, armazenamento, uid, e.link);
         if (alvo.isEmpty()) {
             gravarLog(QStringLiteral("Arquivo recusado do armazenamento (caso %1): %2").arg(uid, e.link));
-            r.erro = textoIdioma(QStringLiteral("Um link fora da pasta deste caso foi recusado: %1"),
-                                 QStringLiteral("A link outside this case's folder was refused: %1"))
-                         .arg(e.link);
+            juntarErro(r, textoIdioma(QStringLiteral("Um link fora da pasta deste caso foi recusado: %1"),
+                                      QStringLiteral("A link outside this case's folder was refused: %1"))
+                              .arg(e.link));
             continue;
         }
         QDir().mkpath(QFileInfo(alvo).absolutePath());
         const bool volume = alvo.endsWith(QLatin1String(".dvux")) || alvo.endsWith(QLatin1String(".dfx"));
         bool pulado = false;
         // A file already here is kept while it came from this case, is young and is of the
-        // listed size; another case's file (cases of one clinic and number share the
-        // folder), a copy cut short or older than a day is fetched again.
+        // listed size; a file no record gives to this case (a copy put there by hand or by the
+        // sync tool), a copy cut short or older than a day is fetched again.
         const QFileInfo existente(alvo);
         const bool desteCaso = existente.isFile() && origemArquivo(alvo) == uid;
         const bool presente = desteCaso && arquivoRecente(alvo, 1) && (e.tamanho <= 0 || existente.size() == e.tamanho);
@@ -387,33 +466,21 @@ DownloadRemoto::Resultado DownloadRemoto::baixarNuvem(const QString& uid)
                     semRegistro << alvo;
                 }
                 deste = QFileInfo(alvo).isFile() && origemArquivo(alvo) == uid;
-                if (!deste && QFileInfo(alvo).isFile())
-                    alheios << alvo;
             }
         }
         if (r.abrir.isEmpty() && !pulado && deste && volume && QFileInfo::exists(alvo))
             r.abrir = alvo;
         informar(static_cast<int>(k * 100.0 / entradas.size()));
     }
-    // A file of another case that could not be replaced, or one whose case is not recorded,
-    // would open as this case's: the case is not opened, and the message names the files.
-    const auto naoAbrir = [&r](const QStringList& arquivos, const QString& pt, const QString& en) {
-        if (arquivos.isEmpty())
-            return;
+    // A file whose case is not recorded would open as any case's: the case is not opened, and
+    // the message names the files.
+    if (!semRegistro.isEmpty()) {
         r.abrir.clear();
-        juntarErro(r, textoIdioma(pt, en).arg(arquivos.join(QStringLiteral(", "))));
-    };
-    naoAbrir(semRegistro,
-             QStringLiteral("A pasta não pôde registrar de que caso vieram estes arquivos; eles foram apagados e o caso "
-                            "não foi aberto: %1"),
-             QStringLiteral("The folder could not record which case these files came from; they were removed and the "
-                            "case was not opened: %1"));
-    if (!alheios.isEmpty())
-        gravarLog(QStringLiteral("%1: files of another case were not replaced: %2").arg(uid, alheios.join(QStringLiteral(", "))));
-    naoAbrir(alheios,
-             QStringLiteral("Estes arquivos deste caso não puderam ser baixados e a pasta guarda os de outro caso no lugar "
-                            "deles; o caso não foi aberto: %1"),
-             QStringLiteral("These files of this case could not be downloaded and the folder holds another case's in "
-                            "their place; the case was not opened: %1"));
+        juntarErro(r, textoIdioma(QStringLiteral("A pasta não pôde registrar de que caso vieram estes arquivos; eles "
+                                                 "foram apagados e o caso não foi aberto: %1"),
+                                  QStringLiteral("The folder could not record which case these files came from; they "
+                                                 "were removed and the case was not opened: %1"))
+                          .arg(semRegistro.join(QStringLiteral(", "))));
+    }
     return r;
 }

@@ -38,6 +38,13 @@ qint64 agoraMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now().time_since_epoch()).count();
 }
 
+// Why the target was not written: the system's cause ("File name too long", "No space left
+// on device"), for the message that names the download its own way.
+QString causaGravacao(const ArquivoGravacao& arquivo)
+{
+    return arquivo.causaFalha().isEmpty() ? arquivo.errorString() : arquivo.causaFalha();
+}
+
 // The end of the PrazoConjunto now living (GUI thread), 0 when none.
 qint64 gFimConjunto = 0;
 
@@ -258,6 +265,7 @@ size_t aoCorpo(char* dados, size_t tamanho, size_t n, void* usuario)
     }
     if (t->arquivo && t->arquivo->write(dados, static_cast<qint64>(total)) != static_cast<qint64>(total)) {
         t->escritaFalhou = true;
+        t->r.detalhe = causaGravacao(*t->arquivo);
         t->abortar(CUrlDownload::ArquivoNaoGravado);
         return 0;
     }
@@ -569,6 +577,7 @@ bool preparar(Transferencia& t, const CUrlDownload::Pedido& p)
         t.arquivo = std::make_unique<ArquivoGravacao>(p.caminho);
         if (!t.arquivo->open(QIODevice::WriteOnly)) {
             t.r.falha = CUrlDownload::ArquivoNaoGravado;
+            t.r.detalhe = causaGravacao(*t.arquivo);
             t.r.resultado = CUrlDownload::OutraFalha;
             return false;
         }
@@ -623,6 +632,8 @@ void concluir(Transferencia& t)
     }
     if (t.arquivo && (t.escritaFalhou || !t.arquivo->commit())) {
         r.falha = F::ArquivoNaoGravado;
+        if (r.detalhe.isEmpty())
+            r.detalhe = causaGravacao(*t.arquivo);
         r.resultado = CUrlDownload::OutraFalha;
         return;
     }

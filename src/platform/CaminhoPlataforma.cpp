@@ -14,16 +14,28 @@ QString semBarraFinal(QString caminho)
 
 // When `caminho` begins with the Windows folder `raiz` (compared without regard to case
 // or slash direction) followed by the end or a separator, returns the rest (starting
-// with '/' or empty) in `resto`.
+// with '/' or empty) in `resto`. The rest is a Windows path: its backslashes are
+// separators. A rest that climbs out of the folder ("..\\..\\x") is no path of that folder
+// and is not mapped.
 bool comecaCom(const QString& caminho, const QString& raiz, QString* resto)
 {
-    QString normal = caminho;
-    normal.replace('\\', '/');
-    if (!normal.startsWith(raiz, Qt::CaseInsensitive))
+    QString inicio = caminho.left(raiz.size());
+    inicio.replace('\\', '/');
+    if (inicio.compare(raiz, Qt::CaseInsensitive) != 0)
         return false;
-    const QString depois = normal.mid(raiz.size());
+    QString depois = caminho.mid(raiz.size());
+    depois.replace('\\', '/');
     if (!depois.isEmpty() && !depois.startsWith('/'))
         return false;
+    int profundidade = 0;
+    for (const QString& parte : depois.split('/', Qt::SkipEmptyParts)) {
+        if (parte == QLatin1String(".."))
+            --profundidade;
+        else if (parte != QLatin1String("."))
+            ++profundidade;
+        if (profundidade < 0)
+            return false;
+    }
     *resto = depois;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -248,6 +249,51 @@ TEST(CParametros, BackslashesAreLoggedAndSavedAsSlashes)
     QSettings s(c.ini(), QSettings::IniFormat);
     EXPECT_EQ(s.value("Config/dados").toString(), "d:/dados/3d/");
     EXPECT_EQ(s.value("Config/caminhoDicom").toString(), "d:/dicom");
+}
+
+// A base folder whose name holds backslashes and a "\..\" (ordinary characters of a name
+// here) keeps every folder the program makes under it, at the first start and at the next,
+// which reads the ini file the first wrote; that file holds "/" only, so no backslash line is
+// logged.
+TEST(CParametros, BaseFolderWithBackslashesKeepsEverythingUnderIt)
+{
+    QTemporaryDir dir;
+    const QString raiz = dir.path() + "/um/dois";
+    const QString base = raiz + "/a\\..\\..\\fora";
+    const QByteArray antigo = qgetenv("TAVUKO_BASE");
+    qputenv("TAVUKO_BASE", QFile::encodeName(base));
+    for (const char* vez : {"first start", "second start, from the ini file"}) {
+        SCOPED_TRACE(vez);
+        CParametros p;
+        p.nomeArquivos = "Tavuko";
+        p.carregarIni("Tavuko.ini", {"tavuko"});
+        EXPECT_EQ(p.pastaBase, base);
+        EXPECT_EQ(p.pastaDados, base + "/3d/");
+        EXPECT_EQ(p.caminhoImagens, base + "/imagens");
+        EXPECT_EQ(p.caminhoDicom, base + "/DICOM");
+        EXPECT_EQ(p.caminhoDicomNumerado(1001), base + "/DICOM/001/001001");
+        p.criarPasta(p.caminhoDicomNumerado(1001) + "_Dicom_Imagens");
+        p.criarPasta(p.caminhoImagensNumerado(1001) + "_Dicom");
+        EXPECT_TRUE(p.salvar());
+    }
+    qputenv("TAVUKO_BASE", antigo);
+
+    QStringList fora;
+    QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        if (c != dir.path() + "/um" && c != raiz && c != base && !c.startsWith(base + "/"))
+            fora << c;
+    }
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(", ").toStdString();
+    EXPECT_TRUE(QDir(base + "/DICOM/001/001001_Dicom_Imagens").exists());
+    QFile ini(base + "/Tavuko.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = ini.readAll();
+    EXPECT_FALSE(conteudo.contains('\\')) << conteudo.constData();
+    QFile log(base + "/Tavuko.log");
+    EXPECT_FALSE(log.open(QIODevice::ReadOnly) && log.readAll().contains("backslash"));
 }
 
 TEST(CParametros, LanguageTests)

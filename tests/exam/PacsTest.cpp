@@ -390,12 +390,19 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
         const char* noErro;
         int recusados;
         bool terminaNoPrazo;   // ended by the move's silence or deadline, not by the peer
+        int falhasNoPar = 0;   // the failed sub-operations the peer's final response counts
     };
     const Caso casos[] = {
         {"another study", PacsHostilTeste::Modo::OutroEstudo, 0, "1", 1, false},
         {"success with nothing sent", PacsHostilTeste::Modo::NadaEnviado, 0, "", 0, true},
         {"destination unknown", PacsHostilTeste::Modo::Status, 0xA801, "A801", 0, false},
         {"endless pendings", PacsHostilTeste::Modo::PendenteSemFim, 0, "2 s", 0, true},
+        // What a PACS answers when it cannot send its instances (an empty or overlong SOP
+        // Instance UID): its count is the cause told.
+        {"every sub-operation failed on the PACS", PacsHostilTeste::Modo::Status, 0xB000,
+         "nothing was received from the PACS: it reported 2 instance(s) it could not send (status B000: sub-operations "
+         "failed on the PACS); nothing was kept",
+         0, false, 2},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -406,6 +413,7 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
             const int portaLocal = ServidorPacsTeste::portaLivre();
             PacsHostilTeste par(caso.modo, "TAVUKOTEST", portaLocal);
             par.status = caso.status;
+            par.falhas = caso.falhasNoPar;
             ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
             LimitesPacs limites = caso.terminaNoPrazo ? limitesCurtos() : limitesDeTravamento();
             // Endless pendings are judged by the silence after the last change: the whole

@@ -10,6 +10,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -81,10 +82,11 @@ bool prepararBola(const QString& pasta)
 #ifdef TAVUKO_PROGRAMA
 // Starts the program on the ball series of pasta with its data folder, ending once the study
 // is open and its panes are written into pasta + "/paineis".
-void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender)
+// The data area is pasta + "/base" unless `base` names another.
+void iniciarNaBola(QProcess& programa, const QString& pasta, bool registroRender, const QString& base = QString())
 {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    ambiente.insert("TAVUKO_BASE", base.isEmpty() ? pasta + "/base" : base);
     ambiente.insert("TAVUKO_CAPTURA_PAINEIS", pasta + "/paineis");
     if (registroRender)
         ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
@@ -225,6 +227,45 @@ TEST(ProgramaAbreEstudo, QuatroPaineisMostramOVolume)
         EXPECT_GT(parteDiferente(figura), 0.05) << nome;
         EXPECT_GT(contrasteCentroBorda(figura), 100) << nome;
     }
+#endif
+}
+
+// The program started on a study with a data area whose path holds backslashes and a
+// "\..\" (ordinary characters of a folder's name here): everything it makes outside the
+// study's own folder lies under that data area.
+TEST(ProgramaAbreEstudo, AreaDeDadosComBarrasInvertidasGuardaTudoDentroDela)
+{
+#ifndef TAVUKO_PROGRAMA
+    GTEST_SKIP() << "the program is not built";
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    QTemporaryDir t;
+    ASSERT_TRUE(prepararBola(t.path()));
+    const QString raiz = t.path() + "/um/dois";
+    const QString base = raiz + "/a\\..\\..\\fora";
+    ASSERT_TRUE(QDir().mkpath(raiz));
+    ASSERT_TRUE(QDir().rename(t.path() + "/base", base));
+
+    QProcess programa;
+    iniciarNaBola(programa, t.path(), false, base);
+    ASSERT_TRUE(programa.waitForStarted(30000));
+    ASSERT_TRUE(programa.waitForFinished(240000)) << "the program did not end";
+    ASSERT_EQ(programa.exitCode(), 0) << finalDosErros(programa);
+
+    QStringList fora;
+    QDirIterator it(t.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        const bool permitido = c == t.path() + "/um" || c == raiz || c == base || c.startsWith(base + "/")
+                               || c.startsWith(t.path() + "/Bola") || c.startsWith(t.path() + "/paineis");
+        if (!permitido)
+            fora << c.mid(t.path().size());
+    }
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo(base + "/3d").isDir());
+    EXPECT_TRUE(QFileInfo(base + "/Tavuko.ini").isFile());
 #endif
 }
 

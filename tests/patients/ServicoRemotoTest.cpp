@@ -19,7 +19,10 @@
 #include "support/TestHttpServer.h"
 
 #include <QBuffer>
+#include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
@@ -212,6 +215,7 @@ protected:
     void SetUp() override
     {
         JanelaInicioTeste::SetUp();
+        idioma = CParametros::getInstancia()->idioma;
         servidor = std::make_unique<TestHttpServer>(certificado, chave);
         CParametros* p = CParametros::getInstancia();
         pastas = std::make_unique<QTemporaryDir>();
@@ -227,8 +231,24 @@ protected:
     void TearDown() override
     {
         definirTempoLimiteHttp(30000);
+        CParametros::getInstancia()->idioma = idioma;   // a test's language is its own
         servidor.reset();
         JanelaInicioTeste::TearDown();
+    }
+
+    // The blob storage: every "/blob/..." path is answered with corpo(path); any other goes
+    // to the routes given.
+    void servirArmazenamento(std::function<QByteArray(const QString& caminho)> corpo)
+    {
+        servidor->tratador([corpo](const TestHttpServer::Pedido& pedido) {
+            TestHttpServer::Resposta r;
+            r.status = 0;
+            if (pedido.caminho.startsWith("/blob/")) {
+                r.status = 200;
+                r.corpo = corpo(pedido.caminho);
+            }
+            return r;
+        });
     }
 
     QStringList caminhos() const
@@ -244,6 +264,7 @@ protected:
     std::unique_ptr<TestHttpServer> servidor;
     std::unique_ptr<QTemporaryDir> pastas;
     QString b;
+    QString idioma;
 };
 
 TEST_F(ServidorRemoto, DownloadDaClinicaMontaAsPastasEApagaPaginasAusentes)
@@ -478,15 +499,7 @@ TEST_F(ServidorRemoto, DownloadDaNuvemBuscaOVolumeEscolhidoENaoOsDeNomeParecido)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
                         F::armazenamento({{"A.dvux", 3000, s + "/1/UA/dcm/00/A.dvux"},
                                           {"AA.dvux", 3000, s + "/1/UA/dcm/00/AA.dvux"}}));
-    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = QByteArray(3000, 'v');
-        }
-        return r;
-    });
+    servirArmazenamento([](const QString&) { return QByteArray(3000, 'v'); });
     DownloadRemoto d;
     d.escolherVolume = [](const QStringList& escolhas) { return escolhas.indexOf(QRegularExpression("^AA\\.dvux .*")); };
     const DownloadRemoto::Resultado r = d.baixarNuvem("UA");
@@ -708,15 +721,7 @@ TEST_F(ServidorRemoto, FalhasDoServidorSaoDitasComoSao)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UN",
                         F::armazenamento({{"Volume.dvux", 3000, s + "/1/UN/dcm/00/Volume.dvux"},
                                           {"", 3000, s + "/1/UN/dcm/00/Outro.dvux"}}));
-    servidor->tratador([](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = QByteArray(3000, 'v');
-        }
-        return r;
-    });
+    servirArmazenamento([](const QString&) { return QByteArray(3000, 'v'); });
     {
         servidor->limparPedidos();
         DownloadRemoto d;
@@ -786,8 +791,9 @@ TEST_F(ServidorRemoto, CabecalhoGotejadoOuCorpoMaisCurtoQueAListaFalham)
 
 namespace {
 
-// A small MetaImage volume in one file, as a volume file's bytes.
-QByteArray bytesVolume(const QString& pasta)
+// A small MetaImage volume in one file, as a volume file's bytes; volumes of other seeds
+// have the same size and other values.
+QByteArray bytesVolume(const QString& pasta, int semente = 0)
 {
     auto img = vtkSmartPointer<vtkImageData>::New();
     img->SetDimensions(24, 20, 16);
@@ -795,7 +801,7 @@ QByteArray bytesVolume(const QString& pasta)
     img->AllocateScalars(VTK_SHORT, 1);
     auto* v = static_cast<short*>(img->GetScalarPointer());
     for (vtkIdType i = 0; i < 24 * 20 * 16; ++i)
-        v[i] = static_cast<short>((i * 37) % 2500 - 500);
+        v[i] = static_cast<short>((i * 37 + semente * 101) % 2500 - 500);
     vtkNew<vtkMetaImageWriter> w;
     w->SetInputData(img);
     w->SetCompression(false);
@@ -805,6 +811,18 @@ QByteArray bytesVolume(const QString& pasta)
     QFile f(arquivo);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A picture of one colour as JPEG bytes.
+QByteArray bytesJpg(int largura, int altura, Qt::GlobalColor cor)
+{
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    return b;
 }
 
 QByteArray lerTudo(const QString& arquivo)
@@ -855,61 +873,89 @@ TEST_F(ServidorRemoto, ArquivoDaClinicaSemTamanhoQueTerminaCurtoNaoFica)
     }
 }
 
-// Two cloud cases whose storage links name the same clinic and number share one folder.
-// Case B never opens case A's files: B's files are fetched over A's (the same names, the
-// listed sizes, a day old at most), a file of A that B's could not replace keeps B from
-// opening, and A, opened again, gets its own files back.
-TEST_F(ServidorRemoto, CasoDaNuvemNuncaAbreArquivosDeOutroCaso)
+namespace {
+
+// Every file below `pasta` (hidden ones included) by its relative name, with its bytes.
+QMap<QString, QByteArray> conteudoPasta(const QString& pasta)
+{
+    QMap<QString, QByteArray> r;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        r.insert(QDir(pasta).relativeFilePath(arquivo), lerTudo(arquivo));
+    }
+    return r;
+}
+
+// The names and sizes of a folder's files, for a failure message.
+std::string listaPasta(const QMap<QString, QByteArray>& conteudo)
+{
+    QStringList r;
+    for (auto it = conteudo.begin(); it != conteudo.end(); ++it)
+        r << QStringLiteral("%1 (%2 bytes, %3)").arg(it.key()).arg(it.value().size()).arg(qHash(it.value()));
+    return r.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+
+// Two cloud cases whose storage links name the same clinic and number would share one
+// folder. Case B never goes into the folder that holds A's files: its download stops before
+// it writes anything, names the case that holds the folder and leaves every file there as it
+// was. A, downloaded again, is at home; a folder emptied of A's files (only A's record left)
+// is free for B, whose record then no longer names A.
+TEST_F(ServidorRemoto, CasoDaNuvemNaoEntraNaPastaQueGuardaOutroCaso)
 {
     CParametros::getInstancia()->idioma = "en-US";
     const QString s = b + "/blob";
-    for (const char* caso : {"UA", "UB"})
-        servidor->responder(QStringLiteral("/nuvem/api/v1/Storage/Lista/%1").arg(caso),
-                            F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/" + caso + "/dcm/00/Volume.dvux"},
-                                              {"paciente.cef", 10, s + "/4/000021/" + caso + "/dcm/00/paciente.cef"}}));
-    bool falharCefB = false;
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            const bool deB = pedido.caminho.contains("/UB/");
-            r.status = 200;
-            if (pedido.caminho.endsWith(".cef")) {
-                r.status = deB && falharCefB ? 500 : 200;
-                r.corpo = deB ? "cef de B.." : "cef de A..";
-            } else {
-                r.corpo = QByteArray(3000, deB ? 'b' : 'a');
-            }
-        }
-        return r;
+    // A's case also holds a model that B's does not.
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
+                        F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/UA/dcm/00/Volume.dvux"},
+                                          {"paciente.cef", 10, s + "/4/000021/UA/dcm/00/paciente.cef"},
+                                          {"mx.stl", 10, s + "/4/000021/UA/dcm/00/mx.stl"}}));
+    servidor->responder("/nuvem/api/v1/Storage/Lista/UB",
+                        F::armazenamento({{"Volume.dvux", 3000, s + "/4/000021/UB/dcm/00/Volume.dvux"},
+                                          {"paciente.cef", 10, s + "/4/000021/UB/dcm/00/paciente.cef"}}));
+    servirArmazenamento([&](const QString& caminho) {
+        const bool deB = caminho.contains("/UB/");
+        return caminho.endsWith(".cef")   ? QByteArray(deB ? "cef de B.." : "cef de A..")
+               : caminho.endsWith(".stl") ? QByteArray("stl de A..")
+                                          : QByteArray(3000, deB ? 'b' : 'a');
     });
     const QString serie = pastas->path() + "/DICOM/4/000021/00";
-    const auto conteudo = [&](const char* nome) { return lerTudo(serie + "/" + nome).left(10); };
     DownloadRemoto a;
     ASSERT_EQ(a.baixarNuvem("UA").abrir, serie + "/Volume.dvux");
-    ASSERT_EQ(conteudo("paciente.cef"), "cef de A..");
+    escreverArquivo(serie + "/Relatorio.pdf", "%PDF de A");   // A's work beside its files
+    const QMap<QString, QByteArray> deA = conteudoPasta(serie);
 
-    // B: its files replace A's, and what opens is B's.
     servidor->limparPedidos();
     DownloadRemoto b1;
+    b1.descreverCaso = [](const QString& uid) { return uid == "UA" ? QStringLiteral("Ana Prado, 21, UA") : QString(); };
     const DownloadRemoto::Resultado rb = b1.baixarNuvem("UB");
-    EXPECT_EQ(rb.abrir, serie + "/Volume.dvux") << rb.erro.toStdString();
-    EXPECT_EQ(conteudo("Volume.dvux"), QByteArray(10, 'b'));
-    EXPECT_EQ(conteudo("paciente.cef"), "cef de B..");
-    EXPECT_EQ(servidor->pedidos("/blob/4/000021/UB/dcm/00/Volume.dvux").size(), 1);
+    EXPECT_TRUE(rb.recusado);
+    EXPECT_TRUE(rb.abrir.isEmpty());
+    EXPECT_EQ(rb.casoDaPasta, "UA");
+    EXPECT_EQ(rb.erro, "The folder " + serie + " holds the files and work of another case (Ana Prado, 21, UA).\n"
+                       "Case UB was neither downloaded nor opened, and nothing in that folder was changed.");
+    EXPECT_TRUE(conteudoPasta(serie) == deA) << listaPasta(conteudoPasta(serie)) << "\nwas: " << listaPasta(deA);
+    EXPECT_EQ(caminhos(), QStringList{"/nuvem/api/v1/Storage/Lista/UB"});
 
-    // A again, while B's patient file cannot be fetched any more: A's files come back; then
-    // B's volume is fetched, its patient file fails and A's stays: B does not open, and says why.
     DownloadRemoto a2;
     EXPECT_EQ(a2.baixarNuvem("UA").abrir, serie + "/Volume.dvux");
-    EXPECT_EQ(conteudo("Volume.dvux"), QByteArray(10, 'a'));
-    falharCefB = true;
+    EXPECT_EQ(lerTudo(serie + "/Relatorio.pdf"), "%PDF de A");
+
+    // The user moved A's files away: B's download fills the folder and opens.
+    for (const char* nome : {"Volume.dvux", "paciente.cef", "mx.stl", "Relatorio.pdf"})
+        ASSERT_TRUE(QFile::remove(serie + "/" + nome));
     DownloadRemoto b2;
     const DownloadRemoto::Resultado rb2 = b2.baixarNuvem("UB");
-    EXPECT_TRUE(rb2.abrir.isEmpty());
-    EXPECT_TRUE(rb2.erro.contains("another case's")) << rb2.erro.toStdString();
-    EXPECT_TRUE(rb2.erro.contains(serie + "/paciente.cef")) << rb2.erro.toStdString();
-    EXPECT_EQ(conteudo("paciente.cef"), "cef de A..");
+    EXPECT_EQ(rb2.abrir, serie + "/Volume.dvux") << rb2.erro.toStdString();
+    EXPECT_EQ(lerTudo(serie + "/Volume.dvux"), QByteArray(3000, 'b'));
+    EXPECT_FALSE(lerTudo(serie + "/.casos.json").contains("UA")) << lerTudo(serie + "/.casos.json").constData();
+    // B is at home there now: its next download opens.
+    DownloadRemoto b3;
+    EXPECT_EQ(b3.baixarNuvem("UB").abrir, serie + "/Volume.dvux");
+    DownloadRemoto a3;
+    EXPECT_EQ(a3.baixarNuvem("UA").casoDaPasta, "UB");
 }
 
 class AbaRemota : public ServidorRemoto
@@ -937,7 +983,11 @@ protected:
         servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
                             F::atendimentos({{20, 12, "c0ffee-00", "Outro Caso", "", "", "C"},
                                              {21, 12, "c0ffee-01", "Daniela Souza", "Dr. Reis", "", "C"}}));
-        CfrmInicio* j = abrirAba("tavucloud");
+        return duploCliqueNaLinha(abrirAba("tavucloud"), "c0ffee-01");
+    }
+    // The same on the row of the cloud case `uid` of the list the service gives.
+    CfrmInicio* duploCliqueNaLinha(CfrmInicio* j, const QString& uid)
+    {
         // The patients tab, clicked (from another: a click on the tab shown changes nothing).
         QTabWidget* abas = j->ui->tabInicio;
         abas->setCurrentWidget(j->ui->tabRec);
@@ -951,7 +1001,7 @@ protected:
         QTableWidget* t = j->ui->grdPacientes;
         QTableWidgetItem* linha = nullptr;
         for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0) && t->item(r, 0)->text() == QLatin1String("21"))
+            if (t->item(r, 0) && t->item(r, 0)->data(Qt::StatusTipRole).toString() == uid)
                 linha = t->item(r, 0);
         EXPECT_NE(linha, nullptr);
         if (!linha)
@@ -962,6 +1012,19 @@ protected:
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, ponto);
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, ponto);
         return j;
+    }
+    // The tile of the cloud case `uid`, chosen, and "Download/Open" pressed with the answer
+    // `resposta` to "Download files?".
+    void baixarAbrirLadrilho(CfrmInicio* j, const QString& uid, QMessageBox::StandardButton resposta)
+    {
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < j->ui->lstWeb->count(); ++i)
+            if (j->ui->lstWeb->item(i)->data(Qt::StatusTipRole).toString().section(';', 1, 1) == uid)
+                item = j->ui->lstWeb->item(i);
+        ASSERT_NE(item, nullptr) << uid.toStdString();
+        j->ui->lstWeb->setCurrentItem(item);
+        perguntador->responder(int(resposta));
+        QTest::mouseClick(j->ui->btnBaixarAbrir, Qt::LeftButton);
     }
     CfrmInicio* abrirAba(const QString& app)
     {
@@ -979,15 +1042,7 @@ protected:
 
 TEST_F(AbaRemota, ListaDaClinicaPreencheOsQuadrosEGuardaASenhaCifrada)
 {
-    const QByteArray jpg = [] {
-        QImage imagem(40, 30, QImage::Format_RGB32);
-        imagem.fill(Qt::green);
-        QByteArray b;
-        QBuffer buffer(&b);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPG");
-        return b;
-    }();
+    const QByteArray jpg = bytesJpg(40, 30, Qt::green);
     servidor->responder("/cli/p/so.ashx", b.toUtf8());
     servidor->responder("/api/mobile/Processos/listaprocessos/0", F::idNomes({{4, "Escaneamento"}, {6, "Laudo"}}));
     QByteArray lista = F::atendimentos({{1234, 3, "U1", "Ana Lima", "Dr. Reis", "ftcam.jpg", "C"},
@@ -1174,15 +1229,7 @@ TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieDeOutroCasoQueNaoFoiRegistrada)
     servidor->responder("/nuvem/api/v1/Storage/Lista/outro-caso",
                         F::armazenamento({{"Volume.dvux", double(volume.size()), s + "Volume.dvux"},
                                           {"paciente.cef", double(cef.size()), s + "paciente.cef"}}));
-    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = pedido.caminho.endsWith(".cef") ? cef : volume;
-        }
-        return r;
-    });
+    servirArmazenamento([&](const QString& caminho) { return caminho.endsWith(".cef") ? cef : volume; });
     const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
     ASSERT_TRUE(QDir().mkpath(serie + "/.casos.json"));
     DownloadRemoto outro;
@@ -1199,6 +1246,197 @@ TEST_F(AbaRemota, LinhaDaNuvemNaoAbreASerieDeOutroCasoQueNaoFoiRegistrada)
     EXPECT_TRUE(j->isVisible());
 }
 
+// Two cloud cases of one clinic and number, as the user meets them in the start window: A
+// downloaded from its tile, landmarks marked and saved, an output beside them; then B, whose
+// files would go to A's folder. B's download stops and names A; "No" to "Download files?"
+// and the patient table's double click do not open A's work as B's; A's folder stays byte
+// for byte as it was, and A stays open.
+TEST_F(AbaRemota, DoisCasosDeUmaClinicaENumeroNaoMisturamOTrabalho)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    QTemporaryDir fonte;
+    const QByteArray volumeA = bytesVolume(fonte.path(), 1);
+    const QByteArray volumeB = bytesVolume(fonte.path(), 2);
+    const QString s = b + "/blob/12/000021/";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/caso-a",
+                        F::armazenamento({{"Volume.dvux", double(volumeA.size()), s + "caso-a/dcm/00/Volume.dvux"}}));
+    servidor->responder("/nuvem/api/v1/Storage/Lista/caso-b",
+                        F::armazenamento({{"Volume.dvux", double(volumeB.size()), s + "caso-b/dcm/00/Volume.dvux"}}));
+    servirArmazenamento([&](const QString& caminho) { return caminho.contains("/caso-b/") ? volumeB : volumeA; });
+    servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{12, "Centro"}}));
+    servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
+                        F::atendimentos({{21, 12, "caso-a", "Ana Prado", "", "", "C"},
+                                         {21, 12, "caso-b", "Bruno Reis", "", "", "C"}}));
+    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
+
+    // A: downloaded, four landmarks marked and saved, a report written beside them.
+    CfrmInicio* j = abrirAba("tavucloud");
+    j->ui->btnLogin->click();
+    baixarAbrirLadrilho(j, "caso-a", QMessageBox::Yes);
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS))
+        << perguntador->textos().join(" | ").toStdString();
+    CControleExame* a = janela->controleExame;
+    ASSERT_EQ(QDir(a->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
+    QList<CRegistroDesenho> pontos;
+    for (int i = 0; i < 4; ++i) {
+        CRegistroDesenho p;
+        p.ponto1 = CPonto3d(2 + i, 3 + i, 4 + i);
+        p.tipo = 1;
+        p.rotulo = QStringLiteral("P%1").arg(i).toLatin1();
+        pontos << p;
+    }
+    ASSERT_NE(a->pontosMarcados, nullptr);
+    a->pontosMarcados->adicionarRegistros(pontos, {});
+    a->modificado = true;
+    janela->findChild<QAction*>(QStringLiteral("actionSalvar"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(serie + "/paciente.cef"));
+    escreverArquivo(serie + "/Relatorio.pdf", "%PDF de Ana Prado");
+    const QString folderMsg = "The folder " + serie + " holds the files and work of another case (Ana Prado, 21, caso-a).\n";
+
+    // B from its tile, "Yes": nothing of B is fetched, the message names A. (The home button
+    // is logged in A's folder: A is open.)
+    j = inicio();
+    const QMap<QString, QByteArray> trabalhoA = conteudoPasta(serie);
+    ASSERT_TRUE(trabalhoA.contains("paciente.cef"));
+    j->ui->btnLogin->click();
+    servidor->limparPedidos();
+    perguntador->perguntas.clear();
+    baixarAbrirLadrilho(j, "caso-b", QMessageBox::Yes);
+    EXPECT_EQ(perguntador->textos(), (QStringList{"Download files?\n", folderMsg + "Case Bruno Reis, 21, caso-b was neither "
+                                                  "downloaded nor opened, and nothing in that folder was changed."}));
+    EXPECT_EQ(caminhos(), QStringList{"/nuvem/api/v1/Storage/Lista/caso-b"});
+    EXPECT_TRUE(conteudoPasta(serie) == trabalhoA) << listaPasta(conteudoPasta(serie)) << "\nwas: " << listaPasta(trabalhoA);
+    EXPECT_EQ(janela->controleExame, a);
+    EXPECT_TRUE(j->isVisible());
+
+    // B from its tile, "No": A's folder is not opened as B's copy.
+    perguntador->perguntas.clear();
+    baixarAbrirLadrilho(j, "caso-b", QMessageBox::No);
+    EXPECT_EQ(perguntador->textos(), (QStringList{"Download files?\n", folderMsg + "Case Bruno Reis, 21, caso-b was not "
+                                                  "opened, and nothing in that folder was changed."}));
+    EXPECT_EQ(janela->controleExame, a);
+    EXPECT_TRUE(j->isVisible());
+
+    // B's row of the patient table, double-clicked: not opened, and its download stops as above.
+    perguntador->perguntas.clear();
+    duploCliqueNaLinha(j, "caso-b");
+    EXPECT_EQ(perguntador->textos(), (QStringList{folderMsg + "Case Bruno Reis, 21, caso-b was neither downloaded nor "
+                                                  "opened, and nothing in that folder was changed."}));
+    EXPECT_EQ(servidor->pedidos("/blob/12/000021/caso-b/dcm/00/Volume.dvux").size(), 0);
+    EXPECT_EQ(janela->controleExame, a);
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_TRUE(conteudoPasta(serie) == trabalhoA) << listaPasta(conteudoPasta(serie)) << "\nwas: " << listaPasta(trabalhoA);
+}
+
+// A file in the case's folder that no record gives to this case (the listed size, a day old
+// at most: left there by hand or by the sync tool) is no copy of the case: the tile's
+// download fetches the case's own and opens that.
+TEST_F(AbaRemota, LadrilhoDaNuvemBuscaDeNovoOArquivoQueNenhumRegistroDaAoCaso)
+{
+    QTemporaryDir fonte;
+    const QByteArray volume = bytesVolume(fonte.path(), 0);
+    const QByteArray deixado = bytesVolume(fonte.path(), 3);
+    ASSERT_EQ(deixado.size(), volume.size());
+    const QString serie = CParametros::getInstancia()->caminhoDicom + "/12/000021/00";
+    escreverArquivo(serie + "/Volume.dvux", deixado);
+    const QString link = "/blob/12/000021/c0ffee-01/dcm/00/Volume.dvux";
+    servidor->responder("/nuvem/api/v1/Storage/Lista/c0ffee-01",
+                        F::armazenamento({{"Volume.dvux", double(volume.size()), b + link}}));
+    servidor->responder(link, volume);
+    servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{12, "Centro"}}));
+    servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",
+                        F::atendimentos({{21, 12, "c0ffee-01", "Daniela Souza", "", "", "C"}}));
+    CfrmInicio* j = abrirAba("tavucloud");
+    j->ui->btnLogin->click();
+    baixarAbrirLadrilho(j, "c0ffee-01", QMessageBox::Yes);
+    ASSERT_TRUE(esperar([] { return janela->controleExame != nullptr; }, LIMITE_TRAVAMENTO_MS))
+        << perguntador->textos().join(" | ").toStdString();
+    EXPECT_EQ(servidor->pedidos(link).size(), 1);
+    EXPECT_TRUE(lerTudo(serie + "/Volume.dvux") == volume) << "the file left there was kept";
+    EXPECT_EQ(DownloadRemoto::casoDoArquivo(serie + "/Volume.dvux"), "c0ffee-01");
+    EXPECT_EQ(QDir(janela->controleExame->pastaProjeto).canonicalPath(), QDir(serie).canonicalPath());
+}
+
+// A clinic attendance whose volume arrives cut short (no length, the connection ends), with
+// picture names that would leave its folder and one too long for the disk: the list picture
+// opens as for an attendance without a volume, and the user is told, in the program's
+// language, that the volume was refused and why, and every other refusal with its cause.
+TEST_F(AbaRemota, LadrilhoDaClinicaAbreAFiguraEDizCadaRecusa)
+{
+    CParametros::getInstancia()->idioma = "en-US";
+    const QByteArray jpg = bytesJpg(160, 120, Qt::darkCyan);
+    const QString longo = QString(300, 'n') + ".jpg";
+    servidor->responder("/api/mobile/AgendamentoAtendimento/ListaPorNome/0/1001",
+                        F::atendimentoComImagens(1001, {{"ftcam.jpg", b + "/f/ft.jpg"},
+                                                        {"../../x.jpg", b + "/f/x.jpg"},
+                                                        {"..\\x.jpg", b + "/f/x.jpg"},
+                                                        {QString("a") + QChar(0) + "b.jpg", b + "/f/x.jpg"},
+                                                        {longo, b + "/f/longo.jpg"}}));
+    servidor->responder("/api/mobile/imagens/1001/vux/lomr@7351", "[\"clin@7@aVolume.dvux\"]");
+    servidor->tratador([&](const TestHttpServer::Pedido& pedido) {
+        TestHttpServer::Resposta r;
+        r.status = 0;
+        if (pedido.caminho.startsWith("/f/")) {
+            r.status = 200;
+            r.corpo = jpg;
+        } else if (pedido.caminho == "/p/getfile.aspx") {
+            r.status = 200;
+            r.tipo = "application/octet-stream";
+            if (pedido.consulta.queryItemValue("cmp") == "@aVolume.dvux") {
+                r.corpo = QByteArray(5000, 'v');   // the server held more: the connection ended here
+                r.semTamanho = true;
+            } else {
+                r.corpo = F::paginaAusente();
+            }
+        }
+        return r;
+    });
+    // Another study is open, and the program as users run it starts again on the new one:
+    // what is told must be told before that.
+    CParametros* p = CParametros::getInstancia();
+    abrirEstudo();
+    p->gravarValor("NaoFechar", "", false);
+    QStringList ditoAntesDeReiniciar;
+    bool reiniciou = false;
+    VUXQuilm::reiniciarPrograma() = [&] {
+        reiniciou = true;
+        ditoAntesDeReiniciar = perguntador->textos();
+    };
+    CfrmInicio* j = abrirAba("http://nao-usado");
+    j->enderecoServidor = b;
+    auto* item = new QListWidgetItem("Ana Prado\r\n1001\r\n");
+    item->setData(Qt::StatusTipRole, "1001;;0");
+    j->ui->lstWeb->addItem(item);
+    j->ui->lstWeb->setCurrentItem(item);
+    perguntador->responder(int(QMessageBox::Yes));
+    QTest::mouseClick(j->ui->btnBaixarAbrir, Qt::LeftButton);
+    const QString aberto = p->lerArquivoAbrir();
+    p->gravarArquivoAbrir(QString());
+    p->gravarValor("NaoFechar", "S", false);
+    VUXQuilm::reiniciarPrograma() = [] {};
+
+    const QString figura = p->caminhoImagens + "/001/001001ftcam.jpg";
+    EXPECT_TRUE(reiniciou);
+    EXPECT_EQ(aberto, figura);
+    EXPECT_EQ(lerTudo(figura), jpg);
+    EXPECT_FALSE(QFileInfo::exists(p->caminhoDicom + "/001/001001_Dicom_Imagens/volume.dvux"));
+    EXPECT_FALSE(j->isVisible());
+    const QStringList textos = ditoAntesDeReiniciar;
+    ASSERT_EQ(textos.size(), 2) << textos.join(" | ").toStdString();
+    const QString aviso = textos[1];
+    const auto diz = [&aviso](const QString& parte) {
+        EXPECT_TRUE(aviso.contains(parte)) << "missing: " << parte.toStdString() << "\nin: " << aviso.toStdString();
+    };
+    diz("The study's volume (volume.dvux) was refused and not kept: The server's reply was incomplete (5000 bytes, "
+        "no length given).\nIt is opened in its place: 001001ftcam.jpg");
+    const QString fora = "The server sent a file name that would leave the attendance's folder; it was refused and not "
+                         "downloaded: ";
+    diz(fora + "\"../../x.jpg\"");
+    diz(fora + "\"..\\x.jpg\"");
+    diz(fora + "\"a\\x00b.jpg\"");
+    diz("The file could not be written to disk (File name too long).");
+}
+
 // The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice
 // of the volume the window offers; the one picked is fetched and opens, not the one whose
 // name it contains.
@@ -1210,15 +1448,7 @@ TEST_F(AbaRemota, VolumeEscolhidoNaPerguntaEOQueAbre)
     servidor->responder("/nuvem/api/v1/Storage/Lista/UA",
                         F::armazenamento({{"A.dvux", double(volume.size()), s + "/1/UA/dcm/00/A.dvux"},
                                           {"AA.dvux", double(volume.size()), s + "/1/UA/dcm/00/AA.dvux"}}));
-    servidor->tratador([&volume](const TestHttpServer::Pedido& pedido) {
-        TestHttpServer::Resposta r;
-        r.status = 0;
-        if (pedido.caminho.startsWith("/blob/")) {
-            r.status = 200;
-            r.corpo = volume;
-        }
-        return r;
-    });
+    servirArmazenamento([&volume](const QString&) { return volume; });
     // The case as the cloud lists it, after the user's login.
     servidor->responder("/nuvem/api/v1/Clinica/PostListaAcesso", F::idNomes({{1, "Centro"}}));
     servidor->responder("/nuvem/api/v1/Atendimento/PostListaProcesso",

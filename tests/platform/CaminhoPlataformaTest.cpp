@@ -63,7 +63,20 @@ TEST(CaminhoPlataforma, MapsTheWindowsFoldersOnly)
         {"c:/vuxx/a", "c:/vuxx/a"},
         {"/home/u/estudo", "/home/u/estudo"},
         {"d:/vux/a", "d:/vux/a"},
+        {"C:\\vux\\a\\..\\b", "/b/a/../b"},               // stays inside: mapped
+        {"c:/vux/..\\..\\fora", "c:/vux/..\\..\\fora"},   // climbs out of it: no path of the base
+        {"c:\\temp\\..\\..\\x", "c:\\temp\\..\\..\\x"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CaminhoPlataforma::mapear(c.de), QString(c.para)) << c.de;
+}
+
+// A base folder whose name holds backslashes is kept as it is given (a backslash is a
+// character of a name here): the Windows folder maps below it.
+TEST(CaminhoPlataforma, BaseWithBackslashesIsKeptAsGiven)
+{
+    Ambiente base("TAVUKO_BASE", "/t/a\\..\\..\\fora");
+    EXPECT_EQ(CaminhoPlataforma::pastaBase(), "/t/a\\..\\..\\fora");
+    EXPECT_EQ(CaminhoPlataforma::mapear("c:/vux/3d/"), "/t/a\\..\\..\\fora/3d/");
+    EXPECT_EQ(CaminhoPlataforma::mapear("c:/temp/x"), "/t/a\\..\\..\\fora/temp/x");
 }

@@ -144,7 +144,8 @@ struct PacsHostilTeste::Servidor : public DcmSCP
     {
         switch (dono->modo) {
         case Modo::Status:
-            return sendMOVEResponse(pc, id, classe, nullptr, static_cast<Uint16>(dono->status));
+            return sendMOVEResponse(pc, id, classe, nullptr, static_cast<Uint16>(dono->status), nullptr, 0, 0,
+                                    static_cast<Uint16>(dono->falhas), 0);
         case Modo::PendenteSemFim:
             while (esperar(dono->intervaloMs)) {
                 OFCondition c = sendMOVEResponse(pc, id, classe, nullptr, STATUS_MOVE_Pending_SubOperationsAreContinuing,

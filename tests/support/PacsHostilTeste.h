@@ -34,6 +34,7 @@ public:
     const QString aeTitle = QStringLiteral("HOSTIL");
     int porta = 0;
     unsigned status = 0xA700;
+    int falhas = 0;   // Status: the failed sub-operations the final C-MOVE response counts
     int profundidade = 20000;
     int resultados = 100000;
     int intervaloMs = 2000;

@@ -20,8 +20,11 @@
 
 QString resolverCaminhoEstudo(const QString& arq)
 {
+    // A path written on Windows has backslashes; here a backslash is also a character of a
+    // name (a data area may hold one), so a path that names something is taken as it stands.
     QString caminho = arq;
-    caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QFileInfo::exists(caminho))
+        caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (QFileInfo(caminho).isDir())
         caminho = procurarArquivoCef(caminho);
     const QString minusculo = caminho.toLower();

@@ -7,6 +7,7 @@
 
 #include "AbreVolumeCallback.h"
 #include "AberturaEstudo.h"
+#include "ArrastarSoltar.h"
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CConfigPlano.h"
@@ -263,8 +264,7 @@ int VUXQuilm::podeExecutar(const QString& arquivo)
     const QString unico = p->lerValor(QStringLiteral("ArquivoUnicoReabrir"));
     if (!unico.isEmpty()) {
         p->gravarValor(QStringLiteral("ArquivoUnicoReabrir"), QString(), true);
-        QString caminho = arquivo;
-        caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString caminho = caminhoLocal(arquivo);
         if (QFileInfo(caminho).absoluteFilePath() == unico && QFileInfo(unico).isFile()) {
             abrirG(unico, 0);
             return 0;
@@ -273,9 +273,7 @@ int VUXQuilm::podeExecutar(const QString& arquivo)
     const QString minusculo = arquivo.toLower();
     if (minusculo.endsWith(QLatin1String(".cef")) || minusculo.endsWith(QLatin1String(".plan"))
         || minusculo.endsWith(QLatin1String(".dcm"))) {
-        QString caminho = arquivo;
-        caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        abrirG(QFileInfo(caminho).absolutePath());
+        abrirG(QFileInfo(caminhoLocal(arquivo)).absolutePath());
         return 0;
     }
     if (minusculo.endsWith(QLatin1String(".tzip")) || minusculo.endsWith(QLatin1String(".zip")))
