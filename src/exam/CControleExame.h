@@ -252,6 +252,9 @@ public:
     QString arquivoExame;
     bool fatiado = false;
     bool modificado = false;
+    // The DICOM files of the volume read last gave no pixel spacing: 1 mm per pixel is
+    // assumed (the user is told when the study opens).
+    bool espacamentoPresumido = false;
     bool mostrarDesenhosAvaliacao = true;
     bool angulacaoAtiva = false;
     int tipoAngulacao = 0;       // 0 none, 1 angulation through the slice views, 2 oblique cut
