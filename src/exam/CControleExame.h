@@ -480,6 +480,16 @@ public:
     // (owned by the plan; null without a project). The listener may already have renamed
     // or re-typed it when this returns.
     CFases* novaFase(const QString& nome, CFases* pai);
+    // A file of the study gets a phase of its own ("Arquivos", under the current phase):
+    // `novaFaseArquivo` makes it, `ligarFaseArquivo` makes the newest phase current and
+    // names the file in it (element type 5, element `tipo`), so that the study opens the
+    // file again.
+    void novaFaseArquivo();
+    // The save of the study writes each surface made from the volume that has no file yet
+    // into the project folder ("cranio.stl", or the name it was given there) and names it in
+    // a phase of its own; what could not be written goes to `falhas`.
+    void salvarSuperficiesDoVolume(QStringList* falhas);
+    void ligarFaseArquivo(const QString& caminho, int tipo);
     CFases* novaFase(const QString& nome);
     void novaPosicao();
     static int proximoNumeroFase(const QList<CFases*>& fases);

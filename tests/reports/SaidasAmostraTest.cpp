@@ -60,6 +60,8 @@
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkSTLReader.h>
 #include <vtkSmartVolumeMapper.h>
+#include <vtkActor.h>
+#include <vtkMapper.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
 
@@ -387,6 +389,57 @@ TEST_F(SaidasAmostra, MalhaVaziaNaoEGravadaNemDitaGravada)
     EXPECT_TRUE(disse("The STL mesh was not written: the mesh is empty")) << mensagens().toStdString();
     EXPECT_FALSE(QFileInfo::exists(stl));
     c->fatiado = false;
+}
+
+// Create STL (File > Save As > STL, "Update STL") adds the bone surface to the study: Exit
+// then asks whether to save, and the surface is there again when the saved study reopens.
+TEST_F(SaidasAmostra, SairDepoisDeCriarStlPerguntaEAMalhaVoltaAoReabrir)
+{
+    // The surface's triangles, and where it stands in the scene.
+    std::vector<double> lugar;
+    const auto triangulosDaSuperficie = [&lugar](CControleExame* exame) {
+        vtkIdType maior = 0;
+        for (CAtor* elemento : *exame->listaAtores)
+            if (elemento->ator && !elemento->volume)
+                if (auto* malha = vtkPolyData::SafeDownCast(elemento->ator->GetMapper()->GetInput()))
+                    if (malha->GetNumberOfPolys() > maior) {
+                        maior = malha->GetNumberOfPolys();
+                        const double* b = elemento->ator->GetBounds();
+                        lugar.assign(b, b + 6);
+                    }
+        return maior;
+    };
+    c->modificado = false;
+    acionar("actionSalvar_como_STL");
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    auto* atualizar = rotina->findChild<QAbstractButton*>("btnAtualizarSTL");
+    ASSERT_NE(atualizar, nullptr);
+    atualizar->click();
+    rotina->close();
+    const vtkIdType triangulos = triangulosDaSuperficie(c);
+    ASSERT_GT(triangulos, 1000);
+    const std::vector<double> lugarAntes = lugar;
+    EXPECT_TRUE(c->modificado);
+
+    PerguntadorSalvar respostas;
+    respostas.respostasSalvar = {QMessageBox::Yes};
+    janela->show();
+    janela->ui->actionSair->trigger();
+    EXPECT_EQ(respostas.perguntasSalvar, 1) << respostas.textos().join(" | ").toStdString();
+    Perguntador::instalar(perguntador);
+
+    liberarEstudo(janela);
+    janela->abrirG(estudo);
+    c = janela->controleExame;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(triangulosDaSuperficie(c), triangulos);
+    ASSERT_EQ(lugar.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(lugar[i], lugarAntes[i], 0.01) << i;
 }
 
 TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
