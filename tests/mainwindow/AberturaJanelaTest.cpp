@@ -635,6 +635,15 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
             for (const auto& q : perguntador->perguntas)
                 if (q.tipo != QLatin1String("arquivoAbrir"))
                     ditos << q.texto;
+            // The colour pictures give no pixel size: the user is told once that 1 mm per pixel
+            // is assumed.
+            if (QByteArray(caso.escolhido).startsWith("rgb")) {
+                const int antes = ditos.size();
+                ditos.erase(std::remove_if(ditos.begin(), ditos.end(),
+                                           [](const QString& d) { return d.contains("(Pixel Spacing)"); }),
+                            ditos.end());
+                EXPECT_EQ(antes - ditos.size(), 1);
+            }
             // A one-slice series asks whether it is a single file (answered yes: the picked file).
             if (caso.fatias == 1 && ditos.size() == 1
                 && ditos[0].startsWith(textoIdioma(QStringLiteral("Isto é um arquivo Dicom Single File?"),
