@@ -425,11 +425,14 @@ TEST_F(SaidasAmostra, SairDepoisDeCriarStlPerguntaEAMalhaVoltaAoReabrir)
     const std::vector<double> lugarAntes = lugar;
     EXPECT_TRUE(c->modificado);
 
-    PerguntadorSalvar respostas;
-    respostas.respostasSalvar = {QMessageBox::Yes};
-    janela->show();
-    janela->ui->actionSair->trigger();
-    EXPECT_EQ(respostas.perguntasSalvar, 1) << respostas.textos().join(" | ").toStdString();
+    {
+        PerguntadorSalvar respostas;
+        respostas.respostasSalvar = {QMessageBox::Yes};
+        janela->show();
+        janela->ui->actionSair->trigger();
+        EXPECT_EQ(respostas.perguntasSalvar, 1) << respostas.textos().join(" | ").toStdString();
+    }
+    // The suite's asker answers again.
     Perguntador::instalar(perguntador);
 
     liberarEstudo(janela);
