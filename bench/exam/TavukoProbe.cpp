@@ -137,7 +137,7 @@ int main(int argc, char** argv)
             if (!calculado)
                 linhas << f->nomeTexto() + QStringLiteral("=not computed");
             else
-                linhas << f->nomeTexto() + QString::asprintf("=%.3f", valor) + f->getUnidade(*f);
+                linhas << f->nomeTexto() + QString::asprintf("=%.3f", valor) + calculo->unidadeFator(*f);
         }
         std::fflush(stdout);
         ::dup2(outOriginal, 1);

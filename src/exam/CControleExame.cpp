@@ -27,6 +27,7 @@
 #include "CRelatorios.h"
 #include "CRelatoriosDetalhe.h"
 #include "CFases.h"
+#include "IEventListener.h"
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -449,6 +450,18 @@ bool CControleExame::lerVolume(const QString& caminho, int nivelReducao)
         const bool inverter = decidirInversao(caminho);
         if (!abrirDicomNoExame(caminho, inverter))
             return false;
+        // Every distance, area and panoramic of such a study is in pixels, not millimetres.
+        if (espacamentoPresumido) {
+            const QString texto =
+                textoIdioma(QStringLiteral("Os arquivos DICOM deste estudo não informam o tamanho do pixel (Pixel Spacing): "
+                                           "as medidas consideram 1 mm por pixel e podem não estar em milímetros."),
+                            QStringLiteral("The DICOM files of this study give no pixel size (Pixel Spacing): "
+                                           "measurements assume 1 mm per pixel and may not be in millimetres."));
+            if (ouvinte)
+                ouvinte->showMessage(texto, QString(), QString());
+            else
+                CParametros::getInstancia()->mostrarMensagem(texto);
+        }
     }
 
     if (nivelReducao > 0) {

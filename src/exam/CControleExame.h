@@ -252,6 +252,9 @@ public:
     QString arquivoExame;
     bool fatiado = false;
     bool modificado = false;
+    // The DICOM files of the volume read last gave no pixel spacing: 1 mm per pixel is
+    // assumed (the user is told when the study opens).
+    bool espacamentoPresumido = false;
     bool mostrarDesenhosAvaliacao = true;
     bool angulacaoAtiva = false;
     int tipoAngulacao = 0;       // 0 none, 1 angulation through the slice views, 2 oblique cut
@@ -477,6 +480,16 @@ public:
     // (owned by the plan; null without a project). The listener may already have renamed
     // or re-typed it when this returns.
     CFases* novaFase(const QString& nome, CFases* pai);
+    // A file of the study gets a phase of its own ("Arquivos", under the current phase):
+    // `novaFaseArquivo` makes it, `ligarFaseArquivo` makes the newest phase current and
+    // names the file in it (element type 5, element `tipo`), so that the study opens the
+    // file again.
+    void novaFaseArquivo();
+    // The save of the study writes each surface made from the volume that has no file yet
+    // into the project folder ("cranio.stl", or the name it was given there) and names it in
+    // a phase of its own; what could not be written goes to `falhas`.
+    void salvarSuperficiesDoVolume(QStringList* falhas);
+    void ligarFaseArquivo(const QString& caminho, int tipo);
     CFases* novaFase(const QString& nome);
     void novaPosicao();
     static int proximoNumeroFase(const QList<CFases*>& fases);

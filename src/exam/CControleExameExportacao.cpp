@@ -72,6 +72,8 @@ void CControleExame::gerarSuperficieLimiar(int indice, const QString& parametros
         if (auto* mapper = vtkPolyDataMapper::SafeDownCast(elemento->ator->GetMapper())) {
             mapper->SetInputData(malha);
             mapper->ScalarVisibilityOff();
+            // A new surface is new work of the study.
+            modificado = true;
         }
     }
     renderizar3d();

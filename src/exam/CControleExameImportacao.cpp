@@ -302,6 +302,16 @@ void CControleExame::abrirArquivos(const QString& caminho, int lado)
         return;
     }
     const int tipo = lado == 1 ? 3 : lado == 2 ? 5 : 1;
+    novaFaseArquivo();
+    if (terminaCom(caminho, "stl") || terminaCom(caminho, "obj") || terminaCom(caminho, "ply"))
+        importarModelo(new QString(caminho), 0);
+    else
+        adicionarImagem(QFile::encodeName(caminho).constData(), tipo, 0, false);
+    ligarFaseArquivo(caminho, tipo);
+}
+
+void CControleExame::novaFaseArquivo()
+{
     // The main window takes no snapshot of its own into the new phase meanwhile.
     const bool lote = conjuntoCortes ? conjuntoCortes->emLote : false;
     if (conjuntoCortes)
@@ -309,17 +319,14 @@ void CControleExame::abrirArquivos(const QString& caminho, int lado)
     novaFase(QStringLiteral("Arquivos"), faseAtual);
     if (conjuntoCortes)
         conjuntoCortes->emLote = lote;
+}
 
-    if (terminaCom(caminho, "stl") || terminaCom(caminho, "obj") || terminaCom(caminho, "ply"))
-        importarModelo(new QString(caminho), 0);
-    else
-        adicionarImagem(QFile::encodeName(caminho).constData(), tipo, 0, false);
-
+void CControleExame::ligarFaseArquivo(const QString& caminho, int tipo)
+{
     if (!dadosProjeto)
         return;
-    QList<CFases*>* fases = dadosProjeto->getFases();
     CFases* maior = nullptr;
-    for (CFases* f : *fases)
+    for (CFases* f : *dadosProjeto->getFases())
         if (!maior || f->numero > maior->numero)
             maior = f;
     if (!maior)

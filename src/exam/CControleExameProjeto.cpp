@@ -33,6 +33,7 @@
 #include "GravacaoEstudo.h"
 #include "Perguntador.h"
 #include "ResolvedorCaminho.h"
+#include "Superficie.h"
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -50,7 +51,10 @@
 #include <QGuiApplication>
 #include <QProgressDialog>
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkMapper.h>
+#include <vtkPolyData.h>
 #include <vtkImageResliceMapper.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkPiecewiseFunction.h>
@@ -729,6 +733,7 @@ bool CControleExame::salvarProjeto()
         if (!ok || !QFileInfo(gravacao->caminho(nome)).isFile())
             falhas << QStringLiteral("%0/%1").arg(pastaProjeto, nome);
     };
+    salvarSuperficiesDoVolume(&falhasComCausa);
     if (dadosProjeto && projeto && pontosMarcados) {
         escrito(QStringLiteral("paciente.cef"),
                 dadosProjeto->getProjetoPST()->salvarProjeto(gravacao->caminho(QStringLiteral("paciente.cef")),
@@ -952,4 +957,58 @@ bool CControleExame::salvarPropriedadesVolume(const char* caminho)
         c *= 255.0;
     texto += linhaReais(fundo, 3);
     return CGravadorRegistro::gravarArquivo(QFile::decodeName(caminho), texto);
+}
+
+void CControleExame::salvarSuperficiesDoVolume(QStringList* falhas)
+{
+    if (!listaAtores)
+        return;
+    // Whether `nome` is free in the project folder and among the elements.
+    const auto livre = [this](const QString& nome) {
+        const QString caminho = pastaProjeto + QLatin1Char('/') + nome;
+        if (QFileInfo(caminho).exists() || QFileInfo(caminho).isSymLink())
+            return false;
+        for (const CAtor* e : *listaAtores)
+            if (e->nome && QFileInfo(*e->nome).fileName().compare(nome, Qt::CaseInsensitive) == 0)
+                return false;
+        return true;
+    };
+    CFases* faseAntes = faseAtual;
+    for (CAtor* e : *listaAtores) {
+        if (!e->ator || e->volume || e->curva || !e->nome || !e->ator->GetMapper())
+            continue;
+        auto* malha = vtkPolyData::SafeDownCast(e->ator->GetMapper()->GetInput());
+        if (!malha || malha->GetNumberOfPolys() == 0)
+            continue;
+        // A surface made from the volume (Create STL) has no file: the element "fromDicom", or
+        // the name Create STL gave it in the project folder before any file was written there.
+        const QFileInfo proprio(*e->nome);
+        const bool doVolume = e->nome->endsWith(QLatin1String("fromDicom"));
+        const bool nomeadoSemArquivo = !doVolume && !proprio.exists() && !proprio.isSymLink()
+                                       && proprio.suffix().compare(QLatin1String("stl"), Qt::CaseInsensitive) == 0
+                                       && QFileInfo(proprio.path()).absoluteFilePath()
+                                              == QFileInfo(pastaProjeto).absoluteFilePath();
+        if (!doVolume && !nomeadoSemArquivo)
+            continue;
+        QString nome = proprio.fileName();
+        if (doVolume) {
+            nome = QStringLiteral("cranio.stl");
+            for (int n = 2; !livre(nome); ++n)
+                nome = QStringLiteral("cranio-%1.stl").arg(n);
+        }
+        const QString caminho = pastaProjeto + QLatin1Char('/') + nome;
+        if (!gravarMalha(malha, caminho)) {
+            if (falhas)
+                *falhas << textoIdioma(QStringLiteral("%1: a superfície não foi gravada"),
+                                       QStringLiteral("%1: the surface was not written"))
+                               .arg(caminho);
+            continue;
+        }
+        *e->nome = caminho;
+        // Its own phase names the file, as for a mesh added from a file.
+        novaFaseArquivo();
+        ligarFaseArquivo(caminho, 1);
+        gravarLog(QStringLiteral("Surface made from the volume written with the study: ") + caminho);
+    }
+    faseAtual = faseAntes;
 }

@@ -622,6 +622,7 @@ struct CLeitorDicomRapido::Dados
     double desvio[2] = {0, 0};
     QString erro;
     QStringList avisos;
+    bool semEspacamento = false;
     QString paciente;
     int threads = 0;
 };
@@ -691,6 +692,11 @@ QStringList CLeitorDicomRapido::avisos() const
     return d->avisos;
 }
 
+bool CLeitorDicomRapido::semEspacamentoPixel() const
+{
+    return d->semEspacamento;
+}
+
 QStringList CLeitorDicomRapido::arquivosOrdenados() const
 {
     QStringList lista;
@@ -709,6 +715,7 @@ bool CLeitorDicomRapido::lerInformacao()
     d->fatias.clear();
     d->erro.clear();
     d->avisos.clear();
+    d->semEspacamento = false;
     d->paciente.clear();
     d->cisalhado = false;
     d->quadros = 0;
@@ -851,7 +858,8 @@ bool CLeitorDicomRapido::lerInformacao()
             return false;
         }
     }
-    if (!c0.temEspacamento)
+    d->semEspacamento = !c0.temEspacamento;
+    if (d->semEspacamento)
         d->avisos << QStringLiteral("%1: no Pixel Spacing; 1 mm is used").arg(c0.arquivo);
 
     const double* o = c0.orientacao;

@@ -69,6 +69,9 @@ public:
     QString erro() const;
     // What the reader did that the user should know (fallbacks, resampling).
     QStringList avisos() const;
+    // The files give no Pixel Spacing (nor Imager Pixel Spacing): the volume's rows and
+    // columns were read at 1 mm per pixel.
+    bool semEspacamentoPixel() const;
     // Files that make up the volume, in slice order (after reading the information).
     QStringList arquivosOrdenados() const;
 

@@ -171,6 +171,9 @@ bool executarLeitorDicom(CLeitorDicomRapido* leitor, const QString& caminho, vtk
     }
     for (const QString& aviso : leitor->avisos())
         gravarLog(aviso);
+    if (leitor->semEspacamentoPixel())
+        if (CControleExame* c = controle())
+            c->espacamentoPresumido = true;
     destino->ShallowCopy(leitor->GetOutput());
     return true;
 }
@@ -283,6 +286,7 @@ bool abrirDicom(const QString& caminho, bool inverter, vtkImageData* destino)
     CControleExame* c = controle();
     CParametros* p = CParametros::getInstancia();
     c->erroLeitura.clear();
+    c->espacamentoPresumido = false;
 
     marcarEtapa("dicom-classificar");
     const QString classificacao = classificarPastaDicom(caminho, arquivoEscolhidoEm(caminho));

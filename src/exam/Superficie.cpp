@@ -90,7 +90,8 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
 
 bool gravarMalha(vtkPolyData* malha, const QString& arquivo)
 {
-    if (!malha)
+    // A mesh without a face is no mesh to hand on: nothing is written.
+    if (!malha || malha->GetNumberOfPolys() + malha->GetNumberOfStrips() == 0)
         return false;
     const QString n = arquivo.toLower();
     if (n.endsWith(QLatin1String(".stl"))) {
@@ -453,6 +454,10 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
     if (!formato.isEmpty() && formato != QLatin1String("Manter"))
         extensao = '.' + formato.toLower();
     const QString saida = base + extensao;
+    if (tf->GetOutput()->GetNumberOfPolys() + tf->GetOutput()->GetNumberOfStrips() == 0)
+        return falhar(textoIdioma(QStringLiteral("a malha está vazia (nenhum triângulo): nada foi gravado em %1"),
+                                  QStringLiteral("the mesh is empty (no triangle): nothing was written to %1"))
+                          .arg(saida));
     if (!gravarMalha(tf->GetOutput(), saida))
         return falhar(QStringLiteral("%1 was not written").arg(saida));
     if (extensao.compare(QLatin1String(".obj"), Qt::CaseInsensitive) == 0 && proprio.contains(QLatin1String(".obj"))) {

@@ -58,6 +58,13 @@ void CImagemInteractorStyle::pontoMedida(const double w[3], double m[3]) const
     m[2] = tipoJanela() == 4 ? w[2] : 0;
 }
 
+void CImagemInteractorStyle::pontoRotulo(const double w[3], double m[3]) const
+{
+    m[0] = w[0] - origemMedida[0];
+    m[1] = w[1] - origemMedida[1];
+    m[2] = tipoJanela() == 4 ? w[2] : 0;
+}
+
 double CImagemInteractorStyle::posicaoMedida() const
 {
     // A cross-section's measurements belong to the cross-section under the pointer; the
@@ -299,7 +306,7 @@ void CImagemInteractorStyle::OnLeftButtonDown()
         atualizarDeslocamento();
         double w[3], M[3];
         mundo(posicaoAtual[0], posicaoAtual[1], w);
-        pontoMedida(w, M);
+        pontoRotulo(w, M);
         m->lnkX = M[0];
         m->lnkY = M[1];
         m->lnkZ = M[2];
@@ -349,7 +356,7 @@ void CImagemInteractorStyle::OnMouseMove()
             if (CDesenho2d* pendente = CMedidas::rotuloAguardado(this)) {
                 double w[3], M[3];
                 mundo(posicaoAtual[0], posicaoAtual[1], w);
-                pontoMedida(w, M);
+                pontoRotulo(w, M);
                 pendente->lnkX = M[0];
                 pendente->lnkY = M[1];
                 pendente->lnkZ = M[2];

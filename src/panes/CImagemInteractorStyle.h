@@ -113,6 +113,10 @@ protected:
     void mundo(int x, int y, double w[3]);
     // A measurement point from a world point under the pointer: relative to the cell origin.
     void pontoMedida(const double w[3], double m[3]) const;
+    // The label point of the measurement in hand from a world point under the pointer: in
+    // the frame of the cell the measurement was made in, wherever the pointer is (a label
+    // placed over the next cross-section still stands where it was placed).
+    void pontoRotulo(const double w[3], double m[3]) const;
     // The slice position a measurement made in this pane belongs to.
     double posicaoMedida() const;
     void enviarCursor(int forma);
@@ -143,6 +147,8 @@ protected:
     ContadorCliques cliques;
     int tipoMedida = 0;
     double origemCelula[2] = {0, 0};
+    // The cell origin of the measurement made or picked last.
+    double origemMedida[2] = {0, 0};
     int curvaAtual = 0;
     int posicaoPressaoDireita[2] = {0, 0};
 

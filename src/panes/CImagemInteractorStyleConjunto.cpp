@@ -252,6 +252,8 @@ void CImagemInteractorStyle::pressionarNoConjunto()
         double M[3];
         pontoMedida(W, M);
         const double escolhida = posicaoMedida();
+        origemMedida[0] = origemCelula[0];
+        origemMedida[1] = origemCelula[1];
         if (ctrl) {
             medidas->pegarMedida(M[0], M[1], M[2], 0, tipoJanela(), escolhida, CurrentRenderer);
             if (medidas->medidaAtual && State == VTKIS_NONE)
@@ -319,6 +321,7 @@ void CImagemInteractorStyle::moverNoConjunto()
             if (medidas->pontaSelecionada == 1) {
                 medidas->setPontoInicial(M[0], M[1], M[2], tipoMedida, tipoJanela(), posicaoMedida());
             } else if (medidas->pontaSelecionada == 3) {
+                pontoRotulo(W, M);
                 medidas->medidaAtual->lnkX = M[0];
                 medidas->medidaAtual->lnkY = M[1];
                 medidas->medidaAtual->lnkZ = M[2];

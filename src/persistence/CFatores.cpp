@@ -148,6 +148,14 @@ QString CFatores::getUnidade(const CFatores& outro) const
     return unidade;
 }
 
+QString CFatores::unidadeExibida(const std::function<const CFatores*(int)>& buscar) const
+{
+    if (fator1 > 0 && fator2 > 0 && buscar)
+        if (const CFatores* relacionado = buscar(fator1))
+            return getUnidade(*relacionado);
+    return getUnidade(*this);
+}
+
 QString CFatores::nomeExibido() const
 {
     QByteArray ingles = nomeeng;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 class CFatores
 {
 public:
@@ -22,6 +24,10 @@ public:
 
     QJsonObject toJson() const;
     QString getUnidade(const CFatores& outro) const;
+    // The unit shown after this factor's value wherever a value is shown: with both `fator1`
+    // and `fator2` set, the factor that `fator1` names (found by `buscar`) takes part (a
+    // difference of two angles is in degrees); otherwise this factor's own kind decides.
+    QString unidadeExibida(const std::function<const CFatores*(int)>& buscar) const;
     QString nomeTexto() const { return QString::fromLatin1(nome); }
     // The name a table shows: the English name under an interface that is not Portuguese,
     // when the record has one and allows it ("traduzir" 'S'); else the name.

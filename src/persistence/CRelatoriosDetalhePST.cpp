@@ -94,11 +94,8 @@ bool CRelatoriosDetalhePST::tipoGrafico(int k)
 
 QString CRelatoriosDetalhePST::unidade(const CFatores* f) const
 {
-    if (f->fator1 > 0 && f->fator2 > 0 && fatores) {
-        if (const CFatores* relacionado = buscarPorId(fatores, f->fator1))
-            return f->getUnidade(*relacionado);
-    }
-    return f->getUnidade(*f);
+    return f->unidadeExibida(
+        [this](int id) -> const CFatores* { return fatores ? buscarPorId(fatores, id) : nullptr; });
 }
 
 void CRelatoriosDetalhePST::indexarNormalidades()

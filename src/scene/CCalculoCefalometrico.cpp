@@ -87,6 +87,11 @@ CFatores* CCalculoCefalometrico::definicaoFator(int id) const
     return nullptr;
 }
 
+QString CCalculoCefalometrico::unidadeFator(const CFatores& f) const
+{
+    return f.unidadeExibida([this](int id) -> const CFatores* { return definicaoFator(id); });
+}
+
 void CCalculoCefalometrico::relatar(const QString& texto) const
 {
     m_falha = true;

@@ -80,6 +80,9 @@ public:
 
     CPontos* definicaoPonto(int id) const;
     CFatores* definicaoFator(int id) const;
+    // The unit shown after the value of `f` (its related factor looked up among these
+    // definitions).
+    QString unidadeFator(const CFatores& f) const;
 
 private:
     CDesenho* getPonto(int id, bool* daLista);

@@ -537,7 +537,15 @@ void CMedidas::desenhar(vtkContext2D* ctx, double ox, double oy, double oz, doub
                         tp->SetFontSize(static_cast<int>(F * d));
                         if (m->lincar)
                         {
-                            if (m->lnkX > 0 || m->lnkY > 0 || m->lnkZ > 0)
+                            // A label point not placed yet is (0, 0, 0). A cross-section's
+                            // points are kept from the top-left corner of their cell (y is
+                            // never above 0 there, z is 0), so there any point but the
+                            // origin is a placed one.
+                            const bool rotuloPosto =
+                                lado == TipoVista::Transversal
+                                    ? (m->lnkX != 0 || m->lnkY != 0 || m->lnkZ != 0)
+                                    : (m->lnkX > 0 || m->lnkY > 0 || m->lnkZ > 0);
+                            if (rotuloPosto)
                             {
                                 const bool angulo = m->sufixo.contains(QChar(0x00B0));
                                 double L[2];

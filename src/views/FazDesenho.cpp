@@ -423,7 +423,7 @@ bool FazDesenho::desenharAvaliacao(vtkContext2D* ctx, bool eh3d, double g)
             if (f)
             {
                 texto(ctx, 80, y, f->nomeTexto());
-                texto(ctx, 10, y, QString::number(calculo->calcularFator(f), 'f', 2) + f->getUnidade(*f));
+                texto(ctx, 10, y, QString::number(calculo->calcularFator(f), 'f', 2) + calculo->unidadeFator(*f));
             }
             y -= 15;
         }

@@ -60,6 +60,8 @@ namespace {
 enum { S = 1, N = 2, X = 3, P = 4, MEDIO = 5, INDEFINIDO = 99 };
 // Factor ids.
 enum { P_MEDIO = 10, S_N = 11, PLANO_SNX = 12, P_PLANO = 13, ARCO = 14, P_INDEFINIDO = 15 };
+// Lines, two angles between them and their difference (as ANB is SNA - SNB).
+enum { L_SN = 16, L_NX = 17, L_NP = 18, A_SNX = 19, A_SNP = 20, ANB = 21 };
 constexpr int AVALIACAO = 7;
 
 vtkSmartPointer<vtkImageData> volume()
@@ -123,7 +125,7 @@ protected:
         ASSERT_TRUE(CPontosPST(nullptr).salvarArquivo(QString("%1.pto").arg(id), p));
     }
     static void fator(int id, const char* nome, int tipoCalculo, int p1, int p2, int p3 = 0, int f1 = 0,
-                      const char* texto = "")
+                      const char* texto = "", int f2 = 0)
     {
         CFatores f;
         f.id = id;
@@ -133,6 +135,7 @@ protected:
         f.ponto2 = p2;
         f.ponto3 = p3;
         f.fator1 = f1;
+        f.fator2 = f2;
         f.texto = texto;
         ASSERT_TRUE(CFatoresPST(CFatoresPST::Vazio).salvarArquivo(QString("%1.ftr").arg(id), f));
     }
@@ -150,11 +153,17 @@ protected:
         fator(P_PLANO, "P-Plano", 20, P, 0, 0, PLANO_SNX);
         fator(ARCO, "Arco", 38, 0, 0, 0, 0, "arco");
         fator(P_INDEFINIDO, "P-Indefinido", 5, P, INDEFINIDO);
+        fator(L_SN, "Linha SN", 0, S, N);
+        fator(L_NX, "Linha NX", 0, N, X);
+        fator(L_NP, "Linha NP", 0, N, P);
+        fator(A_SNX, "SNX", 7, 0, 0, 0, L_SN, "", L_NX);
+        fator(A_SNP, "SNP", 7, 0, 0, 0, L_SN, "", L_NP);
+        fator(ANB, "ANB", 9, 0, 0, 0, A_SNX, "", A_SNP);
 
         CRelatorios r;
         r.id = AVALIACAO;
         r.nome = "Teste";
-        for (int f : {int(P_MEDIO), int(S_N), int(P_PLANO), int(ARCO), int(P_INDEFINIDO), 0}) {
+        for (int f : {int(P_MEDIO), int(S_N), int(P_PLANO), int(ARCO), int(P_INDEFINIDO), 0, int(ANB)}) {
             auto* item = new CRelatoriosDetalhe;
             item->fator = f;
             item->tipo = 1;
@@ -366,6 +375,9 @@ TEST_F(CatalogoEstudo, ComputedFactorTableShowsLandmarkRowsAndFollowsMovedLandma
     // The landmark row: its name and position, one decimal.
     EXPECT_EQ(celula(5, 0), "Medio SN");
     EXPECT_EQ(celula(5, 1), "x=50.0 y=40.0 z=50.0");
+    // A difference of two angles is in degrees.
+    EXPECT_EQ(celula(6, 0), "ANB");
+    EXPECT_TRUE(celula(6, 1).endsWith(QString(" ") + QChar(0xB0))) << celula(6, 1).toStdString();
 
     // Moving landmarks changes what the table shows without a refresh.
     item(P)->x1 = 60;
@@ -403,13 +415,16 @@ TEST_F(CatalogoEstudo, ProbeEvaluatesAStudySavedByTheProgram)
     const QString saida = QString::fromLocal8Bit(sonda.readAllStandardOutput());
     EXPECT_EQ(sonda.exitCode(), 0) << sonda.readAllStandardError().toStdString();
     const QStringList linhas = saida.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 6) << saida.toStdString();
+    ASSERT_EQ(linhas.size(), 7) << saida.toStdString();
     EXPECT_EQ(linhas[0], "P-Medio=30.000 mm");
     EXPECT_EQ(linhas[1], "S-N=60.000 mm");
     EXPECT_TRUE(linhas[2] == "P-Plano=30.000 mm" || linhas[2] == "P-Plano=-30.000 mm") << linhas[2].toStdString();
     EXPECT_EQ(linhas[3], "Arco=40.000 mm");
     EXPECT_EQ(linhas[4], "P-Indefinido=not computed");
     EXPECT_EQ(linhas[5], "Medio SN=x=50.000 y=40.000 z=50.000");
+    // The difference of two angles, in degrees as in the factor table.
+    EXPECT_TRUE(linhas[6].startsWith("ANB=")) << linhas[6].toStdString();
+    EXPECT_TRUE(linhas[6].endsWith(QString(" ") + QChar(0xB0))) << linhas[6].toStdString();
 #else
     GTEST_SKIP() << "tavuko-probe not built";
 #endif

@@ -13,6 +13,7 @@
 #include "CListaAtores.h"
 #include "CProjeto.h"
 #include "SerieDicomTeste.h"
+#include "Ui_VUXQuilm.h"
 #include "support/CapturaJanela.h"
 #include "support/LimiteTravamento.h"
 #include "support/TestHttpServer.h"
@@ -25,6 +26,7 @@
 #include <vtkRenderer.h>
 #include <vtkWeakPointer.h>
 
+#include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QImage>
@@ -633,6 +635,15 @@ TEST_F(AberturaJanela, ArquivoEscolhidoEntreArquivosVariados)
             for (const auto& q : perguntador->perguntas)
                 if (q.tipo != QLatin1String("arquivoAbrir"))
                     ditos << q.texto;
+            // The colour pictures give no pixel size: the user is told once that 1 mm per pixel
+            // is assumed.
+            if (QByteArray(caso.escolhido).startsWith("rgb")) {
+                const int antes = ditos.size();
+                ditos.erase(std::remove_if(ditos.begin(), ditos.end(),
+                                           [](const QString& d) { return d.contains("(Pixel Spacing)"); }),
+                            ditos.end());
+                EXPECT_EQ(antes - ditos.size(), 1);
+            }
             // A one-slice series asks whether it is a single file (answered yes: the picked file).
             if (caso.fatias == 1 && ditos.size() == 1
                 && ditos[0].startsWith(textoIdioma(QStringLiteral("Isto é um arquivo Dicom Single File?"),
@@ -878,4 +889,48 @@ TEST_F(AberturaJanela, CorteUnicoMostraSeuProprioCabecalho)
     EXPECT_EQ(d->textoModelo, "Beta");
     liberarEstudo(janela);
     janela->hide();
+}
+
+// A series whose files give no pixel size opens as before (1 mm per pixel) and the user is
+// told once, in the interface's language, that its measurements assume that; a series with
+// Pixel Spacing opens without the notice.
+TEST_F(AberturaJanela, SerieSemPixelSpacingAvisaUmaVez)
+{
+    struct Caso
+    {
+        const char* nome;
+        bool semEspacamento;
+        const char* idioma;
+        const char* inicio;   // the notice's first words; empty: no notice
+        double espacamento;
+    } casos[] = {
+        {"sem", true, "en", "The DICOM files of this study give no pixel size (Pixel Spacing)", 1.0},
+        {"semPt", true, "pt-BR", "Os arquivos DICOM deste estudo não informam o tamanho do pixel", 1.0},
+        {"com", false, "en", "", 0.7},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        p->idioma = caso.idioma;
+        SerieDicomTeste s;
+        s.colunas = 16;
+        s.linhas = 12;
+        s.fatias = 4;
+        s.semEspacamento = caso.semEspacamento;
+        const QStringList arquivos = s.escrever(t.path() + "/" + caso.nome);
+        ASSERT_FALSE(arquivos.isEmpty());
+        perguntador->perguntas.clear();
+        perguntador->responder(arquivos.first());
+        janela->ui->actionAbrir_DICOM->trigger();
+        ASSERT_NE(janela->controleExame, nullptr) << textos().join(" | ").toStdString();
+        EXPECT_NEAR(janela->controleExame->imagem->GetSpacing()[0], caso.espacamento, 1e-9);
+        int avisos = 0;
+        for (const QString& texto : textos())
+            avisos += *caso.inicio && texto.startsWith(QString::fromUtf8(caso.inicio));
+        EXPECT_EQ(avisos, *caso.inicio ? 1 : 0) << textos().join(" | ").toStdString();
+        for (const QString& texto : textos())
+            EXPECT_FALSE(texto.contains("Pixel Spacing") && !*caso.inicio) << texto.toStdString();
+        janela->controleExame->modificado = false;
+        liberarEstudo(janela);
+    }
+    p->idioma = "pt-BR";
 }

@@ -16,7 +16,10 @@
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "CObliquoWidget.h"
+#include "CListaTraducoes.h"
 #include "CPlanejamento.h"
+#include "scene/CCaixaRecorte.h"
+#include "views/CConjuntoCortes.h"
 #include "EventosAtores.h"
 #include "panes/RelogioCliques.h"
 #include "Ui_VUXQuilm.h"
@@ -25,6 +28,7 @@
 #include "support/CapturaJanela.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
@@ -505,6 +509,70 @@ TEST_F(EstudoAberto, CapturaQueFalhaEDitaENaoFazFase)
     EXPECT_EQ(fases->size(), antes + 1);
     ASSERT_FALSE(janela->janelaAxial->capturasGravadas.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(janela->janelaAxial->capturasGravadas.last()));
+}
+
+// File > Save As > Image: the question in the interface's language; a slice view is written
+// at true size (the crop box's extent at twice 96 pixels per inch, stored at 192 dpi), the
+// 3-D view at the height its parallel scale gives at twice true size; each joins the gallery.
+TEST_F(EstudoAberto, SalvarComoImagemEmTamanhoReal)
+{
+    CControleExame* e = abrirSerie("TR", 40);
+    ASSERT_NE(e, nullptr);
+    janela->resize(1400, 900);
+    janela->show();
+    ASSERT_TRUE(aguardarTela(janela));
+    const CCaixaRecorte& caixa = *e->conjuntoCortes->caixaRecorte;
+    const double sx = caixa.x2 - caixa.x1, sy = caixa.y2 - caixa.y1;
+    ASSERT_GT(sx, 0);
+    ASSERT_GT(sy, 0);
+    const auto pixels = [](double mm) { return int(std::floor(mm / 25.4 * 96.0 + 0.5)); };
+    const auto dpi = [](const QImage& i) { return qRound(i.dotsPerMeterX() * 0.0254); };
+    QListWidget* galeria = janela->ui->lstGaleria;
+
+    // The axial view.
+    const QString axial = t.path() + "/axial.jpg";
+    // The table as an English interface loads it.
+    delete p->traducoes;
+    p->traducoes = nullptr;
+    perguntador->perguntas.clear();
+    perguntador->responder(axial);
+    perguntador->responder(3);
+    janela->ui->actionSalvar_como_imagem->trigger();
+    const FakePerguntador::Pergunta* escolha = nullptr;
+    for (const auto& q : perguntador->perguntas)
+        if (q.tipo == "escolha")
+            escolha = &q;
+    ASSERT_NE(escolha, nullptr);
+    EXPECT_EQ(escolha->texto.trimmed(), "Save the 3D picture or the selected MPR view?");
+    EXPECT_EQ(escolha->botoes, (QStringList{"3d", "Coronal", "Sagittal", "Axial"}));
+    QImage imagem(axial);
+    ASSERT_FALSE(imagem.isNull()) << textos().join(" | ").toStdString();
+    EXPECT_EQ(imagem.size(), QSize(pixels(2 * sx), pixels(2 * sy))) << sx << " x " << sy << " mm";
+    EXPECT_EQ(dpi(imagem), 192);
+    ASSERT_GT(galeria->count(), 0);
+    EXPECT_EQ(galeria->item(galeria->count() - 1)->data(Qt::StatusTipRole).toString(), axial);
+
+    // The 3-D view: its height from the camera's parallel scale.
+    vtkRenderer* r3d = e->volume3d->renderer;
+    vtkRenderWindow* j3d = e->volume3d->janela;
+    const double escala = r3d->GetActiveCamera()->GetParallelScale();
+    const int* tamanho = r3d->GetSize();
+    const double h = escala * 2 * j3d->GetDPI() / 25.4 * 2;
+    const QString tresD = t.path() + "/3d.jpg";
+    perguntador->responder(tresD);
+    perguntador->responder(0);
+    janela->ui->actionSalvar_como_imagem->trigger();
+    QImage imagem3d(tresD);
+    ASSERT_FALSE(imagem3d.isNull()) << textos().join(" | ").toStdString();
+    EXPECT_EQ(imagem3d.height(), int(h)) << "parallel scale " << escala;
+    EXPECT_NEAR(imagem3d.width(), int(h * tamanho[0] / tamanho[1]), 1);
+    EXPECT_EQ(dpi(imagem3d), 192);
+    EXPECT_EQ(galeria->item(galeria->count() - 1)->data(Qt::StatusTipRole).toString(), tresD);
+    // The views keep their size and camera.
+    EXPECT_EQ(r3d->GetActiveCamera()->GetParallelScale(), escala);
+    EXPECT_EQ(r3d->GetSize()[1], tamanho[1]);
+    delete p->traducoes;
+    p->traducoes = nullptr;
 }
 
 TEST_F(EstudoAberto, ImagemEVideoQueNaoSaoGravadosSaoDitos)

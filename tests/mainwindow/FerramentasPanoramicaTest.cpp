@@ -1915,6 +1915,76 @@ TEST_F(FerramentasPanoramica, MedidasNoCorteEmMilimetrosDepoisDeOutraFerramenta)
     e->modificado = false;
 }
 
+// A bone height on a cross-section with the catalogue's linked style: its value stands
+// where the label click put it, also when that click is over the neighbouring cross-section
+// (left of the tile's own corner), and the pane shows the number there (its pixels change
+// there against the same pane without measurements).
+TEST_F(FerramentasPanoramica, AlturaNoCorteMostraOValorOndeORotuloFoiPosto)
+{
+    double relogio = 0;
+    RelogioCliques::definir([&relogio] { return relogio += 1.0; });
+    registrarJanela("frmSelMedida", {});
+    CControleExame* e = nullptr;
+    CConjuntoJanelas* janelas = abrirPanoramicaNaJanela(janela, t.path() + "/rotulo", &e);
+    ASSERT_NE(janelas, nullptr);
+    CFatias* X = janelas->getPainelCortes();
+    QVTKOpenGLNativeWidget* cortes = janela->janelaCortes->janelaVTK;
+    double b[6];
+    ASSERT_NE(tileDosCortes(X, 2, b), nullptr);
+    const double cx = (b[0] + b[1]) / 2, cy = (b[2] + b[3]) / 2;
+    e->medidaAtual->lincar = true;
+    e->medidaAtual->casas = 2;
+    e->medidaAtual->sufixo = " mm";
+    e->medidaAtual->cores = {0xFFFFFF};
+    janela->ui->btnMedida->click();
+    ASSERT_EQ(ferramenta(), 1);
+    CMedidas* medidas = janelas->getMedidas();
+    const int n = medidas->medidas.size();
+
+    // Down the middle of the third tile, 8 mm; the label over the second tile, 4 mm left of
+    // the third one's edge.
+    arrastar(cortes, pontoPainel(X, cortes, cx, cy + 4, 0), pontoPainel(X, cortes, cx, cy - 4, 0));
+    ASSERT_EQ(medidas->medidas.size(), n + 1);
+    const CDesenho2d* d = medidas->medidas.last();
+    EXPECT_EQ(d->lado, 8);
+    const double rx = b[0] - 4, ry = cy;
+    evento(cortes, QEvent::MouseMove, pontoPainel(X, cortes, rx + 6, ry, 0));
+    const QPoint rotulo = pontoPainel(X, cortes, rx, ry, 0);
+    clique(cortes, rotulo);
+    EXPECT_NEAR(d->lnkX - d->x2, rx - cx, 0.4) << "the label is not where it was placed";
+    EXPECT_NEAR(d->lnkY - d->y2, ry - (cy - 4), 0.4);
+
+    vtkNew<DispositivoComTextos> dispositivo;
+    desenharCom(cortes, dispositivo);
+    cortes->renderWindow()->Render();
+    const QString valor = QString::number(std::hypot(d->x2 - d->x, d->y2 - d->y), 'f', 2) + " mm";
+    EXPECT_TRUE(dispositivo->textos.contains(valor)) << valor.toStdString() << " not in "
+                                                     << dispositivo->textos.join(" | ").toStdString();
+
+    // The pane's own picture around the label point, with and without the measurements.
+    const double k = cortes->devicePixelRatioF();
+    const int px = int(rotulo.x() * k), py = int((cortes->height() - rotulo.y()) * k);
+    const auto trecho = [&] {
+        vtkSmartPointer<vtkImageData> img = capturarJanelaRgb(cortes->renderWindow());
+        std::vector<int> cinzas;
+        for (int y = py - int(60 * k); y <= py + int(20 * k); ++y)
+            for (int x = px - int(80 * k); x <= px + int(20 * k); ++x)
+                cinzas.push_back(cinzaEm(img, x, y));
+        return cinzas;
+    };
+    const std::vector<int> com = trecho();
+    CPerfilExibicao* perfil = janelas->getPerfil();
+    perfil->medidas = false;
+    const std::vector<int> sem = trecho();
+    perfil->medidas = true;
+    int diferentes = 0;
+    for (size_t i = 0; i < com.size(); ++i)
+        diferentes += std::abs(com[i] - sem[i]) > 60;
+    EXPECT_GT(diferentes, 40) << "no number drawn at the label point";
+    foto(janela, "corte-altura-rotulo");
+    e->modificado = false;
+}
+
 // On the panoramic pane a measurement is in millimetres along the arch and down the
 // height: the pane shows the arch's length (the curve through the clicked arch points) and
 // the window's height at their size, and a distance along the arch and an angle read in

@@ -14,6 +14,9 @@
 #include "CGravaVideo.h"
 #include "CGravaVideoPST.h"
 #include "CListaAtores.h"
+#include "JanelasAjuste.h"
+#include "scene/CCaixaRecorte.h"
+#include "views/CConjuntoCortes.h"
 #include "CfrmGravador.h"
 #include "DialogoExportarDicom.h"
 #include "FixturesAbertura.h"
@@ -57,6 +60,8 @@
 #include <vtkPolyDataConnectivityFilter.h>
 #include <vtkSTLReader.h>
 #include <vtkSmartVolumeMapper.h>
+#include <vtkActor.h>
+#include <vtkMapper.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
 
@@ -64,6 +69,7 @@
 #include <iostream>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -278,6 +284,165 @@ TEST_F(SaidasAmostra, CopiaAnonimaNaoLevaNomeIdNascimentoAcessoNemInstituicao)
             EXPECT_FALSE(bytes.contains(identificador)) << f.toStdString() << " " << identificador;
     }
     QDir(pasta).removeRecursively();
+}
+
+// Tools > Average Density crops around the cursor while its window is open; closed, the
+// study is whole again: the DICOM series has every slice and the STL mesh its triangles,
+// and the crop box, the crop switch and "ignorarRecorte" are as before.
+TEST_F(SaidasAmostra, ExportacoesDepoisDaDensidadeMediaLevamOEstudoInteiro)
+{
+    registrarJanelasAjuste();
+    int dim[3];
+    c->getImagemAtual()->GetDimensions(dim);
+    ASSERT_EQ(dim[2], 108);
+    const CCaixaRecorte antes = *c->conjuntoCortes->caixaRecorte;
+    const bool fatiadoAntes = c->fatiado;
+    const QString ignorarAntes = p->lerValor("ignorarRecorte");
+
+    acionar("actionDensidade_Media");
+    QDialog* densidade = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Mean Density")
+            densidade = d;
+    ASSERT_NE(densidade, nullptr);
+    // While it is open it measures its cube around the cursor.
+    EXPECT_TRUE(c->fatiado);
+    EXPECT_EQ(p->lerValor("ignorarRecorte"), "S");
+    EXPECT_NEAR(c->conjuntoCortes->caixaRecorte->x2 - c->conjuntoCortes->caixaRecorte->x1, 5.0, 1e-9);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : densidade->findChildren<QPushButton*>())
+        if (b->text() == "Ok")
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const CCaixaRecorte* caixa = c->conjuntoCortes->caixaRecorte;
+    EXPECT_EQ(c->fatiado, fatiadoAntes);
+    EXPECT_EQ(p->lerValor("ignorarRecorte"), ignorarAntes);
+    EXPECT_EQ(std::vector<double>({caixa->x1, caixa->x2, caixa->y1, caixa->y2, caixa->z1, caixa->z2}),
+              std::vector<double>({antes.x1, antes.x2, antes.y1, antes.y2, antes.z1, antes.z2}));
+
+    // Save As > Multi-File DICOM: every slice of the study.
+    c->elementoSelecionado = 0;
+    const QString destino = t.path() + "/serie";
+    QDir().mkpath(destino);
+    perguntador->responder(destino);
+    quandoModal([](QWidget* d) { apertarOk(d); });
+    acionar("actionSalvar_como_DICOM_Multi_Files");
+    EXPECT_TRUE(disse(QStringLiteral("DICOM series written: %1 files in %2").arg(dim[2]).arg(destino)))
+        << mensagens().toStdString();
+    const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(escritos.size(), dim[2]);
+    // Rows and Columns (binary, little endian): the whole slice, not the cube around the cursor.
+    const auto us = [&](quint16 elemento) {
+        const QByteArray v = tag(destino + "/" + escritos.first(), 0x0028, elemento);
+        return v.size() == 2 ? int(quint8(v[0])) | int(quint8(v[1])) << 8 : -1;
+    };
+    EXPECT_EQ(us(0x0010), dim[1]);
+    EXPECT_EQ(us(0x0011), dim[0]);
+
+    // Save As > STL: the skull, not a mesh of nothing.
+    acionar("actionSalvar_como_STL");
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    auto* gerar = rotina->findChild<QAbstractButton*>("btnGerarSTL");
+    ASSERT_NE(gerar, nullptr);
+    gerar->click();
+    const QString stl = c->pastaProjeto + "/cranio_posicionado.stl";
+    ASSERT_TRUE(disse("STL mesh written: " + stl)) << mensagens().toStdString();
+    auto leitor = vtkSmartPointer<vtkSTLReader>::New();
+    const QByteArray nome = QFile::encodeName(stl);
+    leitor->SetFileName(nome.constData());
+    leitor->Update();
+    EXPECT_GT(leitor->GetOutput()->GetNumberOfPolys(), 1000);
+    double b[6];
+    leitor->GetOutput()->GetBounds(b);
+    EXPECT_GT(b[5] - b[4], 100.0) << "the mesh is not the whole skull";
+}
+
+// A mesh without a triangle (here: a crop box that holds no bone) is not written and the
+// user is told so, never "written".
+TEST_F(SaidasAmostra, MalhaVaziaNaoEGravadaNemDitaGravada)
+{
+    CCaixaRecorte* caixa = c->conjuntoCortes->caixaRecorte;
+    caixa->x1 = 1;
+    caixa->x2 = 3;
+    caixa->y1 = 1;
+    caixa->y2 = 3;
+    caixa->z1 = 1;
+    caixa->z2 = 3;
+    caixa->calcularCentroTamanho();
+    c->fatiado = true;
+    const QString stl = c->pastaProjeto + "/cranio_posicionado.stl";
+    QFile::remove(stl);
+    acionar("actionSalvar_como_STL");
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    rotina->findChild<QAbstractButton*>("btnGerarSTL")->click();
+    EXPECT_FALSE(disse("STL mesh written")) << mensagens().toStdString();
+    EXPECT_TRUE(disse("The STL mesh was not written: the mesh is empty")) << mensagens().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stl));
+    c->fatiado = false;
+}
+
+// Create STL (File > Save As > STL, "Update STL") adds the bone surface to the study: Exit
+// then asks whether to save, and the surface is there again when the saved study reopens.
+TEST_F(SaidasAmostra, SairDepoisDeCriarStlPerguntaEAMalhaVoltaAoReabrir)
+{
+    // The surface's triangles, and where it stands in the scene.
+    std::vector<double> lugar;
+    const auto triangulosDaSuperficie = [&lugar](CControleExame* exame) {
+        vtkIdType maior = 0;
+        for (CAtor* elemento : *exame->listaAtores)
+            if (elemento->ator && !elemento->volume)
+                if (auto* malha = vtkPolyData::SafeDownCast(elemento->ator->GetMapper()->GetInput()))
+                    if (malha->GetNumberOfPolys() > maior) {
+                        maior = malha->GetNumberOfPolys();
+                        const double* b = elemento->ator->GetBounds();
+                        lugar.assign(b, b + 6);
+                    }
+        return maior;
+    };
+    c->modificado = false;
+    acionar("actionSalvar_como_STL");
+    QDialog* rotina = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+            rotina = qobject_cast<QDialog*>(w);
+    ASSERT_NE(rotina, nullptr);
+    auto* atualizar = rotina->findChild<QAbstractButton*>("btnAtualizarSTL");
+    ASSERT_NE(atualizar, nullptr);
+    atualizar->click();
+    rotina->close();
+    const vtkIdType triangulos = triangulosDaSuperficie(c);
+    ASSERT_GT(triangulos, 1000);
+    const std::vector<double> lugarAntes = lugar;
+    EXPECT_TRUE(c->modificado);
+
+    {
+        PerguntadorSalvar respostas;
+        respostas.respostasSalvar = {QMessageBox::Yes};
+        janela->show();
+        janela->ui->actionSair->trigger();
+        EXPECT_EQ(respostas.perguntasSalvar, 1) << respostas.textos().join(" | ").toStdString();
+    }
+    // The suite's asker answers again.
+    Perguntador::instalar(perguntador);
+
+    liberarEstudo(janela);
+    janela->abrirG(estudo);
+    c = janela->controleExame;
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(triangulosDaSuperficie(c), triangulos);
+    ASSERT_EQ(lugar.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(lugar[i], lugarAntes[i], 0.01) << i;
 }
 
 TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)

@@ -1,14 +1,19 @@
 #include "DialogosPosicionamento.h"
 
+#include "CContexto.h"
 #include "CControleExame.h"
 #include "CGUIGrid.h"
 #include "CParametros.h"
+#include "scene/CCaixaRecorte.h"
+#include "views/CConjuntoCortes.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <memory>
 
 namespace {
 
@@ -19,6 +24,49 @@ QPushButton* botaoAcao(CGUIGrid* grade, const char* nome, const QString& texto)
     QObject::connect(b, SIGNAL(pressed()), grade, SLOT(processarAcoes()));
     return b;
 }
+
+// What the mean-density tool changes while its window is open (the crop switch, the crop
+// box around the cursor and "ignorarRecorte"), as it was before: put back when the window
+// closes, so that exports and the views take the study as the user left it.
+class RecorteAntesDaDensidade
+{
+public:
+    RecorteAntesDaDensidade()
+        : exame(gContexto.controleExame),
+          cortes(exame ? exame->conjuntoCortes : nullptr),
+          ignorar(CParametros::getInstancia()->lerValor(QStringLiteral("ignorarRecorte")))
+    {
+        if (exame)
+            fatiado = exame->fatiado;
+        if (cortes && cortes->caixaRecorte)
+            caixa = *cortes->caixaRecorte;
+    }
+
+    void restaurar()
+    {
+        if (restaurado)
+            return;
+        restaurado = true;
+        CParametros::getInstancia()->gravarValor(QStringLiteral("ignorarRecorte"), ignorar, false);
+        // Another study opened meanwhile keeps its own.
+        if (!exame || exame != gContexto.controleExame || cortes != exame->conjuntoCortes)
+            return;
+        exame->fatiado = fatiado;
+        if (cortes && cortes->caixaRecorte) {
+            *cortes->caixaRecorte = caixa;
+            cortes->renderizarTodos();
+        }
+        exame->renderizar3d();
+    }
+
+private:
+    CControleExame* exame;
+    CConjuntoCortes* cortes;
+    QString ignorar;
+    bool fatiado = false;
+    CCaixaRecorte caixa;
+    bool restaurado = false;
+};
 
 } // namespace
 
@@ -75,6 +123,9 @@ CGUIGrid* abrirDensidadeMedia()
     grade->adicionarLinha(QString(), atualizar);
     grade->adicionarLinha(QString(), saida, 2);
     grade->adicionarBotaoOk();
+    auto antes = std::make_shared<RecorteAntesDaDensidade>();
+    QObject::connect(d, &QDialog::finished, grade, [antes] { antes->restaurar(); });
+    QObject::connect(d, &QObject::destroyed, grade, [antes] { antes->restaurar(); });
     // Closed for good: the window and its object go.
     QObject::connect(d, &QDialog::finished, grade, &QObject::deleteLater);
     QObject::connect(d, &QDialog::finished, d, &QObject::deleteLater);

@@ -307,4 +307,5 @@ void VUXQuilm::abrirModeloSuperficie()
     c->listaAtores->adicionarAtor(ator, QStringLiteral("fromDicom"), 0, c->faseAtual ? c->faseAtual->numero : 0, 0,
                                   true);
     ator->Delete();
+    c->modificado = true;
 }

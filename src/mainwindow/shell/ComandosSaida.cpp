@@ -6,6 +6,7 @@
 #include "CBuildPST.h"
 #include "CapturaImagem.h"
 #include "CapturaJanela.h"
+#include "ImagemVista.h"
 #include "CConjuntoJanelas.h"
 #include "CControleExame.h"
 #include "AdaptadorControleVistas.h"
@@ -268,13 +269,18 @@ void VUXQuilm::salvarComoImagem()
                                                              controleExame->pastaExame + QStringLiteral("_Imagens"), *filtro);
     if (nome.isEmpty())
         return;
-    const int vista = Perguntador::atual()->escolha(
-        QMessageBox::Question, nullptr, QString(), QStringLiteral("Salvar a imagem 3d ou MPR selecionada?\n"),
-        {QStringLiteral("3d"), QStringLiteral("Coronal"), QStringLiteral("Sagital"), QStringLiteral("Axial")});
+    // The question and its buttons in the user's language (the translation table).
+    const std::unique_ptr<QString> pergunta =
+        p->traduzir(QStringLiteral("Salvar a imagem 3d ou MPR selecionada?\n"), QStringLiteral("msg.salvarImagem3dMpr"), QString());
+    const std::unique_ptr<QString> sagital = p->traduzir(QStringLiteral("Sagital"), QStringLiteral("actionSagital"), QString());
+    const int vista = Perguntador::atual()->escolha(QMessageBox::Question, nullptr, QString(), *pergunta,
+                                                    {QStringLiteral("3d"), QStringLiteral("Coronal"), *sagital,
+                                                     QStringLiteral("Axial")});
     if (vista < 0)
         return;
-    if (!salvarImagemVista(controleExame, QFile::encodeName(nome).constData(), vista, 2))
-        avisarNaoGravado(nome);
+    // A slice view at true size (the crop box's extent), the 3-D view at the size its
+    // parallel scale gives; the picture joins the gallery, a failure is told.
+    gravarImagemVista(*controleExame, nome, vista, 2);
 }
 
 void VUXQuilm::gravarVideoComando(const char* extensao)
