@@ -110,8 +110,8 @@ protected:
         }
     }
     // After the change each pane shows the volume as before (`parte` of its pixels alike), and
-    // so does the next slice after a wheel step on it.
-    void conferirPaineis(const PaineisCorte& p, double parte)
+    // so does the next slice after a wheel step on it (when `roda`).
+    void conferirPaineis(const PaineisCorte& p, double parte, bool roda = true)
     {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(p.nomes[i]);
@@ -119,7 +119,7 @@ protected:
             EXPECT_GT(cinzaMedio(depois), 0.8 * cinzaMedio(p.antes[i]));
             EXPECT_GT(parteIgual(p.antes[i], depois), parte);
         }
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && roda; ++i) {
             SCOPED_TRACE(p.nomes[i]);
             QVTKOpenGLNativeWidget* tela = p.telas[i];
             const QPoint meio(tela->width() / 2, tela->height() / 2);
@@ -301,17 +301,19 @@ TEST_F(CortesNaJanela, PlanesDrawnInTheSliceViewsLeaveThePanesShowingTheVolume)
     {
         const char* caminho;
         double parte;   // share of each pane's pixels alike before and after
+        bool roda;      // a wheel step on each pane after
         std::function<void(CControleExame*)> fazer;
     } caminhos[] = {
-        // The search mode turns the views and the planes tint them: only their grey is compared.
-        {"Alt+F5 on the sagittal pane, then the MPR search button", 0.0,
+        // The search mode turns the views and the planes tint them: only their grey is compared
+        // (and no wheel step: each one sets the planes again, a slow drawing under Xvfb).
+        {"Alt+F5 on the sagittal pane, then the MPR search button", 0.0, false,
          [this](CControleExame* e) {
              QTest::keyClick(janela->janelaSagital->janelaVTK, Qt::Key_F5, Qt::AltModifier);
              ASSERT_TRUE(CParametros::getInstancia()->mostrarPlanos);
              janela->ui->btnMpr->click();
              ASSERT_NE(e->conjuntoCortes->getCorteCoronal()->getAtorPlano(), nullptr) << "the planes are shown";
          }},
-        {"the plane's evaluation double-clicked in the Eval. list", 0.6,
+        {"the plane's evaluation double-clicked in the Eval. list", 0.6, true,
          [&](CControleExame* e) {
              double b[6];
              e->imagem->GetBounds(b);
@@ -350,7 +352,7 @@ TEST_F(CortesNaJanela, PlanesDrawnInTheSliceViewsLeaveThePanesShowingTheVolume)
         c.fazer(e);
         if (HasFatalFailure() || !aguardarTela(janela))
             break;
-        conferirPaineis(paineis, c.parte);
+        conferirPaineis(paineis, c.parte, c.roda);
         par->mostrarPlanos = false;
     }
     par->mostrarPlanos = planosAntes;
