@@ -21,6 +21,7 @@
 #include "CRelatoriosDetalhe.h"
 #include "Geometria.h"
 #include "IEventListener.h"
+#include "scene/AtorOutraJanela.h"
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -508,11 +509,16 @@ void CControleExame::desenharPlano(const double p1[3], const double p2[3], const
             atoresTemporarios3d->append(ator);
         }
     } else if (!contorno) {
+        // Each slice view draws an actor of its own (one mapper drawn in several windows
+        // leaves their panes black): the first the plane's, the others ones that follow it.
         const QList<vtkRenderer*> rens = renderizadoresMpr(conjuntoCortes);
-        for (vtkRenderer* r : rens)
-            r->AddActor(ator);
-        if (!rens.isEmpty() && atoresTemporariosCortes)
-            atoresTemporariosCortes->append(ator);
+        for (int i = 0; i < rens.size(); ++i) {
+            vtkSmartPointer<vtkActor> a =
+                i == 0 ? vtkSmartPointer<vtkActor>(ator.GetPointer()) : atorParaOutraJanela(ator.GetPointer());
+            rens[i]->AddActor(a);
+            if (atoresTemporariosCortes)
+                atoresTemporariosCortes->append(a);
+        }
     }
 }
 

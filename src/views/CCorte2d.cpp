@@ -12,6 +12,7 @@
 #include "FazDesenho.h"
 #include "IControleVistas.h"
 #include "app/CParametros.h"
+#include "scene/AtorOutraJanela.h"
 #include "scene/Geometria.h"
 
 #include <QByteArray>
@@ -961,12 +962,14 @@ void CCorte2d::mostrarPlanoNo3d(const double normal[3], const double centro[3])
         p->SetEdgeColor(cor);
         p->SetRepresentationToSurface();
         p->SetOpacity(0.20015);
+        // The 3-D view draws the plane's actor, each slice view an actor of its own that follows
+        // it (one mapper drawn in several windows leaves their panes black).
+        if (controle && controle->volume3d() && controle->volume3d()->renderer)
+            controle->volume3d()->renderer->AddActor(atorPlano);
         if (CConjuntoCortes* conjunto = conjuntoDe(controle))
             for (CCorte2d* v : {conjunto->getCorteAxial(), conjunto->getCorteSagital(), conjunto->getCorteCoronal()})
                 if (v && v->getRenderizador())
-                    v->getRenderizador()->AddActor(atorPlano);
-        if (controle && controle->volume3d() && controle->volume3d()->renderer)
-            controle->volume3d()->renderer->AddActor(atorPlano);
+                    v->getRenderizador()->AddActor(atorParaOutraJanela(atorPlano));
     }
     if (!atorPlano->GetVisibility())
         atorPlano->VisibilityOn();

@@ -4,6 +4,10 @@
 
 #include "CExportarSTL.h"
 
+#include <QSet>
+#include <vtkActor.h>
+#include <vtkMapper.h>
+
 #include <vtkInteractorStyleMultiTouchCamera.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkWindowToImageFilter.h>
@@ -167,7 +171,8 @@ TEST_F(Avaliacao, FactorsDrawLinesAndPlanesButKind33DrawsNothing)
         int em3d;
         int emCortes;
     };
-    const Caso casos[] = {{300, 0, 0}, {301, 1, 0}, {302, 2, 1}};
+    // The plane's outline: one actor in each of the three slice views.
+    const Caso casos[] = {{300, 0, 0}, {301, 1, 0}, {302, 2, 3}};
     std::map<CCorte2d*, int> propsCorte;
     for (CCorte2d* v : controle->conjuntoCortes->getCortes())
         propsCorte[v] = v->getRenderizador()->GetViewProps()->GetNumberOfItems();
@@ -182,10 +187,19 @@ TEST_F(Avaliacao, FactorsDrawLinesAndPlanesButKind33DrawsNothing)
         EXPECT_EQ(controle->atoresTemporariosCortes->size(), c.emCortes);
         EXPECT_EQ(controle->volume3d->renderer->GetViewProps()->GetNumberOfItems(), atores + c.em3d);
     }
-    // The plane's outline in the slice views is in each MPR renderer, and goes with the rest.
-    vtkProp* contorno = controle->atoresTemporariosCortes->first();
-    for (CCorte2d* v : controle->conjuntoCortes->getCortes())
-        EXPECT_TRUE(v->getRenderizador()->HasViewProp(contorno));
+    // Each slice view (a window of its own) draws an outline actor of its own, with a mapper of
+    // its own, and the outlines go with the rest.
+    QSet<vtkMapper*> mappers;
+    for (CCorte2d* v : controle->conjuntoCortes->getCortes()) {
+        int contornos = 0;
+        for (vtkProp* p : *controle->atoresTemporariosCortes)
+            if (v->getRenderizador()->HasViewProp(p)) {
+                ++contornos;
+                mappers.insert(vtkActor::SafeDownCast(p)->GetMapper());
+            }
+        EXPECT_EQ(contornos, 1);
+    }
+    EXPECT_EQ(mappers.size(), 3);
     controle->renderizarTudo();
     controle->removerAtoresTemporarios();
     EXPECT_TRUE(controle->atoresTemporarios3d->isEmpty());

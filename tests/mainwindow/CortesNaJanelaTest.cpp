@@ -3,18 +3,24 @@
 // through the pane's own interactor, across the whole picture (its edges and the chin's
 // landmarks, millimetres apart, at its lower edge), with the crop box off and shown. Each
 // landmark is saved under its own name at its own click.
-// A mesh added with File > Add > 3D File: the slice panes go on showing the volume.
+// A mesh added with File > Add > 3D File, the slice planes shown with Alt+F5, Alt+F6, and an
+// evaluation's plane drawn in the slice views: the slice panes go on showing the volume.
 #include "EstudoNaJanela.h"
 #include "MouseNoPainel.h"
 #include "SerieDicomTeste.h"
 
 #include "CBuildPST.h"
 #include "CDesenho.h"
+#include "CFatores.h"
+#include "CFatoresPST.h"
 #include "CFormBuilder.h"
 #include "CListaAtores.h"
 #include "CListaDesenhos.h"
 #include "CPontos.h"
 #include "CPontosPST.h"
+#include "CRelatorios.h"
+#include "CRelatoriosDetalhe.h"
+#include "CRelatoriosPST.h"
 #include "EventosAtores.h"
 #include "Ui_VUXQuilm.h"
 #include "support/EsperaTela.h"
@@ -28,7 +34,10 @@
 #include <vtkSTLWriter.h>
 #include <vtkSphereSource.h>
 
+#include <QDir>
 #include <QImage>
+#include <QTableView>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -81,6 +90,45 @@ protected:
             for (int x = 0; x < antes.width(); ++x)
                 iguais += std::abs(qGray(antes.pixel(x, y)) - qGray(depois.pixel(x, y))) <= 8;
         return double(iguais) / (double(antes.width()) * antes.height());
+    }
+
+    // The three slice panes and their pictures before a change.
+    struct PaineisCorte
+    {
+        const char* nomes[3] = {"axial", "sagittal", "coronal"};
+        QVTKOpenGLNativeWidget* telas[3] = {};
+        QImage antes[3];
+    };
+    void guardarPaineis(PaineisCorte& p)
+    {
+        QVTKOpenGLNativeWidget* telas[3] = {janela->janelaAxial->janelaVTK, janela->janelaSagital->janelaVTK,
+                                            janela->janelaCoronal->janelaVTK};
+        for (int i = 0; i < 3; ++i) {
+            p.telas[i] = telas[i];
+            p.antes[i] = figura(telas[i]);
+            ASSERT_GT(cinzaMedio(p.antes[i]), 40) << p.nomes[i] << ": the volume shows before";
+        }
+    }
+    // After the change each pane shows the volume as before (`parte` of its pixels alike), and
+    // so does the next slice after a wheel step on it (when `roda`).
+    void conferirPaineis(const PaineisCorte& p, double parte, bool roda = true)
+    {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(p.nomes[i]);
+            const QImage depois = figura(p.telas[i]);
+            EXPECT_GT(cinzaMedio(depois), 0.8 * cinzaMedio(p.antes[i]));
+            EXPECT_GT(parteIgual(p.antes[i], depois), parte);
+        }
+        for (int i = 0; i < 3 && roda; ++i) {
+            SCOPED_TRACE(p.nomes[i]);
+            QVTKOpenGLNativeWidget* tela = p.telas[i];
+            const QPoint meio(tela->width() / 2, tela->height() / 2);
+            QWheelEvent roda(meio, tela->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(tela, &roda);
+            ASSERT_TRUE(aguardarTela(janela));
+            EXPECT_GT(cinzaMedio(figura(tela)), 0.8 * cinzaMedio(p.antes[i]));
+        }
     }
 
     // Marks nine landmarks with nine clicks on the expanded sagittal pane; `borda` is how far
@@ -195,39 +243,120 @@ TEST_F(CortesNaJanela, AMeshAddedLeavesTheSlicePanesShowingTheVolume)
     escritor->SetFileName(QFile::encodeName(arquivo).constData());
     ASSERT_EQ(escritor->Write(), 1);
 
-    const struct
-    {
-        const char* nome;
-        QVTKOpenGLNativeWidget* tela;
-    } paineis[] = {{"axial", janela->janelaAxial->janelaVTK},
-                   {"sagittal", janela->janelaSagital->janelaVTK},
-                   {"coronal", janela->janelaCoronal->janelaVTK}};
-    QImage antes[3];
-    for (int i = 0; i < 3; ++i) {
-        antes[i] = figura(paineis[i].tela);
-        ASSERT_GT(cinzaMedio(antes[i]), 40) << paineis[i].nome << ": the volume shows before";
-    }
+    PaineisCorte paineis;
+    guardarPaineis(paineis);
+    if (HasFatalFailure())
+        return;
 
     perguntador->responder(arquivo);
     janela->ui->actionAbrir_STL->trigger();
     ASSERT_TRUE(aguardarTela(janela));
     ASSERT_GT(e->listaAtores->size(), 1) << "the mesh is an element";
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(paineis[i].nome);
-        const QImage depois = figura(paineis[i].tela);
-        EXPECT_GT(cinzaMedio(depois), 0.8 * cinzaMedio(antes[i]));
-        EXPECT_GT(parteIgual(antes[i], depois), 0.75);
-    }
-
-    // A wheel step on each pane: the next slice shows the volume too.
-    for (int i = 0; i < 3; ++i) {
-        const auto& p = paineis[i];
-        SCOPED_TRACE(p.nome);
-        const QPoint meio(p.tela->width() / 2, p.tela->height() / 2);
-        QWheelEvent roda(meio, p.tela->mapToGlobal(meio), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(p.tela, &roda);
-        ASSERT_TRUE(aguardarTela(janela));
-        EXPECT_GT(cinzaMedio(figura(p.tela)), 0.8 * cinzaMedio(antes[i]));
-    }
+    conferirPaineis(paineis, 0.75);
 }
+
+// Planes drawn in several slice views (and the 3-D view) from the user's keys, buttons and
+// lists: the slice panes keep showing the volume when they appear and after a wheel step.
+TEST_F(CortesNaJanela, PlanesDrawnInTheSliceViewsLeaveThePanesShowingTheVolume)
+{
+    registrarEstilosPaineis();
+    janela->show();
+    CParametros* par = CParametros::getInstancia();
+    const bool planosAntes = par->mostrarPlanos;
+    par->mostrarPlanos = false;
+
+    // An evaluation of one plane through three marked landmarks, in the catalogue.
+    const int pontos[3] = {9901, 9902, 9903};
+    for (int id : pontos) {
+        auto* ponto = new CPontos;
+        ponto->id = id;
+        ponto->nome = "P" + QByteArray::number(id);
+        ponto->sigla = "S" + QByteArray::number(id);
+        janela->build->getPontos()->registros.append(ponto);
+    }
+    CFatores plano;
+    plano.id = 9910;
+    plano.nome = "Plano de teste";
+    plano.tipoCalculo = 19;
+    plano.ponto1 = pontos[0];
+    plano.ponto2 = pontos[1];
+    plano.ponto3 = pontos[2];
+    plano.cor = QColor(255, 0, 0);
+    ASSERT_TRUE(QDir().mkpath(CFatoresPST(CFatoresPST::Vazio).pastaCatalogo()));
+    ASSERT_TRUE(CFatoresPST(CFatoresPST::Vazio).salvarArquivo("9910.ftr", plano));
+    auto* avaliacao = new CRelatorios();
+    avaliacao->id = 9920;
+    avaliacao->nome = "Plano";
+    avaliacao->tipo = 1;
+    auto* item = new CRelatoriosDetalhe();
+    item->tipo = 1;
+    item->fator = plano.id;
+    avaliacao->detalhes->append(item);
+    ASSERT_TRUE(QDir().mkpath(CRelatoriosPST().pastaCatalogo()));
+    ASSERT_TRUE(CRelatoriosPST().salvarArquivo("9920.rel", *avaliacao));
+    janela->build->getRelatorios()->registros.append(avaliacao);
+    janela->carregaRelatoriosREZ();
+
+    const struct
+    {
+        const char* caminho;
+        double parte;   // share of each pane's pixels alike before and after
+        bool roda;      // a wheel step on each pane after
+        std::function<void(CControleExame*)> fazer;
+    } caminhos[] = {
+        // The search mode turns the views and the planes tint them: only their grey is compared
+        // (and no wheel step: each one sets the planes again, a slow drawing under Xvfb).
+        {"Alt+F5 on the sagittal pane, then the MPR search button", 0.0, false,
+         [this](CControleExame* e) {
+             QTest::keyClick(janela->janelaSagital->janelaVTK, Qt::Key_F5, Qt::AltModifier);
+             ASSERT_TRUE(CParametros::getInstancia()->mostrarPlanos);
+             janela->ui->btnMpr->click();
+             ASSERT_NE(e->conjuntoCortes->getCorteCoronal()->getAtorPlano(), nullptr) << "the planes are shown";
+         }},
+        {"the plane's evaluation double-clicked in the Eval. list", 0.6, true,
+         [&](CControleExame* e) {
+             double b[6];
+             e->imagem->GetBounds(b);
+             const double marcos[3][3] = {{b[0] + 10, b[2] + 10, b[4] + 5},
+                                          {b[0] + 50, b[2] + 20, b[4] + 35},
+                                          {b[0] + 20, b[2] + 50, b[4] + 20}};
+             for (int i = 0; i < 3; ++i) {
+                 auto* d = new CDesenho;
+                 d->tipo = 6;
+                 d->id = pontos[i];
+                 d->setPontoInicial(marcos[i][0], marcos[i][1], marcos[i][2]);
+                 e->pontosMarcados->adicionar(d);
+             }
+             QTableView* lista = janela->ui->grdAvaliacao;
+             QAbstractItemModel* modelo = lista->model();
+             ASSERT_NE(modelo, nullptr);
+             QModelIndex linha;
+             for (int i = 0; i < modelo->rowCount(); ++i)
+                 if (modelo->index(i, 0).data().toInt() == 9920)
+                     linha = modelo->index(i, 1);
+             ASSERT_TRUE(linha.isValid());
+             emit lista->doubleClicked(linha);
+             ASSERT_FALSE(e->atoresTemporariosCortes->isEmpty()) << "the plane is drawn in the slice views";
+         }},
+    };
+
+    for (const auto& c : caminhos) {
+        SCOPED_TRACE(c.caminho);
+        CControleExame* e = abrirCubo(QString::fromLatin1(c.caminho).left(6).replace(' ', '_'));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(aguardarTela(janela));
+        PaineisCorte paineis;
+        guardarPaineis(paineis);
+        if (HasFatalFailure())
+            break;
+        c.fazer(e);
+        if (HasFatalFailure() || !aguardarTela(janela))
+            break;
+        conferirPaineis(paineis, c.parte, c.roda);
+        par->mostrarPlanos = false;
+    }
+    par->mostrarPlanos = planosAntes;
+    QFile::remove(CRelatoriosPST().caminho("9920.rel", true));
+    QFile::remove(CFatoresPST(CFatoresPST::Vazio).caminho("9910.ftr", true));
+}
+

@@ -55,6 +55,7 @@
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderer.h>
 #include <vtkSmartVolumeMapper.h>
 
@@ -295,7 +296,18 @@ TEST_F(FerramentasPosicionamento, MarcarAjusteManualEFinalizar)
     ASSERT_NE(vista->getPainel2(), nullptr);
     EXPECT_TRUE(vista->getPainel1()->getVolume()->GetVisibility());
     EXPECT_FALSE(vista->getPainel2()->getVolume()->GetVisibility());
-    EXPECT_TRUE(vista->getPainel2()->getRenderer()->HasViewProp(malha->ator));
+    // The mesh through an actor of its own (a mapper of its own on the same mesh): the 3-D
+    // view's mapper drawn in this window too would leave panes black.
+    vtkActor* naVista = nullptr;
+    vtkPropCollection* props = vista->getPainel2()->getRenderer()->GetViewProps();
+    props->InitTraversal();
+    while (vtkProp* prop = props->GetNextProp())
+        if (auto* a = vtkActor::SafeDownCast(prop); a && a->GetMapper())
+            naVista = a;
+    ASSERT_NE(naVista, nullptr);
+    EXPECT_FALSE(vista->getPainel2()->getRenderer()->HasViewProp(malha->ator));
+    EXPECT_NE(naVista->GetMapper(), malha->ator->GetMapper());
+    EXPECT_EQ(naVista->GetMapper()->GetInputConnection(0, 0), malha->ator->GetMapper()->GetInputConnection(0, 0));
     QStringList botoes;
     for (QPushButton* b : registro->celula(0, 1)->findChildren<QPushButton*>())
         botoes << b->objectName() + "=" + b->text();

@@ -5,6 +5,7 @@
 #include "CListaAtores.h"
 #include "PaineisCranio.h"
 #include "panes/CCranio.h"
+#include "scene/AtorOutraJanela.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -47,9 +48,10 @@ CViewDicom::CViewDicom(const QString& titulo, QWidget* pai, int) : CGUIGrid(titu
     const bool volume = elemento && elemento->volume;
     vtkImageData* segundo = volume ? exame->getImagemVolume() : nullptr;
     painel2 = paineis->criar(direita, segundo ? segundo : atual);
-    // Any other element is shown alone on the right.
+    // Any other element is shown alone on the right, through an actor of its own that follows
+    // the element's (the 3-D view's mapper drawn in this window too would leave panes black).
     if (elemento && !volume && elemento->ator) {
-        painel2->adicionarAtor(elemento->ator);
+        painel2->adicionarAtor(atorParaOutraJanela(elemento->ator));
         painel2->ocultarVolume();
         // Framed on the element, not on the hidden volume.
         painel2->posicionarCamera('A');
