@@ -1523,8 +1523,8 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
     ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
 
     // Edit > Add position, its description dialog closed as it opened.
-    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
-    janela->ui->actionAddPosicao->trigger();
+    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); },
+                         [&] { janela->ui->actionAddPosicao->trigger(); });
     CFases* posicao = e->faseAtual;
     ASSERT_TRUE(posicao && posicao->posicao && posicao->tipoElemento == 12);
     const int numero = posicao->numero;
