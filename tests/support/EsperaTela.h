@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
@@ -56,20 +57,27 @@ inline bool esvaziarFila(int rodadas = 3, int limiteMs = LIMITE_TRAVAMENTO_MS)
 }
 
 // A pane's name for a message: its object name and those of its parents up to the window.
+// Without names: its class, in the window of that title.
 inline QString nomeDoPainel(const QWidget* w)
 {
     QStringList nomes;
-    for (; w && !w->isWindow(); w = w->parentWidget())
-        if (!w->objectName().isEmpty())
-            nomes.prepend(w->objectName());
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            nomes.prepend(p->objectName());
+    if (nomes.isEmpty() && w)
+        return QStringLiteral("%1 in \"%2\"").arg(QLatin1String(w->metaObject()->className()), w->window()->windowTitle());
     return nomes.join('/');
 }
 
 // What the display shows of a VTK pane against the picture the program last drew in it: the
 // share of the pane's pixels on the X server's screen (the root window's region under the
 // pane, as the user sees it) whose colour differs from that picture's by more than 24 (of
-// 3 x 255). The parts of the pane covered by its own child widgets or by another window, or
-// off the screen, are left out. -1 where there is no X display to read (an offscreen run).
+// 3 x 255). The parts of the pane covered by its own child widgets or by a window stacked
+// above its own (the X server's stacking, any program's), or off the screen, are left out. -1 where there is no X display to read (an offscreen run).
+// JanelasAcima.cpp: the rectangles of the windows the X server stacks above the top-level
+// window that holds `janela` (whoever owns them).
+QVector<QRect> janelasAcimaDe(unsigned long janela);
+
 struct PainelNaTela
 {
     double diferente = -1;
@@ -105,10 +113,8 @@ inline PainelNaTela painelNaTela(QVTKOpenGLNativeWidget* v)
     for (QWidget* filho : v->findChildren<QWidget*>())
         if (filho->isVisible())
             visivel -= QRect(filho->mapToGlobal(QPoint(0, 0)), filho->size());
-    const QWidget* propria = v->window();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != propria && w->isVisible() && !w->isMinimized())
-            visivel -= w->frameGeometry();
+    for (const QRect& acima : janelasAcimaDe(static_cast<unsigned long>(v->window()->winId())))
+        visivel -= acima;
     const QRect caixa = visivel.boundingRect();
     if (caixa.isEmpty()) {
         r.detalhe = QStringLiteral("nothing of the pane is on the screen");

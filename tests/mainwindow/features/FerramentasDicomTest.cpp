@@ -12,6 +12,7 @@
 #include "ExportacaoDicom.h"
 #include "FuncoesJanela.h"
 #include "SeriesDicom.h"
+#include "support/EsperaTela.h"
 #include "support/QuandoModal.h"
 
 #include <QApplication>
@@ -228,7 +229,14 @@ TEST_F(FerramentasDicom, EscolherSerieComOkOuFechadaSemOk)
     const auto escolher = [&](std::function<void(QWidget*)> acao, const QList<CSerieDicom*>& series) {
         return quandoModal(acao, [&] { return escolherSerieDicom(series); });
     };
-    EXPECT_EQ(escolher([](QWidget* d) { d->findChild<QPushButton*>()->click(); }, lista), "serie 0");
+    // The preview pane on the display (read from the X server) as the program drew it.
+    EXPECT_EQ(escolher(
+                  [](QWidget* d) {
+                      EXPECT_TRUE(aguardarTela(d));
+                      d->findChild<QPushButton*>()->click();
+                  },
+                  lista),
+              "serie 0");
     // The second row chosen.
     EXPECT_EQ(escolher(
                   [](QWidget* d) {
