@@ -16,7 +16,7 @@ SAN_LABELS ?= -L '^($(shell echo $(SAN_SUITES) | tr ' ' '|'))$$'
 # (and drop the newest connections) each time its last client leaves.
 XVFB = xvfb-run -a -s "-screen 0 1920x1080x24 -noreset"
 
-.PHONY: all deps configure build run test sanitize ci bench clean
+.PHONY: all deps configure build sample run start-once test sanitize ci bench clean
 
 all: build
 
@@ -38,6 +38,12 @@ run: build sample
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/src/tavuko "$$(cat $(BUILD)/sample-path)"; \
 	 else $(XVFB) $(BUILD)/src/tavuko "$$(cat $(BUILD)/sample-path)"; fi
 
+# The program started once on the sample study as a user would, under Xvfb with a window
+# manager: the study shown in the four panes (the X server's pixels), then Alt+Q and a clean
+# end (scripts/start-once.sh). CI runs it on the users' configuration.
+start-once: build
+	$(XVFB) scripts/start-once.sh $(BUILD)
+
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -51,11 +57,11 @@ sanitize: deps
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	   $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900 $(SAN_LABELS)
 
-# What CI runs: one build of the whole tree (program, tests, benchmarks, tools) with warnings
-# as errors, without precompiled headers (a file that does not include what it uses fails it)
-# and under the sanitizers, and every test on it. Its own build folder: settings are applied
-# when a folder is first configured, so an existing build/ would keep its own.
-# The steps are in .ci/run, which CI calls.
+# What CI runs (.ci/run): the users' configuration of the program (Release, precompiled
+# headers) built with warnings as errors in build-ci-users/ and started once on the sample;
+# then one build of the whole tree (program, tests, benchmarks, tools) with warnings as
+# errors, without precompiled headers (a file that does not include what it uses fails it)
+# and under the sanitizers in build-ci/, and every test on it.
 ci:
 	@bash .ci/run
 
@@ -71,4 +77,4 @@ bench: build sample
 	 exit $$status
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-ci
+	rm -rf $(BUILD) $(SAN_BUILD) build-ci build-ci-users

@@ -223,12 +223,6 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
         if (QFileInfo::exists(arquivoIni))
             restringirAoDono(arquivoIni);
     }
-    // What saves killed half-way (kill -9, a power cut) left beside the files kept here.
-    const QStringList restos = limparTemporariosGravacao(
-        pastaBase, {QFileInfo(arquivoIni).fileName(), nomeArquivos + QStringLiteral("_janelas.ini"),
-                    QStringLiteral("3duser.ini"), nomeArquivos + QStringLiteral("_Abrir.txt")});
-    if (!restos.isEmpty())
-        gravarLog(QStringLiteral("Left over by interrupted saves, removed: ") + restos.join(QStringLiteral(", ")));
     const bool existia = !gProblemaIni.isEmpty() || QFileInfo::exists(arquivoIni);
     if (gProblemaIni.isEmpty()) {
         QByteArray conteudo;
@@ -307,6 +301,14 @@ void CParametros::carregarIni(const QByteArray& nomeIni, const QStringList& argu
     }
 
     criarPasta(caminhoDados(QString()));
+    // What saves killed half-way (kill -9, a power cut) left in the data area: the base
+    // folder, the data folder and the folders in it (presets, filters), never through a link.
+    QStringList pastasDados = {pastaBase, QFileInfo(arquivoIni).absolutePath(), pastaDados};
+    for (const QString& sub : QDir(pastaDados).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks))
+        pastasDados << pastaDados + sub;
+    const QStringList restos = limparTemporariosGravacao(pastasDados);
+    if (!restos.isEmpty())
+        gravarLog(QStringLiteral("Left over by interrupted saves, removed: ") + restos.join(QStringLiteral(", ")));
     if (!existia || executavel == QLatin1String("0"))
         salvar();
     formatoDataHora = formatoData + QStringLiteral(" HH:mm:ss");

@@ -61,18 +61,19 @@ std::unique_ptr<QProgressDialog> criarDialogoProgresso(qint64 total, QWidget* pa
     return dialogo;
 }
 
-// Replaces `atual` by a copy of `novo`, keeping the previous file as `antigo`; when the
-// copy fails the previous file is put back.
+// Puts the downloaded `novo` in the place of `atual` through the one file writer (its data on
+// the disk, then one rename: `atual` is whole, old or new, at every moment), keeping the
+// previous file as `antigo` (a copy by the same writer, whole or untouched). False, `atual`
+// as it was and why in the log, when it could not.
 bool substituirArquivo(const QString& novo, const QString& atual, const QString& antigo)
 {
-    QFile::remove(antigo);
-    const bool existia = QFileInfo::exists(atual);
-    if (existia && !QFile::rename(atual, antigo))
+    QString erro;
+    if (QFileInfo::exists(atual) && !ArquivoGravacao::copiar(atual, antigo, &erro)) {
+        gravarLog(erro);
         return false;
-    if (!QFile::copy(novo, atual)) {
-        QFile::remove(atual);
-        if (existia)
-            QFile::rename(antigo, atual);
+    }
+    if (!ArquivoGravacao::confirmarTemporario(novo, atual, &erro)) {
+        gravarLog(erro);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "CControleExame.h"
 #include "ArquivoMantido.h"
+#include "DestinoGravacao.h"
 #include "GravacaoEstudo.h"
 #include "MapperVolumePlataforma.h"
 #include "Superficie.h"
@@ -300,6 +301,10 @@ bool CControleExame::abrirExame(const char* caminhoBruto, int nivelReducao)
         // The DICOM summary of an earlier study must not answer for this one.
         dadosProjeto->limparDicomInfo();
     }
+    // What saves and packages of this study killed half-way left beside it.
+    const QStringList restos = limparTemporariosEstudo(pastaProjeto);
+    if (!restos.isEmpty())
+        gravarLog(QStringLiteral("Left over by interrupted saves, removed: ") + restos.join(QStringLiteral(", ")));
     if (modoAbertura == ModoAbertura::Volume) {
         // A save interrupted in this folder is finished or undone before anything is read.
         const QString recuperacao = GravacaoEstudo::recuperar(pastaProjeto);

@@ -15,6 +15,7 @@
 #include "LeituraImagem2d.h"
 #include "VerificacaoVolume.h"
 #include "VoxelizacaoMalha.h"
+#include "scene/AtorOutraJanela.h"
 #include "scene/CCaixaRecorte.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
@@ -264,11 +265,13 @@ void CControleExame::importarModelo(QString* caminhoRecebido, int modo)
 
     renderizar3d();
     if (conjuntoCortes) {
+        // Each slice view draws the element through an actor of its own (one mapper drawn in
+        // several windows leaves their panes black).
         for (CCorte2d* c : conjuntoCortes->getCortes())
             if ((c->getCodigo() == TipoVista::Coronal || c->getCodigo() == TipoVista::Sagital ||
                  c->getCodigo() == TipoVista::Axial) &&
                 c->getRenderizador())
-                c->getRenderizador()->AddActor(ator);
+                c->getRenderizador()->AddActor(atorParaOutraJanela(ator));
         conjuntoCortes->renderizarTodos();
     }
 

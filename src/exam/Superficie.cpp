@@ -70,8 +70,8 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
     // appends ".ply" to a name without it.
     const QFileInfo info(arquivo);
     QString erro;
-    const QString tmp = ArquivoGravacao::criarTemporario(info.path() + '/' + info.completeBaseName() + QStringLiteral(".tmp-tavuko"),
-                                                         &erro, QLatin1Char('.') + info.suffix());
+    const QString tmp = ArquivoGravacao::criarTemporario(info.path() + '/' + info.completeBaseName(), &erro,
+                                                         QLatin1Char('.') + info.suffix());
     if (tmp.isEmpty())
         return false;
     const QByteArray nome = QFile::encodeName(tmp);

@@ -20,30 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Puts the complete download `novo` in the place of `atual`; the old course goes only
-// once the new one stands in its place. False when the folders could not be swapped (the
-// old course then stays).
-bool substituirPasta(const QString& novo, const QString& atual)
-{
-    const QString antigo = novo + QStringLiteral(".antigo");
-    QDir(antigo).removeRecursively();
-    const bool existia = QFileInfo(atual).isDir();
-    QDir().mkpath(QFileInfo(atual).absolutePath());
-    if (existia && !QDir().rename(atual, antigo))
-        return false;
-    if (!QDir().rename(novo, atual)) {
-        if (existia)
-            QDir().rename(antigo, atual);
-        return false;
-    }
-    QDir(antigo).removeRecursively();
-    return true;
-}
-
-} // namespace
-
 void CfrmInicio::popularExemplos(int tipo)
 {
     CParametros* p = CParametros::getInstancia();
@@ -95,7 +71,9 @@ void CfrmInicio::btnDownloadExemplosClick()
         completo = lista.temArqs
                    && baixarArquivosComProgresso(lista, QStringLiteral("cursos"), parcial + QLatin1Char('/'),
                                                  QLatin1Char('/') + curso, this, &motivo);
-        if (completo && !substituirPasta(parcial, destino)) {
+        // The old course goes only once the new one stands in its place.
+        if (completo
+            && substituirPasta(parcial, destino, parcial + QStringLiteral(".antigo"), false) != TrocaPasta::Feita) {
             completo = false;
             gravarLog(QStringLiteral("Curso baixado nao pode substituir a pasta ") + destino);
         }

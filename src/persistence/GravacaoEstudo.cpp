@@ -207,6 +207,10 @@ bool GravacaoEstudo::iniciar(QString* erro, int esperaMs)
         moverLista(m_pasta, &ignorado);
     }
     QDir(pasta).removeRecursively();
+    // So is what killed saves and packages left beside the study.
+    const QStringList restos = limparTemporariosEstudo(m_pasta);
+    if (!restos.isEmpty())
+        gravarLog(QStringLiteral("Left over by interrupted saves, removed: ") + restos.join(QStringLiteral(", ")));
     // Only the save's own folder is made here: a project folder gone in the meantime is not
     // made again under the lock's feet.
     if (::mkdir(QFile::encodeName(pasta).constData(), 0777) != 0) {

@@ -61,57 +61,81 @@ ArquivoGravacao::ArquivoGravacao(const QString& nome, QObject* pai)
 }
 
 ArquivoGravacao::ArquivoGravacao(const QString& nome, Link link, QObject* pai)
-    : QSaveFile(nome, pai), m_modoLink(link)
+    : QFile(nome, pai), m_modoLink(link), m_destino(nome)
 {
 }
 
 ArquivoGravacao::~ArquivoGravacao()
 {
-    // Not committed: the file made beside the link goes (QSaveFile removes its own).
-    if (!m_link.isEmpty())
-        ::unlink(QFile::encodeName(fileName()).constData());
+    // Not committed: what was written goes.
+    descartar();
+}
+
+void ArquivoGravacao::descartar()
+{
+    if (isOpen())
+        QFile::close();
+    if (!m_temporario.isEmpty())
+        ::unlink(QFile::encodeName(m_temporario).constData());
+    m_temporario.clear();
+}
+
+void ArquivoGravacao::cancelWriting()
+{
+    m_cancelado = true;
 }
 
 bool ArquivoGravacao::open(OpenMode modo)
 {
+    if (isOpen()) {
+        recusar(fileName(), QStringLiteral("is already open"));
+        return false;
+    }
+    if (modo & (ReadOnly | Append | NewOnly | ExistingOnly)) {
+        recusar(fileName(), QStringLiteral("cannot be opened in that mode by a whole-file save"));
+        return false;
+    }
+    m_causa.clear();
+    m_causaFalha.clear();
+    m_alvoLink.clear();
+    m_cancelado = false;
     const QString problema = problemaDestinoGravacao(fileName());
     if (!problema.isEmpty()) {
         recusar(fileName(), problema);
         return false;
     }
-    if (m_modoLink == Link::Substituir && m_link.isEmpty() && ehLink(fileName())) {
-        // Written under a new name of its own beside the link; commit renames it over the
-        // link itself. Nothing of the link's target is read or given to the new file.
-        QString erro;
-        const QString proprio = criarArquivoExclusivo(fileName(), &erro);
-        if (proprio.isEmpty()) {
-            recusar(m_link.isEmpty() ? fileName() : m_link, erro);
+    const bool link = ehLink(fileName());
+    m_final = fileName();
+    DonoArquivo dono;
+    if (link && m_modoLink == Link::Substituir) {
+        // Written under a name of its own beside the link and renamed over the link itself:
+        // nothing of the link's target is read or given to the new file.
+        m_alvoLink = alvoLink(fileName());
+    } else {
+        if (link)
+            m_final = QFileInfo(fileName()).canonicalFilePath();
+        // The owner and mode of the file replaced (a settings file's link target included)
+        // pass to the new file before it is renamed into place.
+        dono = donoArquivo(m_final);
+        if (dono.valido && (m_modoLink == Link::Seguir ? !(dono.modo & S_IWUSR)
+                                                        : ::access(QFile::encodeName(m_final).constData(), W_OK) != 0)) {
+            recusar(fileName(), QStringLiteral("is read-only"));
             return false;
         }
-        m_link = fileName();
-        m_alvoLink = alvoLink(m_link);
-        setFileName(proprio);
-        if (!QSaveFile::open(modo)) {
-            ::unlink(QFile::encodeName(proprio).constData());
-            setFileName(m_link);
-            m_link.clear();
-            recusar(fileName(), errorString());
-            return false;
-        }
-        return true;
     }
-    // The owner and mode of the file replaced (a settings file's link target included) pass
-    // to the temporary file before it is renamed into place.
-    const DonoArquivo dono = donoArquivo(fileName());
-    if (m_modoLink == Link::Seguir && somenteLeitura(dono)) {
-        recusar(fileName(), QStringLiteral("is read-only"));
+    QString erro;
+    const int fd = abrirArquivoExclusivo(m_final, &m_temporario, &erro);
+    if (fd < 0) {
+        recusar(fileName(), erro);
         return false;
     }
-    if (!QSaveFile::open(modo)) {
-        recusar(fileName(), errorString());
+    aplicarDono(dono, fd);
+    if (!QFile::open(fd, modo | WriteOnly | Truncate, AutoCloseHandle)) {
+        const QString causa = errorString();
+        descartar();
+        recusar(fileName(), causa);
         return false;
     }
-    aplicarDono(dono, handle());
     return true;
 }
 
@@ -123,7 +147,7 @@ void ArquivoGravacao::recusar(const QString& destino, const QString& causa)
 
 qint64 ArquivoGravacao::writeData(const char* dados, qint64 n)
 {
-    const qint64 r = QSaveFile::writeData(dados, n);
+    const qint64 r = QFile::writeData(dados, n);
     if (r != n && m_causa.isEmpty()) {
         m_causa = causaNaoCresce(handle());
         if (m_causa.isEmpty())
@@ -134,56 +158,37 @@ qint64 ArquivoGravacao::writeData(const char* dados, qint64 n)
 
 bool ArquivoGravacao::falhar(const QString& destino, const QString& causa)
 {
-    cancelWriting();
-    QSaveFile::commit();   // removes its temporary file
-    if (!m_link.isEmpty()) {
-        ::unlink(QFile::encodeName(fileName()).constData());
-        setFileName(m_link);
-        m_link.clear();
-    }
+    descartar();
     recusar(destino, causa);
     return false;
 }
 
 bool ArquivoGravacao::commit()
 {
-    const QString destino = m_link.isEmpty() ? fileName() : m_link;
-    if (isOpen()) {
-        // A write that failed, then the bytes still buffered, then the data on the disk: only
-        // then is the old file replaced (a full disk often shows only at the flush or sync).
-        if (!m_causa.isEmpty())
-            return falhar(destino, m_causa);
-        if (!flush()) {
-            const QString causa = causaNaoCresce(handle());
-            return falhar(destino, !causa.isEmpty()            ? causa
-                                   : errorString().isEmpty() ? QStringLiteral("the write failed")
-                                                             : errorString());
-        }
-        if (::fdatasync(handle()) != 0)
-            return falhar(destino, causaSistema(errno));
+    const QString destino = fileName();
+    if (!isOpen() || m_temporario.isEmpty())
+        return falhar(destino, m_causaFalha.isEmpty() ? QStringLiteral("was not opened for writing") : m_causaFalha);
+    if (m_cancelado)
+        return falhar(destino, QStringLiteral("the write was cancelled"));
+    // A write that failed, then the bytes still buffered, then the data on the disk: only
+    // then is the old file replaced (a full disk often shows only at the flush or sync).
+    if (!m_causa.isEmpty())
+        return falhar(destino, m_causa);
+    if (!flush()) {
+        const QString causa = causaNaoCresce(handle());
+        return falhar(destino, !causa.isEmpty()            ? causa
+                               : errorString().isEmpty() ? QStringLiteral("the write failed")
+                                                         : errorString());
     }
-    if (m_link.isEmpty()) {
-        if (QSaveFile::commit())
-            return true;
-        recusar(destino, errorString());
-        return false;
-    }
-    const QString proprio = fileName();
-    const QString link = m_link;
-    m_link.clear();
-    const QByteArray nomeProprio = QFile::encodeName(proprio);
-    if (!QSaveFile::commit()) {
-        ::unlink(nomeProprio.constData());
-        recusar(link, errorString());
-        return false;
-    }
-    // rename() replaces the link itself, never what it leads to.
-    if (std::rename(nomeProprio.constData(), QFile::encodeName(link).constData()) != 0) {
-        recusar(link, causaSistema(errno));
-        ::unlink(nomeProprio.constData());
-        return false;
-    }
-    registrarLinkSubstituido(link, m_alvoLink);
+    if (::fdatasync(handle()) != 0)
+        return falhar(destino, causaSistema(errno));
+    QFile::close();
+    // rename() replaces the file, or a link standing at the name itself, in one step.
+    if (std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(m_final).constData()) != 0)
+        return falhar(destino, causaSistema(errno));
+    m_temporario.clear();
+    if (!m_alvoLink.isEmpty())
+        registrarLinkSubstituido(destino, m_alvoLink);
     return true;
 }
 

@@ -1,8 +1,7 @@
-// A file written whole or not at all (QSaveFile: a temporary file renamed over the old one
-// at commit) that also refuses a destination a save must not write: a link to a device,
-// FIFO, folder or missing target, or such a thing itself (see DestinoGravacao.h). QSaveFile
-// alone follows a link to its end and renames its temporary file over whatever lies there,
-// so a link to a device would replace the device, and a dangling link would create a file
+// A file written whole or not at all (a temporary file of the program's own kind, named as
+// criarArquivoExclusivo names it, renamed over the old one at commit) that also refuses a destination a save must not write: a link to a device,
+// FIFO, folder or missing target, or such a thing itself (see DestinoGravacao.h): renaming
+// over a link's target would replace a device, and a dangling link would create a file
 // wherever it points. Refused, open() fails and errorString() says why ("<path> is a link
 // to a FIFO").
 //
@@ -24,11 +23,14 @@
 // same commit step: one writer for every file the program writes.
 #pragma once
 
-#include <QSaveFile>
+#include <QFile>
 
 class QImage;
 
-class ArquivoGravacao : public QSaveFile
+// Used as QSaveFile is: open, write, commit (or cancelWriting). fileName() is the name the
+// file goes to; what is written goes to the temporary file until the commit, which a
+// process killed before it leaves to limparTemporariosGravacao.
+class ArquivoGravacao : public QFile
 {
 public:
     enum class Link
@@ -41,15 +43,20 @@ public:
     ArquivoGravacao(const QString& nome, Link link, QObject* pai = nullptr);
     ~ArquivoGravacao() override;
     bool open(OpenMode modo) override;
-    // QSaveFile::commit, then, where a link stood at the name, the file written put in the
-    // link's place. Called through this class (QSaveFile's own is not virtual).
+    // The name the file goes to (as QSaveFile's), also while it is written elsewhere.
+    QString fileName() const override { return m_destino; }
+    // Every write, the last flush and the data on the disk checked, then the file renamed
+    // into place (over a link standing at the name, the link itself). False, the old file as
+    // it was and the temporary one removed, on any failure or after cancelWriting.
     bool commit();
+    // What is written is dropped at the commit (which then fails).
+    void cancelWriting();
     // After a failed open or commit: the system's cause alone ("No space left on device",
     // "is read-only"), for a message that names the file its own way.
     QString causaFalha() const { return m_causaFalha; }
 
-    // A new, empty file of this process beside `destino` ("<destino>.XXXXXX" followed by
-    // `sufixo`, made exclusively, never through a link), for a writer that writes by name.
+    // A new, empty file of this process beside `destino` (named as criarArquivoExclusivo
+    // names it, followed by `sufixo`; made exclusively, never through a link), for a writer that writes by name.
     // With Link::Seguir and a link at `destino`, beside the file the link leads to (where
     // confirmarTemporario renames it: a rename cannot cross file systems).
     // Its name, or empty with why in `erro`.
@@ -83,10 +90,15 @@ private:
     bool falhar(const QString& destino, const QString& causa);
     void recusar(const QString& destino, const QString& causa);
 
+    void descartar();
+
     QString m_causa;       // the first write that failed, as the system said it
     QString m_causaFalha;  // why the last open or commit failed
 
     Link m_modoLink;
-    QString m_link;        // the name the file goes to when a link stands there
-    QString m_alvoLink;    // what that link leads to, for the log
+    QString m_destino;     // the name given
+    QString m_temporario;  // where the open file is written until the commit
+    QString m_final;       // what the commit renames it to (a link's target with Link::Seguir)
+    QString m_alvoLink;    // what a link replaced at the name led to, for the log
+    bool m_cancelado = false;
 };

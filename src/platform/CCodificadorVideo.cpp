@@ -39,7 +39,7 @@ bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
                                                                                           : QStringLiteral("mp4");
     // A new file of its own beside the target (the encoder opens whatever a name leads to: a
     // link left at a fixed name would be written through).
-    temporario = ArquivoGravacao::criarTemporario(arquivo + QStringLiteral(".tmp-tavuko"), &erro);
+    temporario = ArquivoGravacao::criarTemporario(arquivo, &erro);
     if (temporario.isEmpty())
         return false;
     const QStringList argumentos = {

@@ -5,7 +5,8 @@
 // render window gives them). The movie is written under a temporary name in the target's
 // folder and renamed over the target only when ffmpeg succeeded.
 #include <QByteArray>
-#include <QProcess>
+#include "ProcessoFilho.h"
+
 #include <QString>
 
 class CCodificadorVideo
@@ -34,5 +35,5 @@ private:
     QString destino;
     QString temporario;
     int largura = 0, altura = 0;
-    QProcess processo;
+    ProcessoFilho processo;   // ends with the program
 };

@@ -6,12 +6,17 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,27 +69,122 @@ QString alvoLink(const QString& arquivo)
     return n > 0 ? QFile::decodeName(QByteArray(alvo, int(n))) : QString();
 }
 
-QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo)
+namespace {
+
+const char kMarcaTemporario[] = ".tavuko-";
+
+// Eight hex digits that tell this machine and process name space from another (a study on a
+// shared folder is written from several machines; a process id means something only where
+// it was taken).
+const QByteArray& maquinaTemporario()
+{
+    static const QByteArray maquina = [] {
+        QByteArray identidade = QSysInfo::machineUniqueId();
+        if (identidade.isEmpty())
+            identidade = QSysInfo::machineHostName().toUtf8();
+        char espaco[256];
+        const ssize_t n = ::readlink("/proc/self/ns/pid", espaco, sizeof espaco - 1);
+        if (n > 0)
+            identidade += '|' + QByteArray(espaco, int(n));
+        return QCryptographicHash::hash(identidade, QCryptographicHash::Sha1).toHex().left(8);
+    }();
+    return maquina;
+}
+
+bool hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool alfanumerico(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Reads "<name>.tavuko-<8 hex>-<process id>-<6 letters or digits>" followed by anything from
+// a file name's bytes: the machine and the process that wrote it.
+bool lerNomeTemporario(const QByteArray& nome, QByteArray* maquina, qint64* pid)
+{
+    const QByteArray marca(kMarcaTemporario);
+    for (int i = nome.indexOf(marca, 1); i > 0; i = nome.indexOf(marca, i + 1)) {
+        int j = i + marca.size();
+        int k = j;
+        while (k < nome.size() && k - j < 8 && hex(nome[k]))
+            ++k;
+        if (k - j != 8 || k >= nome.size() || nome[k] != '-')
+            continue;
+        const int inicioPid = k + 1;
+        int m = inicioPid;
+        while (m < nome.size() && m - inicioPid < 10 && nome[m] >= '0' && nome[m] <= '9')
+            ++m;
+        if (m == inicioPid || nome[inicioPid] == '0' || m >= nome.size() || nome[m] != '-')
+            continue;
+        int r = m + 1;
+        while (r < nome.size() && r - (m + 1) < 6 && alfanumerico(nome[r]))
+            ++r;
+        if (r - (m + 1) != 6)
+            continue;
+        *maquina = nome.mid(j, 8);
+        *pid = nome.mid(inicioPid, m - inicioPid).toLongLong();
+        return true;
+    }
+    return false;
+}
+
+// Whether the process `pid` of this machine still runs (a zombie no longer writes). A process
+// id reused since by another program keeps the file a while longer, never the reverse.
+bool escritorVivo(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (estado.open(QIODevice::ReadOnly)) {
+        const QByteArray linha = estado.read(512);
+        const int fim = linha.lastIndexOf(')');
+        if (fim > 0 && fim + 2 < linha.size() && (linha[fim + 2] == 'Z' || linha[fim + 2] == 'X'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int abrirArquivoExclusivo(const QString& arquivo, QString* nomeCriado, QString* erro, const QString& sufixo)
 {
     static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QString prefixo = arquivo + QLatin1String(kMarcaTemporario) + QString::fromLatin1(maquinaTemporario())
+                            + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-');
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        QString nome = arquivo + QLatin1Char('.');
+        QString nome = prefixo;
         for (int i = 0; i < 6; ++i)
             nome += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))]);
         nome += sufixo;
-        const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int fd = ::open(QFile::encodeName(nome).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0666);
         if (fd >= 0) {
-            ::close(fd);
-            return nome;
+            *nomeCriado = nome;
+            return fd;
         }
         if (errno != EEXIST) {
-            *erro = QStringLiteral("%1: %2").arg(nome, QString::fromLocal8Bit(std::strerror(errno)));
-            return QString();
+            // Named by the file it was made for: the cause lies with its folder.
+            *erro = QStringLiteral("%1: %2").arg(arquivo, QString::fromLocal8Bit(std::strerror(errno)));
+            return -1;
         }
     }
     *erro = QStringLiteral("%1: no free name beside it").arg(arquivo);
-    return QString();
+    return -1;
+}
+
+QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo)
+{
+    QString nome;
+    const int fd = abrirArquivoExclusivo(arquivo, &nome, erro, sufixo);
+    if (fd < 0)
+        return QString();
+    ::close(fd);
+    return nome;
+}
+
+bool nomeTemporarioGravacao(const QString& nome)
+{
+    QByteArray maquina;
+    qint64 pid = 0;
+    return lerNomeTemporario(QFile::encodeName(nome), &maquina, &pid);
 }
 
 namespace {
@@ -201,29 +301,45 @@ void aplicarDono(const DonoArquivo& dono, int fd, const QString& arquivo)
     }
 }
 
-QStringList limparTemporariosGravacao(const QString& pasta, const QStringList& nomes, int idadeMinima)
+QStringList limparTemporariosGravacao(const QStringList& pastas, qint64 idadeAlheio)
 {
     QStringList removidos;
-    const QDir dir(pasta);
     const qint64 agora = QDateTime::currentSecsSinceEpoch();
-    for (const QString& nome : nomes) {
-        const QStringList achados = dir.entryList({nome + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& achado : achados) {
-            const QString sufixo = achado.mid(nome.size() + 1);
-            bool valido = sufixo.size() == 6;
-            for (const QChar ch : sufixo)
-                valido = valido && ch.unicode() < 128 && ch.isLetterOrNumber();
-            if (!valido)
+    QStringList vistas;
+    for (const QString& pasta : pastas) {
+        const QString limpa = QDir::cleanPath(pasta);
+        if (pasta.isEmpty() || vistas.contains(limpa))
+            continue;
+        vistas << limpa;
+        // The folder's bytes as they are: names in Latin-1 that are not UTF-8 are found too.
+        const QByteArray bytesPasta = QFile::encodeName(limpa);
+        DIR* dir = ::opendir(bytesPasta.constData());
+        if (!dir)
+            continue;
+        while (const dirent* e = ::readdir(dir)) {
+            const QByteArray nome(e->d_name);
+            QByteArray maquina;
+            qint64 pid = 0;
+            if (!lerNomeTemporario(nome, &maquina, &pid))
                 continue;
-            const QString caminho = dir.filePath(achado);
-            const QByteArray bytes = QFile::encodeName(caminho);
+            const QByteArray caminho = bytesPasta + '/' + nome;
             struct stat st;
-            if (::lstat(bytes.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-                || agora - qint64(st.st_mtime) < idadeMinima)
+            if (::lstat(caminho.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
                 continue;
-            if (::unlink(bytes.constData()) == 0)
-                removidos << caminho;
+            if (maquina == maquinaTemporario() ? escritorVivo(pid) : agora - qint64(st.st_ctime) < idadeAlheio)
+                continue;
+            if (::unlink(caminho.constData()) == 0)
+                removidos << QFile::decodeName(caminho);
         }
+        ::closedir(dir);
     }
     return removidos;
+}
+
+QStringList limparTemporariosEstudo(const QString& pastaProjeto)
+{
+    if (pastaProjeto.isEmpty())
+        return {};
+    const QString pasta = QDir::cleanPath(QFileInfo(pastaProjeto).absoluteFilePath());
+    return limparTemporariosGravacao({pasta, QFileInfo(pasta).path()});
 }

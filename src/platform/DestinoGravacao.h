@@ -34,14 +34,21 @@ bool ehLink(const QString& arquivo);
 // What the link `arquivo` holds, as written in it (for messages); empty when it is none.
 QString alvoLink(const QString& arquivo);
 
-// Makes a new, empty regular file of this process beside `arquivo`, named "<arquivo>.XXXXXX"
-// (six letters or digits) followed by `sufixo` (a writer that picks its format by the
-// extension), created exclusively and never through a link, with the mode a new file gets.
-// Without a suffix it has the form limparTemporariosGravacao removes after a killed save
-// (where it is called: the files kept in the data area); one with a suffix (an export's
-// ".pdf", a volume's ".mha") is left by a killed save. Its name, or an empty text with why
-// in `erro`.
+// The program's own temporary files (a save's file before its rename, what a child program
+// writes for it) are named "<name>.tavuko-<machine>-<pid>-XXXXXX" and then `sufixo` (a
+// writer that picks its format by the extension) or what a library appends to the name it
+// is given (QSettings' ".XXXXXX"): the machine (eight hex digits of its identity and process
+// name space) and the id of the process that writes, then six letters or digits. The name
+// alone tells whose file it is and whether its writer is gone (limparTemporariosGravacao);
+// no other file has it, so a user's files are never taken for one.
+//
+// Makes such a new, empty regular file of this process beside `arquivo`, created
+// exclusively and never through a link, with the mode a new file gets. Its name, or an
+// empty text with why in `erro`.
 QString criarArquivoExclusivo(const QString& arquivo, QString* erro, const QString& sufixo = QString());
+// The same, open for reading and writing: its descriptor (closed on exec), its name in
+// `nome`; -1 with why in `erro`.
+int abrirArquivoExclusivo(const QString& arquivo, QString* nome, QString* erro, const QString& sufixo = QString());
 
 // Where the writers tell what a user looks for in the log (a link replaced by a save). The
 // application sets its log once; until then nothing is told.
@@ -67,9 +74,15 @@ DonoArquivo donoArquivo(const QString& arquivo);
 // process may not make is left out, the mode is still given.
 void aplicarDono(const DonoArquivo& dono, int fd, const QString& arquivo = QString());
 
-// Removes what a save of one of `nomes` in `pasta` left when its process was killed before
-// it renamed its temporary file into place: the regular files (never links) of this user
-// named "<name>.XXXXXX" (six letters or digits, as QSaveFile names them) last written more
-// than `idadeMinima` seconds ago, so that a save under way in another process keeps its
-// file. Returns the names removed, for the log.
-QStringList limparTemporariosGravacao(const QString& pasta, const QStringList& nomes, int idadeMinima = 600);
+// Removes from `pastas` (each alone, not below) the program's own temporary files whose
+// writer is gone: a process of this machine that no longer runs (killed, crashed, its
+// machine restarted), or, for a file written from another machine (a shared folder), one
+// unchanged for `idadeAlheio` seconds, since whether its writer runs cannot be seen from
+// here. Only regular files of this user named as criarArquivoExclusivo names them (never a
+// link, never anything else). Returns the names removed, for the log.
+QStringList limparTemporariosGravacao(const QStringList& pastas, qint64 idadeAlheio = 24 * 3600);
+// Beside a study when it is opened or saved: its project folder and the folder that holds
+// it (where its packages are written).
+QStringList limparTemporariosEstudo(const QString& pastaProjeto);
+// True when `nome` (a file name, no folder) is named as the program's temporary files are.
+bool nomeTemporarioGravacao(const QString& nome);

@@ -5,6 +5,7 @@
 #include "CParametros.h"
 #include "NomeArquivoSeguro.h"
 #include "PacoteEstudo.h"
+#include "ProcessoFilho.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,7 +165,7 @@ bool compactarPastaZip(const QString& pasta, const QString& zip, QWidget* pai, Q
     const QString temporario = ArquivoGravacao::criarTemporario(zip, erro);
     if (temporario.isEmpty())
         return false;
-    QProcess processo;
+    ProcessoFilho processo;   // ends with the program
     processo.setWorkingDirectory(pasta);
     processo.setProgram(programaZip());
     processo.setArguments({QStringLiteral("--format"), QStringLiteral("zip"), QStringLiteral("-c"), QStringLiteral("-f"),

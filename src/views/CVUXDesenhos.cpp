@@ -156,22 +156,32 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
     const int n = controle->qtdPontosMarcados();
     const double tol = 4.0;
 
+    // Both searches compare on the screen of the view that was pressed (the painter's own view
+    // when none is active): an end is picked only within 4 pixels of where it is drawn. A
+    // world tolerance would reach over landmarks that lie millimetres apart (pogonion,
+    // gnathion, menton) and take the click meant for the next landmark.
+    CCorte2d* ativo = conjunto->corteAtivo ? conjunto->corteAtivo : corte;
+    vtkRenderer* ren = ativo ? ativo->getRenderizador() : nullptr;
+    auto naTela = [ren](const double* p, double* d) {
+        vtkInteractorObserver::ComputeWorldToDisplay(ren, p[0], p[1], p[2], d);
+    };
+    const double dado[3] = {x, y, z};
+    double alvo[3] = {0, 0, 0};
+    if (ren)
+        naTela(dado, alvo);
+    auto casa = [&](const double* p) {
+        if (!p || !ren)
+            return false;
+        double d[3];
+        naTela(p, d);
+        return std::fabs(d[0] - alvo[0]) < tol && std::fabs(d[1] - alvo[1]) < tol;
+    };
+    (void)tipoVista;   // the view's own axis is dropped by its projection
+
     if (!controle->mostrarTodosPontos() && n > 0 && conjunto->getFerramenta() != Ferramenta::Medir)
     {
-        // Quick test: only the current item, in world coordinates; the view's own axis is
-        // not compared.
+        // Quick test: only the current item.
         const int i = conjunto->indiceDesenhoAtual;
-        auto casa = [&](const double* p) {
-            if (!p)
-                return false;
-            if (tipoVista != TipoVista::Sagital && !(std::fabs(p[0] - x) < tol))
-                return false;
-            if (tipoVista != TipoVista::Coronal && !(std::fabs(p[1] - y) < tol))
-                return false;
-            if (tipoVista != TipoVista::Axial && !(std::fabs(p[2] - z) < tol))
-                return false;
-            return true;
-        };
         pontaSelecionada = 0;
         if (i >= 0 && i < n)
         {
@@ -185,15 +195,11 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
         return pontaSelecionada;
     }
 
-    // Full search in display coordinates of the active view.
+    // Full search: every item of the tool's kind, the first end drawn near the press wins.
     pontaSelecionada = 0;
     conjunto->indiceDesenhoAtual = n - 1;
-    CCorte2d* ativo = conjunto->corteAtivo;
-    vtkRenderer* ren = ativo ? ativo->getRenderizador() : nullptr;
     if (!ren)
         return 0;
-    double alvo[3];
-    vtkInteractorObserver::ComputeWorldToDisplay(ren, x, y, z, alvo);
     const bool soPontos = conjunto->getFerramenta() == Ferramenta::Pontos;
     for (int i = 0; i < n; ++i)
     {
@@ -205,9 +211,7 @@ int CVUXDesenhos::pegarPontaDesenho(double x, double y, double z, int tipoVista)
         {
             if (!pontos[k])
                 continue;
-            double d[3];
-            vtkInteractorObserver::ComputeWorldToDisplay(ren, pontos[k][0], pontos[k][1], pontos[k][2], d);
-            if (std::fabs(d[0] - alvo[0]) < tol && std::fabs(d[1] - alvo[1]) < tol)
+            if (casa(pontos[k]))
             {
                 pontaSelecionada = k + 1;
                 conjunto->indiceDesenhoAtual = i;

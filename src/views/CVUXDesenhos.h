@@ -34,7 +34,8 @@ public:
     void setCorLinhaVertical(double r, double g, double b);
 
     // ---- editing (slice interactor styles; world millimetres) ----
-    // Picks an end of a drawing item near the position; 0 none, 1 first point, 2 second.
+    // Picks an end of a drawing item drawn within 4 pixels of the position on the pressed
+    // view; 0 none, 1 first point, 2 second.
     int pegarPontaDesenho(double x, double y, double z, int tipoVista);
     // Appends a new drawing item of this view type and makes it current.
     void novoDesenho();

@@ -1,6 +1,9 @@
 #include "CParametros.h"
 
 #include "support/FakePerguntador.h"
+#include "support/TemporarioAlheio.h"
+
+#include "ArquivoGravacao.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -498,36 +501,47 @@ TEST(CParametros, AReadOnlySettingsFileIsLeftAsItIsAndTheLogSaysSo)
 }
 
 // A save killed half-way (kill -9) leaves its temporary file beside the settings, some
-// holding the account's content. The next start removes those of this user that are older
-// than any save takes; a younger one (another program's save under way), a link and the
-// files themselves stay.
+// holding the account's content, and in the data folder's folders (a preset's). The next
+// start removes those whose writer is gone, of this user; one of a save under way (this
+// process's), a link, the files themselves and files named otherwise (a user's copy, an older
+// backup) stay.
 TEST(CParametros, StartRemovesTemporaryFilesOfKilledSaves)
 {
     ConfigTemporaria c;
     c.escreverIni("[Config]\r\nep=7\r\n");
-    auto criar = [&](const QString& nome, int idade) {
-        const QString caminho = c.base + "/" + nome;
-        QFile f(caminho);
+    QDir().mkpath(c.base + "/3d/Realistic");
+    auto criar = [&](const QString& caminho, qint64 pid) {
+        QString erro;
+        const QString nome = ArquivoGravacao::criarTemporario(caminho, &erro);
+        EXPECT_FALSE(nome.isEmpty()) << erro.toStdString();
+        QFile f(nome);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("usuario=ana\n");
         f.close();
-        const QDateTime quando = QDateTime::currentDateTime().addSecs(-idade);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
-        return caminho;
+        return pid ? temporarioDe(nome, pid) : nome;
     };
-    const QString velhoIni = criar("Tavuko.ini.Ab12Cd", 3600);
-    const QString velhaConta = criar("3duser.ini.Q1w2E3", 3600);
-    const QString novo = criar("Tavuko_janelas.ini.Zz99Yy", 0);
-    const QString outro = criar("Tavuko.ini.bak", 3600);
-    const QString alvo = criar("alheio.txt", 3600);
-    ASSERT_TRUE(QFile::link(alvo, c.base + "/Tavuko_Abrir.txt.Lk0000"));
+    const QString velhoIni = criar(c.base + "/Tavuko.ini", pidMorto());
+    const QString velhaConta = criar(c.base + "/3duser.ini", pidMorto());
+    const QString velhoPreset = criar(c.base + "/3d/Realistic/CameraPresets.xml.old", pidMorto());
+    const QString emCurso = criar(c.base + "/Tavuko_janelas.ini", 0);
+    const QString link = criar(c.base + "/Tavuko_Abrir.txt", pidMorto());
+    const QString alvo = c.base + "/alheio.txt";
+    ASSERT_TRUE(QFile::rename(link, alvo));
+    ASSERT_TRUE(QFile::link(alvo, link));
+    QStringList outros = {c.base + "/Tavuko.ini.bak", c.base + "/Tavuko.ini.Ab12Cd", c.base + "/3d/Realistic/CameraPresets.xml.old"};
+    for (const QString& outro : outros) {
+        QFile f(outro);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     c.carregar();
     EXPECT_FALSE(QFileInfo::exists(velhoIni));
     EXPECT_FALSE(QFileInfo::exists(velhaConta));
-    EXPECT_TRUE(QFileInfo::exists(novo));
-    EXPECT_TRUE(QFileInfo::exists(outro));
-    EXPECT_TRUE(QFileInfo(c.base + "/Tavuko_Abrir.txt.Lk0000").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(velhoPreset));
+    EXPECT_TRUE(QFileInfo::exists(emCurso));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(alvo));
+    for (const QString& outro : outros)
+        EXPECT_TRUE(QFileInfo::exists(outro)) << outro.toStdString();
     EXPECT_EQ(c.p->espessuraPlano, 7);
+    ArquivoGravacao::descartarTemporario(emCurso);
 }

@@ -8,6 +8,11 @@
 #include "support/FakePerguntador.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -15,6 +20,10 @@
 #include <QMutex>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Entrada = TestHttpServer::EntradaLista;
 
@@ -287,6 +296,77 @@ TEST_F(DownloadDadosTest, DataFileReplacementKeepsTheOldCopyAndSurvivesFailure)
     EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Realistic/CameraPresets.xml.deploy.new")));
     EXPECT_EQ(ler(p->caminhoDados("Realistic/AppearancePresets.xml")), QByteArray("aparencia"));
     EXPECT_FALSE(QFileInfo::exists(p->caminhoDados("Realistic/LightingPresets.xml")));
+}
+
+// Started by the kill test below: replaces the camera presets from the server over and over
+// (a minute at most, should its parent be gone).
+TEST(DownloadDadosFilho, SubstituiAteSerMorto)
+{
+    const QString dados = qEnvironmentVariable("TAVUKO_FILHO_DADOS");
+    if (dados.isEmpty())
+        GTEST_SKIP() << "started by the kill test";
+    CParametros* p = CParametros::getInstancia();
+    p->pastaDados = dados;
+    p->gravarValor(QStringLiteral("hostWeb"), qEnvironmentVariable("TAVUKO_FILHO_HOST"), false);
+    QElapsedTimer vida;
+    vida.start();
+    while (vida.elapsed() < 60000)
+        atualizarArquivoDados(QStringLiteral("Realistic/CameraPresets.xml.deploy"));
+}
+
+// The presets replaced from the server, the process killed (kill -9) in the middle of a
+// replacement: the presets file is there, whole (the old or the new), at every moment and
+// after the kill, and its ".old" copy is whole too.
+TEST_F(DownloadDadosTest, APresetsReplacementKilledHalfWayLeavesThePresetsWhole)
+{
+    const QString pastaPresets = p->caminhoDados("Realistic");
+    const QString atual = pastaPresets + "/CameraPresets.xml";
+    const QByteArray antigo = "<antigo/>" + QByteArray(8 << 20, 'a');
+    const QByteArray novo = "<novo/>" + QByteArray(8 << 20, 'n');
+    escrever(atual, antigo);
+    servidor.responder("/install/tavuko/Dados5/Realistic/CameraPresets.xml.deploy", novo);
+
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("TAVUKO_FILHO_DADOS", p->pastaDados);
+    ambiente.insert("TAVUKO_FILHO_HOST", servidor.base());
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DownloadDadosFilho.SubstituiAteSerMorto"});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    // Once the presets were replaced a few times, killed the moment a replacement is under way
+    // (the download done): anything beside the presets and their ".old" copy but the download
+    // (".new"), or no presets at all.
+    const QStringList esperados = {"CameraPresets.xml", "CameraPresets.xml.old"};
+    int substituicoes = 0;
+    ino_t ultimo = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    bool morto = false;
+    while (!morto && relogio.elapsed() < 60000 && filho.state() == QProcess::Running) {
+        struct stat st;
+        const bool existe = ::stat(QFile::encodeName(atual).constData(), &st) == 0;
+        if (existe && st.st_ino != ultimo) {
+            ultimo = st.st_ino;
+            ++substituicoes;
+        }
+        bool emCurso = !existe;
+        for (const QString& nome : QDir(pastaPresets).entryList(QDir::Files | QDir::Hidden))
+            if (!esperados.contains(nome) && !nome.startsWith("CameraPresets.xml.deploy.new"))
+                emCurso = true;
+        if (emCurso && substituicoes > 3) {
+            ::kill(pid_t(filho.processId()), SIGKILL);
+            morto = true;
+        }
+        QThread::usleep(200);
+    }
+    ASSERT_TRUE(morto) << "no replacement under way was seen";
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    const QByteArray restou = ler(atual);
+    EXPECT_TRUE(restou == antigo || restou == novo) << "the presets file holds " << restou.size() << " bytes: "
+                                                   << restou.left(12).toStdString();
+    const QByteArray copia = ler(atual + ".old");
+    EXPECT_TRUE(copia == antigo || copia == novo) << "the \".old\" copy holds " << copia.size() << " bytes";
 }
 
 TEST_F(DownloadDadosTest, VideoListFollowsTheLanguageAndIsDownloadedWhenMissing)

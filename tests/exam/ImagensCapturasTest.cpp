@@ -30,6 +30,7 @@
 #include <QImageReader>
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCubeSource.h>
@@ -608,7 +609,27 @@ TEST_F(ImagensCapturas, ImportarMalhasPorExtensao)
     EXPECT_NEAR(e->ator->GetMatrix()->GetElement(1, 1), -1.0, 1e-9);
     EXPECT_NEAR(e->ator->GetMatrix()->GetElement(2, 2), -1.0, 1e-9);
     EXPECT_TRUE(controle->volume3d->renderer->HasViewProp(e->ator));
-    EXPECT_TRUE(controle->conjuntoCortes->getCorteAxial()->getRenderizador()->HasViewProp(e->ator));
+    // The axial view draws it through an actor of its own (a mapper is drawn in one window
+    // only), which follows the element's: its mesh, look, pose and visibility.
+    vtkActor* naVista = nullptr;
+    vtkActorCollection* atores = controle->conjuntoCortes->getCorteAxial()->getRenderizador()->GetActors();
+    atores->InitTraversal();
+    while (vtkActor* a = atores->GetNextActor())
+        if (a->GetProperty() == e->ator->GetProperty())
+            naVista = a;
+    ASSERT_NE(naVista, nullptr);
+    EXPECT_NE(naVista, e->ator.GetPointer());
+    EXPECT_NE(naVista->GetMapper(), e->ator->GetMapper());
+    EXPECT_EQ(naVista->GetMapper()->GetInput(), e->ator->GetMapper()->GetInput());
+    EXPECT_NEAR(naVista->GetMatrix()->GetElement(1, 1), -1.0, 1e-9);
+    e->ator->AddPosition(0, 0, 7);
+    e->ator->VisibilityOff();
+    EXPECT_NEAR(naVista->GetPosition()[2], e->ator->GetPosition()[2], 1e-9);
+    EXPECT_FALSE(naVista->GetVisibility());
+    e->ator->VisibilityOn();
+    // A move made in the slice view (the actor-moving style) moves the element.
+    naVista->AddPosition(2, 0, 0);
+    EXPECT_NEAR(e->ator->GetPosition()[0], naVista->GetPosition()[0], 1e-9);
 
     // Upper-case ".PLY" is not read as PLY: an element with an empty mesh.
     const QString plyMaiusculo = caminho("MODELO.PLY");

@@ -337,7 +337,7 @@ TEST_F(ProgramaRelatorio_, GravacaoDaTelaTodaViraFilmeNaPastaDoEstudo)
     // Stopped once the film is under way: the encoder's file beside the film has taken
     // frames and goes on taking them.
     const auto tamanhoEmGravacao = [&] {
-        const QFileInfoList emCurso = QDir(c->pastaProjeto).entryInfoList({"*.mp4.tmp-tavuko*"}, QDir::Files);
+        const QFileInfoList emCurso = QDir(c->pastaProjeto).entryInfoList({"*.mp4.tavuko-*"}, QDir::Files);
         return emCurso.isEmpty() ? qint64(-1) : emCurso.first().size();
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return tamanhoEmGravacao() > 0; }, 60000)) << "the recording did not start";

@@ -22,6 +22,7 @@
 #include "GravacaoVolume.h"
 #include "ResolvedorCaminho.h"
 #include "Perguntador.h"
+#include "ProcessoFilho.h"
 
 #include <functional>
 
@@ -76,7 +77,8 @@ QProcess* gerarTzip(QObject* pai, const QString& pastaProjeto, const QString& pa
     const QString temporario = ArquivoGravacao::criarTemporario(pacote, erro);
     if (temporario.isEmpty())
         return nullptr;
-    auto* processo = new QProcess(pai);
+    // The tool ends with the program: a killed program leaves no tool writing on.
+    auto* processo = new ProcessoFilho(pai);
     processo->setProperty(kTemporarioPacote, temporario);
     processo->setProperty(kPacote, pacote);
     processo->setProgram(programaArquivador());
@@ -349,7 +351,7 @@ bool desempacotarPacote(QWidget* pai, const QString& pacote, const QString& past
     caixa.setWindowModality(Qt::WindowModal);
     caixa.setValue(0);
     int feitos = 0;
-    QProcess processo;
+    ProcessoFilho processo;
     // "-v" names each member as it is written: the box counts them.
     const bool ok = executarArquivador(processo,
                                        {QStringLiteral("-xvf"), pacote, QStringLiteral("-C"), pasta,

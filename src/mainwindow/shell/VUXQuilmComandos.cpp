@@ -268,8 +268,9 @@ void VUXQuilm::comandoRedefinirOriginais()
     QString atual = ResolvedorCaminho::resolver(p->caminhoDados(QStringLiteral("/filtros/")));
     while (atual.endsWith(QLatin1Char('/')))
         atual.chop(1);
-    const QString reserva = atual + QLatin1Char(' ') + carimbo;
-    if (QFileInfo(atual).exists() && !QDir().rename(atual, reserva)) {
+    // The old folder stays beside it under the time stamp.
+    const TrocaPasta troca = substituirPasta(novosFiltros, atual, atual + QLatin1Char(' ') + carimbo, true);
+    if (troca == TrocaPasta::AtualNaoSaiu) {
         QDir(temporaria).removeRecursively();
         showMessage(textoIdioma(QStringLiteral("Não foi possível renomear a pasta de filtros %1."),
                                 QStringLiteral("Could not rename the filters folder %1."))
@@ -277,8 +278,7 @@ void VUXQuilm::comandoRedefinirOriginais()
                     QString(), QString());
         return;
     }
-    if (!QDir().rename(novosFiltros, atual)) {
-        QDir().rename(reserva, atual);
+    if (troca == TrocaPasta::NovaNaoEntrou) {
         QDir(temporaria).removeRecursively();
         showMessage(textoIdioma(QStringLiteral("Não foi possível instalar os filtros originais em %1."),
                                 QStringLiteral("Could not install the original filters into %1."))
