@@ -9,6 +9,7 @@
 #include "IPerguntaComMarcacao.h"
 #include "support/FakePerguntador.h"
 
+#include "support/QuandoModal.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -402,26 +403,24 @@ TEST_F(AtualizacaoTest, StartupQuestionBoxShowsItsButtonsAndCheckBox)
     bool marcada = false;
     // The box comes once the version request has been answered, which on a loaded machine
     // can take well over any fixed delay: look for it until it is there.
-    QTimer procura;
-    procura.setInterval(50);
-    QObject::connect(&procura, &QTimer::timeout, [&]() {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa)
-            return;
-        procura.stop();
-        texto = caixa->text();
-        for (QAbstractButton* b : caixa->buttons())
-            botoes << b->text();
-        marcacao = caixa->checkBox() ? caixa->checkBox()->text() : QString();
-        dica = caixa->checkBox() ? caixa->checkBox()->toolTip() : QString();
-        marcada = caixa->checkBox() && caixa->checkBox()->isChecked();
-        for (QAbstractButton* b : caixa->buttons())
-            if (b->text() == QString::fromUtf8("Lembrar amanhã"))
-                b->click();
-    });
-    procura.start();
-    EXPECT_TRUE(perguntarAtualizacaoInicio());
-    procura.stop();
+    // The watcher stays armed until the question's call has returned.
+    const bool perguntou = quandoModal(
+        [&](QWidget* w) {
+            auto* caixa = qobject_cast<QMessageBox*>(w);
+            if (!caixa)
+                return;
+            texto = caixa->text();
+            for (QAbstractButton* b : caixa->buttons())
+                botoes << b->text();
+            marcacao = caixa->checkBox() ? caixa->checkBox()->text() : QString();
+            dica = caixa->checkBox() ? caixa->checkBox()->toolTip() : QString();
+            marcada = caixa->checkBox() && caixa->checkBox()->isChecked();
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == QString::fromUtf8("Lembrar amanhã"))
+                    b->click();
+        },
+        [&] { return perguntarAtualizacaoInicio(); });
+    EXPECT_TRUE(perguntou);
     EXPECT_TRUE(texto.startsWith("Existe uma nova versão, deseja instalar?\nNova versao : 6.0.3.64"));
     botoes.sort();
     EXPECT_EQ(botoes, QStringList({QString::fromUtf8("Lembrar amanhã"), QString::fromUtf8("Não"), "Sim"}));

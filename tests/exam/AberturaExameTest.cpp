@@ -2,6 +2,9 @@
 // crop box) and renders its 3-D view and the three slice views off screen: each picture
 // must show the volume, neither blank nor uniform. Uses the sample study when it was made
 // (tools/make-sample.sh), else a generated CT-like series.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "ExameTeste.h"
 #include "SerieDicomTeste.h"
 

@@ -1,5 +1,8 @@
 // Applying evaluations, registration and angulation by landmarks, on a real study with its
 // 3-D view and three slice views in off-screen windows.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "EstudoExameTeste.h"
 
 #include "CExportarSTL.h"

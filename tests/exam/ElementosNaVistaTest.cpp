@@ -1,6 +1,9 @@
 // Curve and picture elements in the slice views of an opened study: a curve drawn in the
 // axial view and what the view shows of it, inserting a point with Control, and pictures of
 // each kind placed, scaled, read from their property file and aligned on landmarks.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "ExameTeste.h"
 
 #include "CAtor.h"

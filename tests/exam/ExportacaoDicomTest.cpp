@@ -10,6 +10,7 @@
 #include "persistence/CDicomInfoPST.h"
 #include "persistence/CElementoDicom.h"
 
+#include "support/SyncFalha.h"
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -425,6 +426,33 @@ TEST_F(ExportacaoDicom, AFailedWriteNamesTheFileAndKeepsTheOlderSeries)
     EXPECT_TRUE(mensagem.contains("tavuko000.dcm")) << mensagem.constData();
     EXPECT_EQ(conteudos(pastaSerie), antes);
     EXPECT_EQ(QDir(pastaSerie).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// The same when every write succeeds and only putting a slice's data on the disk fails (the
+// sync: a disk that reports its error only then). The slice's own sync and the commit step's
+// after it both see it, so this judges the pair (the commit step's alone has its row in the
+// writer's tests). Run in a child process in which the syncs of files in the series' folder fail.
+TEST_F(ExportacaoDicom, ASyncThatFailsNamesTheFileAndKeepsTheOlderSeries)
+{
+    if (noFilhoSemSync()) {
+        ASSERT_TRUE(syncFalhaNaPasta());
+        const QString pastaSerie = pastaSemSync();
+        const QMap<QString, QByteArray> antes = conteudos(pastaSerie);
+        const ResultadoExportacao r =
+            exportarSerieDicom(volumeTeste(128, 128, 3), QFile::encodeName(pastaSerie + '/').constData(), false, false);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(r.erro.contains("tavuko000.dcm")) << r.erro.toStdString();
+        EXPECT_TRUE(r.erro.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << r.erro.toStdString();
+        EXPECT_EQ(conteudos(pastaSerie), antes);
+        EXPECT_EQ(QDir(pastaSerie).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        return;
+    }
+    const QString pastaSerie = caminho("sync");
+    ASSERT_TRUE(exportarSerieDicom(volumeTeste(40, 30, 3), QFile::encodeName(pastaSerie + '/').constData(), false, false).ok());
+    const QMap<QString, QByteArray> antes = conteudos(pastaSerie);
+    ASSERT_EQ(antes.size(), 3);
+    EXPECT_TRUE(rodarNoFilhoSemSync(pastaSerie));
+    EXPECT_EQ(conteudos(pastaSerie), antes);
 }
 
 #ifdef TAVUKO_PROBE

@@ -2,6 +2,9 @@
 // writer (content cut, resolution, format, failures), the real-size and true-size captures
 // and their sizes, the picture command's display profile and gallery, picture views of kind-7
 // pictures, mesh import, opening files by kind and a meshed cube as the second volume.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "ExameTeste.h"
 
 #include "CAtor.h"

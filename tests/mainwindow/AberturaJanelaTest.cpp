@@ -834,6 +834,7 @@ TEST_F(AberturaJanela, CorteUnicoDe16BitsNaoAbrePreto)
     double b[6];
     e->getImagemAtual()->GetBounds(b);
     EXPECT_NEAR(axial->getPosicao(), b[4], 0.01) << "the axial pane cuts at " << axial->getPosicao() << ", the slice lies at " << b[4];
+    // Drawn here by the test and read from VTK's buffer: this judges the scene only.
     axial->renderizar();
     const Figura figura = analisar(axial->getRenderizador()->GetRenderWindow());
     EXPECT_GT(figura.fracaoDiferente, 0.1) << "the axial pane is black";

@@ -612,14 +612,15 @@ TEST_F(CorteUnico, SerieDeUmaLinhaExportadaTemAsDimensoesDoEstudo)
     const QString destino = t.path() + "/exportada";
     QDir().mkpath(destino);
     perguntador->responder(destino);
-    quandoModal([](QWidget* d) {
-        if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
-            volume->setCurrentIndex(1);   // "With filters": the volume the 3-D pane shows
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("Ok"))
-                emit b->pressed();
-    });
-    janela->converterAtor_MF();
+    quandoModal(
+        [](QWidget* d) {
+            if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
+                volume->setCurrentIndex(1);   // "With filters": the volume the 3-D pane shows
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("Ok"))
+                    emit b->pressed();
+        },
+        [&] { janela->converterAtor_MF(); });
     const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);
     ASSERT_EQ(escritos.size(), dim[2]) << textos().join(" | ").toStdString();
     for (const QString& f : {escritos.first(), escritos.last()}) {

@@ -387,6 +387,8 @@ TEST_F(EstudoAberto, Recorte3dTiraOContornoAtravesDaProfundidadeEAVistaMostraOCo
     QVTKOpenGLNativeWidget* vista3d = janela->janela3d->janelaVTK;
     ASSERT_NE(vista3d, nullptr);
     vtkRenderWindow* rw = vista3d->renderWindow();
+    // The pictures below are drawn by the test and read from VTK's buffer: they judge the
+    // scene only (the display is judged by the wait above).
     rw->Render();
     vtkSmartPointer<vtkImageData> antes = capturarJanelaRgb(rw);
 

@@ -5,6 +5,7 @@
 
 #include "FixturesAbertura.h"
 #include "JanelaPrincipalTeste.h"
+#include "support/QuandoModal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,19 +25,19 @@ inline QTreeWidgetItem* linhaDaFase(QTreeWidget* arvore, int numero)
     return nullptr;
 }
 
-// Runs `acao` on the next modal dialog as soon as it is shown.
-inline void naProximaJanelaModal(std::function<void(QDialog*)> acao)
+// Runs `chamada` (which shows a modal dialog and blocks until it closes) and `acao` on that
+// dialog as soon as it is shown, watching the call until it has returned (QuandoModal.h).
+template <typename Chamada>
+auto naProximaJanelaModal(std::function<void(QDialog*)> acao, Chamada&& chamada, const char* arquivo = __builtin_FILE(),
+                          int linha = __builtin_LINE())
 {
-    auto* relogio = new QTimer();
-    relogio->setInterval(20);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            relogio->stop();
-            relogio->deleteLater();
-            acao(d);
-        }
-    });
-    relogio->start();
+    const VigiaModal vigia(
+        [acao](QWidget* w) {
+            acao(static_cast<QDialog*>(w));
+            return true;
+        },
+        [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }, arquivo, linha);
+    return chamada();
 }
 
 class EstudoNaJanela : public JanelaPrincipalTeste

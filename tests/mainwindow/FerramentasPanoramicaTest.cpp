@@ -676,6 +676,7 @@ void FerramentasPanoramica::marcarMedirDesenharArcoSalvarEReabrir(const char* id
         CAtor* arco = e->listaAtores->at(indiceArco);
         vtkRenderWindow* rw = janelas->getPainelPanoramico()->getRenderWindow();
         ASSERT_NE(rw, nullptr);
+        // Drawn here by the test and read from VTK's buffer: this judges the scene only.
         rw->Render();
         vtkNew<vtkWindowToImageFilter> captura;
         captura->SetInput(rw);
@@ -1288,7 +1289,7 @@ TEST_F(FerramentasPanoramica, ArcoAbandonadoNaoESalvo)
 namespace {
 
 // The pixels of a render window in a colour (each channel within 40 of it), counted over the
-// whole window.
+// whole window as the test draws it (VTK's buffer: the scene only, not the display).
 int pixelsDaCor(vtkRenderWindow* rw, int cor)
 {
     rw->Render();
@@ -1523,8 +1524,8 @@ TEST_F(FerramentasPanoramica, EspessuraDosCortesVoltaComAPosicao)
     ASSERT_EQ(janelas->getPainelCortes()->getEspessura(), 3.0);
 
     // Edit > Add position, its description dialog closed as it opened.
-    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
-    janela->ui->actionAddPosicao->trigger();
+    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); },
+                         [&] { janela->ui->actionAddPosicao->trigger(); });
     CFases* posicao = e->faseAtual;
     ASSERT_TRUE(posicao && posicao->posicao && posicao->tipoElemento == 12);
     const int numero = posicao->numero;
@@ -2046,6 +2047,7 @@ TEST_F(FerramentasPanoramica, ReguaDaPanoramicaNaBorda)
     CPerfilExibicao* perfil = janelas->getPerfil();
     ASSERT_NE(perfil, nullptr);
     vtkRenderWindow* rw = janela->janelaPan->janelaVTK->renderWindow();
+    // Drawn here by the test and read from VTK's buffer: the scene only.
     auto pixels = [&](bool regua) {
         perfil->regua = regua;
         rw->Render();

@@ -283,6 +283,8 @@ TEST_F(FerramentasPosicionamento, MarcarAjusteManualEFinalizar)
     ASSERT_NE(vista, nullptr);
     QDialog* rd = registro->getDialogo();
     EXPECT_TRUE(rd->isVisible());
+    // Its two 3-D panes on the display (read from the X server) as the program drew them.
+    EXPECT_TRUE(aguardarTela(rd));
     EXPECT_EQ(rd->windowTitle(), "Registro");
     EXPECT_EQ(rd->minimumSize(), QSize(900, 900));
     EXPECT_EQ(rd->pos(), QPoint(janela->x() + 450, janela->y() + 70));

@@ -238,8 +238,7 @@ TEST_F(PlanoOclusograma, PosicaoNumeradaDepoisDe9000ComSeuAchadoEVoltaAoClicar)
         EXPECT_EQ(texto->toPlainText(), "Lesão periapical no dente") << "the description's text goes to the field";
         texto->setPlainText(longo);
         d->findChild<QPushButton*>()->click();
-    });
-    janela->ui->actionAddPosicao->trigger();
+    }, [&] { janela->ui->actionAddPosicao->trigger(); });
     CFases* posicao = buscarFase(*janela->build->getFases(), 9101);
     ASSERT_NE(posicao, nullptr) << "after 9000 the next position is 9101";
     ASSERT_TRUE(posicao->pai);
@@ -256,12 +255,11 @@ TEST_F(PlanoOclusograma, PosicaoNumeradaDepoisDe9000ComSeuAchadoEVoltaAoClicar)
 
     // "+" on the row of phase 120 records under it; the dialog closed without a choice
     // keeps the position's name.
-    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); });
     QTreeWidgetItem* linha120 = linhaDaFase(janela->ui->tvwFases, 120);
     ASSERT_NE(linha120, nullptr);
     auto* mais = qobject_cast<QToolButton*>(janela->ui->tvwFases->itemWidget(linha120, 2));
     ASSERT_NE(mais, nullptr);
-    mais->click();
+    naProximaJanelaModal([](QDialog* d) { QMetaObject::invokeMethod(d, "accept"); }, [&] { mais->click(); });
     CFases* segunda = buscarFase(*janela->build->getFases(), 9102);
     ASSERT_NE(segunda, nullptr);
     EXPECT_EQ(segunda->pai, f120);

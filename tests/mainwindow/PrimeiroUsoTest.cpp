@@ -54,7 +54,8 @@
 
 namespace {
 
-// Mean grey of the middle of a render window's picture.
+// Mean grey of the middle of a render window's picture, drawn here by the test (VTK's buffer:
+// the scene only, not the display).
 double cinzaMedio(vtkRenderWindow* janela)
 {
     janela->Render();

@@ -7,6 +7,7 @@
 // study, the window keeps working, says who saves, and Cancel ends the save with nothing
 // written.
 #include "EstudoNaJanela.h"
+#include "support/QuandoModal.h"
 
 #include "CAtor.h"
 #include "CBuildPST.h"
@@ -482,34 +483,36 @@ TEST_F(SalvarEstudo, AnotherProgramSavingIsShownAndCancelWritesNothing)
         batida.start(20);
         QElapsedTimer relogio;
         relogio.start();
-        QTimer olhar;
-        QObject::connect(&olhar, &QTimer::timeout, [&] {
-            QProgressDialog* caixa = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
-                    caixa = d;
-            if (!caixa) {
-                return;
-            }
-            if (batidasNaCaixa < 0) {
-                batidasNaCaixa = batidas;
-                rotulo = caixa->findChild<QLabel*>()->text();
-            }
-            // Some beats of the window's timer while the box is shown, then the user's move.
-            if (batidas < batidasNaCaixa + 10 && relogio.elapsed() < LIMITE_TRAVAMENTO_MS)
-                return;
-            prazoEsgotado = relogio.elapsed() >= LIMITE_TRAVAMENTO_MS;
-            olhar.stop();
-            if (cancelar || prazoEsgotado) {
-                QPushButton* botao = caixa->findChild<QPushButton*>();
-                QTest::mouseClick(botao, Qt::LeftButton);
-            } else {
-                outro.closeWriteChannel();
-            }
-        });
-        olhar.start(20);
-        const bool salvo = arquivoSalvar();
-        olhar.stop();
+        // The watcher stays armed until File > Save has returned: a box that stays after the
+        // user's move (the save waits on for good) fails here, named, and is cancelled.
+        bool salvo = false;
+        {
+            const VigiaModal vigia(
+                [&](QWidget* w) {
+                    auto* caixa = static_cast<QProgressDialog*>(w);
+                    if (batidasNaCaixa < 0) {
+                        batidasNaCaixa = batidas;
+                        rotulo = caixa->findChild<QLabel*>()->text();
+                    }
+                    // Some beats of the window's timer while the box is shown, then the user's move.
+                    if (batidas < batidasNaCaixa + 10 && relogio.elapsed() < LIMITE_TRAVAMENTO_MS)
+                        return false;
+                    prazoEsgotado = relogio.elapsed() >= LIMITE_TRAVAMENTO_MS;
+                    if (cancelar || prazoEsgotado)
+                        QTest::mouseClick(caixa->findChild<QPushButton*>(), Qt::LeftButton);
+                    else
+                        outro.closeWriteChannel();
+                    return true;
+                },
+                [] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                            return static_cast<QWidget*>(d);
+                    return static_cast<QWidget*>(nullptr);
+                },
+                __FILE__, __LINE__);
+            salvo = arquivoSalvar();
+        }
         batida.stop();
         const auto depois = arquivos(projeto);
         outro.closeWriteChannel();

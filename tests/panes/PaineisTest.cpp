@@ -1,7 +1,9 @@
 // The panoramic window set on a generated study under Xvfb: the panoramic pane and a 1 x 4
 // cross-section grid show the arch; the pane style's double click, handles and wheel; the
 // slice-view styles' double click, wheel steps by axis, hot keys, crop corner, guide line and
-// border reference lines.
+// border reference lines. The pictures read here are drawn by the tests and read from VTK's
+// buffers: they judge the scene only. The panoramic and cross-section panes on the display
+// are judged where the real window shows them, by the screen wait (support/EsperaTela.h).
 #include "EstudoPaineis.h"
 
 #include "CapturaImagem.h"

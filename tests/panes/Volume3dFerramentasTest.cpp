@@ -2,6 +2,9 @@
 // padded re-save), the two 3-D styles (double click on the click clock, keys, context menu),
 // the camera, light and orientation cube, the multi-volume levels with their cache and
 // background preparation, and the second volume.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "EstudoPaineis.h"
 
 #include "CAtor.h"

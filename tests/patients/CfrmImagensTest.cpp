@@ -7,6 +7,7 @@
 #include "JanelasPacientes.h"
 #include "ui_CfrmImagens.h"
 
+#include "support/QuandoModal.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -121,24 +122,20 @@ TEST_F(ImagensPaciente, MenuOpensTheSetOfTheOpenStudy)
     QString titulo;
     bool modal = false;
     // Read once the modal run has begun (the pictures are loaded before it).
-    std::function<void()> ler;
-    ler = [&] {
-        auto* d = qobject_cast<CfrmImagens*>(QApplication::activeModalWidget());
-        if (!d) {
-            QTimer::singleShot(20, ler);
-            return;
-        }
-        modal = d->isModal();
-        titulo = d->windowTitle();
-        pastaVista = d->pastaImagens;
-        for (QToolButton* b : d->botoesSlots()) {
-            dicas << b->toolTip();
-            icones << !b->icon().isNull();
-        }
-        QTest::mouseClick(d->form()->btnOk, Qt::LeftButton);
-    };
-    QTimer::singleShot(0, ler);
-    janela->findChild<QAction*>(QStringLiteral("actionCarregar_imagens_do_paciente"))->trigger();
+    quandoModal(
+        [&](QWidget* w) {
+            auto* d = qobject_cast<CfrmImagens*>(w);
+            ASSERT_NE(d, nullptr) << nomeDoDialogo(w);
+            modal = d->isModal();
+            titulo = d->windowTitle();
+            pastaVista = d->pastaImagens;
+            for (QToolButton* b : d->botoesSlots()) {
+                dicas << b->toolTip();
+                icones << !b->icon().isNull();
+            }
+            QTest::mouseClick(d->form()->btnOk, Qt::LeftButton);
+        },
+        [&] { janela->findChild<QAction*>(QStringLiteral("actionCarregar_imagens_do_paciente"))->trigger(); });
 
     EXPECT_TRUE(modal);
     EXPECT_EQ(titulo, "Imagens");

@@ -64,6 +64,17 @@ QByteArray campo(const QByteArray& registro, int offset, int largura)
     return fim < 0 ? c : c.left(fim);
 }
 
+// The element `tag` of an XML file as written (all its lines), for a failure's message: the
+// value a reader needs, not the whole file.
+QString elemento(const QByteArray& xml, const char* tag)
+{
+    QStringList linhas;
+    for (const QByteArray& linha : xml.split('\n'))
+        if (linha.contains(QByteArray("<") + tag))
+            linhas << QString::fromUtf8(linha.trimmed());
+    return linhas.isEmpty() ? QStringLiteral("no <%1> in %2 bytes").arg(QLatin1String(tag)).arg(xml.size())
+                            : linhas.join(QLatin1Char('\n'));
+}
 } // namespace
 
 class RegistroPacientes : public JanelaPrincipalTeste
@@ -315,7 +326,7 @@ TEST_F(RegistroPacientes, NamesOutsideLatin1StayWholeInThePlanAndTheUserIsToldAb
         // The question said what the record holds now.
         EXPECT_TRUE(pergunta.contains("\"" + QString::fromLatin1(campo(lerBytes(pastaPacientes + "/3.pac"), 4, 52)) + "\""));
         const QByteArray plano = lerBytes(estudo->pastaProjeto + "/paciente.plan");
-        EXPECT_TRUE(plano.contains(("<paciente>" + nome + "</paciente>").toUtf8())) << plano.toStdString();
+        EXPECT_TRUE(plano.contains(("<paciente>" + nome + "</paciente>").toUtf8())) << elemento(plano, "paciente>").toStdString();
         EXPECT_EQ(estudo->projeto->nomePaciente(), nome);
         EXPECT_TRUE(janela->ui->lblClinica->text().contains(nome)) << janela->ui->lblClinica->text().toStdString();
 
@@ -596,7 +607,7 @@ TEST_F(ImportacaoDicom, ARegisteredPatientPutOnANewScanKeepsTheStudyDate)
     EXPECT_EQ(e->projeto->dataAtend, "05/04/2023");
     EXPECT_EQ(e->projeto->dataNasc, "31/01/1980");
     const QByteArray plano = lerBytes(e->pastaProjeto + "/paciente.plan");
-    EXPECT_TRUE(plano.contains("<dataAtend>05/04/2023</dataAtend>")) << plano.toStdString();
+    EXPECT_TRUE(plano.contains("<dataAtend>05/04/2023</dataAtend>")) << elemento(plano, "dataAtend>").toStdString();
     CPaciente gravado;
     gravado.ler(lerBytes(pastaPacientes + "/7.pac"));
     EXPECT_EQ(gravado.dataAtend, QDate(2023, 4, 5));

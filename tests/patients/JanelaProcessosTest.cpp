@@ -20,6 +20,7 @@
 #include "support/FixturasRemotas.h"
 #include "support/TestHttpServer.h"
 
+#include "support/QuandoModal.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -476,19 +477,19 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
     // The import's routine "Importa Dicom" waits for the user: it is answered as one would,
     // the first volume at level 0, "Gerar Volumes", then closed.
     int rotinas = 0;
-    QTimer rotina;
-    QObject::connect(&rotina, &QTimer::timeout, [&rotinas] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != "rotina")
-            return;
+    const auto responderRotina = [&rotinas](QWidget* modal) {
         ++rotinas;
         if (auto* combo = modal->findChild<QComboBox*>("cmbVolume1"))
             combo->setCurrentIndex(1);
         if (auto* gerar = modal->findChild<QAbstractButton*>("btnGerarVolumes"))
             gerar->click();
         modal->close();
-    });
-    rotina.start(50);
+        return true;
+    };
+    const auto achaRotina = []() -> QWidget* {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->objectName() == "rotina" ? modal : nullptr;
+    };
 
     conta("tavucloud");
     CFrmProcessos* j = abrirPeloBotao();
@@ -498,7 +499,11 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
     perguntador->perguntas.clear();
     perguntador->responder(0);                // "Importar DICOM"
     perguntador->responder(arquivos.first()); // the open dialog
-    j->ui->btnImportarDicom->click();
+    {
+        // The watcher stays armed until the import's call has returned.
+        const VigiaModal vigia(responderRotina, achaRotina, __FILE__, __LINE__);
+        j->ui->btnImportarDicom->click();
+    }
     CControleExame* exame = janela->controleExame;
     ASSERT_NE(exame, nullptr);
     EXPECT_FALSE(j->isVisible());   // closed by the opening
@@ -528,7 +533,10 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
 
     // The case's volume is there now: the import button opens it.
     liberarEstudo(janela);
-    j->ui->btnImportarDicom->click();
+    {
+        const VigiaModal vigia(responderRotina, achaRotina, __FILE__, __LINE__);
+        j->ui->btnImportarDicom->click();
+    }
     ASSERT_NE(janela->controleExame, nullptr);
     EXPECT_EQ(QFileInfo(janela->controleExame->pastaProjeto).canonicalFilePath(), QFileInfo(caso).canonicalFilePath());
     EXPECT_EQ(janela->controleExame->projeto->seqAtend, 123);
@@ -545,7 +553,10 @@ TEST_F(JanelaProcessos, ImportaDicomParaOCasoComDatasDoRegistro)
     perguntador->responder(0);
     perguntador->responder(outro.first());
     perguntador->responder(int(QMessageBox::No));
-    j->ui->btnImportarDicom->click();
+    {
+        const VigiaModal vigia(responderRotina, achaRotina, __FILE__, __LINE__);
+        j->ui->btnImportarDicom->click();
+    }
     ASSERT_NE(janela->controleExame, nullptr);
     const QStringList textos = perguntas();
     ASSERT_EQ(textos.size(), 2) << textos.join("|").toStdString();

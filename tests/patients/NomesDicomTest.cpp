@@ -144,11 +144,12 @@ protected:
             return nullptr;
         perguntador->responder(arquivos.first());
         // A new study's folder first offers its patient pictures: closed without any.
-        quandoModal([](QWidget* d) {
-            if (auto* dialogo = qobject_cast<QDialog*>(d))
-                dialogo->reject();
-        });
-        janela->ui->actionAbrir_DICOM->trigger();
+        quandoModal(
+            [](QWidget* d) {
+                if (auto* dialogo = qobject_cast<QDialog*>(d))
+                    dialogo->reject();
+            },
+            [&] { janela->ui->actionAbrir_DICOM->trigger(); });
         return janela->controleExame;
     }
     // The patient form as "Update patient data" opens it, filled from the scan.
@@ -225,7 +226,12 @@ TEST_F(NomesDicom, NameInItsCharacterSetShowsAsWrittenAndTheExportKeepsItsBytes)
         QString naTela, noFormulario;
         bool mesmosBytes;   // the export holds the source's bytes under the source's set
     } casos[] = {
+        // UTF-8 in, UTF-8 out: the source's bytes and UTF-8 are the same bytes here, so this
+        // row cannot tell an export that keeps the source's set from one that writes every
+        // name in UTF-8. The ISO 2022 row below is the one that guards the source's bytes.
         {"utf8", "ISO_IR 192", japones.toUtf8(), japones, QString::fromUtf8("太郎 山田"), true},
+        // The guard of "the export keeps the source's bytes under the source's set": escape
+        // sequences that no UTF-8 writer produces.
         {"iso2022", "\\ISO 2022 IR 87", "\x1b$B;3ED\x1b(B^\x1b$BB@O:\x1b(B", japones, QString::fromUtf8("太郎 山田"), true},
         // Latin-1 reads as it always did; its export is the name in UTF-8.
         {"latin1", "ISO_IR 100", "CONCEI\xc7\xc3O^JOS\xc9", QString::fromUtf8("CONCEIÇÃO^JOSÉ"),
@@ -256,12 +262,13 @@ TEST_F(NomesDicom, NameInItsCharacterSetShowsAsWrittenAndTheExportKeepsItsBytes)
         const QString destino = t.path() + "/exportado-" + c.nome;
         QDir().mkpath(destino);
         perguntador->responder(destino);
-        quandoModal([](QWidget* d) {
-            for (QPushButton* b : d->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("Ok"))
-                    emit b->pressed();
-        });
-        janela->findChild<QAction*>(QStringLiteral("actionSalvar_como_DICOM_Multi_Files"))->trigger();
+        quandoModal(
+            [](QWidget* d) {
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (b->text() == QLatin1String("Ok"))
+                        emit b->pressed();
+            },
+            [&] { janela->findChild<QAction*>(QStringLiteral("actionSalvar_como_DICOM_Multi_Files"))->trigger(); });
         ASSERT_TRUE(disse("DICOM series written")) << perguntador->textos().join(" | ").toStdString();
         const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);
         ASSERT_FALSE(escritos.isEmpty());

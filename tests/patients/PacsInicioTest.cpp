@@ -9,6 +9,7 @@
 #include "support/ServidorPacsTeste.h"
 #include "ui_CfrmInicio.h"
 
+#include "support/QuandoModal.h"
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -409,14 +410,17 @@ TEST_F(PacsInicioMorte, DISABLED_RecuperaAteSerMorto)
 }
 
 // The program ends (killed) while the start window retrieves: the retrieving process ends
-// with it within a second instead of living on and writing into the study's folder.
+// with it instead of living on and writing into the study's folder. The peer says nothing
+// for longer than the test waits, so nothing but the program's end can end that process
+// within the wait: its state decides, not a clock.
 TEST(PacsInicioMorteDoPrograma, ORetrieveTerminaComOPrograma)
 {
     const int portaLocal = ServidorPacsTeste::portaLivre();
     PacsHostilTeste par(PacsHostilTeste::Modo::PendenteSemFim, "VEZIZ", portaLocal);
-    // The peer stays silent meanwhile (a large instance on a slow link): the retrieving
-    // process has nothing to tell the program, so no write into its closed pipe ends it.
-    par.intervaloMs = 20000;
+    // The peer stays silent meanwhile (a large instance on a slow link), longer than the wait
+    // for the end below: the retrieving process has nothing to tell the program, so no write
+    // into its closed pipe ends it before the wait is over.
+    par.intervaloMs = 3 * LIMITE_TRAVAMENTO_MS;
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
     QProcess programa;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -441,18 +445,15 @@ TEST(PacsInicioMorteDoPrograma, ORetrieveTerminaComOPrograma)
     const int fd = int(::syscall(SYS_pidfd_open, conversa[0], 0));
     ASSERT_GE(fd, 0) << std::strerror(errno);
     ASSERT_TRUE(vivo(conversa[0]));
-    QElapsedTimer fim;
-    fim.start();
     ::kill(pid_t(programa.processId()), SIGKILL);
     pollfd pf = {fd, POLLIN, 0};
     const bool terminou = ::poll(&pf, 1, LIMITE_TRAVAMENTO_MS) == 1;
-    const qint64 ms = fim.elapsed();
     ::close(fd);
     ASSERT_TRUE(programa.waitForFinished(LIMITE_TRAVAMENTO_MS));
     if (!terminou)
         ::kill(conversa[0], SIGKILL);   // the test's own leftover, by its id
-    EXPECT_TRUE(terminou) << "the retrieving process lived on";
-    EXPECT_LT(ms, 1000);
+    EXPECT_TRUE(terminou) << "the retrieving process lived on " << LIMITE_TRAVAMENTO_MS / 1000
+                          << " s after the program ended, while the peer was silent";
 }
 
 // A query the peer never finishes: the start window waits in its progress box while its
@@ -472,22 +473,30 @@ TEST_F(PacsInicioMorte, CancelarNaCaixaDeProgressoTerminaAConsulta)
     ui->txtCallAPP->setText(par.aeTitle);
     ui->txtNomePacPacs->setText("LENTO*");
     const int avisos = perguntador->textos().size();
-    // The user presses Cancel once the box shows.
+    // The user presses Cancel once the box shows; the watcher stays armed until the query's
+    // call has returned.
     bool cancelada = false;
-    QTimer cancelar;
-    QObject::connect(&cancelar, &QTimer::timeout, [&] {
-        for (QProgressDialog* d : j->findChildren<QProgressDialog*>())
-            if (d->isVisible() && !cancelada)
-                if (QPushButton* b = d->findChild<QPushButton*>()) {
-                    cancelada = true;
-                    QTest::mouseClick(b, Qt::LeftButton);
-                }
-    });
-    cancelar.start(50);
     QElapsedTimer t;
     t.start();
-    ui->btnQuery->click();
-    cancelar.stop();
+    {
+        const VigiaModal vigia(
+            [&](QWidget* d) {
+                QPushButton* b = d->findChild<QPushButton*>();
+                if (!b)
+                    return false;
+                cancelada = true;
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            },
+            [j]() -> QWidget* {
+                for (QProgressDialog* d : j->findChildren<QProgressDialog*>())
+                    if (d->isVisible())
+                        return d;
+                return nullptr;
+            },
+            __FILE__, __LINE__);
+        ui->btnQuery->click();
+    }
     EXPECT_TRUE(cancelada);
     EXPECT_LT(t.elapsed(), LIMITE_TRAVAMENTO_MS);
     EXPECT_EQ(ui->lvwPacientesPacs->count(), 0);

@@ -7,10 +7,12 @@
 #include "CLeitorRegistro.h"
 #include "CPonto3d.h"
 #include "ListarArquivos.h"
+#include "support/SyncFalha.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -134,6 +136,28 @@ TEST(Registro, LoteGravaOsNovosNoFimEDizQuandoUmFalha)
     // Outside a batch a new file is there as soon as it is written.
     ASSERT_TRUE(CGravadorRegistro::gravarArquivo(pasta("fora.bin"), "fora"));
     EXPECT_EQ(ler(pasta("fora.bin")), QByteArray("fora"));
+}
+
+// A batch whose files' data cannot be put on the disk (every write succeeded, the sync fails:
+// a disk that reports its error only then) puts none of them at their names and says so; only
+// the batch's own sync check stops it. Run in a child process in which those syncs fail.
+TEST(Registro, LoteCujoSyncFalhaNaoPoeNenhumArquivo)
+{
+    if (noFilhoSemSync()) {
+        ASSERT_TRUE(syncFalhaNaPasta());
+        const QString pasta = pastaSemSync();
+        {
+            CGravadorRegistro::Lote lote;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_TRUE(CGravadorRegistro::gravarArquivo(pasta + QStringLiteral("/%1.bin").arg(i), "novo"));
+            EXPECT_FALSE(lote.concluir());
+        }
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return;
+    }
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    EXPECT_TRUE(rodarNoFilhoSemSync(d.path()));
 }
 
 TEST(LeitorNumeros, ComoOsPadroesDoC)

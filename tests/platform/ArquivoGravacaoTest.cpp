@@ -3,6 +3,7 @@
 #include "ArquivoIni.h"
 #include "DestinoGravacao.h"
 #include "support/LimiteTamanhoArquivo.h"
+#include "support/SyncFalha.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -229,54 +232,82 @@ namespace
 {
 QStringList gRegistrado;
 void registrar(const QString& texto) { gRegistrado << texto; }
-} // namespace
 
-// On a full disk every way the program writes a whole file fails, says the system's cause and
-// leaves the file at the name byte for byte (through a link: the link and what it leads to);
-// the writer's log names the file; nothing is left beside it.
-TEST(ArquivoGravacao, AFullDiskLeavesTheOldFileByteForByteAndNamesTheCause)
+// Every way the program writes a whole file, each writing 4 KB over a file of other bytes.
+struct Gravador
 {
-    QTemporaryDir d;
-    ASSERT_TRUE(d.isValid());
-    const QString base = d.path() + "/";
-    const QByteArray antigo = "[Config]\nold=1\n";
-    const QByteArray novo(4096, 'n');
-    {
-        QFile origem(base + "origem.bin");
-        ASSERT_TRUE(origem.open(QIODevice::WriteOnly));
-        origem.write(novo);
-    }
-    const auto escrever = [&](const QString& caminho, ArquivoGravacao::Link link, QString* erro) {
-        ArquivoGravacao a(caminho, link);
-        const bool ok = a.open(QIODevice::WriteOnly) && (a.write(novo), a.commit());
-        *erro = a.errorString();
-        return ok;
+    const char* nome;
+    const char* link;    // a link at the name leads here (in the test's folder)
+    bool registra;       // the writer's own log tells it
+    bool discoCheio;     // a full disk stops it (a writer by name stops at its own write first)
+    std::function<bool(const QString&, QString*)> gravar;
+};
+
+const QByteArray kNovo(4096, 'n');
+
+std::vector<Gravador> gravadores(const QString& base)
+{
+    const auto escrever = [](ArquivoGravacao::Link link) {
+        return [link](const QString& caminho, QString* erro) {
+            ArquivoGravacao a(caminho, link);
+            const bool ok = a.open(QIODevice::WriteOnly) && (a.write(kNovo), a.commit());
+            *erro = a.errorString();
+            return ok;
+        };
     };
-    struct Caso
-    {
-        const char* nome;
-        const char* link;   // a link at the name leads here (in the test's folder)
-        bool registra;      // the writer's own log tells it
-        std::function<bool(const QString&, QString*)> gravar;
-    };
-    const Caso casos[] = {
-        {"estudo.dat", nullptr, true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Substituir, e); }},
-        {"ligado.dat", "alvo.dat", true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Substituir, e); }},
-        {"ajustes.txt", nullptr, true, [&](const QString& c, QString* e) { return escrever(c, ArquivoGravacao::Link::Seguir, e); }},
-        {"copia.bin", nullptr, true, [&](const QString& c, QString* e) { return ArquivoGravacao::copiar(base + "origem.bin", c, e); }},
-        {"figura.png", nullptr, true,
-         [&](const QString& c, QString* e) {
+    return {
+        {"estudo.dat", nullptr, true, true, escrever(ArquivoGravacao::Link::Substituir)},
+        {"ligado.dat", "alvo.dat", true, true, escrever(ArquivoGravacao::Link::Substituir)},
+        {"ajustes.txt", nullptr, true, true, escrever(ArquivoGravacao::Link::Seguir)},
+        {"copia.bin", nullptr, true, true,
+         [base](const QString& c, QString* e) { return ArquivoGravacao::copiar(base + "origem.bin", c, e); }},
+        {"figura.png", nullptr, true, true,
+         [](const QString& c, QString* e) {
              QImage figura(64, 64, QImage::Format_RGB32);
              figura.fill(Qt::red);
              return ArquivoGravacao::gravarImagem(figura, c, nullptr, -1, e);
          }},
-        {"conta.ini", nullptr, false,
-         [&](const QString& c, QString* e) {
-             return gravarIni(c, [&](QSettings& s) { s.setValue("Config/novo", QString(novo)); }, e);
+        {"conta.ini", nullptr, false, true,
+         [](const QString& c, QString* e) {
+             return gravarIni(c, [](QSettings& s) { s.setValue("Config/novo", QString(kNovo)); }, e);
+         }},
+        // The bytes of a download or an export, whole in memory, written beside the file (the
+        // commit step that puts them in place has a row of its own below): a file made there
+        // that is not on the disk is not taken.
+        {"baixado.zip", nullptr, true, true,
+         [](const QString& c, QString* e) {
+             const QString temporario = ArquivoGravacao::gravarTemporario(c, kNovo, e);
+             ArquivoGravacao::descartarTemporario(temporario);
+             return !temporario.isEmpty();
+         }},
+        // A writer by name (an archiver) fills the file made for it, then the commit step.
+        {"pacote.tar", nullptr, true, false,
+         [](const QString& c, QString* e) {
+             const QString temporario = ArquivoGravacao::criarTemporario(c, e);
+             QFile f(temporario);
+             if (temporario.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(kNovo) != kNovo.size() || !f.flush())
+                 return false;
+             f.close();
+             return ArquivoGravacao::confirmarTemporario(temporario, c, e);
          }},
     };
+}
+
+// Runs every writer under `falha` (alive while it writes) over a file of other bytes: each
+// fails, says the system's cause `causa` and the file's name, leaves the file at the name byte
+// for byte (through a link: the link and what it leads to), and nothing beside it.
+void cadaGravadorFalha(const QString& base, std::function<std::shared_ptr<void>()> falha, int causa, bool discoCheio)
+{
+    const QByteArray antigo = "[Config]\nold=1\n";
+    {
+        QFile origem(base + "origem.bin");
+        ASSERT_TRUE(origem.open(QIODevice::WriteOnly));
+        origem.write(kNovo);
+    }
     definirRegistroGravacao(&registrar);
-    for (const Caso& caso : casos) {
+    for (const Gravador& caso : gravadores(base)) {
+        if (discoCheio && !caso.discoCheio)
+            continue;
         SCOPED_TRACE(caso.nome);
         gRegistrado.clear();
         const QString caminho = base + caso.nome;
@@ -291,19 +322,45 @@ TEST(ArquivoGravacao, AFullDiskLeavesTheOldFileByteForByteAndNamesTheCause)
         QString erro;
         bool ok;
         {
-            LimiteTamanhoArquivo discoCheio(0);
+            const std::shared_ptr<void> emFalha = falha();
             ok = caso.gravar(caminho, &erro);
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(ler(real), antigo);
         EXPECT_EQ(QFileInfo(caminho).isSymLink(), caso.link != nullptr);
         EXPECT_TRUE(erro.contains(caminho)) << qPrintable(erro);
-        EXPECT_TRUE(erro.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << qPrintable(erro);
+        EXPECT_TRUE(erro.contains(QString::fromLocal8Bit(std::strerror(causa)))) << qPrintable(erro);
         if (caso.registra)
             EXPECT_TRUE(gRegistrado.join('\n').contains("Not written: " + caminho)) << qPrintable(gRegistrado.join('\n'));
         EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
     }
     definirRegistroGravacao(nullptr);
+}
+} // namespace
+
+// On a full disk every way the program writes a whole file fails, says the system's cause and
+// leaves the file at the name byte for byte (through a link: the link and what it leads to);
+// the writer's log names the file; nothing is left beside it.
+TEST(ArquivoGravacao, AFullDiskLeavesTheOldFileByteForByteAndNamesTheCause)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    cadaGravadorFalha(d.path() + "/", [] { return std::make_shared<LimiteTamanhoArquivo>(0); }, EFBIG, true);
+}
+
+// The same when every write and the flush succeed and only putting the data on the disk fails
+// (an I/O error at the sync): the check of each writer's sync is the one thing that stops it.
+// Run in a child process in which the syncs of files in the test's folder fail.
+TEST(ArquivoGravacao, ASyncThatFailsLeavesTheOldFileByteForByteAndNamesTheCause)
+{
+    if (noFilhoSemSync()) {
+        ASSERT_TRUE(syncFalhaNaPasta());
+        cadaGravadorFalha(pastaSemSync() + "/", [] { return std::shared_ptr<void>(); }, EIO, false);
+        return;
+    }
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    EXPECT_TRUE(rodarNoFilhoSemSync(d.path()));
 }
 
 // A settings file its user made read-only is left as it is, bytes and mode, by every writer of

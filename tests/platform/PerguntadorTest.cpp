@@ -2,6 +2,7 @@
 
 #include "support/FakePerguntador.h"
 
+#include "support/QuandoModal.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -39,24 +40,20 @@ TEST(Perguntador, OpenDialogOfAMissingFolderStartsInItsParentWithNoName)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     QString nome = QStringLiteral("?"), diretorio;
-    QTimer::singleShot(0, [&] {
-        // The dialog comes up modal; it is read, then cancelled.
-        QTimer* relogio = new QTimer;
-        QObject::connect(relogio, &QTimer::timeout, [&, relogio] {
-            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialogo)
-                return;
-            relogio->stop();
-            relogio->deleteLater();
+    // The dialog comes up modal; it is read, then cancelled.
+    const QString escolhido = quandoModal(
+        [&](QWidget* w) {
+            auto* dialogo = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialogo, nullptr);
             if (auto* campo = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 nome = campo->text();
             diretorio = dialogo->directory().absolutePath();
             dialogo->reject();
+        },
+        [&] {
+            return Perguntador::atual()->arquivoAbrir(nullptr, QStringLiteral("Open"), pasta.path() + "/dicom",
+                                                      QStringLiteral("*"));
         });
-        relogio->start(50);
-    });
-    const QString escolhido =
-        Perguntador::atual()->arquivoAbrir(nullptr, QStringLiteral("Open"), pasta.path() + "/dicom", QStringLiteral("*"));
     EXPECT_TRUE(escolhido.isEmpty());
     EXPECT_EQ(nome, QString());
     EXPECT_EQ(diretorio, QDir(pasta.path()).absolutePath());

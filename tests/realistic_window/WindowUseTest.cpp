@@ -236,6 +236,11 @@ TEST_F(WindowUseTest, TheFirstPictureFramesTheWholeVolumeCentred)
     }));
     gRenderThread->Pause = true;
     ASSERT_TRUE(FrameUnderWayEnded());
+    // What the view shows on the display (its pixels read from the X server) is the picture the
+    // window drew, not only what its buffers hold.
+    auto* vista = window->findChild<QVTKOpenGLNativeWidget*>();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_TRUE(aguardarPainelNaTela(vista));
 
     int top = -1, bottom = -1, left = 1 << 30, right = -1;
     {

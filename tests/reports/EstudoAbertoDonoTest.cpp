@@ -26,6 +26,7 @@
 #include "CCaixaRecorte.h"
 #include "CPerfilExibicao.h"
 
+#include "support/QuandoModal.h"
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
@@ -84,14 +85,13 @@ protected:
             janela->controleExame->modificado = false;
         perguntador->responder(arquivos.first());
         // A new study's folder first offers the patient's photo and scan set: taken with OK.
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [] {
-            if (auto* fotos = qobject_cast<CfrmImagens*>(QApplication::activeModalWidget()))
-                fotos->accept();
-        });
-        vigia.start(20);
+        const VigiaModal vigia(
+            [](QWidget* fotos) {
+                static_cast<CfrmImagens*>(fotos)->accept();
+                return true;
+            },
+            [] { return qobject_cast<CfrmImagens*>(QApplication::activeModalWidget()); }, __FILE__, __LINE__);
         janela->ui->actionAbrir_DICOM->trigger();
-        vigia.stop();
         return janela->controleExame;
     }
 

@@ -132,6 +132,43 @@ public:
         XFlush(d);
         return respondeu;
     }
+    // A round trip through the program that owns `janela`: it answers the window manager's
+    // ping (sent here in its name) from its event loop, so the answer comes only once the
+    // program has handled what it had queued before. False when it never answers.
+    bool pingar(unsigned long janela, int limiteMs = 30000) const
+    {
+        const Window raiz = DefaultRootWindow(d);
+        XWindowAttributes atributos{};
+        XGetWindowAttributes(d, raiz, &atributos);
+        XSelectInput(d, raiz, atributos.your_event_mask | StructureNotifyMask | SubstructureNotifyMask);
+        const Atom protocolos = XInternAtom(d, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+        static long marca = 0x7a000000;
+        const long esta = ++marca;   // told apart from the manager's own pings by its time stamp
+        XEvent pedido{};
+        pedido.xclient.type = ClientMessage;
+        pedido.xclient.window = janela;
+        pedido.xclient.message_type = protocolos;
+        pedido.xclient.format = 32;
+        pedido.xclient.data.l[0] = long(ping);
+        pedido.xclient.data.l[1] = esta;
+        pedido.xclient.data.l[2] = long(janela);
+        XSendEvent(d, janela, False, NoEventMask, &pedido);
+        XFlush(d);
+        const bool respondeu = QTest::qWaitFor(
+            [&] {
+                XEvent e;
+                while (XCheckTypedWindowEvent(d, raiz, ClientMessage, &e) || XCheckTypedEvent(d, ClientMessage, &e))
+                    if (e.xclient.message_type == protocolos && Atom(e.xclient.data.l[0]) == ping
+                        && e.xclient.data.l[1] == esta)
+                        return true;
+                return false;
+            },
+            limiteMs);
+        XSelectInput(d, raiz, atributos.your_event_mask);
+        XFlush(d);
+        return respondeu;
+    }
     // The top of the stack is this window.
     bool noTopo(unsigned long janela) const { return !pilha().isEmpty() && pilha().last() == janela; }
     // `acima` lies above `abaixo` in the stack.
@@ -353,7 +390,14 @@ TEST_F(JanelasAFrente, TheProgramsScannerSettingsAtOpeningComeToTheFront)
     QProcess programa;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("TAVUKO_BASE", pasta + "/base");
+    // The program writes the steps of its opening on its error stream ("etapa <step> <ms>").
+    ambiente.insert("TAVUKO_REGISTRO_RENDER", "1");
     programa.setProcessEnvironment(ambiente);
+    QByteArray passos;
+    const auto passo = [&](const QByteArray& nome) {
+        passos += programa.readAllStandardError();
+        return passos.contains("etapa " + nome + ' ');
+    };
     programa.start(TAVUKO_PROGRAMA, {pasta + "/Estudo"});
     ASSERT_TRUE(programa.waitForStarted());
     // The program's windows: its main window ("Tavuko - <study>") and the one it asks for.
@@ -376,9 +420,17 @@ TEST_F(JanelasAFrente, TheProgramsScannerSettingsAtOpeningComeToTheFront)
         // The settings window comes to the front...
         EXPECT_TRUE(QTest::qWaitFor([&] { return janelasDoPrograma() && x.ativa() == pedida; }, 30000));
         // ...and stays there once the study is open: the program gives the focus back to its
-        // window a moment after the opening, in its own process, where this test has nothing
-        // to wait on; a hold of several times that moment, then the window manager's state.
-        QTest::qWait(3000);
+        // window when the opening has drawn its panes (its last step), and once more from a
+        // timer of its own 400 ms later. The test waits for that step, lets the program's
+        // delay pass, has the program answer a ping (it has handled its queue, that timer
+        // included) and the window manager handle what the program asked of it, then reads
+        // the manager's state.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passo("desenhado") || programa.state() != QProcess::Running; }, 60000))
+            << passos.right(2000).toStdString();
+        ASSERT_TRUE(passo("desenhado")) << "the program ended before its opening was drawn:\n"
+                                        << passos.right(2000).toStdString();
+        QTest::qWait(2 * 400);
+        ASSERT_TRUE(x.pingar(principal)) << "the program did not answer";
         ASSERT_TRUE(x.sincronizar());
         janelasDoPrograma();
         EXPECT_EQ(x.ativa(), pedida) << "active: " << x.nome(x.ativa()).toStdString();

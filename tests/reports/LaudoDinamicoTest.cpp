@@ -26,6 +26,8 @@
 #include "support/TestHttpServer.h"
 #include "ui_CfrmLaudoDinamico.h"
 
+#include "support/QuandoModal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -48,20 +50,22 @@
 namespace
 {
 
-// Runs `acao` on the modal dialog named `nome` as soon as it is shown.
-void quandoDialogo(const QString& nome, std::function<void(QDialog*)> acao)
+// Runs `chamada` (which shows the modal dialog named `nome` and blocks until it closes) and
+// `acao` on that dialog as soon as it is shown, watching the call until it has returned.
+void quandoDialogo(const QString& nome, std::function<void(QDialog*)> acao, const std::function<void()>& chamada,
+                   const char* arquivo = __builtin_FILE(), int linha = __builtin_LINE())
 {
-    auto* relogio = new QTimer();
-    relogio->setInterval(20);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, nome, acao] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != nome)
-            return;
-        relogio->stop();
-        relogio->deleteLater();
-        acao(d);
-    });
-    relogio->start();
+    const VigiaModal vigia(
+        [acao](QWidget* w) {
+            acao(static_cast<QDialog*>(w));
+            return true;
+        },
+        [nome]() -> QWidget* {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return d && d->objectName() == nome ? d : nullptr;
+        },
+        arquivo, linha);
+    chamada();
 }
 
 // Fires a panel slot the way a context-menu entry of that name does.
@@ -147,12 +151,11 @@ protected:
     // A new item through the panel's button, named in the window's description dialog.
     CFases* novoItem(const QString& texto)
     {
+        const int antes = fases->size();
         quandoDialogo("dlgDescricaoFase", [texto](QDialog* d) {
             d->findChild<QTextEdit*>("txtDialogoFase")->setPlainText(texto);
             d->accept();
-        });
-        const int antes = fases->size();
-        painel->ui->btnNovoAchado->click();
+        }, [&] { painel->ui->btnNovoAchado->click(); });
         return fases->size() == antes + 1 ? fases->last() : nullptr;
     }
 
@@ -263,8 +266,7 @@ TEST_F(LaudoDinamico, NewItemsAreNumberedByThePlanRuleListedAndSwappedByMoving)
 
     // A detail of the selected item; clicking the item lists exactly its details.
     selecionarItem(0);
-    quandoDialogo("dlgDescricaoFase", [](QDialog* d) { d->accept(); });
-    painel->ui->btnNovoDetalhe->click();
+    quandoDialogo("dlgDescricaoFase", [](QDialog* d) { d->accept(); }, [&] { painel->ui->btnNovoDetalhe->click(); });
     CFases* detalhe = fases->last();
     EXPECT_EQ(detalhe->pai, b);
     EXPECT_EQ(detalhe->numero, b->numero + 1);
@@ -381,8 +383,7 @@ TEST_F(LaudoDinamico, EditDialogCompletesWithF3AndStoresCutTexts)
         d->findChild<QLineEdit*>("txtNome")->setText("Lesão periapical");
         regiao->setCurrentIndex(regiao->findData("D16"));
         d->accept();
-    });
-    entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem);
+    }, [&] { entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem); });
 
     EXPECT_EQ(regiaoNoInicio, "MX");
     EXPECT_EQ(depoisF3, "Lesão:\nCárie oclusal extensa|x,Dente 16");
@@ -400,14 +401,12 @@ TEST_F(LaudoDinamico, EditDialogCompletesWithF3AndStoresCutTexts)
     quandoDialogo("dlgEditarFase", [](QDialog* d) {
         d->findChild<QLineEdit*>("txtNome")->setText("outro");
         d->reject();
-    });
-    entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem);
+    }, [&] { entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem); });
     EXPECT_EQ(item->getDescricao(), "Lesão periapical");
     quandoDialogo("dlgEditarFase", [](QDialog* d) {
         d->findChild<QComboBox*>("cmbRegiao")->setCurrentIndex(0);
         d->accept();
-    });
-    entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem);
+    }, [&] { entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem); });
     EXPECT_EQ(item->regiao, "D16");
 }
 
@@ -446,8 +445,7 @@ TEST_F(LaudoDinamico, DictationReachesTheFocusedFieldOfTheEditDialog)
         EXPECT_TRUE(QTest::qWaitFor([&] { return combo->currentIndex() > 0; }, 30000));
         regiao = combo->currentData().toString();
         d->accept();
-    });
-    entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem);
+    }, [&] { entrada(painel, "pEditarItem", &CfrmLaudoDinamico::editarItem); });
     EXPECT_EQ(nome, "Sem Fratura");
     EXPECT_EQ(item->getAnotacao(), "Primeira frase outra frase");
     EXPECT_EQ(regiao, "MX");

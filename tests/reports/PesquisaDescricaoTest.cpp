@@ -263,21 +263,15 @@ protected:
     bool adicionarPosicao(const std::function<void(QDialog*)>& acao)
     {
         bool visto = false;
-        QTimer relogio;
-        relogio.setInterval(20);
-        QObject::connect(&relogio, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            relogio.stop();
-            visto = true;
-            acao(d);
-            if (auto* ok = d->findChild<QPushButton*>())
-                ok->click();
-            d->accept();
-        });
-        relogio.start();
-        janela->ui->actionAddPosicao->trigger();
+        naProximaJanelaModal(
+            [&](QDialog* d) {
+                visto = true;
+                acao(d);
+                if (auto* ok = d->findChild<QPushButton*>())
+                    ok->click();
+                d->accept();
+            },
+            [&] { janela->ui->actionAddPosicao->trigger(); });
         return visto;
     }
 };

@@ -204,14 +204,15 @@ TEST_F(SaidasAmostra, SerieDicomDoPrimeiroElementoPassaNoValidadorEReabreComAMes
     perguntador->responder(destino);
     QStringList rotulos;
     int itensVolume = -1;
-    quandoModal([&](QWidget* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            rotulos << l->text();
-        if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
-            itensVolume = volume->count();
-        apertarOk(d);
-    });
-    acionar("actionSalvar_como_DICOM_Multi_Files");
+    quandoModal(
+        [&](QWidget* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                rotulos << l->text();
+            if (auto* volume = d->findChild<QComboBox*>("cmbVolume"))
+                itensVolume = volume->count();
+            apertarOk(d);
+        },
+        [&] { acionar("actionSalvar_como_DICOM_Multi_Files"); });
     EXPECT_EQ(c->elementoSelecionado, 3);   // the current element is given back
     EXPECT_TRUE(rotulos.contains("Export DICOM Tags?"));
     EXPECT_TRUE(rotulos.contains("Articulator:"));

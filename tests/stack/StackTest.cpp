@@ -1,5 +1,8 @@
 // Stack checks: a GPU ray-cast volume in a Qt VTK widget shows something, and a DICOM
 // series written with ITK/GDCM reads back voxel for voxel with its geometry.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include <QApplication>
 #include <QDir>
 #include <QImage>

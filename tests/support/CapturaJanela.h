@@ -1,6 +1,10 @@
 #pragma once
 // The picture a render window shows, read back as 8-bit RGB from its back buffer (header
 // only: the support library itself does not link VTK, the test executables that use this do).
+// VTK's buffer is the scene the program (or the test, where it renders) drew, not what the
+// display shows: a pane whose widget never paints has the scene here and black on the screen.
+// A test that reads only these judges the scene; the screen wait (EsperaTela.h, aguardarTela)
+// judges the display, from the X server's pixels.
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkProp.h>

@@ -1,12 +1,15 @@
 // How GoogleTest prints the Qt values the tests compare, when an assertion fails: a string
 // as its text (not as a list of character codes), bytes as an escaped literal, a variant by
-// its type and value, points, sizes and rectangles by their coordinates. The test build
+// its type and value, points, sizes and rectangles by their coordinates, a long byte array by
+// its size, its hash and its ends (an archive's 10 KB help nobody), and a C string compared
+// with a Qt string as its text (GoogleTest prints it as an address otherwise). The test build
 // includes this header first in every test source, so that each comparison of a type prints
 // the same way throughout a test program.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QPoint>
 #include <QPointF>
@@ -19,6 +22,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <gtest/gtest-printers.h>
 #include <ostream>
 
 namespace impressao_qt {
@@ -58,13 +62,15 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 inline void PrintTo(const QByteArray& b, std::ostream* os)
 {
-    *os << "QByteArray(" << b.size() << " bytes) ";
-    // A long body is shown by its start and its end.
+    *os << "QByteArray(" << b.size() << " bytes";
+    // A long body is told by its hash (two that differ differ there) and shown by its ends.
     if (b.size() > 512) {
-        impressao_qt::citar(b.left(256), os);
+        *os << ", SHA-1 " << QCryptographicHash::hash(b, QCryptographicHash::Sha1).toHex().left(16).constData() << ") ";
+        impressao_qt::citar(b.left(96), os);
         *os << " ... ";
-        impressao_qt::citar(b.right(128), os);
+        impressao_qt::citar(b.right(32), os);
     } else {
+        *os << ") ";
         impressao_qt::citar(b, os);
     }
 }
@@ -136,3 +142,19 @@ inline void PrintTo(const QDateTime& t, std::ostream* os)
 {
     *os << "QDateTime(" << t.toString(Qt::ISODateWithMs).toStdString() << ')';
 }
+
+// A C string literal compared with a Qt string or byte array (EXPECT_EQ(nome, "Ana")): its text.
+namespace testing::internal {
+#define TAVUKO_C_STRING_COMO_TEXTO(CharType, QtType)                                     \
+    template <>                                                                         \
+    class FormatForComparison<CharType*, QtType>                                        \
+    {                                                                                   \
+    public:                                                                             \
+        static ::std::string Format(CharType* value) { return ::testing::PrintToString(value); } \
+    }
+TAVUKO_C_STRING_COMO_TEXTO(char, QString);
+TAVUKO_C_STRING_COMO_TEXTO(const char, QString);
+TAVUKO_C_STRING_COMO_TEXTO(char, QByteArray);
+TAVUKO_C_STRING_COMO_TEXTO(const char, QByteArray);
+#undef TAVUKO_C_STRING_COMO_TEXTO
+} // namespace testing::internal

@@ -1,4 +1,7 @@
 // The slice-view set: construction of its views, tools, shared settings, landmark cursor.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "EstudoVistas.h"
 #include "app/CParametros.h"
 #include "persistence/CFiltroCorte.h"

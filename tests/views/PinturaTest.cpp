@@ -1,6 +1,9 @@
 // What the overlay painters put on an off-screen axial view: landmark dots, a dimension with
 // its value label, the centred ruler, the guide lines and the border, checked by pixel probes
 // against the same frame with the overlays suspended; and the "DX=" annotation export.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "EstudoVistas.h"
 #include "app/ArquivoAnotacao.h"
 #include "app/CParametros.h"

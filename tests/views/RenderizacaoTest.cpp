@@ -1,5 +1,8 @@
 // Renders a generated CT-like volume in the 3-D view and the three MPR views off screen and
 // checks that each picture shows the volume: neither blank nor uniform.
+// The pictures these tests read come from VTK's buffers, drawn by the test itself where it
+// renders a pane: they judge the scene only. What reaches the display is judged where the
+// panes are shown in the real window, by the screen wait (support/EsperaTela.h).
 #include "EstudoVistas.h"
 
 #include <vtkColorTransferFunction.h>

@@ -12,6 +12,7 @@
 #include "ExportacaoDicom.h"
 #include "FuncoesJanela.h"
 #include "SeriesDicom.h"
+#include "support/EsperaTela.h"
 #include "support/QuandoModal.h"
 
 #include <QApplication>
@@ -132,10 +133,9 @@ TEST_F(FerramentasDicom, OkDevolve1EFecharPelaBarraDevolve0)
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(g.getGrade()->indexOf(ok), -1);   // under the grid, not in it
 
-    quandoModal([ok](QWidget*) { emit ok->pressed(); });
-    EXPECT_EQ(g.mostrarModal(), 1);
-    quandoModal([](QWidget* d) { d->close(); });   // the title bar's close
-    EXPECT_EQ(g.mostrarModal(), 0);
+    EXPECT_EQ(quandoModal([ok](QWidget*) { emit ok->pressed(); }, [&] { return g.mostrarModal(); }), 1);
+    // The title bar's close.
+    EXPECT_EQ(quandoModal([](QWidget* d) { d->close(); }, [&] { return g.mostrarModal(); }), 0);
     delete g.getDialogo();
 
     for (const char* idioma : {"pt-BR", "en-US"}) {
@@ -226,28 +226,42 @@ TEST_F(FerramentasDicom, EscolherSerieComOkOuFechadaSemOk)
         lista << &series[i];
     }
     // "Ok" with no row current: the first series.
-    quandoModal([](QWidget* d) { d->findChild<QPushButton*>()->click(); });
-    EXPECT_EQ(escolherSerieDicom(lista), "serie 0");
+    const auto escolher = [&](std::function<void(QWidget*)> acao, const QList<CSerieDicom*>& series) {
+        return quandoModal(acao, [&] { return escolherSerieDicom(series); });
+    };
+    // The preview pane on the display (read from the X server) as the program drew it.
+    EXPECT_EQ(escolher(
+                  [](QWidget* d) {
+                      EXPECT_TRUE(aguardarTela(d));
+                      d->findChild<QPushButton*>()->click();
+                  },
+                  lista),
+              "serie 0");
     // The second row chosen.
-    quandoModal([](QWidget* d) {
-        d->findChild<QListWidget*>()->setCurrentRow(1);
-        emit d->findChild<QPushButton*>()->pressed();
-    });
-    EXPECT_EQ(escolherSerieDicom(lista), "serie 1");
+    EXPECT_EQ(escolher(
+                  [](QWidget* d) {
+                      d->findChild<QListWidget*>()->setCurrentRow(1);
+                      emit d->findChild<QPushButton*>()->pressed();
+                  },
+                  lista),
+              "serie 1");
     // Closed by its title bar: a cancelled choice.
-    quandoModal([](QWidget* d) {
-        d->findChild<QListWidget*>()->setCurrentRow(2);
-        d->close();
-    });
-    EXPECT_EQ(escolherSerieDicom(lista), QString());
+    EXPECT_EQ(escolher(
+                  [](QWidget* d) {
+                      d->findChild<QListWidget*>()->setCurrentRow(2);
+                      d->close();
+                  },
+                  lista),
+              QString());
     EXPECT_EQ(escolherSerieDicom({}), QString());
     // The wait cursor the reader set is back after the question.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    quandoModal([](QWidget* d) {
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        emit d->findChild<QPushButton*>()->pressed();
-    });
-    escolherSerieDicom(lista);
+    escolher(
+        [](QWidget* d) {
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            emit d->findChild<QPushButton*>()->pressed();
+        },
+        lista);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
