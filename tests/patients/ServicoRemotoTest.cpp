@@ -1434,7 +1434,10 @@ TEST_F(AbaRemota, LadrilhoDaClinicaAbreAFiguraEDizCadaRecusa)
     diz(fora + "\"../../x.jpg\"");
     diz(fora + "\"..\\x.jpg\"");
     diz(fora + "\"a\\x00b.jpg\"");
-    diz("The file could not be written to disk (File name too long).");
+    // The picture's name the server gave is too long for the disk: the message names the file
+    // and the system's cause.
+    diz("The file could not be written to disk (" + p->caminhoImagens);
+    diz(".jpg: File name too long).");
 }
 
 // The user's way to a cloud case with two volumes: the row, "Download", Yes, then the choice
