@@ -57,7 +57,8 @@ struct ResultadoPacs
     QStringList pacientes;        // patient names, one per C-FIND answer
     QList<EstudoPacs> estudos;    // studies, one per study-level answer
     int recebidos = 0;            // files received by a move
-    int recusados = 0;            // instances refused by the receiver (another study, another sender)
+    int recusados = 0;            // instances refused or not read by the receiver (another study or
+                                  // sender, a SOP Instance UID empty or too long, a command it could not read)
     int falhas = 0;               // sub-operations the PACS reported failed
     int apartados = 0;            // instances received under a SOP Instance UID already received with
                                   // other content: kept apart ("<UID>_2.dcm"), none replaced

@@ -403,6 +403,11 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
          "nothing was received from the PACS: it reported 2 instance(s) it could not send (status B000: sub-operations "
          "failed on the PACS); nothing was kept",
          0, false, 2},
+        // Instances this workstation refuses itself: each cause is told, not the PACS's count.
+        {"SOP Instance UIDs empty and of 401 characters", PacsHostilTeste::Modo::UidsForaDaNorma, 0,
+         "nothing was received from the PACS; nothing was kept. 2 instance(s) refused: an instance without a SOP "
+         "Instance UID; an instance whose SOP Instance UID is missing or longer than 64 characters",
+         2, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

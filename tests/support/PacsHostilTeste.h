@@ -21,6 +21,10 @@ public:
         NadaEnviado,        // C-MOVE: success at once, nothing sent
         MesmoUid,           // C-MOVE: three different instances of the study asked for under one
                             // SOP Instance UID, then the first one again (a retry), then success
+        UidsForaDaNorma,    // C-FIND: one study of "FORA^NORMA"; C-MOVE: two instances of the study asked for
+                            // whose C-STORE commands carry an empty and a 401-character Affected SOP
+                            // Instance UID (written here: DCMTK's sender sends neither), each on an
+                            // association of its own, then the final response with their outcome
     };
 
     PacsHostilTeste(Modo modo, const QString& aeDestino = QString(), int portaDestino = 0);
