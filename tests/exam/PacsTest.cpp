@@ -443,6 +443,31 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
     }
 }
 
+// A move that brings good instances and instances this workstation refuses works: the good
+// ones are kept, and the warning names each refusal's cause and what was kept.
+TEST(PacsHostil, InstancesRefusedBesideGoodOnesAreToldWithWhatWasKept)
+{
+    QTemporaryDir pasta;
+    ResultadoPacs r;
+    for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+        const int portaLocal = ServidorPacsTeste::portaLivre();
+        PacsHostilTeste par(PacsHostilTeste::Modo::UidsForaDaNorma, "TAVUKOTEST", portaLocal);
+        par.validas = 1;
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limitesDeTravamento())
+                ->esperar();
+        if (par.associacoesRecebidas() > 0)
+            break;
+    }
+    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recebidos, 1);
+    EXPECT_EQ(r.recusados, 2);
+    EXPECT_TRUE(r.aviso.contains("2 instance(s) refused: an instance without a SOP Instance UID; an instance whose SOP "
+                                 "Instance UID is missing or longer than 64 characters; the 1 instance(s) received were kept"))
+        << r.aviso.toStdString();
+    EXPECT_EQ(QDir(pasta.path() + "/m").entryList(QDir::Files).size(), 1);
+}
+
 // A peer that sends three different instances under one SOP Instance UID, then the first
 // one again: the three are all kept (one under the UID's name, two apart), the retry
 // replaces its own copy, and the result says so instead of counting a plain success. The

@@ -187,11 +187,16 @@ struct PacsHostilTeste::Servidor : public DcmSCP
         }
         case Modo::UidsForaDaNorma: {
             int aceitos = 0;
+            for (int i = 0; i < dono->validas; ++i) {
+                char uid[100];
+                aceitos += enviarInstancia(estudoPedido, dcmGenerateUniqueIdentifier(uid), Uint16(i)) ? 1 : 0;
+            }
             for (const std::string& sop : {std::string(), "1.2." + std::string(397, '7')})
                 aceitos += enviarComandoProprio(estudoPedido, sop) ? 1 : 0;
+            const int total = dono->validas + 2;
             return sendMOVEResponse(pc, id, classe, nullptr,
-                                    aceitos == 2 ? STATUS_Success : STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures,
-                                    nullptr, 0, Uint16(aceitos), Uint16(2 - aceitos), 0);
+                                    aceitos == total ? STATUS_Success : STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures,
+                                    nullptr, 0, Uint16(aceitos), Uint16(total - aceitos), 0);
         }
         default:
             return sendMOVEResponse(pc, id, classe, nullptr, STATUS_Success);
