@@ -89,6 +89,8 @@ TEST_F(Pacs, MoveFillsTheRetrieveFolder)
     const ResultadoPacs r = moverEstudoPacs(conexao, estudos.estudos[0].uidEstudo, pasta.path() + "/porEstudo");
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.recebidos, 3);
+    EXPECT_EQ(r.recusados, 0);   // a whole move from a real PACS is no refusal
+    EXPECT_TRUE(r.aviso.isEmpty()) << r.aviso.toStdString();
     EXPECT_EQ(QDir(pasta.path() + "/porEstudo").entryList(QDir::Files).size(), 3);
 }
 
