@@ -596,7 +596,10 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     ReceptorMove receptor;
     auto* avisos = new AvisosDimse;
     const dcmtk::log4cplus::SharedAppenderPtr avisosPtr(avisos);
-    dcmtk::log4cplus::Logger::getInstance("dcmtk.dcmnet").addAppender(avisosPtr);
+    dcmtk::log4cplus::Logger rede = dcmtk::log4cplus::Logger::getInstance("dcmtk.dcmnet");
+    if (!rede.isEnabledFor(dcmtk::log4cplus::WARN_LOG_LEVEL))
+        rede.setLogLevel(dcmtk::log4cplus::WARN_LOG_LEVEL);   // the warnings name a refused field
+    rede.addAppender(avisosPtr);
     receptor.avisos = avisos;
     receptor.aePar = p.aeChamado;
     receptor.estudos.insert(uids.begin(), uids.end());
@@ -647,7 +650,7 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     }
     receptor.parar = true;
     escuta.join();
-    dcmtk::log4cplus::Logger::getInstance("dcmtk.dcmnet").removeAppender(avisosPtr);
+    rede.removeAppender(avisosPtr);
     return 0;
 }
 

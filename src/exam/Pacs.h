@@ -20,6 +20,8 @@
 // sub-operations and fails when nothing was received. Text values are decoded by their
 // Specific Character Set. The move receiver accepts associations from the called peer's AE
 // title only, and only instances of the studies asked for; others are refused and counted.
+// Every instance it refuses or cannot read (a SOP Instance UID empty or too long, a command
+// or data set it cannot read) is told to the user with its cause and what was kept.
 #pragma once
 
 #include <QList>
