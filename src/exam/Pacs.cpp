@@ -20,6 +20,8 @@
 #include <dcmtk/dcmnet/diutil.h>
 #include <dcmtk/dcmnet/dstorscp.h>
 #include <dcmtk/dcmnet/scu.h>
+#include <dcmtk/oflog/oflog.h>
+#include <dcmtk/oflog/spi/logevent.h>
 
 #include <atomic>
 #include <chrono>
@@ -81,7 +83,12 @@ using Pedido = PedidoPacs;
 //                                               statuses that follow are the moves'
 //   S <status>                                  the final status of one find or move
 //   P <remaining> <completed> <failed>          a pending move response
-//   R / X                                       an instance received / refused
+//   R / X                                       an instance received / refused (another study or sender)
+//   Q <cause> [<text>]                          an instance refused here, or not read, and why: "semuid"
+//                                               (its command's SOP Instance UID is empty), "uid" (missing
+//                                               or longer than 64 characters), "comando" (a command that
+//                                               could not be read), "incompleta" (its data set did not
+//                                               arrive whole)
 //   U                                           the instance received was kept apart: its UID came before with other content
 //   B                                           bytes of an instance are arriving
 //   I                                           the child has started (the PACS's silence counts from here)
@@ -420,11 +427,41 @@ std::string destinoInstancia(const std::string& pasta, const std::string& nome, 
     }
 }
 
+// The last warning DCMTK's network layer logged: it names the field of a command that the
+// layer refuses before any handler of ours sees it.
+class AvisosDimse : public dcmtk::log4cplus::Appender
+{
+public:
+    void close() override {}
+    std::string tomar()
+    {
+        std::lock_guard<std::mutex> g(trava);
+        std::string v;
+        v.swap(ultimo);
+        return v;
+    }
+
+protected:
+    void append(const dcmtk::log4cplus::spi::InternalLoggingEvent& evento) override
+    {
+        if (evento.getLogLevel() < dcmtk::log4cplus::WARN_LOG_LEVEL)
+            return;
+        std::lock_guard<std::mutex> g(trava);
+        ultimo = evento.getMessage().c_str();
+    }
+
+private:
+    std::mutex trava;
+    std::string ultimo;
+};
+
 // Receives the files of the moves into one folder: only from the called peer, only
-// instances of the studies asked for.
+// instances of the studies asked for. Every instance it refuses or cannot read is told with
+// its cause.
 class ReceptorMove : public DcmStorageSCP
 {
 public:
+    AvisosDimse* avisos = nullptr;
     std::atomic<bool> parar{false};
     std::set<std::string> estudos;
     std::string aePar;
@@ -441,8 +478,40 @@ protected:
         emitir("X");
         return OFFalse;
     }
+    OFCondition handleIncomingCommand(T_DIMSE_Message* msg, const DcmPresentationContextInfo& info) override
+    {
+        if (avisos)
+            avisos->tomar();
+        const bool armazenar = msg && msg->CommandField == DIMSE_C_STORE_RQ;
+        lida = false;
+        const OFCondition c = DcmStorageSCP::handleIncomingCommand(msg, info);
+        // An instance whose data set never reached the check below did not arrive whole.
+        if (armazenar && !lida)
+            emitir("Q\tincompleta\t" + pct(c.bad() ? c.text() : ""));
+        return c;
+    }
+    // A command the network layer cannot read ends its association before any handler sees
+    // it; the layer's condition (and the warning it logged) tells why. An idle association
+    // that timed out lost nothing.
+    void notifyDIMSEError(const OFCondition& c) override
+    {
+        DcmStorageSCP::notifyDIMSEError(c);
+        if (c.module() != OFM_dcmnet ||
+            (c.code() != DIMSEC_PARSEFAILED && c.code() != DIMSEC_BADMESSAGE && c.code() != DIMSEC_BADCOMMANDTYPE &&
+             c.code() != DIMSEC_BADDATA && c.code() != DIMSEC_UNEXPECTEDPDVTYPE))
+            return;
+        const std::string texto = c.text();
+        const std::string aviso = avisos ? avisos->tomar() : std::string();
+        if (aviso.find("AffectedSOPInstanceUID: bad size") != std::string::npos)
+            emitir("Q\tsemuid");   // the parser takes at most 64 characters: the size refused is 0
+        else if (texto.find("(0000,1000)") != std::string::npos)
+            emitir("Q\tuid");
+        else
+            emitir("Q\tcomando\t" + pct(aviso.empty() ? texto : texto + " (" + aviso + ")"));
+    }
     Uint16 checkAndProcessSTORERequest(const T_DIMSE_C_StoreRQ& pedido, DcmFileFormat& arquivo) override
     {
+        lida = true;
         OFString estudo;
         arquivo.getDataset()->findAndGetOFString(DCM_StudyInstanceUID, estudo);
         if (estudos.count(std::string(estudo.c_str())) == 0) {
@@ -516,6 +585,7 @@ protected:
 
 private:
     std::chrono::steady_clock::time_point ultimoAviso{};
+    bool lida = false;   // the data set of the C-STORE being handled reached checkAndProcessSTORERequest
 };
 
 int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
@@ -524,6 +594,13 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     // in short non-blocking turns instead (moverVivo).
     dcmSocketReceiveTimeout.set(std::max(1, p.silencioMove));
     ReceptorMove receptor;
+    auto* avisos = new AvisosDimse;
+    const dcmtk::log4cplus::SharedAppenderPtr avisosPtr(avisos);
+    dcmtk::log4cplus::Logger rede = dcmtk::log4cplus::Logger::getInstance("dcmtk.dcmnet");
+    if (!rede.isEnabledFor(dcmtk::log4cplus::WARN_LOG_LEVEL))
+        rede.setLogLevel(dcmtk::log4cplus::WARN_LOG_LEVEL);   // the warnings name a refused field
+    rede.addAppender(avisosPtr);
+    receptor.avisos = avisos;
     receptor.aePar = p.aeChamado;
     receptor.estudos.insert(uids.begin(), uids.end());
     receptor.setAETitle(p.aeChamador.c_str());
@@ -573,6 +650,7 @@ int moverNoFilho(const Pedido& p, std::vector<std::string> uids)
     }
     receptor.parar = true;
     escuta.join();
+    rede.removeAppender(avisosPtr);
     return 0;
 }
 
@@ -821,6 +899,50 @@ QByteArray campo(const QList<QByteArray>& partes, int i)
     return v == "%" ? QByteArray() : QByteArray::fromPercentEncoding(v);
 }
 
+// Why the receiver refused an instance or could not read it ("Q" lines), for the user.
+QString causaRecusa(const QList<QByteArray>& partes)
+{
+    const QByteArray causa = partes.value(1);
+    const QString texto = QString::fromLatin1(campo(partes, 2));
+    const QString detalhe = texto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(texto);
+    if (causa == "semuid")
+        return textoIdioma(QStringLiteral("uma imagem sem SOP Instance UID"),
+                           QStringLiteral("an instance without a SOP Instance UID"));
+    if (causa == "uid")
+        return textoIdioma(QStringLiteral("uma imagem cujo SOP Instance UID falta ou tem mais de 64 caracteres"),
+                           QStringLiteral("an instance whose SOP Instance UID is missing or longer than 64 characters"));
+    if (causa == "incompleta")
+        return textoIdioma(QStringLiteral("uma imagem que não chegou inteira%1"),
+                           QStringLiteral("an instance that did not arrive whole%1"))
+            .arg(detalhe);
+    return textoIdioma(QStringLiteral("uma imagem cujo comando não pôde ser lido%1"),
+                       QStringLiteral("an instance whose command could not be read%1"))
+        .arg(detalhe);
+}
+
+// "<n> instance(s) refused: <cause>; <cause> (3 times)": each cause once, in the order
+// first met, the first ones only when there are many.
+QString textoRecusas(const QStringList& causas)
+{
+    QStringList distintas;
+    for (const QString& c : causas)
+        if (!distintas.contains(c))
+            distintas << c;
+    QStringList partes;
+    for (const QString& c : distintas.mid(0, 5)) {
+        const int vezes = causas.count(c);
+        partes << (vezes == 1 ? c
+                              : textoIdioma(QStringLiteral("%1 (%2 vezes)"), QStringLiteral("%1 (%2 times)"))
+                                    .arg(c)
+                                    .arg(vezes));
+    }
+    if (distintas.size() > 5)
+        partes << QStringLiteral("...");
+    return textoIdioma(QStringLiteral("%1 imagem(ns) recusada(s): %2"), QStringLiteral("%1 instance(s) refused: %2"))
+        .arg(causas.size())
+        .arg(partes.join(QStringLiteral("; ")));
+}
+
 QString textoCampo(const QList<QByteArray>& partes, int i, const QByteArray& conjunto)
 {
     return decodificarTextoDicom(campo(partes, i), conjunto).trimmed();
@@ -852,6 +974,7 @@ struct TarefaPacs::Estado
     QString erro;                  // what ended the job, for the user
     QString erroConversa;          // the child could not hold the conversation
     QString erroDisco;             // a received instance could not be written (the move ends)
+    QStringList causasRecusa;      // one per instance refused or not read here for a cause of its own
     bool prazoEsgotado = false, silencio = false;
     int sinal = 0;                 // the signal that ended the child
 
@@ -897,6 +1020,9 @@ void TarefaPacs::Estado::interpretar(const QByteArray& linhaLida)
         ++progresso.recebidos;
     } else if (tipo == "X") {
         ++progresso.recusados;
+    } else if (tipo == "Q") {
+        ++progresso.recusados;
+        causasRecusa << causaRecusa(partes);
     } else if (tipo == "U") {
         ++progresso.apartados;
     } else if (tipo == "D" && erroDisco.isEmpty()) {
@@ -1135,10 +1261,17 @@ void TarefaPacs::Estado::julgarStatus()
         else if (erro.isEmpty())
             erro = mensagemStatusMove(s, aeChamador);
     }
+    // Instances refused as of another study or sender; the others have causes of their own.
+    const int outroEstudo = r.recusados - int(causasRecusa.size());
     if (move && erro.isEmpty() && r.recebidos == 0) {
-        // The PACS's own count of what it could not send is the cause it gives (an instance it
-        // cannot send: an empty or overlong SOP Instance UID, a file it cannot read).
-        erro = r.recusados > 0
+        // What this receiver refused is told with its causes; else the PACS's own count of
+        // what it could not send is the cause it gives (an instance it cannot send: an empty
+        // or overlong SOP Instance UID, a file it cannot read).
+        erro = !causasRecusa.isEmpty()
+                   ? textoIdioma(QStringLiteral("nada foi recebido do PACS; nada foi guardado. %1"),
+                                 QStringLiteral("nothing was received from the PACS; nothing was kept. %1"))
+                         .arg(textoRecusas(causasRecusa))
+               : r.recusados > 0
                    ? textoIdioma(QStringLiteral("nada foi recebido do PACS (%1 imagem(ns) de outro estudo ou remetente recusada(s))"),
                                  QStringLiteral("nothing was received from the PACS (%1 instance(s) of another study or sender refused)"))
                          .arg(r.recusados)
@@ -1157,11 +1290,16 @@ void TarefaPacs::Estado::julgarStatus()
     auto acrescentar = [&r](const QString& texto) {
         r.aviso = r.aviso.isEmpty() ? texto : r.aviso + QStringLiteral("; ") + texto;
     };
-    if (avisoFalhas || r.falhas > 0 || r.recusados > 0)
+    if (avisoFalhas || r.falhas > 0 || outroEstudo > 0)
         acrescentar(textoIdioma(QStringLiteral("%1 imagem(ns) falharam no PACS, %2 recusada(s) por serem de outro estudo"),
                                 QStringLiteral("%1 instance(s) failed on the PACS, %2 refused as of another study"))
                         .arg(r.falhas)
-                        .arg(r.recusados));
+                        .arg(outroEstudo));
+    if (!causasRecusa.isEmpty())
+        acrescentar(textoIdioma(QStringLiteral("%1; as %2 imagem(ns) recebida(s) foram guardadas"),
+                                QStringLiteral("%1; the %2 instance(s) received were kept"))
+                        .arg(textoRecusas(causasRecusa))
+                        .arg(r.recebidos));
     if (r.apartados > 0)
         acrescentar(textoIdioma(QStringLiteral("%1 imagem(ns) chegaram com um SOP Instance UID já recebido e conteúdo "
                                                "diferente; foram guardadas à parte (\"<UID>_2.dcm\", ...), nenhuma foi substituída"),

@@ -20,6 +20,8 @@
 // sub-operations and fails when nothing was received. Text values are decoded by their
 // Specific Character Set. The move receiver accepts associations from the called peer's AE
 // title only, and only instances of the studies asked for; others are refused and counted.
+// Every instance it refuses or cannot read (a SOP Instance UID empty or too long, a command
+// or data set it cannot read) is told to the user with its cause and what was kept.
 #pragma once
 
 #include <QList>
@@ -57,7 +59,8 @@ struct ResultadoPacs
     QStringList pacientes;        // patient names, one per C-FIND answer
     QList<EstudoPacs> estudos;    // studies, one per study-level answer
     int recebidos = 0;            // files received by a move
-    int recusados = 0;            // instances refused by the receiver (another study, another sender)
+    int recusados = 0;            // instances refused or not read by the receiver (another study or
+                                  // sender, a SOP Instance UID empty or too long, a command it could not read)
     int falhas = 0;               // sub-operations the PACS reported failed
     int apartados = 0;            // instances received under a SOP Instance UID already received with
                                   // other content: kept apart ("<UID>_2.dcm"), none replaced

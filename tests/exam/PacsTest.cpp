@@ -89,6 +89,8 @@ TEST_F(Pacs, MoveFillsTheRetrieveFolder)
     const ResultadoPacs r = moverEstudoPacs(conexao, estudos.estudos[0].uidEstudo, pasta.path() + "/porEstudo");
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.recebidos, 3);
+    EXPECT_EQ(r.recusados, 0);   // a whole move from a real PACS is no refusal
+    EXPECT_TRUE(r.aviso.isEmpty()) << r.aviso.toStdString();
     EXPECT_EQ(QDir(pasta.path() + "/porEstudo").entryList(QDir::Files).size(), 3);
 }
 
@@ -403,6 +405,11 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
          "nothing was received from the PACS: it reported 2 instance(s) it could not send (status B000: sub-operations "
          "failed on the PACS); nothing was kept",
          0, false, 2},
+        // Instances this workstation refuses itself: each cause is told, not the PACS's count.
+        {"SOP Instance UIDs empty and of 401 characters", PacsHostilTeste::Modo::UidsForaDaNorma, 0,
+         "nothing was received from the PACS; nothing was kept. 2 instance(s) refused: an instance without a SOP "
+         "Instance UID; an instance whose SOP Instance UID is missing or longer than 64 characters",
+         2, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -436,6 +443,31 @@ TEST(PacsHostil, MovesThatBringNothingOrAnotherStudyAreNotASuccess)
         EXPECT_TRUE(r.erro.contains(caso.noErro)) << r.erro.toStdString();
         EXPECT_TRUE(QDir(pasta.path() + "/m").entryList(QDir::Files).isEmpty());
     }
+}
+
+// A move that brings good instances and instances this workstation refuses works: the good
+// ones are kept, and the warning names each refusal's cause and what was kept.
+TEST(PacsHostil, InstancesRefusedBesideGoodOnesAreToldWithWhatWasKept)
+{
+    QTemporaryDir pasta;
+    ResultadoPacs r;
+    for (int tentativa = 0; tentativa < TENTATIVAS_PAR; ++tentativa) {
+        const int portaLocal = ServidorPacsTeste::portaLivre();
+        PacsHostilTeste par(PacsHostilTeste::Modo::UidsForaDaNorma, "TAVUKOTEST", portaLocal);
+        par.validas = 1;
+        ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+        r = TarefaPacs::moverEstudos(conexaoCom(par, portaLocal), {"1.2.3.4"}, pasta.path() + "/m", limitesDeTravamento())
+                ->esperar();
+        if (par.associacoesRecebidas() > 0)
+            break;
+    }
+    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recebidos, 1);
+    EXPECT_EQ(r.recusados, 2);
+    EXPECT_TRUE(r.aviso.contains("2 instance(s) refused: an instance without a SOP Instance UID; an instance whose SOP "
+                                 "Instance UID is missing or longer than 64 characters; the 1 instance(s) received were kept"))
+        << r.aviso.toStdString();
+    EXPECT_EQ(QDir(pasta.path() + "/m").entryList(QDir::Files).size(), 1);
 }
 
 // A peer that sends three different instances under one SOP Instance UID, then the first

@@ -382,6 +382,22 @@ namespace {
 
 const char* const AMBIENTE_MORTE = "TAVUKO_TESTE_PACS_MORTE";
 
+// The start window's PACS tab, its fields pointing at a peer on loopback (and, for a
+// retrieve, at the port we receive on).
+Ui_frmInicio* abaPacsCom(CfrmInicio* j, const QString& porta, const QString& aeChamado,
+                         const QString& portaLocal = QString())
+{
+    Ui_frmInicio* ui = j->ui;
+    ui->tabInicio->setCurrentWidget(ui->tab_3);
+    ui->txtServidorPacs->setText("127.0.0.1");
+    ui->txtPortaPacs->setText(porta);
+    ui->txtAETitle->setText("VEZIZ");
+    ui->txtCallAPP->setText(aeChamado);
+    if (!portaLocal.isEmpty())
+        ui->txtPortaSCP->setText(portaLocal);
+    return ui;
+}
+
 } // namespace
 
 class PacsInicioMorte : public JanelaInicioTeste
@@ -394,14 +410,7 @@ TEST_F(PacsInicioMorte, DISABLED_RecuperaAteSerMorto)
 {
     const QStringList porta = QString::fromLocal8Bit(qgetenv(AMBIENTE_MORTE)).split(',');
     ASSERT_EQ(porta.size(), 2);
-    CfrmInicio* j = inicio();
-    Ui_frmInicio* ui = j->ui;
-    ui->tabInicio->setCurrentWidget(ui->tab_3);
-    ui->txtServidorPacs->setText("127.0.0.1");
-    ui->txtPortaPacs->setText(porta[0]);
-    ui->txtAETitle->setText("VEZIZ");
-    ui->txtCallAPP->setText("HOSTIL");
-    ui->txtPortaSCP->setText(porta[1]);
+    Ui_frmInicio* ui = abaPacsCom(inicio(), porta[0], "HOSTIL", porta[1]);
     auto* estudo = new QListWidgetItem("01/02/2026  CBCT", ui->lvwStudies);
     estudo->setData(CfrmInicio::PAPEL_UID_PACS, "1.2.3.4");
     estudo->setData(CfrmInicio::PAPEL_NOME_PACS, "LENTO^UM");
@@ -465,12 +474,7 @@ TEST_F(PacsInicioMorte, CancelarNaCaixaDeProgressoTerminaAConsulta)
     par.intervaloMs = 200;
     ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
     CfrmInicio* j = inicio();
-    Ui_frmInicio* ui = j->ui;
-    ui->tabInicio->setCurrentWidget(ui->tab_3);
-    ui->txtServidorPacs->setText("127.0.0.1");
-    ui->txtPortaPacs->setText(QString::number(par.porta));
-    ui->txtAETitle->setText("VEZIZ");
-    ui->txtCallAPP->setText(par.aeTitle);
+    Ui_frmInicio* ui = abaPacsCom(j, QString::number(par.porta), par.aeTitle);
     ui->txtNomePacPacs->setText("LENTO*");
     const int avisos = perguntador->textos().size();
     // The user presses Cancel once the box shows; the watcher stays armed until the query's
@@ -502,4 +506,42 @@ TEST_F(PacsInicioMorte, CancelarNaCaixaDeProgressoTerminaAConsulta)
     EXPECT_EQ(ui->lvwPacientesPacs->count(), 0);
     EXPECT_EQ(perguntador->textos().size(), avisos) << perguntador->textos().join("|").toStdString();
     EXPECT_TRUE(j->isVisible());
+}
+
+class PacsInicioHostil : public JanelaInicioTeste
+{
+};
+
+// A PACS whose instances this workstation refuses (C-STOREs whose SOP Instance UID is empty
+// or 401 characters long): Retrieve leaves the start window open and tells, in the user's
+// language, that nothing was kept and why each instance was refused.
+TEST_F(PacsInicioHostil, RecuperacaoRecusadaDizACausaDeCadaImagem)
+{
+    const int portaLocal = ServidorPacsTeste::portaLivre();
+    PacsHostilTeste par(PacsHostilTeste::Modo::UidsForaDaNorma, "VEZIZ", portaLocal);
+    ASSERT_TRUE(par.iniciar()) << par.erro.toStdString();
+    CfrmInicio* j = inicio();
+    Ui_frmInicio* ui = abaPacsCom(j, QString::number(par.porta), par.aeTitle, QString::number(portaLocal));
+    ui->txtNomePacPacs->setText("FORA*");
+    ui->btnQuery->click();
+    ASSERT_EQ(ui->lvwPacientesPacs->count(), 1) << perguntador->textos().join("|").toStdString();
+    ui->lvwPacientesPacs->setCurrentItem(ui->lvwPacientesPacs->item(0));
+    const int avisos = perguntador->textos().size();
+    ui->btnBaixarPacs->click();
+    ASSERT_EQ(perguntador->textos().size(), avisos + 1) << perguntador->textos().join("|").toStdString();
+    const QString texto = perguntador->textos().last();
+    EXPECT_EQ(texto,
+              textoIdioma(QStringLiteral("A recuperação do PACS falhou: nada foi recebido do PACS; nada foi guardado. "
+                                         "2 imagem(ns) recusada(s): uma imagem sem SOP Instance UID; uma imagem cujo SOP "
+                                         "Instance UID falta ou tem mais de 64 caracteres"),
+                          QStringLiteral("The PACS retrieve failed: nothing was received from the PACS; nothing was kept. "
+                                         "2 instance(s) refused: an instance without a SOP Instance UID; an instance whose "
+                                         "SOP Instance UID is missing or longer than 64 characters")))
+        << texto.toStdString();
+    EXPECT_TRUE(j->isVisible());
+    const QString destino = CfrmInicio::pastaRecuperacaoPaciente(CParametros::getInstancia()->pastaBase + "/DICOM/",
+                                                                 "FORA^NORMA", "777");
+    EXPECT_TRUE(QDir(destino).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << QDir(destino).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
+    guardarFigura(j, "pacs-recusadas");
 }

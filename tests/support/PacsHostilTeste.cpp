@@ -7,17 +7,22 @@
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmnet/assoc.h>
 #include <dcmtk/dcmnet/dimse.h>
+#include <dcmtk/dcmnet/dul.h>
 #include <dcmtk/dcmnet/scp.h>
 #include <dcmtk/dcmnet/scu.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <chrono>
 #include <pthread.h>
 #include <thread>
+#include <vector>
 
 struct PacsHostilTeste::Servidor : public DcmSCP
 {
@@ -135,6 +140,18 @@ struct PacsHostilTeste::Servidor : public DcmSCP
                 return c;
             return sendFINDResponse(pc, id, classe, nullptr, STATUS_Success);
         }
+        case Modo::UidsForaDaNorma: {
+            DcmDataset ds;
+            ds.putAndInsertString(DCM_PatientName, "FORA^NORMA");
+            ds.putAndInsertString(DCM_PatientID, "777");
+            ds.putAndInsertString(DCM_StudyInstanceUID, "1.2.826.0.1.3680043.99.9");
+            ds.putAndInsertString(DCM_StudyDate, "20260102");
+            ds.putAndInsertString(DCM_StudyDescription, "CBCT");
+            OFCondition c = sendFINDResponse(pc, id, classe, &ds, STATUS_FIND_Pending_MatchesAreContinuing);
+            if (c.bad())
+                return c;
+            return sendFINDResponse(pc, id, classe, nullptr, STATUS_Success);
+        }
         default:
             return sendFINDResponse(pc, id, classe, nullptr, STATUS_Success);
         }
@@ -168,9 +185,125 @@ struct PacsHostilTeste::Servidor : public DcmSCP
                                     enviado ? STATUS_Success : STATUS_MOVE_Failed_UnableToProcess, nullptr, 0,
                                     enviado ? 1 : 0, enviado ? 0 : 1, 0);
         }
+        case Modo::UidsForaDaNorma: {
+            int aceitos = 0;
+            for (int i = 0; i < dono->validas; ++i) {
+                char uid[100];
+                aceitos += enviarInstancia(estudoPedido, dcmGenerateUniqueIdentifier(uid), Uint16(i)) ? 1 : 0;
+            }
+            for (const std::string& sop : {std::string(), "1.2." + std::string(397, '7')})
+                aceitos += enviarComandoProprio(estudoPedido, sop) ? 1 : 0;
+            const int total = dono->validas + 2;
+            return sendMOVEResponse(pc, id, classe, nullptr,
+                                    aceitos == total ? STATUS_Success : STATUS_MOVE_Warning_SubOperationsCompleteOneOrMoreFailures,
+                                    nullptr, 0, Uint16(aceitos), Uint16(total - aceitos), 0);
+        }
         default:
             return sendMOVEResponse(pc, id, classe, nullptr, STATUS_Success);
         }
+    }
+
+    // `ds` encoded in implicit VR little endian, group lengths recalculated.
+    static std::string codificar(DcmDataset& ds)
+    {
+        std::string bytes;
+        std::vector<char> buf(1 << 16);
+        DcmOutputBufferStream saida(buf.data(), offile_off_t(buf.size()));
+        ds.transferInit();
+        OFCondition c;
+        do {
+            c = ds.write(saida, EXS_LittleEndianImplicit, EET_ExplicitLength, nullptr, EGL_recalcGL);
+            void* p = nullptr;
+            offile_off_t n = 0;
+            saida.flushBuffer(p, n);
+            bytes.append(static_cast<const char*>(p), size_t(n));
+        } while (c == EC_StreamNotifyClient);
+        ds.transferEnd();
+        return c.good() ? bytes : std::string();
+    }
+
+    // One PDV of `bytes` (a whole command or data set, small enough for one PDU).
+    static OFCondition enviarPdv(T_ASC_Association* assoc, T_ASC_PresentationContextID pc, DUL_DATAPDV tipo,
+                                 std::string& bytes)
+    {
+        DUL_PDV pdv;
+        pdv.fragmentLength = bytes.size();
+        pdv.presentationContextID = pc;
+        pdv.pdvType = tipo;
+        pdv.lastPDV = OFTrue;
+        pdv.data = &bytes[0];
+        DUL_PDVLIST lista;
+        std::memset(&lista, 0, sizeof lista);
+        lista.count = 1;
+        lista.pdv = &pdv;
+        return DUL_WritePDVs(&assoc->DULassociation, &lista);
+    }
+
+    // A C-STORE of one secondary-capture instance of `estudo` whose command set is written
+    // here, with `sop` as its Affected SOP Instance UID whatever it is (an empty one, one of
+    // 401 characters), then the data set; true when the destination answered success.
+    bool enviarComandoProprio(const std::string& estudo, const std::string& sop)
+    {
+        T_ASC_Network* rede = nullptr;
+        if (ASC_initializeNetwork(NET_REQUESTOR, 0, 5, &rede).bad())
+            return false;
+        T_ASC_Parameters* parametros = nullptr;
+        ASC_createAssociationParameters(&parametros, ASC_DEFAULTMAXPDU);
+        ASC_setAPTitles(parametros, dono->aeTitle.toLatin1().constData(), dono->aeDestino.toLatin1().constData(), nullptr);
+        const std::string endereco = "127.0.0.1:" + std::to_string(dono->portaDestino);
+        ASC_setPresentationAddresses(parametros, "localhost", endereco.c_str());
+        const char* sintaxes[] = {UID_LittleEndianImplicitTransferSyntax};
+        ASC_addPresentationContext(parametros, 1, UID_SecondaryCaptureImageStorage, sintaxes, 1);
+        T_ASC_Association* assoc = nullptr;
+        bool aceito = false;
+        if (ASC_requestAssociation(rede, parametros, &assoc, nullptr, nullptr, DUL_BLOCK, 5).good()) {
+            const T_ASC_PresentationContextID pc =
+                ASC_findAcceptedPresentationContextID(assoc, UID_SecondaryCaptureImageStorage);
+            DcmDataset comando;
+            comando.putAndInsertUint32(DCM_CommandGroupLength, 0);
+            comando.putAndInsertString(DCM_AffectedSOPClassUID, UID_SecondaryCaptureImageStorage);
+            comando.putAndInsertUint16(DCM_CommandField, DIMSE_C_STORE_RQ);
+            comando.putAndInsertUint16(DCM_MessageID, 1);
+            comando.putAndInsertUint16(DCM_Priority, 0);
+            comando.putAndInsertUint16(DCM_CommandDataSetType, 0x0001);   // a data set follows
+            comando.putAndInsertString(DCM_AffectedSOPInstanceUID, sop.c_str());
+            DcmDataset dados;
+            dados.putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+            dados.putAndInsertString(DCM_SOPInstanceUID, sop.c_str());
+            dados.putAndInsertString(DCM_StudyInstanceUID, estudo.c_str());
+            dados.putAndInsertString(DCM_SeriesInstanceUID, "1.2.826.0.1.3680043.99.2");
+            dados.putAndInsertString(DCM_PatientName, "FORA^NORMA");
+            dados.putAndInsertUint16(DCM_Rows, 1);
+            dados.putAndInsertUint16(DCM_Columns, 1);
+            dados.putAndInsertUint16(DCM_SamplesPerPixel, 1);
+            dados.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+            dados.putAndInsertUint16(DCM_BitsAllocated, 16);
+            dados.putAndInsertUint16(DCM_BitsStored, 16);
+            dados.putAndInsertUint16(DCM_HighBit, 15);
+            dados.putAndInsertUint16(DCM_PixelRepresentation, 0);
+            const Uint16 pixel = 9;
+            dados.putAndInsertUint16Array(DCM_PixelData, &pixel, 1);
+            std::string bytesComando = codificar(comando), bytesDados = codificar(dados);
+            if (pc != 0 && !bytesComando.empty() && !bytesDados.empty() &&
+                enviarPdv(assoc, pc, DUL_COMMANDPDV, bytesComando).good() &&
+                enviarPdv(assoc, pc, DUL_DATASETPDV, bytesDados).good()) {
+                T_ASC_PresentationContextID pcr = pc;
+                T_DIMSE_Message resposta;
+                DcmDataset* detalhe = nullptr;
+                aceito = DIMSE_receiveCommand(assoc, DIMSE_NONBLOCKING, 5, &pcr, &resposta, &detalhe).good() &&
+                         resposta.CommandField == DIMSE_C_STORE_RSP &&
+                         resposta.msg.CStoreRSP.DimseStatus == STATUS_Success;
+                delete detalhe;
+            }
+            if (ASC_releaseAssociation(assoc).bad())
+                ASC_abortAssociation(assoc);
+        }
+        if (assoc)
+            ASC_destroyAssociation(&assoc);
+        else
+            ASC_destroyAssociationParameters(&parametros);
+        ASC_dropNetwork(&rede);
+        return aceito;
     }
 
     // One secondary-capture instance of a study nobody asked for, stored at the destination.

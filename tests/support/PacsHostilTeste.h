@@ -21,6 +21,10 @@ public:
         NadaEnviado,        // C-MOVE: success at once, nothing sent
         MesmoUid,           // C-MOVE: three different instances of the study asked for under one
                             // SOP Instance UID, then the first one again (a retry), then success
+        UidsForaDaNorma,    // C-FIND: one study of "FORA^NORMA"; C-MOVE: `validas` good instances, then two of the study asked for
+                            // whose C-STORE commands carry an empty and a 401-character Affected SOP
+                            // Instance UID (written here: DCMTK's sender sends neither), each on an
+                            // association of its own, then the final response with their outcome
     };
 
     PacsHostilTeste(Modo modo, const QString& aeDestino = QString(), int portaDestino = 0);
@@ -35,6 +39,7 @@ public:
     int porta = 0;
     unsigned status = 0xA700;
     int falhas = 0;   // Status: the failed sub-operations the final C-MOVE response counts
+    int validas = 0;  // UidsForaDaNorma: the good instances sent before the two others
     int profundidade = 20000;
     int resultados = 100000;
     int intervaloMs = 2000;
