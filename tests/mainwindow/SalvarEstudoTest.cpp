@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -557,25 +558,33 @@ const char kVariavelDiscoLento[] = "TAVUKO_TESTE_DISCO_LENTO";
 // What each sync waits on the slow disk of the child.
 constexpr int kAtrasoSincronizacaoMs = 1500;
 
-// The waits a save cost, from the slow disk's record of its syncs ("<call> <thread> <start>
-// <end>" a line): syncs that overlap in time are one wait.
-int esperasDoDisco(const QByteArray& registro)
+// The monotonic clock in seconds, as the slow disk records its syncs.
+double agora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The syncs between `inicio` and `fim` in the slow disk's record ("<call> <thread> <start>
+// <end>" a line), and the waits they cost: syncs that overlap in time are one wait.
+std::pair<int, int> esperasDoDisco(const QByteArray& registro, double inicio, double fim)
 {
     std::vector<std::pair<double, double>> intervalos;
     for (const QByteArray& linha : registro.split('\n')) {
         const QList<QByteArray> campos = linha.split(' ');
-        if (campos.size() == 4)
+        if (campos.size() == 4 && campos[2].toDouble() >= inicio - 0.001 && campos[3].toDouble() <= fim + 0.001)
             intervalos.emplace_back(campos[2].toDouble(), campos[3].toDouble());
     }
     std::sort(intervalos.begin(), intervalos.end());
     int esperas = 0;
-    double fim = -1;
-    for (const auto& [inicio, termino] : intervalos) {
-        if (inicio >= fim)
+    double ultimo = -1;
+    for (const auto& [comeco, termino] : intervalos) {
+        if (comeco >= ultimo)
             ++esperas;
-        fim = std::max(fim, termino);
+        ultimo = std::max(ultimo, termino);
     }
-    return esperas;
+    return {int(intervalos.size()), esperas};
 }
 
 } // namespace
@@ -624,14 +633,14 @@ TEST_F(SalvarEstudo, DiscoLentoFilho)
             }
     });
     olhar.start(10);
-    QElapsedTimer relogio;
-    relogio.start();
+    const double inicio = agora();
     salvando = true;
     const bool salvo = arquivoSalvar();
     salvando = false;
-    const qint64 ms = relogio.elapsed();
+    const double fim = agora();
     olhar.stop();
-    std::cout << "File > Save took " << ms << " ms" << std::endl;
+    std::cout << "File > Save took " << qRound((fim - inicio) * 1000) << " ms" << std::endl;
+    std::cout << QString::asprintf("save from %.3f to %.3f", inicio, fim).toStdString() << std::endl;
 
     EXPECT_TRUE(salvo) << e->erroGravacao.toStdString();
     EXPECT_TRUE(perguntador->perguntas.isEmpty()) << textos().join(" | ").toStdString();
@@ -673,10 +682,21 @@ TEST(SalvarEstudoDiscoLento, TheWindowShowsTheSaveWorkingAndWaitsForTheDiskAFewT
     const QByteArray saida = filho.readAll();
     EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+    double inicio = 0, fim = 0;
+    for (const QByteArray& linha : saida.split('\n'))
+        if (linha.startsWith("save from ")) {
+            const QList<QByteArray> campos = linha.trimmed().split(' ');
+            inicio = campos.value(2).toDouble();
+            fim = campos.value(4).toDouble();
+        }
+    ASSERT_GT(fim, inicio) << saida.toStdString();
     QFile arquivo(contagem);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QByteArray linhas = arquivo.readAll();
-    const int esperas = esperasDoDisco(linhas);
-    std::cout << "syncs: " << linhas.count('\n') << ", waits: " << esperas << std::endl;
+    const auto [sincronizacoes, esperas] = esperasDoDisco(arquivo.readAll(), inicio, fim);
+    std::cout << "File > Save: " << qRound((fim - inicio) * 1000) << " ms, " << sincronizacoes << " syncs in "
+              << esperas << " waits" << std::endl;
+    // The save's lock file, the study's files together, then their list: each must be on the
+    // disk before the next.
+    EXPECT_LE(esperas, 3);
 #endif
 }
