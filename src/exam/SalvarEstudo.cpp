@@ -34,6 +34,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The outermost folder of `pasta` that does not exist (the folder itself when only it is

@@ -32,6 +32,8 @@
 #include <QToolButton>
 
 #include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
