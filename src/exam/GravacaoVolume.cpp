@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include "ArquivoGravacao.h"
 #include "DestinoGravacao.h"
+#include "GravacaoEstudo.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -139,32 +140,47 @@ bool salvarArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
         && dims[1] == esperadas[1] && dims[2] == esperadas[2];
 }
 
+namespace {
+// Why this thread's last substituirArquivoVolume failed.
+thread_local QString gFalhaVolume;
+
+bool falhaVolume(const QString& texto)
+{
+    gFalhaVolume = texto;
+    std::cerr << "Volume not written: " << qPrintable(texto) << std::endl;
+    return false;
+}
+} // namespace
+
+QString ultimaFalhaVolume() { return gFalhaVolume; }
+
 bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel)
 {
+    gFalhaVolume.clear();
     if (!nome)
         return false;
     const QByteArray alvo(nome);
+    const QString destino = QFile::decodeName(alvo);
     // A new file of its own beside the target: VTK's writers open whatever a name leads to,
     // so a link left at a fixed name would be written through. Its last extensions pick the
     // target's format (".dfx.mha" the XML form, ".mha" the MetaImage).
     QString erro;
     const QByteArray temporario = QFile::encodeName(ArquivoGravacao::criarTemporario(
-        QFile::decodeName(alvo), &erro, nomeXml(QFile::decodeName(alvo)) ? QStringLiteral(".dfx.mha") : QStringLiteral(".mha")));
-    if (temporario.isEmpty()) {
-        std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
-        return false;
-    }
+        destino, &erro, nomeXml(destino) ? QStringLiteral(".dfx.mha") : QStringLiteral(".mha")));
+    if (temporario.isEmpty())
+        return falhaVolume(erro);
     if (!salvarArquivoVolume(temporario.constData(), imagem, nivel)) {
-        std::cerr << "Volume not written: " << alvo.constData() << std::endl;
         ArquivoGravacao::descartarTemporario(QFile::decodeName(temporario));
-        return false;
+        // VTK's writers do not say why: a trial write beside the file names what the system
+        // says (a full disk, a file-size limit, a read-only medium).
+        const QString causa = GravacaoEstudo::causaFalha(QFileInfo(destino).path());
+        return falhaVolume(causa.isEmpty() ? QStringLiteral("%1: the volume writer failed").arg(destino)
+                                           : QStringLiteral("%1: %2").arg(destino, causa));
     }
     // The data on the disk, then one rename: there is never a moment without a file. A link
     // standing there is replaced itself, never what it leads to.
-    if (!ArquivoGravacao::confirmarTemporario(QFile::decodeName(temporario), QFile::decodeName(alvo), &erro)) {
-        std::cerr << "Volume not written: " << qPrintable(erro) << std::endl;
-        return false;
-    }
+    if (!ArquivoGravacao::confirmarTemporario(QFile::decodeName(temporario), destino, &erro))
+        return falhaVolume(erro);
     return true;
 }
 

@@ -37,6 +37,9 @@ bool salvarArquivoVolume(const char* nome, vtkImageData* imagem, int nivel);
 // salvarArquivoVolume to nome + ".mha", then renamed over `nome` on success. True when
 // the target now holds the new volume.
 bool substituirArquivoVolume(const char* nome, vtkImageData* imagem, int nivel);
+// Why this thread's last substituirArquivoVolume failed: the file and the system's cause
+// ("<path>: File too large"); empty after a success.
+QString ultimaFalhaVolume();
 
 // The side file of a volume file: "<volume>.def", one JSON object in Qt's indented form with
 // the head angles "ax", "ay", "az" of the project record when it was written, "Compactacao",

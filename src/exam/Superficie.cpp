@@ -46,6 +46,7 @@
 #include <vtkXMLPolyDataWriter.h>
 
 #include "DestinoGravacao.h"
+#include "GravacaoEstudo.h"
 
 #include <vtkCellData.h>
 #include <vtkPointData.h>
@@ -60,17 +61,19 @@ namespace {
 // Runs a VTK writer on a temporary name beside the target and renames it over the target
 // only when the writer reported no error.
 template <typename Escritor>
-bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& arquivo)
+bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& arquivo, QString* erro)
 {
     // Over a regular file or a new one only (the rename would replace a link to a device).
-    if (!problemaDestinoGravacao(arquivo).isEmpty())
+    const QString problema = problemaDestinoGravacao(arquivo);
+    if (!problema.isEmpty()) {
+        *erro = QStringLiteral("%1 %2").arg(arquivo, problema);
         return false;
+    }
     // A name of its own, made new (VTK's writers open whatever a name leads to: a link left
     // at a fixed name would be written through). The extension stays last: the PLY writer
     // appends ".ply" to a name without it.
     const QFileInfo info(arquivo);
-    QString erro;
-    const QString tmp = ArquivoGravacao::criarTemporario(info.path() + '/' + info.completeBaseName(), &erro,
+    const QString tmp = ArquivoGravacao::criarTemporario(info.path() + '/' + info.completeBaseName(), erro,
                                                          QLatin1Char('.') + info.suffix());
     if (tmp.isEmpty())
         return false;
@@ -81,31 +84,42 @@ bool gravarComEscritor(Escritor* escritor, vtkPolyData* malha, const QString& ar
     const bool ok = escritor->GetErrorCode() == vtkErrorCode::NoError && QFileInfo(tmp).size() > 0;
     if (!ok) {
         ArquivoGravacao::descartarTemporario(tmp);
+        // VTK's writers do not say why: a trial write beside the file names what the system
+        // says (a full disk, a file-size limit, a read-only medium).
+        const QString causa = GravacaoEstudo::causaFalha(info.path());
+        *erro = QStringLiteral("%1: %2").arg(arquivo, causa.isEmpty() ? QStringLiteral("the mesh writer failed") : causa);
         return false;
     }
-    return ArquivoGravacao::confirmarTemporario(tmp, arquivo, &erro);
+    return ArquivoGravacao::confirmarTemporario(tmp, arquivo, erro);
 }
 
 } // namespace
 
-bool gravarMalha(vtkPolyData* malha, const QString& arquivo)
+bool gravarMalha(vtkPolyData* malha, const QString& arquivo, QString* erroSaida)
 {
+    QString descarte;
+    QString* erro = erroSaida ? erroSaida : &descarte;
+    erro->clear();
     // A mesh without a face is no mesh to hand on: nothing is written.
-    if (!malha || malha->GetNumberOfPolys() + malha->GetNumberOfStrips() == 0)
+    if (!malha || malha->GetNumberOfPolys() + malha->GetNumberOfStrips() == 0) {
+        *erro = textoIdioma(QStringLiteral("a malha está vazia (nenhum triângulo): nada foi gravado em %1"),
+                            QStringLiteral("the mesh is empty (no triangle): nothing was written to %1"))
+                    .arg(arquivo);
         return false;
+    }
     const QString n = arquivo.toLower();
     if (n.endsWith(QLatin1String(".stl"))) {
         auto w = vtkSmartPointer<vtkSTLWriter>::New();
         w->SetFileTypeToBinary();
-        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+        return gravarComEscritor(w.GetPointer(), malha, arquivo, erro);
     }
     if (n.endsWith(QLatin1String(".ply"))) {
         auto w = vtkSmartPointer<vtkPLYWriter>::New();
-        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+        return gravarComEscritor(w.GetPointer(), malha, arquivo, erro);
     }
     if (n.endsWith(QLatin1String(".vtp"))) {
         auto w = vtkSmartPointer<vtkXMLPolyDataWriter>::New();
-        return gravarComEscritor(w.GetPointer(), malha, arquivo);
+        return gravarComEscritor(w.GetPointer(), malha, arquivo, erro);
     }
     if (n.endsWith(QLatin1String(".obj"))) {
         // The OBJ writer writes through its own temporary file.
@@ -114,7 +128,11 @@ bool gravarMalha(vtkPolyData* malha, const QString& arquivo)
         w->SetFileName(nome.constData());
         w->SetInputData(malha);
         w->Update();
-        return w->GetErrorCode() == vtkErrorCode::NoError && QFileInfo::exists(arquivo);
+        if (w->GetErrorCode() == vtkErrorCode::NoError && QFileInfo::exists(arquivo))
+            return true;
+        const QString causa = GravacaoEstudo::causaFalha(QFileInfo(arquivo).path());
+        *erro = QStringLiteral("%1: %2").arg(arquivo, causa.isEmpty() ? QStringLiteral("the mesh writer failed") : causa);
+        return false;
     }
     return false;
 }
@@ -454,12 +472,9 @@ QString exportarCranioArticulador(CAtor* elemento, const QString& formato, bool 
     if (!formato.isEmpty() && formato != QLatin1String("Manter"))
         extensao = '.' + formato.toLower();
     const QString saida = base + extensao;
-    if (tf->GetOutput()->GetNumberOfPolys() + tf->GetOutput()->GetNumberOfStrips() == 0)
-        return falhar(textoIdioma(QStringLiteral("a malha está vazia (nenhum triângulo): nada foi gravado em %1"),
-                                  QStringLiteral("the mesh is empty (no triangle): nothing was written to %1"))
-                          .arg(saida));
-    if (!gravarMalha(tf->GetOutput(), saida))
-        return falhar(QStringLiteral("%1 was not written").arg(saida));
+    QString erroMalha;
+    if (!gravarMalha(tf->GetOutput(), saida, &erroMalha))
+        return falhar(erroMalha.isEmpty() ? QStringLiteral("%1 was not written").arg(saida) : erroMalha);
     if (extensao.compare(QLatin1String(".obj"), Qt::CaseInsensitive) == 0 && proprio.contains(QLatin1String(".obj"))) {
         QString textura = proprio;
         textura.replace(QLatin1String(".obj"), QLatin1String(".png"));

@@ -27,8 +27,9 @@ bool extrairIsoSuperficie(vtkImageData* imagem, float iso, vtkPolyData* saida);
 bool exportarSuperficie(vtkImageData* imagem, const QString& arquivo, float iso);
 
 // Writes `malha` in the format its name's extension selects (".stl", ".obj", ".ply",
-// ".vtp", any case); false for another extension or a failed write.
-bool gravarMalha(vtkPolyData* malha, const QString& arquivo);
+// ".vtp", any case); false for another extension or a failed write, with the file and the
+// system's cause in `erro` (may be null).
+bool gravarMalha(vtkPolyData* malha, const QString& arquivo, QString* erro = nullptr);
 
 // The export name suffixes: "_posicionado" (kind 0), "_bioart" (1) or "_type_a" (2),
 // then "_girado" with "X", "Y", "Z" for each turn asked.

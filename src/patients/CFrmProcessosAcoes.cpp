@@ -3,6 +3,7 @@
 #include "CFrmProcessos.h"
 
 #include "CBuildPST.h"
+#include "GravacaoVolume.h"
 #include "CCabecalhoDicom.h"
 #include "CControleExame.h"
 #include "CDicomInfoPST.h"
@@ -469,7 +470,7 @@ void CFrmProcessos::importarParaCaso(int seqAtend, const QString& pastaCaso)
                                 false, 0))
         p->mostrarMensagem(textoIdioma(QStringLiteral("O volume não foi gravado na pasta do caso:\n%1"),
                                        QStringLiteral("The volume was not written into the case folder:\n%1"))
-                               .arg(pastaCaso));
+                               .arg(ultimaFalhaVolume().isEmpty() ? pastaCaso : ultimaFalhaVolume()));
 
     for (const char* nome : {"/inicio.png", "/dicom.xml", "/paci.xml", "/paci.xml.new", "/paciente.cef", "/paciente.plan"}) {
         const QString de = origem + QLatin1String(nome);

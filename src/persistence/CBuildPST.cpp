@@ -27,6 +27,7 @@
 #include "IExamePST.h"
 
 #include "CParametros.h"
+#include "TabelaTraducao.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -248,18 +249,24 @@ QList<ProblemaArquivo> CBuildPST::carregarPastaProjeto(const QString& pasta)
     return problemas;
 }
 
-bool CBuildPST::salvarPastaProjeto(const QString& pasta)
+bool CBuildPST::salvarPastaProjeto(const QString& pasta, bool avisar)
 {
     const QString posicao = pasta + QStringLiteral("/posicao.dat");
     bool ok = salvarListaPosicoes(*getPosicoes(), posicao, false);
     if (IExamePST* exame = IExamePST::atual())
         ok = CFiltro3dPST::gravarLista(*exame->filtrosUsados(), pasta + QStringLiteral("/filtros.dat")) && ok;
-    if (!QFile::exists(posicao)) {
-        CParametros::getInstancia()->mostrarMensagem(
-            textoIdioma(QStringLiteral("Erro ao salvar! Caminho invalido!"), QStringLiteral("Error while saving! Invalid Path!")),
-            QStringLiteral("ltr.erroSalvar"), QString());
-    }
+    if (avisar && !QFile::exists(posicao))
+        CParametros::getInstancia()->mostrarMensagem(textoErroSalvar());
     return ok;
+}
+
+QString CBuildPST::textoErroSalvar()
+{
+    CParametros* p = CParametros::getInstancia();
+    return textoTraducao(p->idioma, p->getTraducoes(), QStringLiteral("ltr.erroSalvar"),
+                         textoIdioma(QStringLiteral("Erro ao salvar! Caminho invalido!"),
+                                     QStringLiteral("Error while saving! Invalid Path!")),
+                         QString());
 }
 
 void CBuildPST::salvarFiltrosPosicoes()

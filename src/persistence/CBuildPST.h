@@ -88,7 +88,12 @@ public:
     QList<ProblemaArquivo> carregarPastaProjeto(const QString& pasta);
     // Writes "posicao.dat" and the open study's used presets ("filtros.dat"); warns when
     // "posicao.dat" is missing afterwards. False when either file could not be written.
-    bool salvarPastaProjeto(const QString& pasta);
+    // The study's save, which writes both in a batch (they appear only when it concludes),
+    // passes `avisar` false and gives the warning itself, once, with the system's cause.
+    bool salvarPastaProjeto(const QString& pasta, bool avisar = true);
+    // The warning of a project folder that could not be written ("ltr.erroSalvar", or the
+    // table's text for it).
+    static QString textoErroSalvar();
     void salvarFiltrosPosicoes();
     // Writes the project summary; false when it could not be written.
     bool salvarProjetoJson(const QString& caminho);

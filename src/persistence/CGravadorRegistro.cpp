@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include "ArquivoGravacao.h"
+#include "SincronizacaoDados.h"
 
 #include "DestinoGravacao.h"
 #include "CParametros.h"
@@ -12,10 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -135,7 +134,8 @@ bool CGravadorRegistro::gravarArquivo(const QString& caminho, const QByteArray& 
         gravarLog(QStringLiteral("Not written: %1 %2").arg(caminho, problema));
         return false;
     }
-    if (gLoteAtual && !QFileInfo(caminho).exists() && !ehLink(caminho))
+    if (gLoteAtual && !QFileInfo(caminho).exists() && !ehLink(caminho)
+        && (gLoteAtual->m_pasta.isEmpty() || QDir::cleanPath(QFileInfo(caminho).path()) == gLoteAtual->m_pasta))
         return gLoteAtual->adicionar(caminho, conteudo);
     // Every write, the flush and the sync are checked before the old file is replaced; a
     // failure (a full disk) keeps it, and the writer logs it with the system's cause.
@@ -169,6 +169,8 @@ struct CGravadorRegistro::Lote::Pendente
 
 CGravadorRegistro::Lote::Lote() : m_anterior(gLoteAtual) { gLoteAtual = this; }
 
+CGravadorRegistro::Lote::Lote(const QString& pasta) : Lote() { m_pasta = QDir::cleanPath(pasta); }
+
 CGravadorRegistro::Lote::~Lote()
 {
     concluir();
@@ -186,10 +188,29 @@ bool CGravadorRegistro::Lote::adicionar(const QString& caminho, const QByteArray
     auto p = std::make_unique<Pendente>();
     p->destino = caminho;
     p->temporario.setFileName(nome);
-    if (!p->temporario.open(QIODevice::WriteOnly) || p->temporario.write(conteudo) != conteudo.size()
-        || !p->temporario.flush()) {
+    // Written by the system's calls, so that a failure keeps the system's cause (a full
+    // disk, a file-size limit).
+    int numero = 0;
+    if (!p->temporario.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         gUltimaFalha = p->temporario.errorString();
-        gravarLog(QStringLiteral("Not written: %1: %2").arg(caminho, p->temporario.errorString()));
+    } else {
+        for (qint64 escrito = 0; numero == 0 && escrito < conteudo.size();) {
+            const ssize_t n = ::write(p->temporario.handle(), conteudo.constData() + escrito,
+                                      size_t(conteudo.size() - escrito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                numero = n < 0 ? errno : ENOSPC;
+            else
+                escrito += n;
+        }
+        if (numero != 0)
+            gUltimaFalha = QString::fromLocal8Bit(std::strerror(numero));
+    }
+    if (!p->temporario.isOpen() || numero != 0) {
+        m_ok = false;
+        gravarLog(QStringLiteral("Not written: %1: %2").arg(caminho, gUltimaFalha));
+        p->temporario.close();
         p->temporario.remove();
         return false;
     }
@@ -203,21 +224,13 @@ bool CGravadorRegistro::Lote::concluir()
 {
     if (m_pendentes.empty())
         return m_ok;
-    // The data of all the pending files is flushed at once from a few threads; a file goes
-    // to its name only once its data is on the disk.
-    std::vector<int> sincronizado(m_pendentes.size(), 0);   // errno of a failed sync, else 0
-    std::atomic<size_t> proximo{0};
-    const auto sincronizar = [&] {
-        for (size_t i = proximo++; i < m_pendentes.size(); i = proximo++)
-            sincronizado[i] = ::fdatasync(m_pendentes[i]->temporario.handle()) == 0 ? 0 : errno;
-    };
-    std::vector<std::thread> linhas;
-    const size_t quantas = std::min<size_t>(8, m_pendentes.size());
-    for (size_t i = 1; i < quantas; ++i)
-        linhas.emplace_back(sincronizar);
-    sincronizar();
-    for (std::thread& t : linhas)
-        t.join();
+    // The data of all the pending files goes to the disk at once (a slow disk costs one
+    // wait, and the window repaints meanwhile where it asked to); a file goes to its name
+    // only once its data is on the disk.
+    std::vector<int> descritores;
+    for (const auto& p : m_pendentes)
+        descritores.push_back(p->temporario.handle());
+    const std::vector<int> sincronizado = sincronizarDados(descritores);   // errno of a failed sync, else 0
     for (size_t i = 0; i < m_pendentes.size(); ++i) {
         Pendente& p = *m_pendentes[i];
         p.temporario.close();
@@ -227,8 +240,11 @@ bool CGravadorRegistro::Lote::concluir()
         if (erro == 0 && std::rename(temporario.constData(), QFile::encodeName(p.destino).constData()) != 0)
             erro = errno;
         if (erro != 0) {
-            gravarLog(QStringLiteral("Not written: %1: %2").arg(p.destino, QString::fromLocal8Bit(std::strerror(erro))));
+            const QString causa = QString::fromLocal8Bit(std::strerror(erro));
+            gravarLog(QStringLiteral("Not written: %1: %2").arg(p.destino, causa));
             ::unlink(temporario.constData());
+            if (m_ok)
+                gUltimaFalha = causa;
             m_ok = false;
         }
     }

@@ -56,10 +56,15 @@ public:
     // journaling file system commits in a few transactions instead of one a file) and only
     // then renames each to its name. A file that replaces an existing one is written whole
     // at once, as outside a batch. A new file stays invisible until its batch concludes.
+    // The data goes to the disk through sincronizarDados (SincronizacaoDados.h): where the
+    // window shows that it waits, it repaints meanwhile.
     class Lote
     {
     public:
         Lote();
+        // Only the new files directly in the folder `pasta` join the batch; the others are
+        // written whole at once, as outside a batch.
+        explicit Lote(const QString& pasta);
         ~Lote();   // concludes what is still pending
         Lote(const Lote&) = delete;
         Lote& operator=(const Lote&) = delete;
@@ -73,6 +78,7 @@ public:
         struct Pendente;
         std::vector<std::unique_ptr<Pendente>> m_pendentes;
         Lote* m_anterior;
+        QString m_pasta;   // empty: every folder
         bool m_ok = true;
     };
 

@@ -4,6 +4,7 @@
 #include "ArquivoMantido.h"
 #include "ArquivoRegular.h"
 #include "DestinoGravacao.h"
+#include "SincronizacaoDados.h"
 
 #include "CGravadorRegistro.h"
 #include "CParametros.h"
@@ -72,13 +73,22 @@ QString travaSemDono(const QString& arquivo)
 
 // Takes the lock, waiting up to `esperaMs`. A lock file that holds no lock (travaSemDono)
 // and turned up while waiting is removed and the lock taken at once.
+// The lock file is put on the disk as it is made: where the window shows that it waits, it
+// goes on showing it meanwhile.
 bool travar(QLockFile* trava, const QString& arquivo, int esperaMs)
 {
-    if (trava->tryLock(esperaMs))
-        return true;
-    if (trava->error() != QLockFile::LockFailedError || travaSemDono(arquivo).isEmpty() || !trava->removeStaleLockFile())
-        return false;
-    return trava->tryLock(0);
+    bool travado = false;
+    executarEsperando([&] {
+        if (trava->tryLock(esperaMs)) {
+            travado = true;
+            return;
+        }
+        if (trava->error() != QLockFile::LockFailedError || travaSemDono(arquivo).isEmpty()
+            || !trava->removeStaleLockFile())
+            return;
+        travado = trava->tryLock(0);
+    });
+    return travado;
 }
 
 // Puts a file written by the save in place of `destino`, renamed over it in one step. A
@@ -253,14 +263,28 @@ bool GravacaoEstudo::moverLista(const QString& pasta, QString* erro)
     return ok;
 }
 
-bool GravacaoEstudo::concluir(QString* erro)
+bool GravacaoEstudo::concluir(QString* erro) { return concluir(erro, arquivosEstudo()); }
+
+bool GravacaoEstudo::concluir(QString* erro, const QStringList& arquivos)
 {
     if (!m_iniciada) {
         *erro = QStringLiteral("%1: the save was not started").arg(m_pasta);
         return false;
     }
+    // Only what the save says it wrote is switched in: a file that lies there without being
+    // one of them (a writer that wrote more than its part of the save) fails the save rather
+    // than being left out of it in silence.
+    const QStringList presentes = QDir(pastaTemporaria()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList estranhos;
+    for (const QString& nome : presentes)
+        if (nome != QLatin1String(kLista) && (!arquivos.contains(nome) || !arquivosEstudo().contains(nome)))
+            estranhos << caminho(nome);
+    if (!estranhos.isEmpty()) {
+        *erro = QStringLiteral("%1: written by the save, but not among the study's files").arg(estranhos.join(", "));
+        return false;
+    }
     QStringList escritos;
-    for (const QString& nome : arquivosEstudo()) {
+    for (const QString& nome : arquivos) {
         if (!QFileInfo(caminho(nome)).isFile())
             continue;
         // What a rename cannot replace is found before the switch, not half-way through it.
@@ -279,7 +303,15 @@ bool GravacaoEstudo::concluir(QString* erro)
         escritos << nome;
     }
     // The list is the moment the new study counts: until it is on disk, the old one stands.
-    if (!CGravadorRegistro::gravarArquivo(caminho(QLatin1String(kLista)), escritos.join('\n').toUtf8() + '\n')) {
+    // Written as a new file of a batch, its data goes to the disk through the same wait as
+    // any batch (where the window asked, it repaints meanwhile).
+    bool listaGravada;
+    {
+        CGravadorRegistro::Lote lote;
+        listaGravada = CGravadorRegistro::gravarArquivo(caminho(QLatin1String(kLista)), escritos.join('\n').toUtf8() + '\n');
+        listaGravada = lote.concluir() && listaGravada;
+    }
+    if (!listaGravada) {
         const QString causa = causaFalha(pastaTemporaria(), CGravadorRegistro::ultimaFalha());
         *erro = causa.isEmpty() ? QStringLiteral("%1: cannot be written").arg(caminho(QLatin1String(kLista)))
                                 : QStringLiteral("%1: cannot be written: %2").arg(caminho(QLatin1String(kLista)), causa);

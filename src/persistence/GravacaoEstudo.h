@@ -45,7 +45,11 @@ public:
     // Switches every file written into place; false, with the reason in `erro`, when the
     // list could not be written (the old study stays) or a move failed (the next open
     // finishes it).
+    // `arquivos` are the names the save wrote (its writers' table): a file in the save's
+    // folder that is not among them, or not among arquivosEstudo, fails the call and nothing
+    // is switched in. Without it, every file of arquivosEstudo that was written.
     bool concluir(QString* erro);
+    bool concluir(QString* erro, const QStringList& arquivos);
 
     // At the opening of a study: finishes a save whose list was written, removes the files
     // of one that was not. Nothing happens while another process holds the lock (it is

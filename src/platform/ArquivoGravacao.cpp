@@ -1,6 +1,7 @@
 #include "ArquivoGravacao.h"
 
 #include "DestinoGravacao.h"
+#include "SincronizacaoDados.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace
 {
@@ -180,8 +183,8 @@ bool ArquivoGravacao::commit()
                                : errorString().isEmpty() ? QStringLiteral("the write failed")
                                                          : errorString());
     }
-    if (::fdatasync(handle()) != 0)
-        return falhar(destino, causaSistema(errno));
+    if (const int e = sincronizarDados(handle()))
+        return falhar(destino, causaSistema(e));
     QFile::close();
     // rename() replaces the file, or a link standing at the name itself, in one step.
     if (std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(m_final).constData()) != 0)
@@ -229,8 +232,6 @@ QString ArquivoGravacao::gravarTemporario(const QString& destino, const QByteArr
         else
             escrito += n;
     }
-    if (numero == 0 && ::fdatasync(fd) != 0)
-        numero = errno;
     if (fd >= 0 && ::close(fd) != 0 && numero == 0)
         numero = errno;
     if (numero != 0) {
@@ -249,60 +250,112 @@ void ArquivoGravacao::descartarTemporario(const QString& temporario)
         ::unlink(QFile::encodeName(temporario).constData());
 }
 
-bool ArquivoGravacao::confirmarTemporario(const QString& temporario, const QString& destino, QString* erro, Link link)
+namespace
 {
-    const QByteArray nome = QFile::encodeName(temporario);
-    const auto falha = [&](const QString& causa) {
-        ::unlink(nome.constData());
-        const QString texto = naoGravado(destino, causa);
-        if (erro)
-            *erro = texto;
-        return false;
-    };
+// Files confirmarTemporarios holds open at once.
+constexpr int kConfirmadosJuntos = 16;
+
+// A file made by criarTemporario, opened for its commit: a regular file without a set-id or
+// sticky bit. The descriptor, or -1 with the system's cause in `causa`.
+int abrirParaConfirmar(const QByteArray& nome, QString* causa)
+{
     const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return falha(causaSistema(errno));
+    if (fd < 0) {
+        *causa = causaSistema(errno);
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return falha(QStringLiteral("what was written is not a regular file"));
+        *causa = QStringLiteral("what was written is not a regular file");
+        return -1;
     }
     // No set-user-ID, set-group-ID or sticky bit, whoever wrote the file.
     if ((st.st_mode & 07000) && ::fchmod(fd, st.st_mode & 0777) != 0) {
-        const int e = errno;
+        *causa = causaSistema(errno);
         ::close(fd);
-        return falha(causaSistema(e));
+        return -1;
     }
-    if (::fdatasync(fd) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return falha(causaSistema(e));
-    }
-    ::close(fd);
+    return fd;
+}
+} // namespace
 
-    const QString problema = problemaDestinoGravacao(destino);
-    if (!problema.isEmpty())
-        return falha(problema);
-    QString final = destino;
-    QString alvoAnterior;
-    if (ehLink(destino)) {
-        if (link == Link::Seguir)
-            final = QFileInfo(destino).canonicalFilePath();
-        else
-            alvoAnterior = alvoLink(destino);
+bool ArquivoGravacao::confirmarTemporario(const QString& temporario, const QString& destino, QString* erro, Link link)
+{
+    QStringList erros;
+    const bool ok = confirmarTemporarios({{temporario, destino}}, &erros, link);
+    if (!ok && erro)
+        *erro = erros.value(0);
+    return ok;
+}
+
+bool ArquivoGravacao::confirmarTemporarios(const QList<QPair<QString, QString>>& arquivos, QStringList* erros, Link link)
+{
+    bool ok = true;
+    const auto falha = [&](const QString& temporario, const QString& destino, const QString& causa) {
+        ::unlink(QFile::encodeName(temporario).constData());
+        const QString texto = naoGravado(destino, causa);
+        if (erros)
+            *erros << texto;
+        ok = false;
+    };
+    // The files go in groups: each opened, the data of the group on the disk at once, then
+    // each closed and renamed (a save may commit more files than a process may hold open).
+    for (int primeiro = 0; primeiro < arquivos.size(); primeiro += kConfirmadosJuntos) {
+        std::vector<int> descritores;
+        QList<QPair<QString, QString>> abertos;
+        for (int j = primeiro; j < qMin(primeiro + kConfirmadosJuntos, arquivos.size()); ++j) {
+            const QString& temporario = arquivos[j].first;
+            const QString& destino = arquivos[j].second;
+            QString causa;
+            const int fd = abrirParaConfirmar(QFile::encodeName(temporario), &causa);
+            if (fd < 0) {
+                falha(temporario, destino, causa);
+                continue;
+            }
+            descritores.push_back(fd);
+            abertos.append({temporario, destino});
+        }
+        const std::vector<int> sincronizados = sincronizarDados(descritores);
+        for (int i = 0; i < abertos.size(); ++i) {
+            ::close(descritores[size_t(i)]);
+            const QString& temporario = abertos[i].first;
+            const QString& destino = abertos[i].second;
+            if (sincronizados[size_t(i)] != 0) {
+                falha(temporario, destino, causaSistema(sincronizados[size_t(i)]));
+                continue;
+            }
+            const QString problema = problemaDestinoGravacao(destino);
+            if (!problema.isEmpty()) {
+                falha(temporario, destino, problema);
+                continue;
+            }
+            QString final = destino;
+            QString alvoAnterior;
+            if (ehLink(destino)) {
+                if (link == Link::Seguir)
+                    final = QFileInfo(destino).canonicalFilePath();
+                else
+                    alvoAnterior = alvoLink(destino);
+            }
+            if (alvoAnterior.isEmpty() && !ehLink(final)) {
+                const DonoArquivo dono = donoArquivo(final);
+                if (link == Link::Seguir && somenteLeitura(dono)) {
+                    falha(temporario, destino, QStringLiteral("is read-only"));
+                    continue;
+                }
+                aplicarDono(dono, -1, temporario);
+            }
+            // rename() replaces the file, or a link standing at the name itself, in one step.
+            if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
+                falha(temporario, destino, causaSistema(errno));
+                continue;
+            }
+            if (!alvoAnterior.isEmpty())
+                registrarLinkSubstituido(destino, alvoAnterior);
+        }
     }
-    if (alvoAnterior.isEmpty() && !ehLink(final)) {
-        const DonoArquivo dono = donoArquivo(final);
-        if (link == Link::Seguir && somenteLeitura(dono))
-            return falha(QStringLiteral("is read-only"));
-        aplicarDono(dono, -1, temporario);
-    }
-    // rename() replaces the file, or a link standing at the name itself, in one step.
-    if (std::rename(nome.constData(), QFile::encodeName(final).constData()) != 0)
-        return falha(causaSistema(errno));
-    if (!alvoAnterior.isEmpty())
-        registrarLinkSubstituido(destino, alvoAnterior);
-    return true;
+    return ok;
 }
 
 bool ArquivoGravacao::copiar(const QString& origem, const QString& destino, QString* erro)

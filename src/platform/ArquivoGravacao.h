@@ -24,6 +24,9 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 
 class QImage;
 
@@ -62,9 +65,9 @@ public:
     // Its name, or empty with why in `erro`.
     static QString criarTemporario(const QString& destino, QString* erro, const QString& sufixo = QString(),
                                    Link link = Link::Substituir);
-    // `conteudo` written whole to a new file made by criarTemporario, its data on the disk
-    // and the file closed (no descriptor is kept: a save may prepare many), for
-    // confirmarTemporario later. Its name, or empty with why in `erro` (nothing left).
+    // `conteudo` written whole to a new file made by criarTemporario and the file closed (no
+    // descriptor is kept: a save may prepare many), for confirmarTemporario(s) later, which
+    // puts its data on the disk. Its name, or empty with why in `erro` (nothing left).
     static QString gravarTemporario(const QString& destino, const QByteArray& conteudo, QString* erro);
     // The commit step for such a file once its writer succeeded: its data put on the disk,
     // no set-id or sticky bit, then renamed to `destino` (a link there replaced itself; with
@@ -73,6 +76,12 @@ public:
     // system's cause and the log tells it.
     static bool confirmarTemporario(const QString& temporario, const QString& destino, QString* erro,
                                     Link link = Link::Substituir);
+    // Several such files (temporary, destination) committed together: the data of all of
+    // them put on the disk at once (one wait on a slow disk, see SincronizacaoDados.h), then
+    // each renamed as confirmarTemporario does. What failed, each named with its cause, is
+    // added to `erros` (may be null); true when nothing failed.
+    static bool confirmarTemporarios(const QList<QPair<QString, QString>>& arquivos, QStringList* erros,
+                                     Link link = Link::Substituir);
     // `origem` copied over `destino` by this writer (the old `destino` stays whole on any
     // failure, which `erro` names).
     static bool copiar(const QString& origem, const QString& destino, QString* erro = nullptr);

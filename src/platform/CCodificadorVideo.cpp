@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -64,10 +65,24 @@ bool CCodificadorVideo::iniciar(const QString& arquivo, int l, int a, int fps)
     return true;
 }
 
+namespace {
+// What the encoder said on its error channel when it stopped taking frames ("...: No space
+// left on device"): it says it as it ends, so it is given a moment to end.
+QString motivoEncoder(QProcess& processo)
+{
+    if (processo.state() != QProcess::NotRunning)
+        processo.waitForFinished(5000);
+    const QStringList linhas =
+        QString::fromLocal8Bit(processo.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The last lines name the cause; the first ones may repeat a whole log.
+    return linhas.mid(qMax(0, linhas.size() - 3)).join(QStringLiteral("; ")).trimmed();
+}
+} // namespace
+
 bool CCodificadorVideo::escreverQuadro(const unsigned char* rgb)
 {
     if (processo.state() != QProcess::Running) {
-        erro = QStringLiteral("the video encoder stopped: %1").arg(QString::fromLocal8Bit(processo.readAllStandardError()));
+        erro = QStringLiteral("the video encoder stopped: %1").arg(motivoEncoder(processo));
         return false;
     }
     const qint64 n = static_cast<qint64>(largura) * altura * 3;
@@ -76,14 +91,18 @@ bool CCodificadorVideo::escreverQuadro(const unsigned char* rgb)
     while (escrito < n) {
         const qint64 r = processo.write(p + escrito, n - escrito);
         if (r < 0) {
-            erro = QStringLiteral("the video encoder stopped");
+            const QString motivo = motivoEncoder(processo);
+            erro = motivo.isEmpty() ? QStringLiteral("the video encoder stopped")
+                                    : QStringLiteral("the video encoder stopped: %1").arg(motivo);
             return false;
         }
         escrito += r;
         // Keep the pipe from growing without bound.
         while (processo.bytesToWrite() > 8 * n)
             if (!processo.waitForBytesWritten(30000)) {
-                erro = QStringLiteral("the video encoder does not take frames");
+                const QString motivo = motivoEncoder(processo);
+                erro = motivo.isEmpty() ? QStringLiteral("the video encoder does not take frames")
+                                        : QStringLiteral("the video encoder stopped: %1").arg(motivo);
                 return false;
             }
     }

@@ -228,7 +228,7 @@ bool CfrmGravador::executarGerar(bool pelaJanela)
         const bool segundo = radical.startsWith(QLatin1String("VolumeSec"));
         const int n = radical.endsWith(QLatin1String("Comp")) ? nivel : 0;
         if (!c->salvarVolume(QFile::encodeName(nome).constData(), n, original, cortar, segundo ? 2 : 0)) {
-            falhas << nome;
+            falhas << (ultimaFalhaVolume().isEmpty() ? nome : ultimaFalhaVolume());
             continue;
         }
         // The side file follows its volume, and only a volume that was written.
@@ -385,7 +385,7 @@ void CfrmGravador::publicar()
     if (falhas.isEmpty() && ui->chkDFXImagens->isChecked()) {
         const QString dfx = QStringLiteral("%0/%1-%2.dfx").arg(pastaProjetoSemBarra(c), QStringLiteral("Volume")).arg(nivel);
         if (!c->salvarVolume(QFile::encodeName(dfx).constData(), nivel, original, cortar, 0))
-            falhas << dfx;
+            falhas << (ultimaFalhaVolume().isEmpty() ? dfx : ultimaFalhaVolume());
     }
     // 5.
     if (falhas.isEmpty() && ui->chkZipDicom->isChecked()) {

@@ -5,6 +5,8 @@
 #include "app/IEventListener.h"
 
 #include "ArquivoGravacao.h"
+#include "persistence/GravacaoEstudo.h"
+#include <QFileInfo>
 
 #include <QSaveFile>
 #include <QImageWriter>
@@ -162,8 +164,11 @@ bool avisarNaoGravado(const QString& arquivo, bool video, const QString& motivo)
                           : textoIdioma(QStringLiteral("A imagem não foi gravada:\n%0"),
                                         QStringLiteral("The picture was not written:\n%0"));
     texto = texto.arg(arquivo);
-    if (!motivo.isEmpty())
-        texto += QLatin1Char('\n') + motivo;
+    // A writer that did not say why: a trial write beside the file names what the system
+    // says (a full disk, a file-size limit, a read-only medium).
+    const QString causa = motivo.isEmpty() ? GravacaoEstudo::causaFalha(QFileInfo(arquivo).path()) : motivo;
+    if (!causa.isEmpty())
+        texto += QLatin1Char('\n') + causa;
     if (IEventListener* ouvinte = ouvinteAtual())
         ouvinte->showMessage(texto, QString(), arquivo);
     else

@@ -2,6 +2,7 @@
 #include "ExameTeste.h"
 
 #include "CBuildPST.h"
+#include "CGravadorRegistro.h"
 #include "CParametros.h"
 #include "CCalculoCefalometrico.h"
 #include "CPontos.h"
@@ -15,13 +16,16 @@
 #include "CListaAtores.h"
 #include "CPlanejamento.h"
 #include "GravacaoEstudo.h"
+#include "SalvarEstudo.h"
 
 #include <vtkActor.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -206,6 +210,69 @@ TEST_F(ControleProjetoTeste, OneFailingFileLeavesTheOldStudyWholeAndTheModifiedF
     ASSERT_TRUE(cef.open(QIODevice::ReadOnly));
     EXPECT_EQ(cef.readAll(), antes);
     EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/.gravando"));
+}
+
+// The table of the study's writers is the list of the unit's files, in the order they are
+// written; a writer that writes a file its row does not name fails the save (the file is not
+// silently left out of it), and the study on disk stays as it was.
+TEST_F(ControleProjetoTeste, AFileWrittenWithoutItsRowInTheTableFailsTheSave)
+{
+    QStringList daTabela;
+    for (const EscritorEstudo& escritor : escritoresEstudo())
+        daTabela << escritor.arquivos;
+    EXPECT_EQ(daTabela, QStringList({"paciente.cef", "paciente.plan", "desenhos.dat", "desenhos_pan.dat", "posicao.dat",
+                                     "filtros.dat", "reload.dat", "projeto.json"}));
+    QStringList conhecidos = GravacaoEstudo::arquivosEstudo();
+    std::sort(conhecidos.begin(), conhecidos.end());
+    std::sort(daTabela.begin(), daTabela.end());
+    EXPECT_EQ(daTabela, conhecidos);
+
+    const auto bytes = [](const QString& c) {
+        QFile f(c);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A name no save knows, and a file of the study whose row does not run for a study
+    // opened as a model (the view state).
+    for (const char* extra : {"novo.dat", "reload.dat"}) {
+        SCOPED_TRACE(extra);
+        controle->pastaProjeto = caminho(QString("estudo_%1_imagens").arg(extra));
+        controle->impressaoEstudo.clear();
+        controle->modoAbertura = 0;
+        marcar(10, 1, 2, 3);
+        ASSERT_TRUE(controle->salvarProjeto()) << controle->erroGravacao.toStdString();
+        std::map<QString, QByteArray> antes;
+        for (const QString& nome : QDir(controle->pastaProjeto).entryList(QDir::Files | QDir::Hidden))
+            antes[nome] = bytes(controle->pastaProjeto + "/" + nome);
+        controle->impressaoEstudo = GravacaoEstudo::impressao(controle->pastaProjeto);
+
+        // The plan's writer, as it would be with a second file added to it but not to its row.
+        static QString segundo;
+        segundo = extra;
+        std::vector<EscritorEstudo> escritores = escritoresEstudo();
+        for (EscritorEstudo& escritor : escritores)
+            if (escritor.arquivos == QStringList{"paciente.plan"})
+                escritor.escrever = [](SalvamentoEstudo& s) {
+                    bool ok = false;
+                    for (const EscritorEstudo& proprio : escritoresEstudo())
+                        if (proprio.arquivos == QStringList{"paciente.plan"})
+                            ok = proprio.escrever(s);
+                    return ok && CGravadorRegistro::gravarArquivo(s.caminho(segundo), "a second file");
+                };
+        controle->modoAbertura = 1;
+        marcar(11, 4, 5, 6);
+        controle->modificado = true;
+        perguntador.perguntas.clear();
+        EXPECT_FALSE(SalvamentoEstudo(*controle, escritores).executar());
+        EXPECT_TRUE(controle->modificado);
+        EXPECT_TRUE(controle->erroGravacao.contains(extra)) << controle->erroGravacao.toStdString();
+        ASSERT_EQ(perguntador.perguntas.size(), 1);
+        EXPECT_TRUE(perguntador.perguntas.first().texto.contains(extra));
+        std::map<QString, QByteArray> depois;
+        for (const QString& nome : QDir(controle->pastaProjeto).entryList(QDir::Files | QDir::Hidden))
+            depois[nome] = bytes(controle->pastaProjeto + "/" + nome);
+        EXPECT_TRUE(depois == antes);
+        EXPECT_FALSE(QFileInfo::exists(controle->pastaProjeto + "/.gravando"));
+    }
 }
 
 TEST_F(ControleProjetoTeste, CapturePhasesGoUnderTheCapturePhases)

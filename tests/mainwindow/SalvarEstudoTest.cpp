@@ -9,6 +9,7 @@
 #include "EstudoNaJanela.h"
 #include "support/QuandoModal.h"
 
+#include "CaminhosTeste.h"
 #include "CAtor.h"
 #include "CBuildPST.h"
 #include "CListaAtores.h"
@@ -24,21 +25,28 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <utility>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -229,9 +237,14 @@ TEST_F(SalvarEstudo, AFullDiskIsNamedAndEveryFileStaysAsItWas)
             salvo = arquivoSalvar();
         }
         EXPECT_FALSE(salvo);
-        ASSERT_FALSE(perguntador->perguntas.isEmpty());
+        // One message, with the cause.
+        ASSERT_EQ(perguntador->perguntas.size(), 1) << textos().join(" | ").toStdString();
         const QString mensagem = perguntador->perguntas.last().texto;
-        EXPECT_TRUE(mensagem.startsWith("Could not write")) << mensagem.toStdString();
+        // The project folder's own warning, where the positions' list was not written, leads it.
+        const QString aviso = "Error while saving! Invalid Path!\n";
+        const bool semPosicoes = mensagem.contains(projeto + "/posicao.dat");
+        EXPECT_EQ(mensagem.startsWith(aviso), semPosicoes) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.mid(semPosicoes ? aviso.size() : 0).startsWith("Could not write")) << mensagem.toStdString();
         EXPECT_TRUE(mensagem.contains(caso.causa)) << mensagem.toStdString();
         EXPECT_FALSE(mensagem.contains("another save")) << mensagem.toStdString();
         QFile::remove(pasta + "/enchimento");
@@ -540,4 +553,153 @@ TEST_F(SalvarEstudo, AnotherProgramSavingIsShownAndCancelWritesNothing)
             EXPECT_EQ(reaberto(estudo), 8181);
         }
     }
+}
+
+namespace {
+
+const char kVariavelDiscoLento[] = "TAVUKO_TESTE_DISCO_LENTO";
+// What each sync waits on the slow disk of the child.
+constexpr int kAtrasoSincronizacaoMs = 1500;
+
+// The monotonic clock in seconds, as the slow disk records its syncs.
+double agora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The syncs between `inicio` and `fim` in the slow disk's record ("<call> <thread> <start>
+// <end>" a line), and the waits they cost: syncs that overlap in time are one wait.
+std::pair<int, int> esperasDoDisco(const QByteArray& registro, double inicio, double fim)
+{
+    std::vector<std::pair<double, double>> intervalos;
+    for (const QByteArray& linha : registro.split('\n')) {
+        const QList<QByteArray> campos = linha.split(' ');
+        if (campos.size() == 4 && campos[2].toDouble() >= inicio - 0.001 && campos[3].toDouble() <= fim + 0.001)
+            intervalos.emplace_back(campos[2].toDouble(), campos[3].toDouble());
+    }
+    std::sort(intervalos.begin(), intervalos.end());
+    int esperas = 0;
+    double ultimo = -1;
+    for (const auto& [comeco, termino] : intervalos) {
+        if (comeco >= ultimo)
+            ++esperas;
+        ultimo = std::max(ultimo, termino);
+    }
+    return {int(intervalos.size()), esperas};
+}
+
+} // namespace
+
+// Run by the slow-disk test in a child whose every sync waits 1.5 s: File > Save of a study
+// with unsaved work, watched by a timer of the window's thread. Prints how long the save took.
+TEST_F(SalvarEstudo, DiscoLentoFilho)
+{
+    if (qEnvironmentVariableIsEmpty(kVariavelDiscoLento))
+        GTEST_SKIP() << "started by the slow-disk test";
+    const QString estudo = t.path() + "/lento";
+    serie(estudo);
+    janela->abrirG(estudo);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr);
+    e->projeto->seqAtend = 5151;
+    e->modificado = true;
+
+    // What a user sees while the save runs: the cursor, the box, and whether the box paints.
+    bool salvando = false, cursorDeEspera = false;
+    int pinturas = 0;
+    QPointer<QProgressDialog> caixa;
+    QString rotulo;
+    struct Pinturas : QObject
+    {
+        int* n;
+        bool eventFilter(QObject*, QEvent* ev) override
+        {
+            if (ev->type() == QEvent::Paint)
+                ++*n;
+            return false;
+        }
+    } filtro;
+    filtro.n = &pinturas;
+    QTimer olhar;
+    QObject::connect(&olhar, &QTimer::timeout, [&] {
+        if (!salvando)
+            return;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            cursorDeEspera = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && d != caixa) {
+                caixa = d;
+                rotulo = d->labelText();
+                d->installEventFilter(&filtro);
+            }
+    });
+    olhar.start(10);
+    const double inicio = agora();
+    salvando = true;
+    const bool salvo = arquivoSalvar();
+    salvando = false;
+    const double fim = agora();
+    olhar.stop();
+    std::cout << "File > Save took " << qRound((fim - inicio) * 1000) << " ms" << std::endl;
+    std::cout << QString::asprintf("save from %.3f to %.3f", inicio, fim).toStdString() << std::endl;
+
+    EXPECT_TRUE(salvo) << e->erroGravacao.toStdString();
+    EXPECT_TRUE(perguntador->perguntas.isEmpty()) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(cursorDeEspera) << "no wait cursor while the save waited for the disk";
+    EXPECT_TRUE(rotulo.startsWith("Saving the study")) << "the box while the save waited for the disk: \""
+                                                       << rotulo.toStdString() << "\"";
+    EXPECT_GE(pinturas, 2) << "the box did not repaint while the disk was waited for";
+    // Both go with the save.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(caixa.isNull() || !caixa->isVisible());
+    EXPECT_EQ(reaberto(estudo), 5151);
+}
+
+// File > Save on a slow disk (every sync 1.5 s longer, as on a slow network share): the window
+// shows the wait cursor and a box that repaints while the disk is waited for, the study is
+// saved, and the syncs of the save are waited for together, a few times, not once a file.
+TEST(SalvarEstudoDiscoLento, TheWindowShowsTheSaveWorkingAndWaitsForTheDiskAFewTimes)
+{
+#ifndef TAVUKO_BIBLIOTECA_SINCRONIZACAO
+    GTEST_SKIP() << "the slow-disk library was not built";
+#else
+    QTemporaryDir registro;
+    const QString contagem = registro.path() + "/sincronizacoes";
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(kVariavelDiscoLento, "1");
+    ambiente.insert("LD_PRELOAD", TAVUKO_BIBLIOTECA_SINCRONIZACAO);
+    ambiente.insert("TAVUKO_ATRASO_SINCRONIZACAO_MS", QString::number(kAtrasoSincronizacaoMs));
+    ambiente.insert("TAVUKO_CONTAGEM_SINCRONIZACAO", contagem);
+    // A build with the sanitizers finds the slow disk loaded before its own library.
+    const QString asan = ambiente.value("ASAN_OPTIONS");
+    ambiente.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SalvarEstudo.DiscoLentoFilho"});
+    ASSERT_TRUE(filho.waitForStarted(LIMITE_TRAVAMENTO_MS));
+    // A deadline that only catches a hang: the old save took some 25 s here.
+    ASSERT_TRUE(filho.waitForFinished(300000));
+    const QByteArray saida = filho.readAll();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+    double inicio = 0, fim = 0;
+    for (const QByteArray& linha : saida.split('\n'))
+        if (linha.startsWith("save from ")) {
+            const QList<QByteArray> campos = linha.trimmed().split(' ');
+            inicio = campos.value(2).toDouble();
+            fim = campos.value(4).toDouble();
+        }
+    ASSERT_GT(fim, inicio) << saida.toStdString();
+    QFile arquivo(contagem);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const auto [sincronizacoes, esperas] = esperasDoDisco(arquivo.readAll(), inicio, fim);
+    std::cout << "File > Save: " << qRound((fim - inicio) * 1000) << " ms, " << sincronizacoes << " syncs in "
+              << esperas << " waits" << std::endl;
+    // The save's lock file, the study's files together, then their list: each must be on the
+    // disk before the next.
+    EXPECT_LE(esperas, 3);
+#endif
 }

@@ -328,8 +328,7 @@ TEST_F(SaidasAmostra, ExportacoesDepoisDaDensidadeMediaLevamOEstudoInteiro)
     const QString destino = t.path() + "/serie";
     QDir().mkpath(destino);
     perguntador->responder(destino);
-    quandoModal([](QWidget* d) { apertarOk(d); });
-    acionar("actionSalvar_como_DICOM_Multi_Files");
+    quandoModal([](QWidget* d) { apertarOk(d); }, [&] { acionar("actionSalvar_como_DICOM_Multi_Files"); });
     EXPECT_TRUE(disse(QStringLiteral("DICOM series written: %1 files in %2").arg(dim[2]).arg(destino)))
         << mensagens().toStdString();
     const QStringList escritos = QDir(destino).entryList({"*.dcm"}, QDir::Files, QDir::Name);

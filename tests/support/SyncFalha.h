@@ -83,14 +83,14 @@ inline QByteArray runtimeSanitizador()
 // Success when the child's test passed; otherwise its output.
 inline ::testing::AssertionResult rodarNoFilhoSemSync(const QString& pasta)
 {
-#ifndef TAVUKO_FALHA_SYNC_LIB
+#ifndef TAVUKO_BIBLIOTECA_SINCRONIZACAO
     return ::testing::AssertionFailure() << "the library that makes a sync fail is not built";
 #else
     const ::testing::TestInfo* teste = ::testing::UnitTest::GetInstance()->current_test_info();
     QByteArray preload = syncfalha_detalhe::runtimeSanitizador();
     if (!preload.isEmpty())
         preload += ':';
-    preload += TAVUKO_FALHA_SYNC_LIB;
+    preload += TAVUKO_BIBLIOTECA_SINCRONIZACAO;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(kVariavelFalhaSync), pasta);
     ambiente.insert("LD_PRELOAD", QString::fromLocal8Bit(preload));

@@ -57,7 +57,9 @@ bool garantirVolumePacote(CControleExame* controle, QString* erro)
             return true;
     const QString volume = pasta + QStringLiteral("/Volume.dvux");
     if (!QDir().mkpath(pasta) || !controle->salvarVolume(QFile::encodeName(volume).constData(), 0, true, false, 0)) {
-        *erro = QStringLiteral("%1 could not be written").arg(volume);
+        const QString causa = ultimaFalhaVolume();
+        *erro = causa.isEmpty() ? QStringLiteral("%1 could not be written").arg(volume)
+                                : QStringLiteral("%1 could not be written: %2").arg(volume, causa);
         return false;
     }
     const CProjeto* pr = controle->projeto;

@@ -9,6 +9,7 @@
 #include "CParametros.h"
 #include "CProjeto.h"
 #include "Rotinas.h"
+#include "SincronizacaoDados.h"
 #include "Ui_VUXQuilm.h"
 #include "views/CConjuntoCortes.h"
 #include "views/ModoAbertura.h"
@@ -30,7 +31,68 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
 #include <iostream>
+#include <memory>
+
+namespace {
+
+// While the study is saved: from the first wait for the disk on, the wait cursor and, after a
+// moment, a box that says the study is being saved; both repaint while the disk is waited
+// for (the user's input waits: nothing can be clicked in between). They go before the save
+// says anything, and at its end.
+class SinalGravacao
+{
+public:
+    explicit SinalGravacao(QWidget* janela)
+        : m_janela(janela), m_espera([this] { esperando(); }, [this] { terminar(); })
+    {
+    }
+
+private:
+    void esperando()
+    {
+        if (!m_cursor) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_cursor = true;
+            m_relogio.start();
+        }
+        // A save that waits only a moment shows no box.
+        if (!m_caixa && m_relogio.elapsed() >= 250) {
+            m_caixa = std::make_unique<QProgressDialog>(
+                textoIdioma(QStringLiteral("Gravando o estudo..."), QStringLiteral("Saving the study...")), QString(),
+                0, 0, m_janela);
+            m_caixa->setObjectName(QStringLiteral("progressoGravacao"));
+            m_caixa->setWindowTitle(QGuiApplication::applicationDisplayName());
+            m_caixa->setCancelButton(nullptr);
+            m_caixa->setWindowModality(Qt::WindowModal);
+            m_caixa->setMinimumDuration(0);
+            m_caixa->setAttribute(Qt::WA_ShowWithoutActivating);
+            m_caixa->show();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void terminar()
+    {
+        m_caixa.reset();
+        if (m_cursor)
+            QApplication::restoreOverrideCursor();
+        m_cursor = false;
+    }
+
+    QWidget* m_janela;
+    bool m_cursor = false;
+    QElapsedTimer m_relogio;
+    std::unique_ptr<QProgressDialog> m_caixa;
+    EsperaVisivel m_espera;   // last: its end (terminar) runs while the rest still lives
+};
+
+} // namespace
 
 bool VUXQuilm::salvar()
 {
@@ -60,7 +122,12 @@ bool VUXQuilm::salvar()
     // The pictures placed on the panoramics are stored where they are now.
     guardarPosesImagensObliquos(e);
     // salvarProjeto tells the user which files failed and leaves the study modified then.
-    if (!e->salvarProjeto())
+    bool salvo;
+    {
+        SinalGravacao sinal(this);
+        salvo = e->salvarProjeto();
+    }
+    if (!salvo)
         return false;
     // A project folder the save had to make again (moved or deleted while the study was open)
     // gets back the start picture the opening made; one that is there is left as it is.
