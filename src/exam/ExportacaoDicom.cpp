@@ -211,7 +211,8 @@ bool gravarFatia(DcmFileFormat& arquivo, const QString& temporario, QString& mot
     bool escrito = c.good() && !consumidor.falhou;
     if (!escrito)
         motivo = !consumidor.motivo.isEmpty() ? consumidor.motivo : QString::fromLatin1(c.text());
-    // The data on the disk here, on the slice's own thread: the commit later only renames.
+    // The data on the disk here, on the slice's own thread, where the slices are written at
+    // once: the commit's own sync (a guard for every writer) then finds nothing left to write.
     if (escrito && ::fdatasync(f.handle()) != 0) {
         motivo = QString::fromLocal8Bit(std::strerror(errno));
         escrito = false;
