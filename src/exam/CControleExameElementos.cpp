@@ -16,6 +16,7 @@
 #include "Geometria.h"
 #include "IPainelPanoramico.h"
 #include "LeituraImagem2d.h"
+#include "scene/AtorOutraJanela.h"
 #include "views/CConjuntoCortes.h"
 #include "views/CCorte2d.h"
 #include "views/CVolume3d.h"
@@ -110,13 +111,14 @@ CCorte2d* CControleExame::vistaImagem(int tipo)
 {
     if (!conjuntoCortes)
         return nullptr;
-    const QList<CCorte2d*>& cortes = conjuntoCortes->getCortes();
+    // The coronal, sagittal and axial views by their role: the set's list also holds the
+    // extra views (the smile view is made between the coronal and the sagittal one).
     switch (tipo) {
-    case 1: return cortes.value(2, nullptr);
+    case 1: return conjuntoCortes->getCorteAxial();
     case 2: return conjuntoCortes->getCorte(TipoVista::Axial2);
-    case 3: return cortes.value(0, nullptr);
+    case 3: return conjuntoCortes->getCorteCoronal();
     case 4: return conjuntoCortes->getCorte(TipoVista::Sorriso);
-    case 5: return cortes.value(1, nullptr);
+    case 5: return conjuntoCortes->getCorteSagital();
     case 7: return conjuntoCortes->getCorte(TipoVista::Imagem);
     default: return nullptr;
     }
@@ -175,21 +177,22 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
 
     if (modoAbertura == ModoAbertura::Imagem) {
         // Picture study: the picture is the study; it faces the camera of its view.
-        const QList<CCorte2d*> cortes = conjuntoCortes ? conjuntoCortes->getCortes() : QList<CCorte2d*>();
-        if (CCorte2d* terceira = cortes.value(2, nullptr))
-            terceira->setFerramenta(Ferramenta::JanelaNivel);
+        if (CCorte2d* axial = vistaImagem(1))
+            axial->setFerramenta(Ferramenta::JanelaNivel);
         CCorte2d* camera = nullptr;
         switch (tipo) {
-        case 1: camera = cortes.value(2, nullptr); break;
-        case 3: camera = cortes.value(0, nullptr); imagem->RotateX(-90.0); break;
+        case 1: camera = vista; break;
+        case 3: camera = vista; imagem->RotateX(-90.0); break;
         case 4: camera = vista; imagem->RotateX(-90.0); break;
-        case 5: camera = cortes.value(1, nullptr); imagem->RotateY(-90.0); imagem->RotateZ(90.0); break;
+        case 5: camera = vista; imagem->RotateY(-90.0); imagem->RotateZ(90.0); break;
         default: break;
         }
         if (camera)
             camera->reiniciarCamera();
+        // The 3-D view shows the picture through an image actor of its own (one mapper drawn
+        // in two windows leaves their panes black).
         if (volume3d && volume3d->renderer)
-            volume3d->renderer->AddActor(imagem);
+            volume3d->renderer->AddActor(atorParaOutraJanela(imagem));
         return;
     }
 
@@ -245,11 +248,8 @@ void CControleExame::adicionarImagem(const char* caminho, int tipo, int reservad
         if (painelPanoramico)
             painelPanoramico->renderizar();
     } else if (tipo != 7) {
-        const QList<CCorte2d*> cortes = conjuntoCortes->getCortes();
-        CCorte2d* alvo = tipo <= 2 ? cortes.value(2, nullptr)
-                         : tipo == 3 ? cortes.value(0, nullptr)
-                         : tipo == 4 ? vista
-                                     : cortes.value(1, nullptr);
+        // Both axial kinds are seen in the axial view.
+        CCorte2d* alvo = vistaImagem(tipo <= 2 ? 1 : tipo);
         if (alvo)
             alvo->renderizar();
     }

@@ -8,9 +8,12 @@
 // actor of its own, with a mapper of its own, that follows the element's actor: the same
 // property (colour, opacity), visibility, pose, mesh and clipping planes, and a texture of its
 // own on the same picture. Moving that actor in its window (the actor-moving style) moves the
-// element's actor, and so its other windows.
+// element's actor, and so its other windows. A picture (image actor) gets an image actor of its
+// own in the same way, reading the same picture.
 #include <vtkSmartPointer.h>
 
 class vtkActor;
+class vtkImageActor;
 
 vtkSmartPointer<vtkActor> atorParaOutraJanela(vtkActor* original);
+vtkSmartPointer<vtkImageActor> atorParaOutraJanela(vtkImageActor* original);

@@ -31,6 +31,7 @@
 #include <vtkImageReader2.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPNGReader.h>
+#include <vtkPropCollection.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -343,8 +344,18 @@ TEST_F(ElementosNaVista, EstudoDeImagemMostraNaVistaENo3d)
     CAtor* e = adicionar(foto("rx.png"), 3);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(mostra(vista(1), e->imagem));
-    EXPECT_TRUE(controle->volume3d->renderer->HasViewProp(e->imagem));
     EXPECT_NEAR(e->imagem->GetOrientation()[0], -90.0, 1e-9);
+    // The 3-D view shows it through an image actor of its own (the view's actor drawn in
+    // another window too would leave the view black), turned as the element.
+    vtkRenderer* r3d = controle->volume3d->renderer;
+    EXPECT_FALSE(r3d->HasViewProp(e->imagem));
+    vtkImageActor* no3d = nullptr;
+    r3d->GetViewProps()->InitTraversal();
+    while (vtkProp* prop = r3d->GetViewProps()->GetNextProp())
+        if (auto* i = vtkImageActor::SafeDownCast(prop))
+            no3d = i;
+    ASSERT_NE(no3d, nullptr);
+    EXPECT_NEAR(no3d->GetOrientation()[0], -90.0, 1e-9);
     EXPECT_EQ(vista(3)->getFerramenta(), 0);
     // No placement in a picture study.
     EXPECT_DOUBLE_EQ(e->imagem->GetScale()[0], 1.0);

@@ -25,6 +25,7 @@
 #include "Ui_VUXQuilm.h"
 #include "views/CMedidas.h"
 #include "views/CVolume3d.h"
+#include "views/ModoAbertura.h"
 #include "support/CapturaJanela.h"
 
 #include <QFileInfo>
@@ -34,13 +35,16 @@
 #include <vtkActorCollection.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkImageActor.h>
 #include <vtkImageData.h>
+#include <vtkImageMapper3D.h>
 #include <vtkMath.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartVolumeMapper.h>
 #include <vtkDataSet.h>
 #include <vtkMapper.h>
 #include <vtkPoints.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
@@ -59,6 +63,7 @@
 #include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -722,4 +727,90 @@ TEST_F(EstudoAberto, PaineisOcultosAteOEstudoDesenhamUmaVezEMostramOEstudo)
             }
         EXPECT_GT(diferentes, figura.width() * figura.height() / 4 / 50) << b->nome.toStdString();
     }
+}
+
+// A picture given as the file to open (as "tavuko foto.jpg" does) is the study: its element
+// is listed and the axial pane shows the picture itself, upright, in its own colours (what
+// the pane's widget draws, read from its frame buffer). The 3-D view holds the picture
+// through an image actor of its own: the pane's actor drawn in another window too would
+// take its buffers there and leave the pane black.
+TEST_F(EstudoAberto, FiguraAbertaComoEstudoApareceNoPainelAxial)
+{
+    // Four quadrants of distinct colours: red top left, blue top right, yellow bottom left,
+    // green bottom right.
+    const QColor vermelho(220, 40, 30), azul(30, 80, 210), amarelo(230, 210, 40), verde(40, 190, 60);
+    QImage figura(160, 120, QImage::Format_RGB32);
+    figura.fill(azul);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (x < 80 && y < 60)
+                figura.setPixelColor(x, y, vermelho);
+            else if (x < 80)
+                figura.setPixelColor(x, y, amarelo);
+            else if (y >= 60)
+                figura.setPixelColor(x, y, verde);
+    const QString arquivo = t.path() + "/foto.jpg";
+    ASSERT_TRUE(figura.save(arquivo, "JPEG", 95));
+
+    janela->resize(1400, 1000);
+    janela->podeExecutar(arquivo);
+    CControleExame* e = janela->controleExame;
+    ASSERT_NE(e, nullptr) << textos().join(" | ").toStdString();
+    ASSERT_EQ(e->modoAbertura, ModoAbertura::Imagem);
+    ASSERT_TRUE(aguardarTela(janela));
+    vtkImageActor* doElemento = nullptr;
+    for (CAtor* a : *e->listaAtores)
+        if (a->nome && a->nome->endsWith("foto.jpg"))
+            doElemento = vtkImageActor::SafeDownCast(a->imagem);
+    ASSERT_NE(doElemento, nullptr);
+
+    ASSERT_TRUE(e->volume3d && e->volume3d->renderer);
+    QVTKOpenGLNativeWidget* axial = janela->janelaAxial->janelaVTK;
+    ASSERT_TRUE(axial && axial->isVisible());
+    const QImage painel = axial->grabFramebuffer();
+    const QString capturas = qEnvironmentVariable("TAVUKO_CAPTURAS");
+    if (!capturas.isEmpty())
+        painel.save(capturas + "/figura-estudo-axial.png");
+
+    // Where each colour lies in the pane: it covers a visible part of it, and the quadrants
+    // keep their places.
+    struct Mancha
+    {
+        QColor cor;
+        long n = 0;
+        double x = 0, y = 0;
+    } manchas[] = {{vermelho}, {azul}, {amarelo}, {verde}};
+    for (int y = 0; y < painel.height(); y += 2)
+        for (int x = 0; x < painel.width(); x += 2) {
+            const QColor c = painel.pixelColor(x, y);
+            for (Mancha& m : manchas)
+                if (std::abs(c.red() - m.cor.red()) + std::abs(c.green() - m.cor.green())
+                        + std::abs(c.blue() - m.cor.blue()) < 60) {
+                    ++m.n;
+                    m.x += x;
+                    m.y += y;
+                }
+        }
+    const long amostras = long(painel.width() / 2) * (painel.height() / 2);
+    for (Mancha& m : manchas) {
+        ASSERT_GT(m.n, amostras / 50) << m.cor.name().toStdString() << " not in the pane";
+        m.x /= m.n;
+        m.y /= m.n;
+    }
+    EXPECT_LT(manchas[0].x, manchas[1].x);   // red left of blue
+    EXPECT_LT(manchas[0].y, manchas[2].y);   // red above yellow
+    EXPECT_LT(manchas[2].x, manchas[3].x);   // yellow left of green
+    EXPECT_LT(manchas[1].y, manchas[3].y);   // blue above green
+
+    // The 3-D view has the picture, but not the pane's actor.
+    vtkPropCollection* props3d = e->volume3d->renderer->GetViewProps();
+    EXPECT_FALSE(props3d->IsItemPresent(doElemento));
+    int figuras3d = 0;
+    props3d->InitTraversal();
+    while (vtkProp* prop = props3d->GetNextProp())
+        if (auto* i = vtkImageActor::SafeDownCast(prop))
+            figuras3d += i->GetMapper() && i->GetMapper()->GetNumberOfInputConnections(0) == 1
+                         && i->GetMapper()->GetInputConnection(0, 0)
+                                == doElemento->GetMapper()->GetInputConnection(0, 0);
+    EXPECT_EQ(figuras3d, 1);
 }
