@@ -194,16 +194,7 @@ bool CGravadorRegistro::Lote::adicionar(const QString& caminho, const QByteArray
     if (!p->temporario.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         gUltimaFalha = p->temporario.errorString();
     } else {
-        for (qint64 escrito = 0; numero == 0 && escrito < conteudo.size();) {
-            const ssize_t n = ::write(p->temporario.handle(), conteudo.constData() + escrito,
-                                      size_t(conteudo.size() - escrito));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                numero = n < 0 ? errno : ENOSPC;
-            else
-                escrito += n;
-        }
+        numero = ArquivoGravacao::escreverTudo(p->temporario.handle(), conteudo);
         if (numero != 0)
             gUltimaFalha = QString::fromLocal8Bit(std::strerror(numero));
     }

@@ -210,6 +210,19 @@ QString ArquivoGravacao::criarTemporario(const QString& destino, QString* erro, 
     return nome;
 }
 
+int ArquivoGravacao::escreverTudo(int fd, const QByteArray& conteudo)
+{
+    for (qint64 escrito = 0; escrito < conteudo.size();) {
+        const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        escrito += n;
+    }
+    return 0;
+}
+
 QString ArquivoGravacao::gravarTemporario(const QString& destino, const QByteArray& conteudo, QString* erro)
 {
     const QString problema = problemaDestinoGravacao(destino);
@@ -222,16 +235,7 @@ QString ArquivoGravacao::gravarTemporario(const QString& destino, const QByteArr
     if (nome.isEmpty())
         return QString();
     const int fd = ::open(QFile::encodeName(nome).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    int numero = fd < 0 ? errno : 0;
-    for (qint64 escrito = 0; numero == 0 && escrito < conteudo.size();) {
-        const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            numero = n < 0 ? errno : ENOSPC;
-        else
-            escrito += n;
-    }
+    int numero = fd < 0 ? errno : escreverTudo(fd, conteudo);
     if (fd >= 0 && ::close(fd) != 0 && numero == 0)
         numero = errno;
     if (numero != 0) {

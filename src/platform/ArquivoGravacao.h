@@ -69,6 +69,10 @@ public:
     // descriptor is kept: a save may prepare many), for confirmarTemporario(s) later, which
     // puts its data on the disk. Its name, or empty with why in `erro` (nothing left).
     static QString gravarTemporario(const QString& destino, const QByteArray& conteudo, QString* erro);
+    // `conteudo` written whole through the descriptor by the system's calls (retried when a
+    // signal interrupts them): 0, or the system's error number (ENOSPC for a write that
+    // takes nothing), so that a failure keeps the system's cause.
+    static int escreverTudo(int fd, const QByteArray& conteudo);
     // The commit step for such a file once its writer succeeded: its data put on the disk,
     // no set-id or sticky bit, then renamed to `destino` (a link there replaced itself; with
     // Link::Seguir, written over the regular file the link leads to). On any failure the

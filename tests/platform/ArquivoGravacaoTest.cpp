@@ -271,14 +271,13 @@ std::vector<Gravador> gravadores(const QString& base)
          [](const QString& c, QString* e) {
              return gravarIni(c, [](QSettings& s) { s.setValue("Config/novo", QString(kNovo)); }, e);
          }},
-        // The bytes of a download or an export, whole in memory, written beside the file (the
-        // commit step that puts them in place has a row of its own below): a file made there
-        // that is not on the disk is not taken.
+        // Bytes whole in memory (an element's properties) written beside the file, then the
+        // commit step, which puts their data on the disk (with the files of a save, together)
+        // before the rename: a file made there that is not on the disk is not taken.
         {"baixado.zip", nullptr, true, true,
          [](const QString& c, QString* e) {
              const QString temporario = ArquivoGravacao::gravarTemporario(c, kNovo, e);
-             ArquivoGravacao::descartarTemporario(temporario);
-             return !temporario.isEmpty();
+             return !temporario.isEmpty() && ArquivoGravacao::confirmarTemporario(temporario, c, e);
          }},
         // A writer by name (an archiver) fills the file made for it, then the commit step.
         {"pacote.tar", nullptr, true, false,

@@ -179,6 +179,18 @@ protected:
         return false;
     }
     QString mensagens() const { return perguntador->textos().join(" | "); }
+    // File > Save As > STL: the guided routine "Gerar STL" it opens (null when none shows).
+    QDialog* abrirRotinaStl()
+    {
+        QAction* acao = janela->findChild<QAction*>("actionSalvar_como_STL");
+        if (!acao)
+            return nullptr;
+        acao->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
+                return qobject_cast<QDialog*>(w);
+        return nullptr;
+    }
 
     static QTemporaryDir* copia;
     CParametros* p = CParametros::getInstancia();
@@ -342,11 +354,7 @@ TEST_F(SaidasAmostra, ExportacoesDepoisDaDensidadeMediaLevamOEstudoInteiro)
     EXPECT_EQ(us(0x0011), dim[0]);
 
     // Save As > STL: the skull, not a mesh of nothing.
-    acionar("actionSalvar_como_STL");
-    QDialog* rotina = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
-            rotina = qobject_cast<QDialog*>(w);
+    QDialog* rotina = abrirRotinaStl();
     ASSERT_NE(rotina, nullptr);
     auto* gerar = rotina->findChild<QAbstractButton*>("btnGerarSTL");
     ASSERT_NE(gerar, nullptr);
@@ -378,11 +386,7 @@ TEST_F(SaidasAmostra, MalhaVaziaNaoEGravadaNemDitaGravada)
     c->fatiado = true;
     const QString stl = c->pastaProjeto + "/cranio_posicionado.stl";
     QFile::remove(stl);
-    acionar("actionSalvar_como_STL");
-    QDialog* rotina = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
-            rotina = qobject_cast<QDialog*>(w);
+    QDialog* rotina = abrirRotinaStl();
     ASSERT_NE(rotina, nullptr);
     rotina->findChild<QAbstractButton*>("btnGerarSTL")->click();
     EXPECT_FALSE(disse("STL mesh written")) << mensagens().toStdString();
@@ -410,11 +414,7 @@ TEST_F(SaidasAmostra, SairDepoisDeCriarStlPerguntaEAMalhaVoltaAoReabrir)
         return maior;
     };
     c->modificado = false;
-    acionar("actionSalvar_como_STL");
-    QDialog* rotina = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
-            rotina = qobject_cast<QDialog*>(w);
+    QDialog* rotina = abrirRotinaStl();
     ASSERT_NE(rotina, nullptr);
     auto* atualizar = rotina->findChild<QAbstractButton*>("btnAtualizarSTL");
     ASSERT_NE(atualizar, nullptr);
@@ -449,11 +449,7 @@ TEST_F(SaidasAmostra, StlEVolumeDoPublicadorSaoGravadosEDitos)
 {
     // "Salvar como STL" opens the guided routine; its "Gerar STL" makes the bone surface at
     // the routine's threshold and writes it.
-    acionar("actionSalvar_como_STL");
-    QDialog* rotina = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "rotina" && w->property("rotina").toString() == "Gerar STL" && w->isVisible())
-            rotina = qobject_cast<QDialog*>(w);
+    QDialog* rotina = abrirRotinaStl();
     ASSERT_NE(rotina, nullptr);
     auto* gerar = rotina->findChild<QAbstractButton*>("btnGerarSTL");
     ASSERT_NE(gerar, nullptr);
